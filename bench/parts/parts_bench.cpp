@@ -117,7 +117,7 @@ void stepDialog(benchmark::State& state, Dialect d)
         else
             dialog.SCmd_Before_Click();
         if (g.row() != from + (down ? 1 : -1) ||
-            dialog.control<QLineEdit>("edt_Code").text().toStdString() != g.textMatrix(g.row(), 1)) {
+            dialog.controls().get<QLineEdit>("edt_Code").text().toStdString() != g.textMatrix(g.row(), 1)) {
             state.SkipWithError("the dialog did not step onto the next part");
             break;
         }

@@ -73,8 +73,9 @@ int boxWidth(std::size_t bytes, int dialogWidth)
 
 }  // namespace
 
-CodeNameDialog::CodeNameDialog(MasterListScreen& list, EditMode mode)
-    : ListEditDialog(&list), list_(list), spec_(list.spec()), mode_(mode)
+CodeNameDialog::CodeNameDialog(QWidget& list, ui::FlexGrid& grid, const MasterSpec& spec, MasterRecordPort& record,
+                               EditMode mode, std::function<void()> saved)
+    : RecordWalkDialog(list, grid, mode), spec_(spec), record_(record), saved_(std::move(saved))
 {
     setObjectName(spec_.dialog.form);
     setWindowTitle(qs(spec_.dialog.caption));
@@ -84,20 +85,12 @@ CodeNameDialog::CodeNameDialog(MasterListScreen& list, EditMode mode)
     setFont(font);
     setFixedSize(ui::pixelsFromTwips(spec_.dialog.widthTwips), ui::pixelsFromTwips(spec_.dialog.heightTwips));
     buildFields();
+    bindWalk(control<QPushButton>("SCmd_Before"), control<QPushButton>("SCmd_Next"),
+             control<QPushButton>("SCmd_Confirm"));
     new ui::FocusHighlight(this);
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const Command& c : kCommands) {
-            if (c.key == 0 || c.key != number) continue;
-            auto& button = control<QPushButton>(c.name);
-            if (button.isEnabled()) button.click();
-            return true;
-        }
-        return false;
-    });
     FormLayout(*this);
 
-    ui::FlexGrid& g = list_.vsFG();
+    ui::FlexGrid& g = this->grid();
     control<QPushButton>("SCmd_Next").setEnabled(current() < g.rows() - 1);
     control<QPushButton>("SCmd_Before").setEnabled(g.rows() > 1);
     lockKey(mode_ == EditMode::Modify);
@@ -129,7 +122,7 @@ void CodeNameDialog::buildFields()
                          .rect = {kLabelLeft, top + 30, kLabelWidth, 300},
                          .align = Qt::AlignRight | Qt::AlignVCenter});
         const std::size_t bytes =
-            f.kind == FieldKind::Text || f.kind == FieldKind::Password ? list_.record().bytes(f.property) : 0;
+            f.kind == FieldKind::Text || f.kind == FieldKind::Password ? record_.bytes(f.property) : 0;
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Password:
@@ -188,7 +181,7 @@ void CodeNameDialog::buildFields()
             case FieldKind::Text:
             case FieldKind::Password: {
                 auto& box = control<QLineEdit>(f.box);
-                if (const std::size_t bytes = list_.record().bytes(f.property); bytes > 0)
+                if (const std::size_t bytes = record_.bytes(f.property); bytes > 0)
                     box.setValidator(new ByteLimit(bytes, &box));
                 if (f.kind == FieldKind::Password) box.setEchoMode(QLineEdit::Password);
                 if (f.filter == KeyFilter::Code) AttachKeyFilter(box, [](int ch) { return CodeKeyFilter(ch, true); });
@@ -230,14 +223,9 @@ const MasterField* CodeNameDialog::keyField() const
     return nullptr;
 }
 
-int CodeNameDialog::current() const
-{
-    return list_.vsFG().row();
-}
-
 std::string CodeNameDialog::cellOf(const MasterField& f) const
 {
-    return Trim(list_.vsFG().textMatrix(current(), f.column));
+    return Trim(grid().textMatrix(current(), f.column));
 }
 
 // The value a field gives the record.
@@ -372,11 +360,11 @@ bool CodeNameDialog::checkFields()
     return true;
 }
 
-CodeNameDialog::SaveOutcome CodeNameDialog::SCmd_Confirm_Click()
+CodeNameDialog::SaveOutcome CodeNameDialog::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     if (spec_.rules.saving) spec_.rules.saving(*this);
-    MasterRecordPort& record = list_.record();
+    MasterRecordPort& record = record_;
     for (std::size_t i = 0; i < spec_.dialog.fields.size(); ++i) {
         const MasterField& f = spec_.dialog.fields[i];
         if (f.kind == FieldKind::Password) {
@@ -404,9 +392,9 @@ CodeNameDialog::SaveOutcome CodeNameDialog::SCmd_Confirm_Click()
         if (k && control<QLineEdit>(k->box).isEnabled()) control<QLineEdit>(k->box).setFocus();
         return SaveOutcome::RecordRefused;
     }
-    list_.renumber();
+    if (saved_) saved_();
     writeRow();
-    ui::FlexGrid& g = list_.vsFG();
+    ui::FlexGrid& g = grid();
     if (onNewRow()) {
         g.setRows(g.rows() + 1);
         g.setRow(g.rows() - 1);
@@ -415,7 +403,6 @@ CodeNameDialog::SaveOutcome CodeNameDialog::SCmd_Confirm_Click()
             control<QLineEdit>(k->box).setFocus();
     }
     control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
-    list_.setRowCommands();
     control<QPushButton>("SCmd_Confirm").setEnabled(false);
     return SaveOutcome::Saved;
 }
@@ -423,9 +410,9 @@ CodeNameDialog::SaveOutcome CodeNameDialog::SCmd_Confirm_Click()
 // The saved record into the current row, as the record holds it.
 void CodeNameDialog::writeRow()
 {
-    ui::FlexGrid& g = list_.vsFG();
+    ui::FlexGrid& g = grid();
     const int r = current();
-    MasterRecordPort& record = list_.record();
+    MasterRecordPort& record = record_;
     for (std::size_t i = 0; i < spec_.dialog.fields.size(); ++i) {
         const MasterField& f = spec_.dialog.fields[i];
         switch (f.kind) {
@@ -467,58 +454,6 @@ void CodeNameDialog::focusAfterMove()
     if (!next.isEnabled()) return;
     next.setFocus();
     if (auto* box = qobject_cast<QLineEdit*>(&next)) box->selectAll();
-}
-
-bool CodeNameDialog::settleChanges()
-{
-    // A refused save keeps the entry on screen, whatever refused it, so
-    // that nothing typed is lost by the move.
-    if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    return answer == ui::Button::No || SCmd_Confirm_Click() == SaveOutcome::Saved;
-}
-
-void CodeNameDialog::SCmd_Before_Click()
-{
-    if (!settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    if (current() <= 1) return;
-    lockKey(true);
-    const int from = current();
-    g.setRow(from - 1);
-    if (onNewRow()) {
-        g.removeItem(from);
-        control<QPushButton>("SCmd_Next").setEnabled(true);
-        mode_ = EditMode::Modify;
-    }
-    fillFromRow();
-    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
-    focusAfterMove();
-}
-
-void CodeNameDialog::SCmd_Next_Click()
-{
-    if (!settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    if (current() == g.rows() - 1) {
-        g.setRows(g.rows() + 1);
-        control<QPushButton>("SCmd_Next").setEnabled(false);
-        mode_ = EditMode::Add;
-    } else {
-        mode_ = EditMode::Modify;
-    }
-    lockKey(mode_ == EditMode::Modify);
-    g.setRow(current() + 1);
-    fillFromRow();
-    control<QPushButton>("SCmd_Before").setEnabled(true);
-    focusAfterMove();
-}
-
-void CodeNameDialog::SCmd_Cancel_Click()
-{
-    ui::FlexGrid& g = list_.vsFG();
-    endAsCancel(g, onNewRow() ? g.rows() - 1 : 0);
 }
 
 bool CodeNameDialog::eventFilter(QObject* watched, QEvent* event)

@@ -203,7 +203,10 @@ void MasterListScreen::runDialog(EditMode mode)
         editor_ = nullptr;
         return;
     }
-    CodeNameDialog dialog(*this, mode);
+    CodeNameDialog dialog(*this, vsFG(), spec_, record(), mode, [this] {
+        renumber();
+        setRowCommands();
+    });
     setStepButtons(dialog.control<QPushButton>("SCmd_Before"), dialog.control<QPushButton>("SCmd_Next"), mode);
     dialog_ = &dialog;
     ShowModalCentered(dialog, -1);

@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -277,6 +280,59 @@ TEST(HandlerTable, AMisspeltHandlerNameFailsWhenTheScreenIsBuilt)
     const Handler<Screen> noButton[] = {{"txt_Name", &Screen::save}};
     EXPECT_THROW(Screen{misspelt}, std::logic_error);
     EXPECT_THROW(Screen{noButton}, std::logic_error);
+}
+
+// A screen as the warehouse screens are written: its controls bound once,
+// as typed members, from the table it was built from, and its handlers
+// using the members.
+class TypedScreen : public GridScreen {
+public:
+    explicit TypedScreen(std::span<const ControlSpec> rows)
+        : GridScreen("Frm_Typed", "試験", {}), c_(buildControls(rows))
+    {
+        connect(&c_.save, &QPushButton::clicked, this, [this] { c_.name.setText("saved"); });
+    }
+    struct Controls {
+        explicit Controls(const ControlMap& m) : save(m.get<QPushButton>("Scmd_Save")), name(m.get<QLineEdit>("txt_Name"))
+        {
+        }
+        QPushButton& save;
+        QLineEdit& name;
+    };
+    Controls c_;
+};
+
+TEST(TypedControls, AHandlerReachesItsControlsThroughTheMembers)
+{
+    testing::KitEnv env;
+    TypedScreen s(kRows);
+    s.c_.save.setEnabled(true);
+    s.c_.save.click();
+    EXPECT_EQ(Control<QLineEdit>(s, "txt_Name")->text(), "saved");
+}
+
+// A table that lacks a member's control, or holds it as another kind,
+// fails when the screen is built (where the every-screen test builds
+// it), not when a user first clicks the handler that uses it.
+TEST(TypedControls, AWrongNameInTheTableFailsWhenTheScreenIsBuilt)
+{
+    testing::KitEnv env;
+    const std::pair<const char*, ControlKind> cases[] = {{"txt_Nmae", ControlKind::TextBox},
+                                                          {"txt_Name", ControlKind::CheckBox}};
+    for (const auto& [name, kind] : cases) {
+        std::vector<ControlSpec> rows(std::begin(kRows), std::end(kRows));
+        for (ControlSpec& r : rows)
+            if (std::string_view(r.name) == "txt_Name") {
+                r.name = name;
+                r.kind = kind;
+            }
+        try {
+            TypedScreen s(rows);
+            ADD_FAILURE() << name << ": the screen was built";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("txt_Name"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Anchors, KeepTheGapsToTheParentsEdgesAsTheWindowResizes)

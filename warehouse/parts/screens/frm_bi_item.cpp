@@ -34,6 +34,7 @@
 #include <QValidator>
 #include <array>
 #include <optional>
+#include <tuple>
 
 namespace parts::screens {
 namespace {
@@ -148,6 +149,58 @@ std::string trackSetting()
 
 }  // namespace
 
+// The dialog's controls, bound once when it is built: a name its table
+// lacks fails there.
+struct Frm_BI_Item::Controls {
+    explicit Controls(const kit::ControlMap& m);
+    QLineEdit& box(const ItemField& f) const { return *fieldBoxes.at(index(f)); }
+    QComboBox& combo(const ItemField& f) const { return *fieldCombos.at(index(f)); }
+    static std::size_t index(const ItemField& f) { return static_cast<std::size_t>(&f - kFields.data()); }
+
+    QLineEdit &code, &type, &qm740, &name, &period, &scaleNo, &weight, &length, &tare, &width, &price, &height,
+        &content, &baseLine, &memo1, &memo2, &memo3, &memo4, &memo5;
+    QComboBox &stock, &cell, &checkFlag, &trackFlag, &klass, &dept, &caseUnit, &unit, &supply, &stock2, &cell2;
+    QCheckBox &chkStock, &chkStock2;
+    QLabel& lblCell2;
+    QPushButton &before, &next, &confirm;
+    // Per field of kFields: its box (a text) or its combo box (a list).
+    std::array<QLineEdit*, kFields.size()> fieldBoxes{};
+    std::array<QComboBox*, kFields.size()> fieldCombos{};
+    std::array<QLabel*, kItemPictureSlots> image{};
+    std::array<QLineEdit*, kItemPictureSlots> imageName{};
+};
+
+Frm_BI_Item::Controls::Controls(const kit::ControlMap& m)
+    : code(m.get<QLineEdit>("edt_Code")), type(m.get<QLineEdit>("edt_Type")), qm740(m.get<QLineEdit>("edt_QM740")),
+      name(m.get<QLineEdit>("edt_Name")), period(m.get<QLineEdit>("edt_Period")),
+      scaleNo(m.get<QLineEdit>("edt_ScaleNo")), weight(m.get<QLineEdit>("edt_Weight")),
+      length(m.get<QLineEdit>("edt_Length")), tare(m.get<QLineEdit>("edt_Tare")), width(m.get<QLineEdit>("edt_Width")),
+      price(m.get<QLineEdit>("edt_Price")), height(m.get<QLineEdit>("edt_Height")),
+      content(m.get<QLineEdit>("edt_Content")), baseLine(m.get<QLineEdit>("edt_baseLine")),
+      memo1(m.get<QLineEdit>("edt_Memo1")), memo2(m.get<QLineEdit>("edt_Memo2")), memo3(m.get<QLineEdit>("edt_Memo3")),
+      memo4(m.get<QLineEdit>("edt_Memo4")), memo5(m.get<QLineEdit>("edt_Memo5")), stock(m.get<QComboBox>("cmb_Stock")),
+      cell(m.get<QComboBox>("cmb_Cell")), checkFlag(m.get<QComboBox>("cmb_CheckFlag")),
+      trackFlag(m.get<QComboBox>("cmb_TrackFlag")), klass(m.get<QComboBox>("cmb_Class")),
+      dept(m.get<QComboBox>("cmb_Dept")), caseUnit(m.get<QComboBox>("Cmb_Case_Unit")),
+      unit(m.get<QComboBox>("cmb_Unit")), supply(m.get<QComboBox>("cmb_Supply")),
+      stock2(m.get<QComboBox>("Cmb_Stock2")), cell2(m.get<QComboBox>("Cmb_Cell2")),
+      chkStock(m.get<QCheckBox>("Chk_Stock")), chkStock2(m.get<QCheckBox>("Chk_Stock2")),
+      lblCell2(m.get<QLabel>("lbl_cell2")), before(m.get<QPushButton>("SCmd_Before")),
+      next(m.get<QPushButton>("SCmd_Next")), confirm(m.get<QPushButton>("SCmd_Confirm"))
+{
+    for (const ItemField& f : kFields) {
+        if (f.kind == Kind::Text)
+            fieldBoxes[index(f)] = &m.get<QLineEdit>(f.name);
+        else
+            fieldCombos[index(f)] = &m.get<QComboBox>(f.name);
+    }
+    for (int i = 0; i < kItemPictureSlots; ++i) {
+        const std::string n = "(" + std::to_string(i) + ")";
+        image.at(i) = &m.get<QLabel>("Item_Image" + n);
+        imageName.at(i) = &m.get<QLineEdit>("edt_ImageName" + n);
+    }
+}
+
 std::string AddRefusedMessage(const Cls_Item& item, Cls_Item::AddRefusal why)
 {
     using R = Cls_Item::AddRefusal;
@@ -170,7 +223,7 @@ std::string AddRefusedMessage(const Cls_Item& item, Cls_Item::AddRefusal why)
     return part + "を登録できませんでした。ログを確かめてから、もう一度保存してください。";
 }
 
-Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&list), list_(list), mode_(mode)
+Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
 {
     setObjectName("Frm_BI_Item");
     setWindowTitle(kit::qs(kItemDialogCaption));
@@ -182,17 +235,6 @@ Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&li
     ui::WaitCursor wait;
     buildControls();
     new ui::FocusHighlight(this);
-    // Enter moves on to the next field (the preview's own rule).
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const auto& [name, fkey] : {std::pair{"SCmd_Before", 1}, {"SCmd_Next", 2}, {"SCmd_Confirm", 5}}) {
-            if (number != fkey) continue;
-            auto& button = control<QPushButton>(name);
-            if (button.isEnabled()) button.click();
-            return true;
-        }
-        return false;
-    });
     fillCombos();
 
     ui::FlexGrid& g = list_.vsFG();
@@ -201,8 +243,8 @@ Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode) : ListEditDialog(&li
     beforeButton().setEnabled(mode_ == EditMode::Add ? g.rows() > 2 : current() > 1);
     fillFromRow(false);
     loadLocation(mode_ == EditMode::Add);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    EnableKeyFields(Trim(text("edt_Code")).empty());
+    c().confirm.setEnabled(false);
+    EnableKeyFields(Trim(text(c().code)).empty());
     stockTest();
     kit::FormLayout(*this);
     loadPictures();
@@ -216,12 +258,12 @@ Frm_BI_Item::~Frm_BI_Item()
 
 QPushButton& Frm_BI_Item::beforeButton() const
 {
-    return control<QPushButton>("SCmd_Before");
+    return c().before;
 }
 
 QPushButton& Frm_BI_Item::nextButton() const
 {
-    return control<QPushButton>("SCmd_Next");
+    return c().next;
 }
 
 void Frm_BI_Item::buildControls()
@@ -235,7 +277,8 @@ void Frm_BI_Item::buildControls()
             rows_.push_back({.kind = ControlKind::Label,
                              .name = keep(std::string("lblMark_") + f.name),
                              .caption = "*",
-                             .rect = {left, top + 30, 120, 300}});
+                             .rect = {left, top + 30, 120, 300},
+                             .style = "color: red"});
         rows_.push_back({.kind = ControlKind::Label,
                          .name = keep(std::string("lbl_") + f.name),
                          .caption = f.caption,
@@ -281,14 +324,14 @@ void Frm_BI_Item::buildControls()
     }
     addCommandRows(rows_, texts_, kDialogWidth, kDialogHeight);
     controls_ = kit::BuildControls(*this, rows_);
+    ui_ = std::make_unique<Controls>(controls_);
+    bindWalk(c().before, c().next, c().confirm);
     bindCommands(
         controls_, [this] { SCmd_Before_Click(); }, [this] { SCmd_Next_Click(); }, [this] { SCmd_Confirm_Click(); });
-    for (const kit::ControlSpec& r : rows_)
-        if (std::string_view(r.name).starts_with("lblMark_")) control<QLabel>(r.name).setStyleSheet("color: red");
 
     for (const ItemField& f : kFields) {
         if (f.kind == Kind::Text) {
-            auto& box = control<QLineEdit>(f.name);
+            QLineEdit& box = c().box(f);
             // Texts are held to their column's CP932 bytes; the numbers'
             // filters let only single-byte keys through.
             if (f.keys == Keys::None) box.setValidator(new kit::ByteLimit(static_cast<std::size_t>(f.limit), &box));
@@ -307,7 +350,7 @@ void Frm_BI_Item::buildControls()
             connect(&box, &QLineEdit::textChanged, this, [this] { SetConfirmState(); });
             continue;
         }
-        auto& combo = control<QComboBox>(f.name);
+        QComboBox& combo = c().combo(f);
         if (f.kind == Kind::Cell) {
             combo.lineEdit()->setMaxLength(f.limit);
             combo.installEventFilter(this);
@@ -317,15 +360,14 @@ void Frm_BI_Item::buildControls()
             SetConfirmState();
         });
     }
-    control<QComboBox>("Cmb_Cell2").lineEdit()->setMaxLength(6);
-    control<QLineEdit>("edt_QM740").installEventFilter(this);
-    for (int i = 0; i < kItemPictureSlots; ++i)
-        control<QLabel>("Item_Image(" + std::to_string(i) + ")").installEventFilter(this);
-    for (const char* check : {"Chk_Stock", "Chk_Stock2"})
-        connect(&control<QCheckBox>(check), &QCheckBox::clicked, this, [this, check](bool ticked) {
-            const bool first = std::string_view(check) == "Chk_Stock";
-            control<QComboBox>(first ? "cmb_Stock" : "Cmb_Stock2").setEnabled(ticked);
-            control<QComboBox>(first ? "cmb_Cell" : "Cmb_Cell2").setEnabled(ticked);
+    c().cell2.lineEdit()->setMaxLength(6);
+    c().qm740.installEventFilter(this);
+    for (QLabel* image : c().image) image->installEventFilter(this);
+    for (const auto& [check, stock, cellBox] :
+         {std::tuple{&c().chkStock, &c().stock, &c().cell}, {&c().chkStock2, &c().stock2, &c().cell2}})
+        connect(check, &QCheckBox::clicked, this, [this, stock, cellBox](bool ticked) {
+            stock->setEnabled(ticked);
+            cellBox->setEnabled(ticked);
             SetConfirmState();
         });
 }
@@ -335,12 +377,12 @@ void Frm_BI_Item::fillCombos()
     filling_ = true;
     for (const ItemField& f : kFields) {
         if (f.kind != Kind::List) continue;
-        auto& combo = control<QComboBox>(f.name);
+        QComboBox& combo = c().combo(f);
         if (f.list == kFlagList) {
             for (const char* item : kFlagItems) combo.addItem(kit::qs(item));
         } else if (f.list == kPartsWarehouses) {
             kit::FillComboFromResult(combo, item_.InitCBData(f.list), true, false, 0);
-            auto& standby = control<QComboBox>("Cmb_Stock2");
+            auto& standby = c().stock2;
             for (int i = 0; i < combo.count(); ++i) standby.addItem(combo.itemText(i));
             if (standby.count() > 0) standby.setCurrentIndex(0);
             continue;
@@ -350,16 +392,11 @@ void Frm_BI_Item::fillCombos()
         }
         combo.setCurrentIndex(0);
     }
-    kit::FindComboItem(control<QComboBox>("cmb_CheckFlag"), "1", true);
+    kit::FindComboItem(c().checkFlag, "1", true);
     // TRACK is "0" or "1"; anything else leaves the flag at "0".
-    kit::FindComboItem(control<QComboBox>("cmb_TrackFlag"), trackSetting() == "1" ? "1" : "0", true);
+    kit::FindComboItem(c().trackFlag, trackSetting() == "1" ? "1" : "0", true);
     filling_ = false;
     ComboReady = true;
-}
-
-int Frm_BI_Item::current() const
-{
-    return list_.vsFG().row();
 }
 
 std::string Frm_BI_Item::cell(int column) const
@@ -369,22 +406,21 @@ std::string Frm_BI_Item::cell(int column) const
 
 // The length limit holds the user's typing; a longer text the program puts
 // in (a number with the plant's decimals) stays whole, as the list shows it.
-void Frm_BI_Item::showText(const char* name, int limit, const std::string& value)
+void Frm_BI_Item::showText(QLineEdit& box, int limit, const std::string& value)
 {
-    auto& box = control<QLineEdit>(name);
     const QString shown = kit::qs(value);
     box.setMaxLength(std::max<int>(limit, static_cast<int>(shown.size())));
     box.setText(shown);
 }
 
-std::string Frm_BI_Item::text(const char* box) const
+std::string Frm_BI_Item::text(const QLineEdit& box)
 {
-    return control<QLineEdit>(box).text().toStdString();
+    return box.text().toStdString();
 }
 
-std::string Frm_BI_Item::code(const char* combo) const
+std::string Frm_BI_Item::code(const QComboBox& combo)
 {
-    return values::ComboCode(control<QComboBox>(combo).currentText().toStdString());
+    return values::ComboCode(combo.currentText().toStdString());
 }
 
 // The row's values into the fields; the location is loadLocation's.
@@ -396,94 +432,94 @@ void Frm_BI_Item::fillFromRow(bool keepCode)
         const std::string value = cell(f.column);
         if (f.kind == Kind::Text) {
             if (keepCode && f.column == kCode) continue;
-            showText(f.name, f.limit, value);
+            showText(c().box(f), f.limit, value);
         } else if (f.list != kFlagList || !value.empty()) {
             // A stored code no longer in its list shows the blank item.
-            kit::FindComboItem(control<QComboBox>(f.name), value, true);
+            kit::FindComboItem(c().combo(f), value, true);
         }
     }
-    if (Trim(text("edt_QM740")).empty()) control<QLineEdit>("edt_QM740").setText(kit::qs(NextDeviceNo()));
-    for (const char* box : kZeroWhenEmpty)
-        if (text(box).empty()) control<QLineEdit>(box).setText("0");
+    if (Trim(text(c().qm740)).empty()) c().qm740.setText(kit::qs(NextDeviceNo()));
+    for (const char* name : kZeroWhenEmpty)
+        if (QLineEdit& zeroed = c().box(fieldOf(name)); zeroed.text().isEmpty()) zeroed.setText("0");
     filling_ = false;
 }
 
 void Frm_BI_Item::loadLocation(bool onNewRow)
 {
-    item_.Code = text("edt_Code");
-    item_.itemtype = text("edt_Type");
+    item_.Code = text(c().code);
+    item_.itemtype = text(c().type);
     const std::string standby = item_.GetStandbyStockAndCellNo(2);
     const std::string standbyStock = frame::NthField(standby, 1, "\t"), standbyCell = frame::NthField(standby, 2, "\t");
     const std::string stored = frame::NthField(item_.GetStandbyStockAndCellNo(1), 1, "\t");
-    auto& stock = control<QComboBox>("cmb_Stock");
-    auto& cellBox = control<QComboBox>("cmb_Cell");
-    auto& stock2 = control<QComboBox>("Cmb_Stock2");
-    auto& cell2 = control<QComboBox>("Cmb_Cell2");
+    auto& stock = c().stock;
+    auto& cellBox = c().cell;
+    auto& stock2 = c().stock2;
+    auto& cell2 = c().cell2;
     stock2.setEnabled(false);
     cell2.setEnabled(false);
     stock.setEnabled(!stored.empty());
     cellBox.setEnabled(!stored.empty());
-    control<QCheckBox>("Chk_Stock").setChecked(!stored.empty());
+    c().chkStock.setChecked(!stored.empty());
     if (onNewRow) {
         cellBox.clear();
         if (!stock.currentText().isEmpty()) {
-            item_.StockNo = code("cmb_Stock");
+            item_.StockNo = code(c().stock);
             const std::string first = item_.GetFirstRow();
             cellBox.setEditText(kit::qs(first));
             cell2.setEditText(kit::qs(first));
         }
     } else {
-        const std::string w = cell(kStockNo), c = cell(kCellNo);
+        const std::string w = cell(kStockNo), storedCell = cell(kCellNo);
         ComboReady = false;
         if (!w.empty()) kit::FindComboItem(stock, w, true);
         ComboReady = true;
-        cellBox.setEditText(kit::qs(c));
+        cellBox.setEditText(kit::qs(storedCell));
         if (!standbyStock.empty()) kit::FindComboItem(stock2, standbyStock, true);
         cell2.setEditText(kit::qs(standbyCell));
-        if (cell2.currentText().isEmpty() && !code("Cmb_Stock2").empty()) {
-            item_.StockNo = code("Cmb_Stock2");
+        if (cell2.currentText().isEmpty() && !code(stock2).empty()) {
+            item_.StockNo = code(stock2);
             cell2.setEditText(kit::qs(item_.GetFirstRow()));
         }
     }
-    OldStockNo2 = code("Cmb_Stock2");
+    OldStockNo2 = code(c().stock2);
     OldCellNo2 = cell2.currentText().toStdString();
-    OldChkStock2 = control<QCheckBox>("Chk_Stock2").isChecked();
-    OldChkStock = control<QCheckBox>("Chk_Stock").isChecked();
-    LockStoredLocation(text("edt_Code"), text("edt_Type"));
+    OldChkStock2 = c().chkStock2.isChecked();
+    OldChkStock = c().chkStock.isChecked();
+    LockStoredLocation(text(c().code), text(c().type));
 }
 
 // A part with stock rows keeps its location.
 void Frm_BI_Item::stockTest()
 {
-    item_.Code = text("edt_Code");
-    item_.itemtype = text("edt_Type");
+    item_.Code = text(c().code);
+    item_.itemtype = text(c().type);
     if (item_.IsItemNew() > 0) {
-        control<QComboBox>("cmb_Stock").setEnabled(false);
-        control<QComboBox>("cmb_Cell").setEnabled(false);
+        c().stock.setEnabled(false);
+        c().cell.setEnabled(false);
     }
 }
 
 void Frm_BI_Item::LockStoredLocation(const std::string& partCode, const std::string& type)
 {
-    auto& check = control<QCheckBox>("Chk_Stock");
+    auto& check = c().chkStock;
     if (partCode.empty()) {
-        control<QComboBox>("cmb_Stock").setEnabled(true);
-        control<QComboBox>("cmb_Cell").setEnabled(true);
+        c().stock.setEnabled(true);
+        c().cell.setEnabled(true);
         check.setChecked(true);
         return;
     }
     item_.Code = partCode;
     item_.itemtype = type;
     if (item_.ChkCell(1) > 0) {
-        control<QComboBox>("cmb_Stock").setEnabled(false);
-        control<QComboBox>("cmb_Cell").setEnabled(false);
+        c().stock.setEnabled(false);
+        c().cell.setEnabled(false);
         check.setEnabled(false);
     } else {
         check.setEnabled(true);
     }
     if (item_.ChkCell(2) > 0)
-        for (const char* name : {"Cmb_Stock2", "Cmb_Cell2", "Chk_Stock2", "lbl_cell2"})
-            controls_.find(name)->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{&c().stock2, &c().cell2, &c().chkStock2, &c().lblCell2})
+            w->setEnabled(false);
 }
 
 std::string Frm_BI_Item::NextDeviceNo()
@@ -501,22 +537,22 @@ std::string Frm_BI_Item::FlagMark(const std::string& flag)
 void Frm_BI_Item::EnableKeyFields(bool enabled)
 {
     for (const ItemField& f : kFields)
-        if (f.open == Open::Key) control<QLineEdit>(f.name).setEnabled(enabled);
+        if (f.open == Open::Key) c().box(f).setEnabled(enabled);
     if (atoCheck() == 1 && mode_ == EditMode::Add) {
-        auto& box = control<QLineEdit>("edt_Code");
+        auto& box = c().code;
         box.setText(kit::qs(std::to_string(item_.atoChck())));
         box.setEnabled(false);
     }
-    if (trackSetting() == "0") control<QComboBox>("cmb_TrackFlag").setEnabled(false);
+    if (trackSetting() == "0") c().trackFlag.setEnabled(false);
 }
 
 void Frm_BI_Item::warehouseChanged()
 {
     if (!ComboReady || filling_) return;
-    auto& cellBox = control<QComboBox>("cmb_Cell");
+    auto& cellBox = c().cell;
     cellBox.clear();
-    if (control<QComboBox>("cmb_Stock").currentText().isEmpty()) return;
-    item_.StockNo = code("cmb_Stock");
+    if (c().stock.currentText().isEmpty()) return;
+    item_.StockNo = code(c().stock);
     const bool ownWarehouse = mode_ == EditMode::Modify && item_.StockNo == cell(kStockNo);
     cellBox.setEditText(kit::qs(ownWarehouse ? cell(kCellNo) : item_.GetFirstRow()));
 }
@@ -524,16 +560,16 @@ void Frm_BI_Item::warehouseChanged()
 // The candidate cells, asked afresh each time the list opens.
 void Frm_BI_Item::fillCellList()
 {
-    auto& cellBox = control<QComboBox>("cmb_Cell");
+    auto& cellBox = c().cell;
     const std::string typed = cellBox.currentText().toStdString();
     const QSignalBlocker quiet(cellBox);
     cellBox.clear();
-    if (control<QComboBox>("cmb_Stock").currentText().isEmpty()) return;
+    if (c().stock.currentText().isEmpty()) return;
     ui::WaitCursor wait;
-    item_.StockNo = code("cmb_Stock");
+    item_.StockNo = code(c().stock);
     if (mode_ != EditMode::Add) {
-        item_.Code = text("edt_Code");
-        item_.itemtype = text("edt_Type");
+        item_.Code = text(c().code);
+        item_.itemtype = text(c().type);
     }
     const std::int32_t n = item_.GetStockInfo(false, false);
     ComboReady = false;
@@ -550,8 +586,8 @@ void Frm_BI_Item::loadPictures()
 {
     ItemPictures store;
     pictures_ = {};
-    const std::string partCode = text("edt_Code");
-    if (!Trim(partCode).empty()) store.LoadItemPictures(partCode, text("edt_Type"), pictures_);
+    const std::string partCode = text(c().code);
+    if (!Trim(partCode).empty()) store.LoadItemPictures(partCode, text(c().type), pictures_);
     loadedPictures_ = pictures_;
     for (int i = 0; i < kItemPictureSlots; ++i) choosePicture(i, pictures_[i]);
 }
@@ -560,9 +596,9 @@ void Frm_BI_Item::choosePicture(int slot, const ItemPicture& picture)
 {
     pictures_.at(slot) = picture;
     const std::string n = "(" + std::to_string(slot) + ")";
-    control<QLabel>("Item_Image" + n).setPixmap(picture.hasPicture() ? QPixmap::fromImage(picture.image) : QPixmap());
-    const QSignalBlocker quiet(control<QLineEdit>("edt_ImageName" + n));
-    control<QLineEdit>("edt_ImageName" + n).setText(kit::qs(picture.name));
+    c().image[slot]->setPixmap(picture.hasPicture() ? QPixmap::fromImage(picture.image) : QPixmap());
+    const QSignalBlocker quiet(c().imageName[slot]);
+    c().imageName[slot]->setText(kit::qs(picture.name));
     SetConfirmState();
 }
 
@@ -583,17 +619,17 @@ void Frm_BI_Item::ChooseItemPicture(int slot)
 
 bool Frm_BI_Item::IsDataChanged() const
 {
-    if (text("edt_Code") != cell(kCode) || text("edt_Type") != cell(kType)) return true;
+    if (text(c().code) != cell(kCode) || text(c().type) != cell(kType)) return true;
     if (mode_ != EditMode::Modify) return false;
-    const bool located = control<QCheckBox>("Chk_Stock").isChecked();
+    const bool located = c().chkStock.isChecked();
     for (const ItemField& f : kFields) {
         if (f.column == kCode || f.column == kType) continue;
         if (f.open == Open::Location && !located) continue;
-        const std::string shown = f.kind == Kind::Text ? text(f.name) : code(f.name);
+        const std::string shown = f.kind == Kind::Text ? text(c().box(f)) : code(c().combo(f));
         if (shown != cell(f.column)) return true;
     }
-    if (control<QCheckBox>("Chk_Stock2").isChecked() != OldChkStock2 || code("Cmb_Stock2") != OldStockNo2 ||
-        control<QComboBox>("Cmb_Cell2").currentText().toStdString() != OldCellNo2)
+    if (c().chkStock2.isChecked() != OldChkStock2 || code(c().stock2) != OldStockNo2 ||
+        c().cell2.currentText().toStdString() != OldCellNo2)
         return true;
     if (located != OldChkStock) return true;
     for (int i = 0; i < kItemPictureSlots; ++i)
@@ -604,86 +640,86 @@ bool Frm_BI_Item::IsDataChanged() const
 void Frm_BI_Item::SetConfirmState()
 {
     if (filling_ || controls_.rows().empty()) return;
-    control<QPushButton>("SCmd_Confirm").setEnabled(IsDataChanged());
+    c().confirm.setEnabled(IsDataChanged());
 }
 
-bool Frm_BI_Item::refuse(const char* field, const std::string& message, bool onlyIfEnabled)
+bool Frm_BI_Item::refuse(QWidget* field, const std::string& message, bool onlyIfEnabled)
 {
     frame::ErrorBox(message);
-    if (QWidget* w = field ? controls_.find(field) : nullptr; w && (!onlyIfEnabled || w->isEnabled())) w->setFocus();
-    CheckFailed_ = true;
+    if (field && (!onlyIfEnabled || field->isEnabled())) field->setFocus();
+    checkFailed_ = true;
     return false;
 }
 
 // The checks in their order; the first that fails says why and where.
 bool Frm_BI_Item::checkFields()
 {
-    const std::string partCode = text("edt_Code");
-    if (Trim(partCode).empty()) return refuse("edt_Code", kit::kRequired, true);
-    if (!values::IsSingleByte(partCode)) return refuse("edt_Code", kit::kDigitsOnly);
-    const std::string device = Trim(text("edt_QM740"));
-    if (device.empty()) return refuse("edt_QM740", kit::kRequired, true);
+    const std::string partCode = text(c().code);
+    if (Trim(partCode).empty()) return refuse(&c().code, kit::kRequired, true);
+    if (!values::IsSingleByte(partCode)) return refuse(&c().code, kit::kDigitsOnly);
+    const std::string device = Trim(text(c().qm740));
+    if (device.empty()) return refuse(&c().qm740, kit::kRequired, true);
     item_.QM740 = device;
     const bool deviceTested = mode_ == EditMode::Add || device != cell(kQm740);
-    if (deviceTested && item_.ChkQm740() < 0) return refuse("edt_QM740", values::UserFieldCaption(kDeviceNoUsed));
-    if (code("cmb_CheckFlag").empty()) return refuse("cmb_CheckFlag", kit::kRequired);
-    if (code("cmb_TrackFlag").empty()) return refuse("cmb_TrackFlag", kit::kRequired, true);
-    for (const char* box : {"edt_Period", "edt_Price", "edt_Weight", "edt_Tare"}) {
-        if (text(box).empty()) return refuse(box, kit::kRequired);
-        if (!numeric(text(box))) return refuse(box, kit::kDigitsOnly);
+    if (deviceTested && item_.ChkQm740() < 0) return refuse(&c().qm740, values::UserFieldCaption(kDeviceNoUsed));
+    if (code(c().checkFlag).empty()) return refuse(&c().checkFlag, kit::kRequired);
+    if (code(c().trackFlag).empty()) return refuse(&c().trackFlag, kit::kRequired, true);
+    for (QLineEdit* box : {&c().period, &c().price, &c().weight, &c().tare}) {
+        if (text(*box).empty()) return refuse(box, kit::kRequired);
+        if (!numeric(text(*box))) return refuse(box, kit::kDigitsOnly);
     }
-    const std::string scale = text("edt_ScaleNo");
-    if (scale.empty()) return refuse("edt_ScaleNo", kit::kRequired);
-    if (!numeric(scale)) return refuse("edt_ScaleNo", kit::kDigitsOnly);
-    if (const double v = platform::vb::Val(scale); v < 0 || v > 9) return refuse("edt_ScaleNo", kScaleRange);
-    for (const char* box : {"edt_Length", "edt_Height", "edt_Width", "edt_baseLine"})
-        if (!text(box).empty() && !numeric(text(box))) return refuse(box, kit::kDigitsOnly);
-    if (text("edt_Name").find("\r\n") != std::string::npos) return refuse("edt_Name", kNoLineBreaks);
+    const std::string scale = text(c().scaleNo);
+    if (scale.empty()) return refuse(&c().scaleNo, kit::kRequired);
+    if (!numeric(scale)) return refuse(&c().scaleNo, kit::kDigitsOnly);
+    if (const double v = platform::vb::Val(scale); v < 0 || v > 9) return refuse(&c().scaleNo, kScaleRange);
+    for (QLineEdit* box : {&c().length, &c().height, &c().width, &c().baseLine})
+        if (!text(*box).empty() && !numeric(text(*box))) return refuse(box, kit::kDigitsOnly);
+    if (text(c().name).find("\r\n") != std::string::npos) return refuse(&c().name, kNoLineBreaks);
     if (!checkLocation()) return false;
     try {
-        if (values::ToLongOrZero(text("edt_Content")) > 32767) return refuse("edt_Content", kContentTooLarge);
+        if (values::ToLongOrZero(text(c().content)) > 32767) return refuse(&c().content, kContentTooLarge);
     } catch (const platform::vb::VbError&) {
-        return refuse("edt_Content", kNotAWholeNumber);
+        return refuse(&c().content, kNotAWholeNumber);
     }
     return true;
 }
 
 bool Frm_BI_Item::checkLocation()
 {
-    const bool located = control<QCheckBox>("Chk_Stock").isChecked();
-    const std::string warehouse = code("cmb_Stock");
-    const std::string cellText = control<QComboBox>("cmb_Cell").currentText().toStdString();
-    if (located && Trim(warehouse).empty()) return refuse("cmb_Stock", kit::kRequired);
+    const bool located = c().chkStock.isChecked();
+    const std::string warehouse = code(c().stock);
+    const std::string cellText = c().cell.currentText().toStdString();
+    if (located && Trim(warehouse).empty()) return refuse(&c().stock, kit::kRequired);
     item_.StockNo = warehouse;
     if (located) {
         stores::Cls_Stock stock;
         stock.StockNo = warehouse;
-        if (stock.IsFreeLocation() != -1 && Trim(cellText).empty()) return refuse("cmb_Cell", kit::kRequired);
+        if (stock.IsFreeLocation() != -1 && Trim(cellText).empty()) return refuse(&c().cell, kit::kRequired);
     }
-    if (control<QCheckBox>("Chk_Stock2").isChecked() && !located) return refuse(nullptr, kit::kRequired);
+    if (c().chkStock2.isChecked() && !located) return refuse(nullptr, kit::kRequired);
     item_.CellNo = cellText;
-    item_.Code = text("edt_Code");
-    item_.itemtype = Trim(text("edt_Type"));
+    item_.Code = text(c().code);
+    item_.itemtype = Trim(text(c().type));
     const bool tested = mode_ == EditMode::Modify ? cellText != cell(kCellNo) : located;
-    if (tested && item_.CheckCellNo() != 1) return refuse("cmb_Cell", kCellUnusable);
+    if (tested && item_.CheckCellNo() != 1) return refuse(&c().cell, kCellUnusable);
     return true;
 }
 
 void Frm_BI_Item::copyToRecord()
 {
     for (const ItemField& f : kFields) {
-        std::string value = f.kind == Kind::Text ? text(f.name) : code(f.name);
-        if (f.kind == Kind::Cell) value = Trim(control<QComboBox>(f.name).currentText().toStdString());
+        std::string value = f.kind == Kind::Text ? text(c().box(f)) : code(c().combo(f));
+        if (f.kind == Kind::Cell) value = Trim(c().combo(f).currentText().toStdString());
         item_.*f.property = value;
     }
     for (std::string* trimmed : {&item_.itemtype, &item_.Name, &item_.QM740}) *trimmed = Trim(*trimmed);
     // The quantities take the plant's decimals, and the boxes show them so.
-    const std::string content = text("edt_Content");
+    const std::string content = text(c().content);
     item_.Content = values::FormatQtyText(content.empty() ? "0" : content, 1, values::kPartsQty);
-    item_.Weight = values::FormatQtyText(text("edt_Weight"), 1, values::kPartsQty);
+    item_.Weight = values::FormatQtyText(text(c().weight), 1, values::kPartsQty);
     filling_ = true;
-    if (!content.empty()) showText("edt_Content", fieldOf("edt_Content").limit, item_.Content);
-    showText("edt_Weight", fieldOf("edt_Weight").limit, item_.Weight);
+    if (!content.empty()) showText(c().content, fieldOf("edt_Content").limit, item_.Content);
+    showText(c().weight, fieldOf("edt_Weight").limit, item_.Weight);
     filling_ = false;
     for (std::string* number : {&item_.baseLine, &item_.Length, &item_.Height, &item_.Width})
         *number = numberText(values::BlankOrDouble(*number));
@@ -692,12 +728,12 @@ void Frm_BI_Item::copyToRecord()
 bool Frm_BI_Item::save()
 {
     if (mode_ == EditMode::Add) {
-        if (values::CodeInItemMasters(text("edt_Code"))) {
+        if (values::CodeInItemMasters(text(c().code))) {
             frame::ErrorBox(kCodeInMasters);
             return false;
         }
         item_.MixNo = item_.GetMixNo(true);
-        if (item_.AddNew(true, control<QCheckBox>("Chk_Stock").isChecked()) < 1) {
+        if (item_.AddNew(true, c().chkStock.isChecked()) < 1) {
             frame::ErrorBox(AddRefusedMessage(item_, item_.lastAddRefusal()));
             return false;
         }
@@ -713,17 +749,17 @@ bool Frm_BI_Item::save()
     return true;
 }
 
-Frm_BI_Item::SaveOutcome Frm_BI_Item::SCmd_Confirm_Click()
+Frm_BI_Item::SaveOutcome Frm_BI_Item::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     copyToRecord();
     if (!save()) return SaveOutcome::RecordRefused;
     list_.renumber();
     writeRow();
-    const bool located = control<QCheckBox>("Chk_Stock").isChecked();
+    const bool located = c().chkStock.isChecked();
     OldStockNo2 = item_.StockNo;
     OldCellNo2 = item_.CellNo;
-    OldChkStock2 = control<QCheckBox>("Chk_Stock2").isChecked();
+    OldChkStock2 = c().chkStock2.isChecked();
     OldChkStock = located;
     ItemPictures store;
     for (int i = 0; i < kItemPictureSlots; ++i) {
@@ -734,7 +770,7 @@ Frm_BI_Item::SaveOutcome Frm_BI_Item::SCmd_Confirm_Click()
     if (!nextButton().isEnabled()) clearForNext();
     if (current() > 2) beforeButton().setEnabled(true);
     list_.setRowCommands();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    c().confirm.setEnabled(false);
     EnableKeyFields(mode_ == EditMode::Add);
     return SaveOutcome::Saved;
 }
@@ -743,14 +779,14 @@ void Frm_BI_Item::writeRow()
 {
     ui::FlexGrid& g = list_.vsFG();
     const int r = current();
-    const bool located = control<QCheckBox>("Chk_Stock").isChecked();
+    const bool located = c().chkStock.isChecked();
     for (const ItemField& f : kFields) {
         std::string value = item_.*f.property;
         if (f.open == Open::Location && !located) value.clear();
-        if (f.column == kQm740) value = text("edt_QM740");
+        if (f.column == kQm740) value = text(c().qm740);
         g.setTextMatrix(r, f.column, value);
         if (f.nameColumn < 0) continue;
-        const std::string item = control<QComboBox>(f.name).currentText().toStdString();
+        const std::string item = c().combo(f).currentText().toStdString();
         g.setTextMatrix(r, f.nameColumn, f.list == kFlagList ? FlagMark(value) : values::ComboName(item));
     }
     g.setTextMatrix(r, kMixNo, located ? item_.MixNo : std::string());
@@ -764,120 +800,73 @@ void Frm_BI_Item::clearForNext()
     g.setRows(g.rows() + 1);
     g.setRow(current() + 1);
     filling_ = true;
-    for (const char* box : {"edt_Code", "edt_Type", "edt_Name", "edt_Content", "edt_baseLine", "edt_Length",
-                            "edt_Height", "edt_Width", "edt_Memo1", "edt_Memo2", "edt_Memo3", "edt_Memo4", "edt_Memo5"})
-        control<QLineEdit>(box).clear();
-    for (const char* box : {"edt_Price", "edt_Weight", "edt_Tare", "edt_ScaleNo"}) control<QLineEdit>(box).setText("0");
+    const Controls& u = c();
+    for (QLineEdit* box : {&u.code, &u.type, &u.name, &u.content, &u.baseLine, &u.length, &u.height, &u.width,
+                           &u.memo1, &u.memo2, &u.memo3, &u.memo4, &u.memo5})
+        box->clear();
+    for (QLineEdit* box : {&u.price, &u.weight, &u.tare, &u.scaleNo}) box->setText("0");
     ComboReady = false;
-    for (const char* combo : {"cmb_Class", "cmb_Dept", "cmb_Unit", "Cmb_Case_Unit", "cmb_Supply", "cmb_Stock"})
-        if (control<QComboBox>(combo).count() > 0) control<QComboBox>(combo).setCurrentIndex(0);
+    for (QComboBox* combo : {&u.klass, &u.dept, &u.unit, &u.caseUnit, &u.supply, &u.stock})
+        if (combo->count() > 0) combo->setCurrentIndex(0);
     ComboReady = true;
     item_.Code.clear();
     item_.itemtype.clear();
-    for (const auto& [stock, cellName] : {std::pair{"cmb_Stock", "cmb_Cell"}, {"Cmb_Stock2", "Cmb_Cell2"}}) {
-        auto& box = control<QComboBox>(cellName);
+    for (const auto& [stock, cellBox] : {std::pair{&u.stock, &u.cell}, {&u.stock2, &u.cell2}}) {
+        QComboBox& box = *cellBox;
         box.clear();
-        item_.StockNo = code(stock);
+        item_.StockNo = code(*stock);
         if (!item_.StockNo.empty()) {
             const std::int32_t n = item_.GetStockInfo(false, false);
             if (n > 0) kit::FillComboFromResult(box, n, false, false, 0);
         }
     }
-    control<QCheckBox>("Chk_Stock2").setChecked(false);
-    control<QComboBox>("Cmb_Stock2").setEnabled(false);
-    control<QComboBox>("Cmb_Cell2").setEnabled(false);
-    control<QLineEdit>("edt_QM740").setText(kit::qs(NextDeviceNo()));
+    c().chkStock2.setChecked(false);
+    c().stock2.setEnabled(false);
+    c().cell2.setEnabled(false);
+    c().qm740.setText(kit::qs(NextDeviceNo()));
     filling_ = false;
-    if (control<QLineEdit>("edt_Code").isEnabled()) control<QLineEdit>("edt_Code").setFocus();
+    if (c().code.isEnabled()) c().code.setFocus();
     loadPictures();
 }
 
-// Before a move. Yes saves; a save refused for any reason keeps the row
-// and the input, so that a move never drops what was typed.
-bool Frm_BI_Item::settleChanges()
+// The row's fields, its location and pictures; a new row keeps the code
+// the plant numbers automatically.
+void Frm_BI_Item::fill(bool appending)
 {
-    if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::No) return true;
-    const bool saved = SCmd_Confirm_Click() == SaveOutcome::Saved;
-    CheckFailed_ = false;
-    return saved;
-}
-
-void Frm_BI_Item::SCmd_Before_Click()
-{
-    if (current() <= 1 || !settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    EnableKeyFields(false);
-    const int from = current();
-    g.setRow(from - 1);
-    if (!nextButton().isEnabled()) {
-        g.removeItem(from);
-        nextButton().setEnabled(true);
-        mode_ = EditMode::Modify;
-    }
-    fillFromRow(false);
-    loadLocation(false);
-    if (current() == 1) beforeButton().setEnabled(false);
-    SetConfirmState();
-    kit::HighlightText(control<QLineEdit>("edt_Name"));
-    control<QLineEdit>("edt_Name").setFocus();
+    fillFromRow(appending && atoCheck() == 1);
+    loadLocation(appending);
     stockTest();
     loadPictures();
 }
 
-void Frm_BI_Item::SCmd_Next_Click()
+void Frm_BI_Item::focusAfterMove()
 {
-    if (!nextButton().isEnabled() || !settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    const bool appending = current() == g.rows() - 1;
-    if (appending) {
-        mode_ = EditMode::Add;
-        g.setRows(g.rows() + 1);
-        nextButton().setEnabled(false);
-    } else {
-        mode_ = EditMode::Modify;
-    }
-    g.setRow(current() + 1);
-    fillFromRow(appending && atoCheck() == 1);
-    EnableKeyFields(appending);
-    loadLocation(appending);
-    beforeButton().setEnabled(true);
-    auto& name = control<QLineEdit>("edt_Name");
-    auto& codeBox = control<QLineEdit>("edt_Code");
-    if (Trim(text("edt_Code")).empty() && atoCheck() == 0 && codeBox.isEnabled()) {
+    QLineEdit& name = c().name;
+    QLineEdit& codeBox = c().code;
+    if (Trim(text(codeBox)).empty() && atoCheck() == 0 && codeBox.isEnabled()) {
         codeBox.setFocus();
     } else if (name.isEnabled()) {
         name.setFocus();
         kit::HighlightText(name);
     }
-    stockTest();
-    loadPictures();
     SetConfirmState();
-}
-
-void Frm_BI_Item::SCmd_Cancel_Click()
-{
-    ui::FlexGrid& g = list_.vsFG();
-    endAsCancel(g, nextButton().isEnabled() ? 0 : current());
 }
 
 bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == controls_.find("cmb_Cell") && event->type() == QEvent::MouseButtonPress) fillCellList();
+    if (watched == &c().cell && event->type() == QEvent::MouseButtonPress) fillCellList();
     for (int i = 0; i < kItemPictureSlots; ++i)
-        if (watched == controls_.find("Item_Image(" + std::to_string(i) + ")") &&
+        if (watched == c().image[i] &&
             event->type() == QEvent::MouseButtonRelease) {
             ChooseItemPicture(i);
             return true;
         }
-    if (watched == controls_.find("edt_QM740") && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
+    if (watched == &c().qm740 && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         const auto why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !numeric(text("edt_QM740"))) {
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !numeric(text(c().qm740))) {
             leaving_ = true;
             frame::ErrorBox(kit::kDigitsOnly);
-            control<QLineEdit>("edt_QM740").setFocus();
+            c().qm740.setFocus();
             leaving_ = false;
         }
     }

@@ -84,9 +84,6 @@ const kit::Handler<Frm_ItemGrid> kHandlers[] = {
     {"SCmd_Exit", &Frm_ItemGrid::SCmd_Exit_Click},
 };
 
-// The buttons a search holds off while it runs.
-constexpr std::array<const char*, 6> kSearchCommands = {"SCmd_Add",   "SCmd_Del",    "SCmd_Exit",
-                                                        "SCmd_Print", "SCmd_Modify", "Cmd_Search"};
 
 // The list print's 21 fields: the grid columns in print order.
 constexpr std::array<int, 21> kListPrintColumns = {
@@ -116,11 +113,33 @@ std::string printCell(const ui::FlexGrid& g, int row, int column)
 
 }  // namespace
 
+// The screen's controls, bound once when it is built: a name its table
+// lacks fails there.
+struct Frm_ItemGrid::Controls {
+    explicit Controls(const kit::ControlMap& m)
+        : vsFG(m.get<ui::FlexGrid>("vsFG")), classCode(m.get<QComboBox>("cmbClassCode")),
+          deptCode(m.get<QComboBox>("cmbdeptcode")), supply(m.get<QComboBox>("cmbSupply")),
+          sort(m.get<QComboBox>("cmbSort")), type(m.get<QLineEdit>("txttype")),
+          itemCode1(m.get<QLineEdit>("txt_itemcode1")), itemCode2(m.get<QLineEdit>("txt_itemcode2")),
+          itemName(m.get<QLineEdit>("txt_itemname")), add(m.get<QPushButton>("SCmd_Add")),
+          del(m.get<QPushButton>("SCmd_Del")), exit(m.get<QPushButton>("SCmd_Exit")),
+          print(m.get<QPushButton>("SCmd_Print")), modify(m.get<QPushButton>("SCmd_Modify")),
+          search(m.get<QPushButton>("Cmd_Search"))
+    {
+    }
+    ui::FlexGrid& vsFG;
+    QComboBox &classCode, &deptCode, &supply, &sort;
+    QLineEdit &type, &itemCode1, &itemCode2, &itemName;
+    QPushButton &add, &del, &exit, &print, &modify, &search;
+    // The buttons a search holds off while it runs.
+    std::array<QPushButton*, 6> searchCommands() const { return {&add, &del, &exit, &print, &modify, &search}; }
+};
+
 Frm_ItemGrid::Frm_ItemGrid(const kit::ScreenContext& context, QWidget* parent)
     : kit::InquiryScreen(kFormName, "【部品】管理", context, {"PageEdit", "TotalPage", "Cmd_Search", true}, parent)
 {
-    buildControls(kControls);
-    auto* g = &control<ui::FlexGrid>("vsFG");
+    ui_ = std::make_unique<Controls>(buildControls(kControls));
+    auto* g = &ui_->vsFG;
     setGrid(g);
     kit::ApplyGridStyle(*g);
     g->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -136,21 +155,20 @@ Frm_ItemGrid::~Frm_ItemGrid() = default;
 
 ui::FlexGrid& Frm_ItemGrid::vsFG() const
 {
-    return control<ui::FlexGrid>("vsFG");
+    return ui_->vsFG;
 }
 
 void Frm_ItemGrid::fillCombos()
 {
-    for (const auto& [name, list] : {std::pair{"cmbClassCode", int{values::kClassList}},
-                                     {"cmbdeptcode", int{values::kDeptList}},
-                                     {"cmbSupply", int{values::kSupplyList}}}) {
-        auto* box = &control<QComboBox>(name);
+    for (const auto& [box, list] : {std::pair{&ui_->classCode, int{values::kClassList}},
+                                    {&ui_->deptCode, int{values::kDeptList}},
+                                    {&ui_->supply, int{values::kSupplyList}}}) {
         kit::FillComboFromResult(*box, item_->InitCBData(list), true, true, kComboDash);
         box->setCurrentIndex(0);
     }
-    control<QComboBox>("cmbSort").addItems(
+    ui_->sort.addItems(
         {qs(memoSet("ITEMCODE")), qs(memoSet("ITEMTYPE")), "所属分類", "所属部門", "倉庫棚番", qs(memoSet("TXT_SUP"))});
-    control<QComboBox>("cmbSort").setCurrentIndex(0);
+    ui_->sort.setCurrentIndex(0);
 }
 
 void Frm_ItemGrid::SetupItemGrid()
@@ -167,7 +185,7 @@ void Frm_ItemGrid::SetupItemGrid()
 
 void Frm_ItemGrid::setRowCommands()
 {
-    for (const char* name : {"SCmd_Modify", "SCmd_Del"}) control<QPushButton>(name).setEnabled(vsFG().rows() > 1);
+    for (QPushButton* button : {&ui_->modify, &ui_->del}) button->setEnabled(vsFG().rows() > 1);
 }
 
 void Frm_ItemGrid::renumber()
@@ -202,7 +220,7 @@ void Frm_ItemGrid::SCmd_Modify_Click()
     if (g.rows() < 2) return;
     if (g.row() < 1) g.setRow(1);
     runDialog(kit::EditMode::Modify);
-    markButton("SCmd_Modify");
+    markButton(ui_->modify);
 }
 
 bool Frm_ItemGrid::enterKey(QWidget* focus)
@@ -214,30 +232,30 @@ bool Frm_ItemGrid::enterKey(QWidget* focus)
 
 void Frm_ItemGrid::setSearchCommands(bool enabled)
 {
-    for (const char* name : kSearchCommands) control<QPushButton>(name).setEnabled(enabled);
+    for (QPushButton* button : ui_->searchCommands()) button->setEnabled(enabled);
 }
 
-void Frm_ItemGrid::markButton(const char* name)
+void Frm_ItemGrid::markButton(QPushButton& button)
 {
-    control<QPushButton>(name).setStyleSheet(kUsedButtonStyle);
+    button.setStyleSheet(kUsedButtonStyle);
 }
 
 Cls_Item::ListFilters Frm_ItemGrid::filtersTyped() const
 {
     // The texts as typed: a blank is part of what is looked for.
-    const auto typed = [this](const char* box) { return control<QLineEdit>(box).text().toStdString(); };
-    return {.tP = typed("txttype"),
-            .Clscode = kit::SelectedComboCode(control<QComboBox>("cmbClassCode")),
-            .Icode1 = typed("txt_itemcode1"),
-            .Icode2 = typed("txt_itemcode2"),
-            .Iname = typed("txt_itemname"),
-            .DepCode = kit::SelectedComboCode(control<QComboBox>("cmbdeptcode")),
-            .SupCode = kit::SelectedComboCode(control<QComboBox>("cmbSupply"))};
+    const auto typed = [](const QLineEdit& box) { return box.text().toStdString(); };
+    return {.tP = typed(ui_->type),
+            .Clscode = kit::SelectedComboCode(ui_->classCode),
+            .Icode1 = typed(ui_->itemCode1),
+            .Icode2 = typed(ui_->itemCode2),
+            .Iname = typed(ui_->itemName),
+            .DepCode = kit::SelectedComboCode(ui_->deptCode),
+            .SupCode = kit::SelectedComboCode(ui_->supply)};
 }
 
 std::int16_t Frm_ItemGrid::sortChosen() const
 {
-    return static_cast<std::int16_t>(std::max(0, control<QComboBox>("cmbSort").currentIndex()));
+    return static_cast<std::int16_t>(std::max(0, ui_->sort.currentIndex()));
 }
 
 std::vector<values::CHashArray> Frm_ItemGrid::flagTables() const
@@ -262,7 +280,7 @@ std::int32_t Frm_ItemGrid::countRows()
 
 void Frm_ItemGrid::Cmd_Search_Click()
 {
-    if (!control<QPushButton>("Cmd_Search").isEnabled()) return;
+    if (!ui_->search.isEnabled()) return;
     setSearchCommands(false);
     {
         ui::WaitCursor wait;
@@ -284,7 +302,7 @@ void Frm_ItemGrid::SCmd_Del_Click()
 {
     struct Mark {
         Frm_ItemGrid& s;
-        ~Mark() { s.markButton("SCmd_Del"); }
+        ~Mark() { s.markButton(s.ui_->del); }
     } mark{*this};
     ui::FlexGrid& g = vsFG();
     if (g.rows() < 2) return;

@@ -12,7 +12,7 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
-#include "warehouse/stores/screens/frm_cellgrid.h"
+#include "warehouse/stores/screens/cell_columns.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QValidator>
 #include <cmath>
+#include <stdexcept>
 
 namespace stores::screens {
 namespace {
@@ -30,13 +31,14 @@ namespace ui = platform::ui;
 using kit::ControlKind;
 using platform::vb::Trim;
 
-struct Command {
+struct CommandRow {
     const char* name;
     const char* tip;
     const char* keyLabel;
     int key;
 };
-const Command kCommands[] = {
+// In the order of CellDialog::Command.
+const CommandRow kCommands[] = {
     {"SCmd_Before", "前へ", "(F1)", 1},
     {"SCmd_Next", "次へ", "(F2)", 2},
     {"SCmd_Confirm", "確認", "(F5)", 5},
@@ -63,8 +65,9 @@ std::string textOf(const QLineEdit& box)
 
 }  // namespace
 
-CellDialog::CellDialog(Frm_CellGrid& list, const char* form, const char* caption, int widthTwips, int heightTwips)
-    : ListEditDialog(&list), list_(list), width_(widthTwips), height_(heightTwips)
+CellDialog::CellDialog(QWidget& list, ui::FlexGrid& grid, const char* form, const char* caption, int widthTwips,
+                       int heightTwips)
+    : RecordWalkDialog(list, grid, kit::EditMode::Modify), grid_(grid), width_(widthTwips), height_(heightTwips)
 {
     setObjectName(form);
     setWindowTitle(kit::qs(caption));
@@ -81,34 +84,35 @@ CellDialog::~CellDialog()
     if (!closing()) kit::SwitchTimer(true);
 }
 
-void CellDialog::build(std::vector<kit::ControlSpec> rows, const std::vector<const char*>& commands)
+void CellDialog::build(std::vector<kit::ControlSpec> rows, const std::vector<Command>& commands)
 {
     const int panelTop = height_ - 900 - 420;
     rows.push_back({.kind = ControlKind::Panel, .name = "Panel_Commands", .rect = {60, panelTop, width_ - 180, 900}});
     const int buttonWidth = (width_ - 480) / static_cast<int>(commands.size());
     int left = 120;
-    for (const char* name : commands)
-        for (const Command& c : kCommands)
-            if (std::string_view(c.name) == name) {
-                rows.push_back({.kind = ControlKind::Button,
-                                .name = c.name,
-                                .caption = keep(std::string(c.tip) + "\n" + c.keyLabel),
-                                .rect = {left, 60, buttonWidth - 60, 780},
-                                .parent = "Panel_Commands"});
-                left += buttonWidth;
-            }
+    for (const Command which : commands) {
+        const CommandRow& c = kCommands[which];
+        rows.push_back({.kind = ControlKind::Button,
+                        .name = c.name,
+                        .caption = keep(std::string(c.tip) + "\n" + c.keyLabel),
+                        .rect = {left, 60, buttonWidth - 60, 780},
+                        .parent = "Panel_Commands"});
+        left += buttonWidth;
+    }
     rows_ = std::move(rows);
     controls_ = kit::BuildControls(*this, rows_);
-    for (const Command& c : kCommands)
-        if (auto* b = kit::Control<QPushButton>(*this, c.name)) b->setToolTip(kit::qs(c.tip));
-    kit::ConnectClick(controls_, "SCmd_Cancel", *this, [this] { SCmd_Cancel_Click(); });
+    // The panel's buttons, bound once: the dialog's own commands.
+    for (const Command which : commands) {
+        commands_[which] = &controls_.get<QPushButton>(kCommands[which].name);
+        commands_[which]->setToolTip(kit::qs(kCommands[which].tip));
+    }
+    connect(&command(kCancel), &QPushButton::clicked, this, [this] { SCmd_Cancel_Click(); });
     new ui::FocusHighlight(this);
     new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
         const int number = ui::functionKeyNumber(key);
-        for (const Command& c : kCommands) {
-            if (c.key == 0 || c.key != number) continue;
-            auto* button = kit::Control<QPushButton>(*this, c.name);
-            if (button && button->isEnabled()) button->click();
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            if (kCommands[i].key == 0 || kCommands[i].key != number) continue;
+            if (QPushButton* button = commands_[i]; button && button->isEnabled()) button->click();
             return true;
         }
         return false;
@@ -116,13 +120,33 @@ void CellDialog::build(std::vector<kit::ControlSpec> rows, const std::vector<con
     kit::FormLayout(*this);
 }
 
-void CellDialog::SCmd_Cancel_Click()
+QPushButton& CellDialog::command(Command which) const
 {
-    ui::FlexGrid& g = list_.vsFG();
-    endAsCancel(g, removesRowOnClose_ ? g.row() : 0);
+    if (!commands_[which]) throw std::logic_error(objectName().toStdString() + " has no " + kCommands[which].name);
+    return *commands_[which];
 }
 
-Frm_BI_Cell::Frm_BI_Cell(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_Cell", "棚番追加", 5100, 2900)
+void CellDialog::SCmd_Cancel_Click()
+{
+    endAsCancel(grid_, removesRowOnClose_ ? grid_.row() : 0);
+}
+
+struct Frm_BI_Cell::Controls {
+    QLineEdit &begin, &end;
+};
+
+struct Frm_BI_CellO::Controls {
+    std::array<QLineEdit*, 8> begin{}, end{};
+    QProgressBar& bar;
+    QLabel& label;
+};
+
+struct Frm_BI_CellM::Controls {
+    QLineEdit &cellNo, &stockNo, &memo;
+};
+
+Frm_BI_Cell::Frm_BI_Cell(QWidget& list, ui::FlexGrid& grid)
+    : CellDialog(list, grid, "Frm_BI_Cell", "棚番追加", 5100, 2900)
 {
     build({{.kind = ControlKind::Label,
             .name = "lbl_Bgn",
@@ -137,35 +161,27 @@ Frm_BI_Cell::Frm_BI_Cell(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_Cell", "
             .align = Qt::AlignRight | Qt::AlignVCenter},
            {.kind = ControlKind::TextBox, .name = "edt_EndCellNo", .rect = {1800, 690, 1200, 330}, .limit = 6},
            {.kind = ControlKind::Label, .name = "Lbl_CheckMixNo", .rect = {3100, 270, 1800, 300}}},
-          {"SCmd_Confirm", "SCmd_Cancel"});
-    for (const char* name : {"edt_BgnCellNo", "edt_EndCellNo"}) {
-        auto& box = control<QLineEdit>(name);
-        kit::AttachKeyFilter(box, [&box](int ch) {
-            return kit::NumericKeyFilter(ch, false, true, box.text().toStdString(), box.selectedText().toStdString());
+          {kConfirm, kCancel});
+    ui_.reset(new Controls{controls().get<QLineEdit>("edt_BgnCellNo"), controls().get<QLineEdit>("edt_EndCellNo")});
+    for (QLineEdit* box : {&ui_->begin, &ui_->end})
+        kit::AttachKeyFilter(*box, [box](int ch) {
+            return kit::NumericKeyFilter(ch, false, true, box->text().toStdString(), box->selectedText().toStdString());
         });
-    }
-    control<QLineEdit>("edt_BgnCellNo").installEventFilter(this);
-    kit::ConnectClick(controls(), "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
+    ui_->begin.installEventFilter(this);
+    connect(&command(kConfirm), &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
 }
+
+Frm_BI_Cell::~Frm_BI_Cell() = default;
 
 void Frm_BI_Cell::SCmd_Confirm_Click()
 {
-    list_.m_return = -1;
-    list_.BgnCellNo = textOf(control<QLineEdit>("edt_BgnCellNo"));
-    list_.EndCellNo = textOf(control<QLineEdit>("edt_EndCellNo"));
-    CellDialog::SCmd_Cancel_Click();
-}
-
-void Frm_BI_Cell::SCmd_Cancel_Click()
-{
-    // A confirmed dialog has set its answer before it closes.
-    if (list_.m_return != -1) list_.m_return = 0;
+    result_ = FlatShelfTyped{textOf(ui_->begin), textOf(ui_->end)};
     CellDialog::SCmd_Cancel_Click();
 }
 
 bool Frm_BI_Cell::eventFilter(QObject* watched, QEvent* event)
 {
-    auto& begin = control<QLineEdit>("edt_BgnCellNo");
+    QLineEdit& begin = ui_->begin;
     if (watched == &begin && event->type() == QEvent::FocusOut) {
         const std::string text = textOf(begin);
         if (!text.empty() && !platform::vb::IsNumeric(text)) {
@@ -176,7 +192,9 @@ bool Frm_BI_Cell::eventFilter(QObject* watched, QEvent* event)
     return CellDialog::eventFilter(watched, event);
 }
 
-Frm_BI_CellO::Frm_BI_CellO(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_CellO", "棚番追加", 9000, 3600)
+Frm_BI_CellO::Frm_BI_CellO(QWidget& list, ui::FlexGrid& grid, std::string stockNo, std::function<void()> stored)
+    : CellDialog(list, grid, "Frm_BI_CellO", "棚番追加", 9000, 3600), stockNo_(std::move(stockNo)),
+      stored_(std::move(stored))
 {
     std::vector<kit::ControlSpec> rows = {
         {.kind = ControlKind::Label,
@@ -218,24 +236,27 @@ Frm_BI_CellO::Frm_BI_CellO(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_CellO"
                     .name = "pb_CreateCell",
                     .rect = {2700, 1500, 6000, 300},
                     .start = kit::StartState::Hidden});
-    build(std::move(rows), {"SCmd_Confirm", "SCmd_Cancel"});
-    for (int i = 0; i < 8; ++i)
-        for (const char* side : {"edt_BgnCellNo", "edt_EndCellNo"}) {
-            auto& box = control<QLineEdit>(side + std::to_string(i));
+    build(std::move(rows), {kConfirm, kCancel});
+    ui_.reset(new Controls{.bar = controls().get<QProgressBar>("pb_CreateCell"),
+                           .label = controls().get<QLabel>("lbl_CreateCell")});
+    for (std::size_t i = 0; i < ui_->begin.size(); ++i) {
+        ui_->begin[i] = &controls().get<QLineEdit>("edt_BgnCellNo" + std::to_string(i));
+        ui_->end[i] = &controls().get<QLineEdit>("edt_EndCellNo" + std::to_string(i));
+        for (QLineEdit* box : {ui_->begin[i], ui_->end[i]}) {
             // One byte of the code page: one half-width character.
-            box.setValidator(new ByteLimit(1, &box));
-            connect(&box, &QLineEdit::textChanged, this,
-                    [this] { control<QPushButton>("SCmd_Confirm").setEnabled(!busy_); });
+            box->setValidator(new ByteLimit(1, box));
+            connect(box, &QLineEdit::textChanged, this, [this] { command(kConfirm).setEnabled(!busy_); });
         }
-    kit::ConnectClick(controls(), "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
+    }
+    connect(&command(kConfirm), &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
 }
+
+Frm_BI_CellO::~Frm_BI_CellO() = default;
 
 OrdinaryShelfRange Frm_BI_CellO::range() const
 {
     OrdinaryShelfRange r;
-    for (int i = 0; i < 8; ++i)
-        r[i] = {textOf(control<QLineEdit>("edt_BgnCellNo" + std::to_string(i))),
-                textOf(control<QLineEdit>("edt_EndCellNo" + std::to_string(i)))};
+    for (std::size_t i = 0; i < ui_->begin.size(); ++i) r[i] = {textOf(*ui_->begin[i]), textOf(*ui_->end[i])};
     return r;
 }
 
@@ -246,22 +267,20 @@ std::int32_t Frm_BI_CellO::SCmd_Confirm_Click()
     if (!check.refusal.empty()) {
         frame::ErrorBox(check.refusal);
         if (check.focus.position >= 0)
-            control<QLineEdit>((check.focus.end ? "edt_EndCellNo" : "edt_BgnCellNo") +
-                               std::to_string(check.focus.position))
-                .setFocus();
+            (check.focus.end ? ui_->end : ui_->begin).at(static_cast<std::size_t>(check.focus.position))->setFocus();
         return 0;
     }
     if (!frame::ConfirmBox(std::to_string(check.count) + "個の棚番を追加します、よろしいですか？")) return 0;
-    auto& confirm = control<QPushButton>("SCmd_Confirm");
-    auto& cancel = control<QPushButton>("SCmd_Cancel");
+    QPushButton& confirm = command(kConfirm);
+    QPushButton& cancel = command(kCancel);
     confirm.setEnabled(false);
     cancel.setEnabled(false);
     busy_ = true;
-    cell_.StockNo = list_.stockNo();
-    ui::FlexGrid& g = list_.vsFG();
+    cell_.StockNo = stockNo_;
+    ui::FlexGrid& g = grid_;
     if (g.rows() > 1 && Trim(g.textMatrix(g.rows() - 1, kCellNo)).empty()) g.removeItem(g.rows() - 1);
-    auto& bar = control<QProgressBar>("pb_CreateCell");
-    auto& label = control<QLabel>("lbl_CreateCell");
+    QProgressBar& bar = ui_->bar;
+    QLabel& label = ui_->label;
     bar.setValue(0);
     bar.show();
     label.show();
@@ -273,8 +292,7 @@ std::int32_t Frm_BI_CellO::SCmd_Confirm_Click()
         });
     bar.hide();
     label.hide();
-    list_.ReloadCellList();
-    list_.setRowCommands();
+    if (stored_) stored_();
     g.setRows(g.rows() + 1);
     g.setRow(g.rows() - 1);
     busy_ = false;
@@ -286,11 +304,11 @@ std::int32_t Frm_BI_CellO::SCmd_Confirm_Click()
 void Frm_BI_CellO::SCmd_Cancel_Click()
 {
     if (busy_) return;
-    list_.m_return = 0;
     CellDialog::SCmd_Cancel_Click();
 }
 
-Frm_BI_CellM::Frm_BI_CellM(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_CellM", "【棚番】登録・修正", 6600, 3100)
+Frm_BI_CellM::Frm_BI_CellM(QWidget& list, ui::FlexGrid& grid, std::function<void()> saved)
+    : CellDialog(list, grid, "Frm_BI_CellM", "【棚番】登録・修正", 6600, 3100), saved_(std::move(saved))
 {
     removesRowOnClose_ = false;
     build({{.kind = ControlKind::Label,
@@ -317,50 +335,54 @@ Frm_BI_CellM::Frm_BI_CellM(Frm_CellGrid& list) : CellDialog(list, "Frm_BI_CellM"
             .rect = {240, 720, 1200, 300},
             .align = Qt::AlignRight | Qt::AlignVCenter},
            {.kind = ControlKind::TextBox, .name = "edt_memo1", .rect = {1500, 690, 4800, 330}}},
-          {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"});
-    auto& memo = control<QLineEdit>("edt_memo1");
+          {kBefore, kNext, kConfirm, kCancel});
+    ui_.reset(new Controls{controls().get<QLineEdit>("edt_Cellno"), controls().get<QLineEdit>("edt_Stockno"),
+                           controls().get<QLineEdit>("edt_memo1")});
+    QLineEdit& memo = ui_->memo;
     memo.setValidator(new ByteLimit(32, &memo));
-    connect(&memo, &QLineEdit::textChanged, this,
-            [this] { control<QPushButton>("SCmd_Confirm").setEnabled(IsRemarkChanged()); });
-    kit::ConnectClick(controls(), "SCmd_Before", *this, [this] { SCmd_Before_Click(); });
-    kit::ConnectClick(controls(), "SCmd_Next", *this, [this] { SCmd_Next_Click(); });
-    kit::ConnectClick(controls(), "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
+    connect(&memo, &QLineEdit::textChanged, this, [this] { command(kConfirm).setEnabled(IsRemarkChanged()); });
+    appendsNewRows_ = false;
+    bindWalk(command(kBefore), command(kNext), command(kConfirm));
+    connect(&command(kBefore), &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
+    connect(&command(kNext), &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
+    connect(&command(kConfirm), &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
     load();
 }
 
+Frm_BI_CellM::~Frm_BI_CellM() = default;
+
 void Frm_BI_CellM::load()
 {
-    const ui::FlexGrid& g = list_.vsFG();
+    const ui::FlexGrid& g = grid_;
     const int r = g.row();
-    control<QLineEdit>("edt_Cellno").setText(kit::qs(Trim(g.textMatrix(r, kCellNo))));
-    control<QLineEdit>("edt_Stockno").setText(kit::qs(Trim(g.textMatrix(r, kStockNo))));
-    control<QLineEdit>("edt_memo1").setText(kit::qs(Trim(g.textMatrix(r, kMemo))));
+    ui_->cellNo.setText(kit::qs(Trim(g.textMatrix(r, kCellNo))));
+    ui_->stockNo.setText(kit::qs(Trim(g.textMatrix(r, kStockNo))));
+    ui_->memo.setText(kit::qs(Trim(g.textMatrix(r, kMemo))));
     setMoves();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    command(kConfirm).setEnabled(false);
 }
 
 void Frm_BI_CellM::setMoves()
 {
-    const ui::FlexGrid& g = list_.vsFG();
-    control<QPushButton>("SCmd_Before").setEnabled(g.row() > 1);
-    control<QPushButton>("SCmd_Next").setEnabled(g.row() < g.rows() - 1);
+    const ui::FlexGrid& g = grid_;
+    command(kBefore).setEnabled(g.row() > 1);
+    command(kNext).setEnabled(g.row() < g.rows() - 1);
 }
 
 bool Frm_BI_CellM::IsRemarkChanged() const
 {
-    const ui::FlexGrid& g = list_.vsFG();
-    return textOf(control<QLineEdit>("edt_memo1")) != Trim(g.textMatrix(g.row(), kMemo));
+    const ui::FlexGrid& g = grid_;
+    return textOf(ui_->memo) != Trim(g.textMatrix(g.row(), kMemo));
 }
 
 std::int32_t Frm_BI_CellM::SCmd_Confirm_Click()
 {
-    cell_.CellNo = textOf(control<QLineEdit>("edt_Cellno"));
-    cell_.StockNo = textOf(control<QLineEdit>("edt_Stockno"));
-    cell_.Memo = textOf(control<QLineEdit>("edt_memo1"));
+    cell_.CellNo = textOf(ui_->cellNo);
+    cell_.StockNo = textOf(ui_->stockNo);
+    cell_.Memo = textOf(ui_->memo);
     const std::int32_t rc = cell_.Update();
     if (rc < 1) return rc;
-    ui::FlexGrid& g = list_.vsFG();
-    list_.renumber();
+    ui::FlexGrid& g = grid_;
     // A cell holding several items has a row per item; each shows the
     // remark of the cell.
     for (int r = 1; r < g.rows(); ++r)
@@ -368,38 +390,15 @@ std::int32_t Frm_BI_CellM::SCmd_Confirm_Click()
             g.setTextMatrix(r, kMemo, cell_.Memo);
     g.setTextMatrix(g.row(), kMemo, cell_.Memo);
     setMoves();
-    list_.setRowCommands();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    if (saved_) saved_();
+    command(kConfirm).setEnabled(false);
     return rc;
 }
 
-bool Frm_BI_CellM::settle()
+void Frm_BI_CellM::focusAfterMove()
 {
-    if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::Yes) SCmd_Confirm_Click();
-    return true;
-}
-
-void Frm_BI_CellM::SCmd_Before_Click()
-{
-    ui::FlexGrid& g = list_.vsFG();
-    if (g.row() <= 1 || !settle()) return;
-    g.setRow(g.row() - 1);
-    load();
-    kit::HighlightText(control<QLineEdit>("edt_memo1"));
-    control<QLineEdit>("edt_memo1").setFocus();
-}
-
-void Frm_BI_CellM::SCmd_Next_Click()
-{
-    ui::FlexGrid& g = list_.vsFG();
-    if (g.row() >= g.rows() - 1 || !settle()) return;
-    g.setRow(g.row() + 1);
-    load();
-    kit::HighlightText(control<QLineEdit>("edt_memo1"));
-    control<QLineEdit>("edt_memo1").setFocus();
+    kit::HighlightText(ui_->memo);
+    ui_->memo.setFocus();
 }
 
 }  // namespace stores::screens

@@ -25,7 +25,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <cmath>
 #include <cstdio>
 
@@ -252,7 +254,63 @@ double doubleOf(const std::string& text)
 
 }  // namespace
 
-Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : ListEditDialog(&list), list_(list), mode_(mode)
+// The dialog's controls, bound once when it is built: a name its table
+// lacks fails there.
+struct Frm_BI_Stock::Controls {
+    explicit Controls(const kit::ControlMap& m);
+    QLineEdit& box(const Box& b) const { return *boxes.at(static_cast<std::size_t>(&b - kBoxes.data())); }
+    QComboBox& list(const List& l) const { return *lists.at(static_cast<std::size_t>(&l - kLists.data())); }
+
+    QLineEdit &no, &name, &maxBank, &maxLevel, &maxBay, &maxMix, &length, &height, &width, &maxWeight, &startNo;
+    QComboBox &type, &goodsType, &weightUnit, &fifo, &mix, &tana, &inSet, &outSet;
+    QLabel& panMsg;
+    QProgressBar& pb;
+    QPushButton &before, &next, &confirm, &cancel;
+    std::array<QRadioButton*, 4> optIn{}, optOut{};
+    // Per row of kBoxes and kLists.
+    std::array<QLineEdit*, kBoxes.size()> boxes{};
+    std::array<QComboBox*, kLists.size()> lists{};
+    // kChangeOrder's fields: a box, or a list with its row.
+    struct Compared {
+        QLineEdit* box = nullptr;
+        QComboBox* combo = nullptr;
+        const List* list = nullptr;
+        int column = 0;
+    };
+    std::array<Compared, kChangeOrder.size()> changeOrder{};
+    // The boxes of a failed dimension check, by its field.
+    std::array<QLineEdit*, 5> dimensions() const { return {&maxBank, &maxBay, &maxLevel, &maxMix, &maxWeight}; }
+};
+
+Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
+    : no(m.get<QLineEdit>("edt_No")), name(m.get<QLineEdit>("edt_Name")), maxBank(m.get<QLineEdit>("edt_MaxBank")),
+      maxLevel(m.get<QLineEdit>("edt_MaxLevel")), maxBay(m.get<QLineEdit>("edt_MaxBay")),
+      maxMix(m.get<QLineEdit>("edt_MaxMix")), length(m.get<QLineEdit>("edt_Length")),
+      height(m.get<QLineEdit>("edt_Height")), width(m.get<QLineEdit>("edt_Width")),
+      maxWeight(m.get<QLineEdit>("edt_MaxWeight")), startNo(m.get<QLineEdit>("edt_StartNo")),
+      type(m.get<QComboBox>("cmb_Type")), goodsType(m.get<QComboBox>("cmb_GoodsType")),
+      weightUnit(m.get<QComboBox>("cmb_WeightUnit")), fifo(m.get<QComboBox>("cmb_FifoFlg")),
+      mix(m.get<QComboBox>("cmb_MixFlg")), tana(m.get<QComboBox>("cmb_TanaFlg")), inSet(m.get<QComboBox>("Cmb_InSet")),
+      outSet(m.get<QComboBox>("Cmb_OutSet")), panMsg(m.get<QLabel>("Pan_Msg")), pb(m.get<QProgressBar>("pb")),
+      before(m.get<QPushButton>("SCmd_Before")), next(m.get<QPushButton>("SCmd_Next")),
+      confirm(m.get<QPushButton>("SCmd_Confirm")), cancel(m.get<QPushButton>("SCmd_Cancel"))
+{
+    for (int i = 0; i < 4; ++i) {
+        optIn.at(i) = &m.get<QRadioButton>("Opt_In" + std::to_string(i));
+        optOut.at(i) = &m.get<QRadioButton>("Opt_Out" + std::to_string(i));
+    }
+    for (const Box& b : kBoxes) boxes.at(static_cast<std::size_t>(&b - kBoxes.data())) = &m.get<QLineEdit>(b.name);
+    for (const List& l : kLists) lists.at(static_cast<std::size_t>(&l - kLists.data())) = &m.get<QComboBox>(l.name);
+    for (std::size_t i = 0; i < kChangeOrder.size(); ++i) {
+        const auto& [field, column] = kChangeOrder[i];
+        const List* l = listOf(field);
+        changeOrder[i] = {.box = l ? nullptr : &box(boxOf(field)), .combo = l ? &list(*l) : nullptr, .list = l,
+                          .column = column};
+    }
+}
+
+Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
+    : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
 {
     setObjectName("Frm_BI_Stock");
     setWindowTitle(kit::qs("【倉庫】登録・修正"));
@@ -263,30 +321,30 @@ Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode) : ListEdi
     setFixedSize(ui::pixelsFromTwips(kWidth), ui::pixelsFromTwips(kHeight));
     buildControls();
     new ui::FocusHighlight(this);
-    new ui::KeyPreview(this, [this](int key, Qt::KeyboardModifiers) {
-        const int number = ui::functionKeyNumber(key);
-        for (const auto& [name, fkey] : {std::pair{"SCmd_Before", 1}, {"SCmd_Next", 2}, {"SCmd_Confirm", 5}}) {
-            if (number != fkey) continue;
-            auto& button = control<QPushButton>(name);
-            if (button.isEnabled()) button.click();
-            return true;
-        }
-        return false;
-    });
     kit::FormLayout(*this);
 
     ui::FlexGrid& g = list_.vsFG();
-    control<QPushButton>("SCmd_Next").setEnabled(current() < g.rows() - 1);
-    control<QPushButton>("SCmd_Before").setEnabled(g.rows() > 1);
+    c().next.setEnabled(current() < g.rows() - 1);
+    c().before.setEnabled(g.rows() > 1);
     fillFromRow();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    SetStructureFieldsEnabled(Trim(control<QLineEdit>("edt_No").text().toStdString()).empty());
+    c().confirm.setEnabled(false);
+    SetStructureFieldsEnabled(Trim(c().no.text().toStdString()).empty());
     kit::SwitchTimer(false);
 }
 
 Frm_BI_Stock::~Frm_BI_Stock()
 {
     if (!closing()) kit::SwitchTimer(true);
+}
+
+QPushButton& Frm_BI_Stock::beforeButton() const
+{
+    return c().before;
+}
+
+QPushButton& Frm_BI_Stock::nextButton() const
+{
+    return c().next;
 }
 
 void Frm_BI_Stock::buildControls()
@@ -300,7 +358,8 @@ void Frm_BI_Stock::buildControls()
             rows_.push_back({.kind = ControlKind::Label,
                              .name = keep(std::string("lblRequired_") + name),
                              .caption = "*",
-                             .rect = {left - 120, y + 30, 120, 300}});
+                             .rect = {left - 120, y + 30, 120, 300},
+                             .style = "color: red"});
         rows_.push_back({.kind = ControlKind::Label,
                          .name = keep(std::string("lbl_") + name),
                          .caption = caption,
@@ -376,17 +435,17 @@ void Frm_BI_Stock::buildControls()
         left += buttonWidth;
     }
     controls_ = kit::BuildControls(*this, rows_);
-    for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
-        control<QPushButton>(name).setToolTip(control<QPushButton>(name).text().section('\n', 0, 0));
-    kit::ConnectClick(controls_, "SCmd_Before", *this, [this] { SCmd_Before_Click(); });
-    kit::ConnectClick(controls_, "SCmd_Next", *this, [this] { SCmd_Next_Click(); });
-    kit::ConnectClick(controls_, "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
-    kit::ConnectClick(controls_, "SCmd_Cancel", *this, [this] { SCmd_Cancel_Click(); });
-    for (const kit::ControlSpec& r : rows_)
-        if (std::string_view(r.name).starts_with("lblRequired_")) control<QLabel>(r.name).setStyleSheet("color: red");
+    ui_ = std::make_unique<Controls>(controls_);
+    bindWalk(c().before, c().next, c().confirm);
+    connect(&c().before, &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
+    connect(&c().next, &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
+    connect(&c().confirm, &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
+    connect(&c().cancel, &QPushButton::clicked, this, [this] { SCmd_Cancel_Click(); });
+    for (QPushButton* button : {&c().before, &c().next, &c().confirm, &c().cancel})
+        button->setToolTip(button->text().section('\n', 0, 0));
 
     for (const Box& b : kBoxes) {
-        auto& box = control<QLineEdit>(b.name);
+        QLineEdit& box = c().box(b);
         if (b.keys == Keys::Integer)
             kit::AttachKeyFilter(box, [&box](int ch) {
                 return kit::NumericKeyFilter(ch, false, true, box.text().toStdString(),
@@ -399,7 +458,7 @@ void Frm_BI_Stock::buildControls()
         connect(&box, &QLineEdit::textChanged, this, [this] { RefreshConfirmButton(); });
     }
     for (const List& l : kLists) {
-        auto& combo = control<QComboBox>(l.name);
+        QComboBox& combo = c().list(l);
         if (l.blankFirst) combo.addItem(QString());
         for (const std::string& item : itemsOf(l.items())) combo.addItem(kit::qs(item));
         connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
@@ -407,17 +466,11 @@ void Frm_BI_Stock::buildControls()
             if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
         });
     }
-    for (const char* prefix : {"Opt_In", "Opt_Out"}) {
-        control<QRadioButton>(std::string(prefix) + "0").setChecked(true);
-        for (int i = 0; i < 4; ++i)
-            connect(&control<QRadioButton>(std::string(prefix) + std::to_string(i)), &QRadioButton::toggled, this,
-                    [this] { RefreshConfirmButton(); });
+    for (const auto* options : {&c().optIn, &c().optOut}) {
+        options->front()->setChecked(true);
+        for (QRadioButton* option : *options)
+            connect(option, &QRadioButton::toggled, this, [this] { RefreshConfirmButton(); });
     }
-}
-
-int Frm_BI_Stock::current() const
-{
-    return list_.vsFG().row();
 }
 
 std::string Frm_BI_Stock::cell(int column) const
@@ -427,7 +480,7 @@ std::string Frm_BI_Stock::cell(int column) const
 
 std::string Frm_BI_Stock::typeCode() const
 {
-    return codeOf(control<QComboBox>("cmb_Type").currentText().toStdString(), "：");
+    return codeOf(c().type.currentText().toStdString(), "：");
 }
 
 void Frm_BI_Stock::fillFromRow()
@@ -435,10 +488,10 @@ void Frm_BI_Stock::fillFromRow()
     filling_ = true;
     for (const Box& b : kBoxes) {
         const bool blank = b.blankToAdd && mode_ == EditMode::Add;
-        control<QLineEdit>(b.name).setText(blank ? QString() : kit::qs(cell(b.column)));
+        c().box(b).setText(blank ? QString() : kit::qs(cell(b.column)));
     }
     for (const List& l : kLists) {
-        auto& combo = control<QComboBox>(l.name);
+        QComboBox& combo = c().list(l);
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
             const std::string word = cell(l.wordColumn);
@@ -459,9 +512,9 @@ void Frm_BI_Stock::fillFromRow()
 void Frm_BI_Stock::clearFields()
 {
     filling_ = true;
-    for (const Box& b : kBoxes) control<QLineEdit>(b.name).clear();
+    for (QLineEdit* box : c().boxes) box->clear();
     for (const List& l : kLists)
-        if (l.compare != Compare::GoodsWord) control<QComboBox>(l.name).setCurrentIndex(0);
+        if (l.compare != Compare::GoodsWord) c().list(l).setCurrentIndex(0);
     ShowCallOut("1", "1");
     filling_ = false;
     applyTypeRule();
@@ -473,17 +526,14 @@ void Frm_BI_Stock::applyTypeRule()
     if (!rule) return;
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::pair<const char*, const Dimension*> dims[] = {{"edt_MaxBank", &rule->bank},
-                                                             {"edt_MaxBay", &rule->bay},
-                                                             {"edt_MaxLevel", &rule->level},
-                                                             {"edt_MaxMix", &rule->mix}};
-    for (const auto& [name, d] : dims) {
-        auto& box = control<QLineEdit>(name);
-        box.setText(d->value ? kit::qs(d->value) : QString());
-        box.setEnabled(!d->locked);
+    const std::pair<QLineEdit*, const Dimension*> dims[] = {
+        {&c().maxBank, &rule->bank}, {&c().maxBay, &rule->bay}, {&c().maxLevel, &rule->level}, {&c().maxMix, &rule->mix}};
+    for (const auto& [box, d] : dims) {
+        box->setText(d->value ? kit::qs(d->value) : QString());
+        box->setEnabled(!d->locked);
     }
-    control<QLineEdit>("edt_MaxBay").setMaxLength(rule->bayDigits);
-    auto& start = control<QLineEdit>("edt_StartNo");
+    c().maxBay.setMaxLength(rule->bayDigits);
+    auto& start = c().startNo;
     start.setEnabled(!rule->startLocked);
     if (rule->startWhenBlank && Trim(start.text().toStdString()).empty()) start.setText(kit::qs(rule->startWhenBlank));
     filling_ = wasFilling;
@@ -492,142 +542,144 @@ void Frm_BI_Stock::applyTypeRule()
 
 bool Frm_BI_Stock::IsModified() const
 {
-    for (const auto& [name, column] : kChangeOrder) {
+    for (const Controls::Compared& f : c().changeOrder) {
         std::string shown;
-        if (const List* l = listOf(name)) {
-            const std::string item = control<QComboBox>(name).currentText().toStdString();
+        if (const List* l = f.list) {
+            const std::string item = f.combo->currentText().toStdString();
             shown = l->compare == Compare::Code ? codeOf(item, l->colon) : wordOf(item, l->colon);
         } else {
-            shown = control<QLineEdit>(name).text().toStdString();
+            shown = f.box->text().toStdString();
         }
-        if (shown != cell(column)) return true;
+        if (shown != cell(f.column)) return true;
     }
     if (mode_ != EditMode::Modify) return false;
     const std::string callOut = BuildCallOut();
     if (callOut.substr(0, 1) != cell(20) || callOut.substr(1, 1) != cell(21)) return true;
-    const std::string goods = control<QComboBox>("cmb_GoodsType").currentText().toStdString();
+    const std::string goods = c().goodsType.currentText().toStdString();
     return (goods.size() > 2 ? goods.substr(2) : std::string()) != cell(30);
 }
 
 void Frm_BI_Stock::RefreshConfirmButton()
 {
     if (filling_) return;
-    control<QPushButton>("SCmd_Confirm").setEnabled(IsModified());
+    c().confirm.setEnabled(IsModified());
 }
 
 void Frm_BI_Stock::SetStructureFieldsEnabled(bool enabled)
 {
     for (const Box& b : kBoxes)
-        if (b.structure) control<QLineEdit>(b.name).setEnabled(enabled);
+        if (b.structure) c().box(b).setEnabled(enabled);
     for (const List& l : kLists)
-        if (l.structure) control<QComboBox>(l.name).setEnabled(enabled);
+        if (l.structure) c().list(l).setEnabled(enabled);
 }
 
 std::string Frm_BI_Stock::BuildCallOut() const
 {
     std::string code;
-    for (const char* prefix : {"Opt_In", "Opt_Out"})
+    for (const auto* options : {&c().optIn, &c().optOut})
         for (int i = 0; i < 4; ++i)
-            if (control<QRadioButton>(std::string(prefix) + std::to_string(i)).isChecked()) code += char('1' + i);
+            if (options->at(i)->isChecked()) code += char('1' + i);
     return code;
 }
 
 void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
 {
-    for (const auto& [prefix, code] : {std::pair{"Opt_In", &in}, std::pair{"Opt_Out", &out}}) {
-        const std::string c = Trim(*code);
-        const int option = c.empty() ? 0 : (c.size() == 1 && c[0] >= '1' && c[0] <= '4') ? c[0] - '1' : -1;
-        if (option >= 0) control<QRadioButton>(std::string(prefix) + std::to_string(option)).setChecked(true);
+    for (const auto& [options, code] : {std::pair{&c().optIn, &in}, std::pair{&c().optOut, &out}}) {
+        const std::string given = Trim(*code);
+        const int option = given.empty()                                                   ? 0
+                           : (given.size() == 1 && given[0] >= '1' && given[0] <= '4') ? given[0] - '1'
+                                                                                           : -1;
+        if (option >= 0) options->at(option)->setChecked(true);
     }
 }
 
-bool Frm_BI_Stock::refuse(const char* field, const std::string& message, bool warning)
+bool Frm_BI_Stock::refuse(QWidget* field, const std::string& message, bool warning)
 {
     if (warning)
         frame::WarningBox(message);
     else
         frame::ErrorBox(message);
-    if (QWidget* w = controls_.find(field); w && w->isEnabled()) w->setFocus();
-    CheckFailed_ = true;
+    if (field && field->isEnabled()) field->setFocus();
+    checkFailed_ = true;
     return false;
 }
 
 bool Frm_BI_Stock::checkFields()
 {
-    const auto text = [this](const char* name) { return control<QLineEdit>(name).text().toStdString(); };
-    const auto chosen = [this](const char* name) {
-        const List& l = *listOf(name);
-        const auto& combo = control<QComboBox>(name);
+    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
+    const auto chosen = [this](const QComboBox& combo) {
+        const List& l = kLists.at(static_cast<std::size_t>(
+            std::find(c().lists.begin(), c().lists.end(), &combo) - c().lists.begin()));
         const std::string item = combo.currentText().toStdString();
         if (combo.currentIndex() < 0 || item.empty()) return std::string();
         return l.colon == std::string_view("：") ? codeOf(combo.currentText().toStdString(), l.colon)
                                                  : item.substr(0, 1);
     };
-    if (Trim(text("edt_No")).empty()) return refuse("edt_No", kit::kRequired, false);
-    if (!numeric(text("edt_No"))) return refuse("edt_No", kit::kDigitsOnly, true);
-    for (const char* list : {"cmb_Type", "cmb_GoodsType", "cmb_TanaFlg", "cmb_FifoFlg", "cmb_MixFlg"})
-        if (chosen(list).empty()) return refuse(list, kit::kRequired, false);
+    const Controls& u = c();
+    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired, false);
+    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true);
+    for (QComboBox* list : {&u.type, &u.goodsType, &u.tana, &u.fifo, &u.mix})
+        if (chosen(*list).empty()) return refuse(list, kit::kRequired, false);
     const std::string type = typeCode();
-    const DimensionTexts dims{text("edt_MaxBank"), text("edt_MaxBay"), text("edt_MaxLevel"), text("edt_MaxMix")};
-    static constexpr std::array<const char*, 5> kDimensionBoxes = {"edt_MaxBank", "edt_MaxBay", "edt_MaxLevel",
-                                                                   "edt_MaxMix", "edt_MaxWeight"};
+    const DimensionTexts dims{text(u.maxBank), text(u.maxBay), text(u.maxLevel), text(u.maxMix)};
+    const std::array<QLineEdit*, 5> dimensionBoxes = u.dimensions();
     if (const auto failed = CheckDimensions(type, dims))
-        return refuse(kDimensionBoxes[static_cast<int>(failed->field)], failed->message,
+        return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message,
                       failed->box == CheckBox::Warning);
-    if (chosen("cmb_WeightUnit").empty()) return refuse("cmb_WeightUnit", kit::kRequired, false);
-    for (const char* size : {"edt_Length", "edt_Height", "edt_Width", "edt_MaxWeight"})
-        if (!text(size).empty() && !numeric(text(size))) return refuse(size, kit::kDigitsOnly, false);
+    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired, false);
+    for (QLineEdit* size : {&u.length, &u.height, &u.width, &u.maxWeight})
+        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly, false);
     // Only a new warehouse gets cells from its dimensions.
-    if (control<QLineEdit>("edt_MaxWeight").isEnabled())
+    if (c().maxWeight.isEnabled())
         if (const auto failed = CheckCellCount(type, dims))
-            return refuse(kDimensionBoxes[static_cast<int>(failed->field)], failed->message, false);
+            return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, false);
     return true;
 }
 
 void Frm_BI_Stock::copyToRecord()
 {
-    const auto text = [this](const char* name) { return control<QLineEdit>(name).text().toStdString(); };
-    const auto item = [this](const char* name) { return control<QComboBox>(name).currentText().toStdString(); };
-    stock_.StockNo = text("edt_No");
-    stock_.Name = Trim(text("edt_Name"));
+    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
+    const auto item = [](const QComboBox& combo) { return combo.currentText().toStdString(); };
+    stock_.StockNo = text(c().no);
+    stock_.Name = Trim(text(c().name));
     stock_.StockType = typeCode();
-    stock_.flag1 = std::to_string(std::max(0, control<QComboBox>("cmb_GoodsType").currentIndex()));
-    stock_.CellFlag = static_cast<std::int16_t>(item("cmb_TanaFlg")[0] - '0');
-    stock_.FIFOFlag = static_cast<std::int16_t>(item("cmb_FifoFlg")[0] - '0');
-    stock_.MixFlag = static_cast<std::int16_t>(item("cmb_MixFlg")[0] - '0');
-    stock_.StartNo = doubleOf(text("edt_StartNo"));
-    stock_.MaxBank = wholeOf(text("edt_MaxBank"));
-    stock_.MaxBay = wholeOf(text("edt_MaxBay"));
-    stock_.MaxLevel = wholeOf(text("edt_MaxLevel"));
-    stock_.Maxmix = wholeOf(text("edt_MaxMix"));
-    stock_.WeightUnit = codeOf(item("cmb_WeightUnit"), "：");
-    stock_.Length = doubleOf(text("edt_Length"));
-    stock_.Height = doubleOf(text("edt_Height"));
-    stock_.Width = doubleOf(text("edt_Width"));
-    stock_.MaxWeight = doubleOf(text("edt_MaxWeight"));
-    const std::string in = codeOf(item("Cmb_InSet"), "："), out = codeOf(item("Cmb_OutSet"), "：");
+    stock_.flag1 = std::to_string(std::max(0, c().goodsType.currentIndex()));
+    stock_.CellFlag = static_cast<std::int16_t>(item(c().tana)[0] - '0');
+    stock_.FIFOFlag = static_cast<std::int16_t>(item(c().fifo)[0] - '0');
+    stock_.MixFlag = static_cast<std::int16_t>(item(c().mix)[0] - '0');
+    stock_.StartNo = doubleOf(text(c().startNo));
+    stock_.MaxBank = wholeOf(text(c().maxBank));
+    stock_.MaxBay = wholeOf(text(c().maxBay));
+    stock_.MaxLevel = wholeOf(text(c().maxLevel));
+    stock_.Maxmix = wholeOf(text(c().maxMix));
+    stock_.WeightUnit = codeOf(item(c().weightUnit), "：");
+    stock_.Length = doubleOf(text(c().length));
+    stock_.Height = doubleOf(text(c().height));
+    stock_.Width = doubleOf(text(c().width));
+    stock_.MaxWeight = doubleOf(text(c().maxWeight));
+    const std::string in = codeOf(item(c().inSet), "："), out = codeOf(item(c().outSet), "：");
     stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
     stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
     stock_.CallOut = BuildCallOut();
 }
 
-Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
+Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     copyToRecord();
     std::int32_t rc = 0;
     if (mode_ == EditMode::Add) {
-        control<QLabel>("Pan_Msg").show();
-        auto& bar = control<QProgressBar>("pb");
+        c().panMsg.show();
+        auto& bar = c().pb;
         bar.show();
         {
             // The window's events run between the cells; no command may
             // act on the list meanwhile.
             std::vector<QPushButton*> held;
-            for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
-                if (auto& b = control<QPushButton>(name); b.isEnabled()) {
-                    b.setEnabled(false);
-                    held.push_back(&b);
+            for (QPushButton* b : {&c().before, &c().next, &c().confirm, &c().cancel})
+                if (b->isEnabled()) {
+                    b->setEnabled(false);
+                    held.push_back(b);
                 }
             busy_ = true;  // Esc and the window's close wait too
             kit::ProgressRun run(this);
@@ -642,7 +694,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
             for (QPushButton* b : held) b->setEnabled(true);
         }
         bar.hide();
-        control<QLabel>("Pan_Msg").hide();
+        c().panMsg.hide();
     } else {
         rc = stock_.Update();
     }
@@ -655,11 +707,11 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::SCmd_Confirm_Click()
         g.setRows(g.rows() + 1);
         g.setRow(g.rows() - 1);
         clearFields();
-        control<QLineEdit>("edt_No").setFocus();
+        c().no.setFocus();
     }
-    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
+    c().before.setEnabled(current() > 1);
     list_.setRowCommands();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    c().confirm.setEnabled(false);
     return SaveOutcome::Saved;
 }
 
@@ -684,7 +736,7 @@ void Frm_BI_Stock::writeRow()
     set(20, stock_.CallOut.substr(0, 1));
     set(21, stock_.CallOut.substr(1, 1));
     for (const List& l : kLists) {
-        const std::string item = control<QComboBox>(l.name).currentText().toStdString();
+        const std::string item = c().list(l).currentText().toStdString();
         if (l.compare == Compare::GoodsWord) {
             set(l.wordColumn, item.size() > 2 ? item.substr(2) : std::string());
             continue;
@@ -699,83 +751,38 @@ void Frm_BI_Stock::writeRow()
     set(23, stock_.OutMode);
 }
 
-bool Frm_BI_Stock::settleChanges()
-{
-    // A save refused for any reason keeps the entry on screen, so that the
-    // move loses nothing typed.
-    if (!control<QPushButton>("SCmd_Confirm").isEnabled()) return true;
-    const ui::Button answer = frame::ConfirmBox3(kit::kMasterChanged);
-    if (answer == ui::Button::Cancel) return false;
-    if (answer == ui::Button::No) return true;
-    const bool saved = SCmd_Confirm_Click() == SaveOutcome::Saved;
-    CheckFailed_ = false;
-    if (!saved && mode_ == EditMode::Modify) control<QLineEdit>("edt_Name").setFocus();
-    return saved;
-}
-
-// Stepping loads the record and leaves it at that: writing the list row's
+// Moving loads the record and leaves it at that: writing the list row's
 // values back on every load would overwrite newer changes of other users.
-void Frm_BI_Stock::SCmd_Before_Click()
+// A new row's structure fields stay open whatever its type's rule locked.
+void Frm_BI_Stock::fill(bool appending)
 {
-    ui::FlexGrid& g = list_.vsFG();
-    if (current() <= 1) return;
-    if (!settleChanges()) return;
-    SetStructureFieldsEnabled(false);
-    const int from = current();
-    g.setRow(from - 1);
-    if (mode_ == EditMode::Add) {
-        g.removeItem(from);
-        control<QPushButton>("SCmd_Next").setEnabled(true);
-        mode_ = EditMode::Modify;
-    }
     fillFromRow();
-    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
-    kit::HighlightText(control<QLineEdit>("edt_Name"));
-    control<QLineEdit>("edt_Name").setFocus();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    if (appending) SetStructureFieldsEnabled(true);
 }
 
-void Frm_BI_Stock::SCmd_Next_Click()
+void Frm_BI_Stock::focusAfterMove()
 {
-    // Nothing follows the blank row of adding.
-    if (mode_ == EditMode::Add) return;
-    if (!settleChanges()) return;
-    ui::FlexGrid& g = list_.vsFG();
-    SetStructureFieldsEnabled(false);
-    // Beyond the last warehouse the dialog goes on to a new one, as the
-    // other master dialogs do.
-    if (current() == g.rows() - 1) {
-        g.setRows(g.rows() + 1);
-        control<QPushButton>("SCmd_Next").setEnabled(false);
-        mode_ = EditMode::Add;
-    }
-    g.setRow(current() + 1);
-    fillFromRow();
-    if (mode_ == EditMode::Add) SetStructureFieldsEnabled(true);
-    control<QPushButton>("SCmd_Before").setEnabled(true);
-    auto& name = control<QLineEdit>("edt_Name");
-    if (Trim(control<QLineEdit>("edt_No").text().toStdString()).empty()) {
-        control<QLineEdit>("edt_No").setFocus();
+    QLineEdit& name = c().name;
+    if (Trim(c().no.text().toStdString()).empty()) {
+        c().no.setFocus();
     } else {
         kit::HighlightText(name);
         name.setFocus();
     }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    c().confirm.setEnabled(false);
 }
 
-void Frm_BI_Stock::SCmd_Cancel_Click()
+void Frm_BI_Stock::saveRefusedOnMove()
 {
-    ui::FlexGrid& g = list_.vsFG();
-    const bool added = !control<QPushButton>("SCmd_Next").isEnabled() && mode_ == EditMode::Add;
-    endAsCancel(g, added ? g.rows() - 1 : 0);
+    if (mode_ == EditMode::Modify) c().name.setFocus();
 }
 
 // The test a box makes when it is left; false when it took the focus back.
 bool Frm_BI_Stock::leaveCheck(QObject* watched)
 {
     for (const Box& b : kBoxes) {
-        if (watched != controls_.find(b.name)) continue;
-        auto& box = control<QLineEdit>(b.name);
+        QLineEdit& box = c().box(b);
+        if (watched != &box) continue;
         std::string text = box.text().toStdString();
         bool ok = true;
         switch (b.leave) {

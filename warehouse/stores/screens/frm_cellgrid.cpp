@@ -25,6 +25,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace stores::screens {
 namespace {
@@ -179,32 +182,47 @@ bool formatFileName(const std::string& name)
 }
 
 // Every command of the screen is held while a run lets events in, so
-// that nothing changes the rows the run works through.
+// that nothing changes the rows the run works through; they are given
+// back as they were.
 class CommandsHeld {
 public:
-    explicit CommandsHeld(const kit::ControlMap& controls) : controls_(controls)
+    explicit CommandsHeld(std::vector<QWidget*> held) : held_(std::move(held))
     {
-        for (const char* name : kNames)
-            if (QWidget* w = controls_.find(name)) {
-                enabled_.push_back(w->isEnabled());
-                w->setEnabled(false);
-            }
+        for (QWidget* w : held_) {
+            enabled_.push_back(w->isEnabled());
+            w->setEnabled(false);
+        }
     }
     ~CommandsHeld()
     {
-        std::size_t i = 0;
-        for (const char* name : kNames)
-            if (QWidget* w = controls_.find(name)) w->setEnabled(enabled_[i++]);
+        for (std::size_t i = 0; i < held_.size(); ++i) held_[i]->setEnabled(enabled_[i]);
     }
 
 private:
-    static constexpr std::array<const char*, 8> kNames = {"SearchBTN",  "cmdAdd",    "SCmd_Modify", "cmdDel",
-                                                          "Scmd_Print", "SCmd_Exit", "cmb_Stock",   "vsFG"};
-    const kit::ControlMap& controls_;
+    std::vector<QWidget*> held_;
     std::vector<bool> enabled_;
 };
 
 }  // namespace
+
+// The screen's controls, bound once when it is built: a name its table
+// lacks fails there.
+struct Frm_CellGrid::Controls {
+    explicit Controls(const kit::ControlMap& m)
+        : vsFG(m.get<ui::FlexGrid>("vsFG")), stock(m.get<QComboBox>("cmb_Stock")), cell1(m.get<QLineEdit>("edt_Cell1")),
+          cell2(m.get<QLineEdit>("edt_Cell2")), code(m.get<QLineEdit>("edt_Code")), type(m.get<QLineEdit>("edt_Type")),
+          search(m.get<QPushButton>("SearchBTN")), add(m.get<QPushButton>("cmdAdd")),
+          modify(m.get<QPushButton>("SCmd_Modify")), del(m.get<QPushButton>("cmdDel")),
+          print(m.get<QPushButton>("Scmd_Print")), exit(m.get<QPushButton>("SCmd_Exit"))
+    {
+    }
+    ui::FlexGrid& vsFG;
+    QComboBox& stock;
+    QLineEdit &cell1, &cell2, &code, &type;
+    QPushButton &search, &add, &modify, &del, &print, &exit;
+    // What a run holds off.
+    std::vector<QWidget*> runHeld() const { return {&search, &add, &modify, &del, &print, &exit, &stock, &vsFG}; }
+};
 
 Frm_CellGrid::Frm_CellGrid(const kit::ScreenContext& context, QWidget* parent)
     : GridScreen(kFormName, "【棚番】管理", context, parent)
@@ -212,8 +230,8 @@ Frm_CellGrid::Frm_CellGrid(const kit::ScreenContext& context, QWidget* parent)
     QFont font(kit::qs(kit::face::kGothic));
     font.setPointSizeF(9);
     setFont(font);
-    buildControls(kControls);
-    auto& grid = control<ui::FlexGrid>("vsFG");
+    ui_ = std::make_unique<Controls>(buildControls(kControls));
+    ui::FlexGrid& grid = c().vsFG;
     setGrid(&grid);
     bindHandlers<Frm_CellGrid>(kHandlers);
     kit::ApplyGridStyle(grid);
@@ -226,8 +244,8 @@ Frm_CellGrid::Frm_CellGrid(const kit::ScreenContext& context, QWidget* parent)
     stockBox().setCurrentIndex(0);
     connect(&stockBox(), &QComboBox::currentIndexChanged, this, [this] { stockChosen(); });
     stockChosen();
-    control<QPushButton>("cmdDel").setEnabled(false);
-    control<QPushButton>("SCmd_Modify").setEnabled(false);
+    c().del.setEnabled(false);
+    c().modify.setEnabled(false);
     kit::FormLayout(*this);
 }
 
@@ -235,12 +253,12 @@ Frm_CellGrid::~Frm_CellGrid() = default;
 
 platform::ui::FlexGrid& Frm_CellGrid::vsFG() const
 {
-    return control<ui::FlexGrid>("vsFG");
+    return c().vsFG;
 }
 
 QComboBox& Frm_CellGrid::stockBox() const
 {
-    return control<QComboBox>("cmb_Stock");
+    return c().stock;
 }
 
 std::string Frm_CellGrid::stockNo() const
@@ -273,17 +291,17 @@ void Frm_CellGrid::stockChosen()
         stock.StockNo = cell_.StockNo;
         kind_ = cell_.StockNo.empty() ? std::string("0") : stock.GetFlag1();
         const bool byHand = type_ == "2" || type_ == "9";
-        control<QPushButton>("cmdAdd").setEnabled(byHand);
-        control<QPushButton>("cmdDel").setEnabled(byHand);
-        for (const char* box : {"edt_Cell1", "edt_Cell2", "edt_Code", "edt_Type"}) control<QLineEdit>(box).clear();
+        c().add.setEnabled(byHand);
+        c().del.setEnabled(byHand);
+        for (QLineEdit* box : {&c().cell1, &c().cell2, &c().code, &c().type}) box->clear();
         if (columnsMade_) vsFG().setColHidden(kMemo, type_ != "2");
         // Ordinary-shelf numbers are longer; every other type goes back to
         // the six digits of its numbers.
-        for (const char* box : {"edt_Cell1", "edt_Cell2"}) control<QLineEdit>(box).setMaxLength(type_ == "2" ? 10 : 6);
+        for (QLineEdit* box : {&c().cell1, &c().cell2}) box->setMaxLength(type_ == "2" ? 10 : 6);
     }
     if (vsFG().rows() < 2) {
-        control<QPushButton>("cmdDel").setEnabled(false);
-        control<QPushButton>("SCmd_Modify").setEnabled(false);
+        c().del.setEnabled(false);
+        c().modify.setEnabled(false);
     }
     if (columnsMade_) setCaptionsByKind();
 }
@@ -330,8 +348,8 @@ void Frm_CellGrid::computeSlotCounts()
 void Frm_CellGrid::setRowCommands()
 {
     const bool rows = vsFG().rows() > 1;
-    control<QPushButton>("cmdDel").setEnabled(rows && (type_ == "2" || type_ == "9"));
-    control<QPushButton>("SCmd_Modify").setEnabled(rows && type_ == "2");
+    c().del.setEnabled(rows && (type_ == "2" || type_ == "9"));
+    c().modify.setEnabled(rows && type_ == "2");
 }
 
 void Frm_CellGrid::renumber()
@@ -342,7 +360,7 @@ void Frm_CellGrid::renumber()
 
 void Frm_CellGrid::SearchBTN_Click()
 {
-    control<QPushButton>("SCmd_Modify").setEnabled(false);
+    c().modify.setEnabled(false);
     vsFG().setRows(1);
     if (stockNo().empty()) {
         cell_.StockNo.clear();
@@ -350,12 +368,12 @@ void Frm_CellGrid::SearchBTN_Click()
         return;
     }
     cell_.StockNo = stockNo();
-    cell_.SearchCell1 = Trim(control<QLineEdit>("edt_Cell1").text().toStdString());
-    cell_.SearchCell2 = Trim(control<QLineEdit>("edt_Cell2").text().toStdString());
-    cell_.SearchCode = Trim(control<QLineEdit>("edt_Code").text().toStdString());
-    cell_.SearchType = Trim(control<QLineEdit>("edt_Type").text().toStdString());
+    cell_.SearchCell1 = Trim(c().cell1.text().toStdString());
+    cell_.SearchCell2 = Trim(c().cell2.text().toStdString());
+    cell_.SearchCode = Trim(c().code.text().toStdString());
+    cell_.SearchType = Trim(c().type.text().toStdString());
     {
-        CommandsHeld held(controls());
+        CommandsHeld held(c().runHeld());
         fillList(cell_.GetDatList());
         computeSlotCounts();
     }
@@ -382,14 +400,18 @@ void Frm_CellGrid::cmdAdd_Click()
     g.setRows(g.rows() + 1);
     g.setRow(g.rows() - 1);
     if (type_ == "0" || type_ == "1" || type_ == "9") {
-        m_return = 0;
+        std::optional<FlatShelfTyped> range;
         {
-            Frm_BI_Cell dialog(*this);
+            Frm_BI_Cell dialog(*this, g);
             kit::ShowModalCentered(dialog, -1);
+            range = dialog.result();
         }
-        if (m_return == -1) AddCellRange();
+        if (range) AddCellRange(range->first, range->last);
     } else if (type_ == "2") {
-        Frm_BI_CellO dialog(*this);
+        Frm_BI_CellO dialog(*this, g, stockNo(), [this] {
+            ReloadCellList();
+            setRowCommands();
+        });
         kit::ShowModalCentered(dialog, -1);
     } else {
         g.removeItem(g.rows() - 1);
@@ -400,18 +422,18 @@ void Frm_CellGrid::cmdAdd_Click()
     }
 }
 
-void Frm_CellGrid::AddCellRange()
+void Frm_CellGrid::AddCellRange(const std::string& first, const std::string& last)
 {
     cell_.StockNo = stockNo();
     const FlatShelfPlan plan =
-        PlanFlatShelfRange(BgnCellNo, EndCellNo, cell_.GetShelfLimits(),
+        PlanFlatShelfRange(first, last, cell_.GetShelfLimits(),
                            [this](const std::string& first) { return cell_.GetDatList3(first) == 1; });
     if (!plan.refusal.empty()) {
         frame::ErrorBox(plan.refusal);
         return;
     }
     {
-        CommandsHeld held(controls());
+        CommandsHeld held(c().runHeld());
         kit::ProgressRun run(this);
         if (auto* d = run.dialog()) d->Label1->setText(kit::qs("棚番を追加しています．．．"));
         cell_.StoreFlatShelfRange(plan, nullptr, [&run](long stored, long total) { run.step(stored, total); });
@@ -427,7 +449,10 @@ void Frm_CellGrid::SCmd_Modify_Click()
     if (g.rows() < 2 || type_ != "2") return;
     if (g.row() < 1) g.setRow(1);
     {
-        Frm_BI_CellM dialog(*this);
+        Frm_BI_CellM dialog(*this, g, [this] {
+            renumber();
+            setRowCommands();
+        });
         kit::ShowModalCentered(dialog, -1);
     }
     g.setFocus();
@@ -459,13 +484,13 @@ void Frm_CellGrid::cmdDel_Click()
     SearchBTN_Click();
     renumber();
     if (g.rows() < 2) {
-        control<QPushButton>("cmdDel").setEnabled(false);
-        control<QPushButton>("SCmd_Modify").setEnabled(false);
+        c().del.setEnabled(false);
+        c().modify.setEnabled(false);
     } else {
         g.setRow(1);
         g.setFocus();
     }
-    control<QPushButton>("cmdDel").setStyleSheet(kUsedButtonStyle);
+    c().del.setStyleSheet(kUsedButtonStyle);
 }
 
 void Frm_CellGrid::deleteFlatShelf(const std::vector<int>& rows)
@@ -540,7 +565,7 @@ void Frm_CellGrid::Scmd_Print_Click()
     }
     bool stopped = false;
     {
-        CommandsHeld held(controls());
+        CommandsHeld held(c().runHeld());
         kit::ProgressRun run(this);
         kit::Frm_ProgressDialog* progress = run.dialog();
         if (progress) {

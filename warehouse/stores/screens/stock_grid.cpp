@@ -113,8 +113,8 @@ kit::MasterSpec makeSpec()
         .rules = {.editor =
                       [](kit::MasterListScreen& list, kit::EditMode mode) {
                           auto dialog = std::make_unique<Frm_BI_Stock>(list, mode);
-                          auto& before = dialog->control<QPushButton>("SCmd_Before");
-                          auto& next = dialog->control<QPushButton>("SCmd_Next");
+                          QPushButton& before = dialog->beforeButton();
+                          QPushButton& next = dialog->nextButton();
                           return kit::MasterEditor{std::move(dialog), &before, &next};
                       },
                   .mayDelete = [](const kit::MasterListScreen& list) { return MayDelete(list.context()); }},

@@ -82,7 +82,7 @@ protected:
     }
     static void type(Frm_BI_Item& d, const char* box, const std::string& text)
     {
-        d.control<QLineEdit>(box).setText(QString::fromStdString(text));
+        d.controls().get<QLineEdit>(box).setText(QString::fromStdString(text));
     }
     // A stored part as the dialog would have saved it: numbers written,
     // a storage-device number given.
@@ -100,7 +100,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : this->screen_.get(), key);
     }
-    static std::string shown(Frm_BI_Item& d, const char* box) { return d.control<QLineEdit>(box).text().toStdString(); }
+    static std::string shown(Frm_BI_Item& d, const char* box) { return d.controls().get<QLineEdit>(box).text().toStdString(); }
 };
 
 using ItemDialog = DialogTest<Dialect>;
@@ -108,9 +108,9 @@ using ItemDialog = DialogTest<Dialect>;
 // A new part that every check lets through; each case breaks one field.
 void validPart(Frm_BI_Item& d)
 {
-    d.control<QLineEdit>("edt_Code").setText("N1");
-    d.control<QLineEdit>("edt_Type").setText("T");
-    d.control<QLineEdit>("edt_Name").setText("ボルト");
+    d.controls().get<QLineEdit>("edt_Code").setText("N1");
+    d.controls().get<QLineEdit>("edt_Type").setText("T");
+    d.controls().get<QLineEdit>("edt_Name").setText("ボルト");
 }
 
 struct CheckCase {
@@ -160,7 +160,7 @@ TEST_P(Checks, RefuseWithTheirMessageAndFocusAndStoreNothing)
              [&](Frm_BI_Item& d) {
                  validPart(d);
                  if (std::string_view(c.box) == "cmb_Cell")
-                     d.control<QComboBox>("cmb_Cell").setEditText(QString::fromStdString(c.value));
+                     d.controls().get<QComboBox>("cmb_Cell").setEditText(QString::fromStdString(c.value));
                  else
                      type(d, c.box, c.value);
                  boxes_.then(Button::Ok);
@@ -205,10 +205,10 @@ TEST_P(Locations, AreCheckedBeforeTheCell)
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
                  validPart(d);
-                 d.control<QComboBox>("cmb_Cell").setEditText("");
+                 d.controls().get<QComboBox>("cmb_Cell").setEditText("");
                  if (c.standbyOnly) {
-                     d.control<QCheckBox>("Chk_Stock").setChecked(false);
-                     d.control<QCheckBox>("Chk_Stock2").setChecked(true);
+                     d.controls().get<QCheckBox>("Chk_Stock").setChecked(false);
+                     d.controls().get<QCheckBox>("Chk_Stock2").setChecked(true);
                  }
                  QWidget* before = d.focusWidget();
                  boxes_.then(Button::Ok);
@@ -239,7 +239,7 @@ TEST_P(ItemDialog, TheCellListOffersFreeCellsAndThePartsOwn)
     grid().setRow(1);
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& cell = d.control<QComboBox>("cmb_Cell");
+                 auto& cell = d.controls().get<QComboBox>("cmb_Cell");
                  cell.setEditText("0103");
                  QTest::mousePress(&cell, Qt::LeftButton);
                  QStringList offered;
@@ -259,15 +259,15 @@ TEST_P(ItemDialog, AddsAPartAsTypedAndPreparesTheNext)
                  EXPECT_FALSE(d.beforeButton().isEnabled()) << "the new row is the only one";
                  EXPECT_FALSE(d.nextButton().isEnabled());
                  EXPECT_EQ(shown(d, "edt_QM740"), "0001");
-                 EXPECT_EQ(d.control<QComboBox>("cmb_Stock").currentText().toStdString(), "01：倉庫01");
-                 EXPECT_EQ(d.control<QComboBox>("cmb_Cell").currentText().toStdString(), "0101");
-                 EXPECT_EQ(d.control<QComboBox>("cmb_CheckFlag").currentText().toStdString(), "1：する");
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_Stock").currentText().toStdString(), "01：倉庫01");
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_Cell").currentText().toStdString(), "0101");
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_CheckFlag").currentText().toStdString(), "1：する");
                  for (const char* zero : {"edt_Period", "edt_Price", "edt_Weight", "edt_Tare", "edt_ScaleNo"})
                      EXPECT_EQ(shown(d, zero), "0") << zero;
                  validPart(d);
                  type(d, "edt_Content", "12.5");
                  type(d, "edt_Memo3", "m3");
-                 kit::FindComboItem(d.control<QComboBox>("cmb_Class"), "1", true);
+                 kit::FindComboItem(d.controls().get<QComboBox>("cmb_Class"), "1", true);
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
                  EXPECT_TRUE(shown(d, "edt_Code").empty()) << "ready for the next part";
                  EXPECT_EQ(shown(d, "edt_QM740"), "0002");
@@ -343,7 +343,7 @@ TEST_P(AutoCodes, ANewPartIsNumberedOnlyWithAutomaticCodes)
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
                  EXPECT_EQ(shown(d, "edt_Code"), c.code);
-                 EXPECT_EQ(d.control<QLineEdit>("edt_Code").isEnabled(), c.open);
+                 EXPECT_EQ(d.controls().get<QLineEdit>("edt_Code").isEnabled(), c.open);
              });
 }
 INSTANTIATE_TEST_SUITE_P(Codes, AutoCodes, records::testing::onBothDatabases(kAutoCodes),
@@ -366,8 +366,8 @@ TEST_P(Tracking, TheSettingGivesTheNewPartsFlag)
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
-                 EXPECT_EQ(d.control<QComboBox>("cmb_TrackFlag").currentText().toStdString(), c.shown);
-                 EXPECT_EQ(d.control<QComboBox>("cmb_TrackFlag").isEnabled(), c.open);
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_TrackFlag").currentText().toStdString(), c.shown);
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_TrackFlag").isEnabled(), c.open);
              });
 }
 INSTANTIATE_TEST_SUITE_P(Track, Tracking, records::testing::onBothDatabases(kTracks),
@@ -383,12 +383,12 @@ TEST_P(ItemDialog, APartWithStockKeepsItsLocation)
         grid().setRow(row);
         inDialog([&] { screen_->SCmd_Modify_Click(); },
                  [&](Frm_BI_Item& d) {
-                     EXPECT_EQ(d.control<QComboBox>("cmb_Cell").currentText().toStdString(),
+                     EXPECT_EQ(d.controls().get<QComboBox>("cmb_Cell").currentText().toStdString(),
                                row == 1 ? "0101" : "0102");
-                     EXPECT_EQ(d.control<QComboBox>("cmb_Stock").isEnabled(), open) << row;
-                     EXPECT_EQ(d.control<QComboBox>("cmb_Cell").isEnabled(), open) << row;
-                     EXPECT_FALSE(d.control<QLineEdit>("edt_Code").isEnabled()) << "a stored code stays";
-                     EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                     EXPECT_EQ(d.controls().get<QComboBox>("cmb_Stock").isEnabled(), open) << row;
+                     EXPECT_EQ(d.controls().get<QComboBox>("cmb_Cell").isEnabled(), open) << row;
+                     EXPECT_FALSE(d.controls().get<QLineEdit>("edt_Code").isEnabled()) << "a stored code stays";
+                     EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  });
     }
 }
@@ -401,15 +401,15 @@ TEST_P(ItemDialog, AChangeIsStoredAsGivenAndWrittenBack)
     grid().setRow(1);
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
-                 EXPECT_EQ(d.control<QComboBox>("cmb_Class").currentText().toStdString(), "10：棒");
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_Class").currentText().toStdString(), "10：棒");
                  type(d, "edt_Memo2", "");
                  type(d, "edt_Name", "  新名  ");
                  type(d, "edt_Content", "9999");
                  type(d, "edt_Weight", ".5");
-                 kit::FindComboItem(d.control<QComboBox>("cmb_Class"), "1", true);
-                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 kit::FindComboItem(d.controls().get<QComboBox>("cmb_Class"), "1", true);
+                 EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
-                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.mode(), kit::EditMode::Modify);
                  EXPECT_EQ(grid().row(), 1) << "a change stays on its part";
                  EXPECT_EQ(shown(d, "edt_Content"), "9999.000") << "the plant's decimals";
@@ -432,15 +432,15 @@ TEST_P(ItemDialog, TypingStopsAtTheFieldsWidth)
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& price = d.control<QLineEdit>("edt_Price");
+                 auto& price = d.controls().get<QLineEdit>("edt_Price");
                  price.clear();
                  QTest::keyClicks(&price, "123456789");
                  EXPECT_EQ(price.text().toStdString(), "12345678");
-                 auto& scale = d.control<QLineEdit>("edt_ScaleNo");
+                 auto& scale = d.controls().get<QLineEdit>("edt_ScaleNo");
                  scale.clear();
                  QTest::keyClicks(&scale, "12");
                  EXPECT_EQ(scale.text().toStdString(), "1");
-                 auto& memo = d.control<QLineEdit>("edt_Memo2");
+                 auto& memo = d.controls().get<QLineEdit>("edt_Memo2");
                  memo.setText(QString::fromStdString(std::string(15, 'm')));
                  memo.insert("一");
                  EXPECT_EQ(memo.text().toStdString(), std::string(15, 'm')) << "16 CP932 bytes, not characters";
@@ -458,7 +458,7 @@ TEST_P(ItemDialog, ARefusedMarkIsSaidBesideTheCodeAndTheTypingGoesOn)
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
                  for (const char* name : {"edt_Code", "edt_Period"}) {
-                     auto& box = d.control<QLineEdit>(name);
+                     auto& box = d.controls().get<QLineEdit>(name);
                      box.clear();
                      QTest::keyClicks(&box, "AB-");
                      EXPECT_TRUE(QToolTip::isVisible()) << name;
@@ -479,14 +479,14 @@ TEST_P(ItemDialog, InAChangeOnlyAChangedCellIsChecked)
     grid().setRow(1);
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& cell = d.control<QComboBox>("cmb_Cell");
-                 d.control<QCheckBox>("Chk_Stock").setChecked(false);
+                 auto& cell = d.controls().get<QComboBox>("cmb_Cell");
+                 d.controls().get<QCheckBox>("Chk_Stock").setChecked(false);
                  cell.setEditText("0102");
                  boxes_.then(Button::Ok);
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::FieldRefused)
                      << "a changed cell is checked even without the default pair";
                  EXPECT_EQ(boxTexts(), Texts{kCellUnusable});
-                 d.control<QCheckBox>("Chk_Stock").setChecked(true);
+                 d.controls().get<QCheckBox>("Chk_Stock").setChecked(true);
                  cell.setEditText("0101");
                  type(d, "edt_Memo4", "同じ棚");
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved)
@@ -507,7 +507,7 @@ TEST_P(ItemDialog, AChangeToAPartDeletedMeanwhileSaysSo)
                  boxes_.then(Button::Ok);
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::RecordRefused);
                  EXPECT_EQ(boxTexts(), Texts{kit::kRecordGone});
-                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled()) << "the input stays to save again";
+                 EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled()) << "the input stays to save again";
              });
     EXPECT_TRUE(stored("code").empty());
     EXPECT_EQ(grid().textMatrix(1, kName), "名P1") << "the row keeps what was stored";
@@ -522,15 +522,15 @@ TEST_P(ItemDialog, AnotherWarehouseOffersItsFirstCellAndTheOwnOneTheOwnCell)
     grid().setRow(1);
     inDialog([&] { screen_->SCmd_Modify_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& stock = d.control<QComboBox>("cmb_Stock");
-                 auto& cell = d.control<QComboBox>("cmb_Cell");
+                 auto& stock = d.controls().get<QComboBox>("cmb_Stock");
+                 auto& cell = d.controls().get<QComboBox>("cmb_Cell");
                  ASSERT_TRUE(stock.isEnabled());
                  kit::FindComboItem(stock, "03", true);
                  EXPECT_EQ(cell.currentText().toStdString(), "0301");
-                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  kit::FindComboItem(stock, "01", true);
                  EXPECT_EQ(cell.currentText().toStdString(), "0102");
-                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
              });
 }
 
@@ -539,7 +539,7 @@ TEST_P(ItemDialog, ADeviceNumberThatIsNoNumberTakesTheFocusBack)
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& device = d.control<QLineEdit>("edt_QM740");
+                 auto& device = d.controls().get<QLineEdit>("edt_QM740");
                  device.setText("A1");
                  boxes_.then(Button::Ok);
                  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
@@ -560,12 +560,12 @@ TEST_P(ItemDialog, NextPastTheLastPartNumbersTheNewOneWithAutomaticCodes)
                  d.SCmd_Next_Click();
                  EXPECT_EQ(d.mode(), kit::EditMode::Add);
                  EXPECT_EQ(shown(d, "edt_Code"), "8");
-                 EXPECT_FALSE(d.control<QLineEdit>("edt_Code").isEnabled());
-                 EXPECT_EQ(d.focusWidget(), &d.control<QLineEdit>("edt_Name"));
+                 EXPECT_FALSE(d.controls().get<QLineEdit>("edt_Code").isEnabled());
+                 EXPECT_EQ(d.focusWidget(), &d.controls().get<QLineEdit>("edt_Name"));
                  EXPECT_EQ(shown(d, "edt_QM740"), "0002");
-                 EXPECT_EQ(d.control<QComboBox>("cmb_Stock").currentText().toStdString(), "01：倉庫01")
+                 EXPECT_EQ(d.controls().get<QComboBox>("cmb_Stock").currentText().toStdString(), "01：倉庫01")
                      << "the warehouse of the part shown before";
-                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled()) << "the proposed code is new";
+                 EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled()) << "the proposed code is new";
                  type(d, "edt_Name", "八");
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
                  EXPECT_EQ(shown(d, "edt_Code"), "9") << "the next proposal follows the save";
@@ -589,15 +589,15 @@ TEST_P(ItemDialog, AChosenPictureIsStoredWithThePartAndShownWhenSteppedTo)
              [&](Frm_BI_Item& d) {
                  d.choosePicture(1, *chosen);
                  EXPECT_EQ(shown(d, "edt_ImageName(1)"), "ボルト.png");
-                 EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Item::SaveOutcome::Saved);
-                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
                  d.SCmd_Next_Click();
                  EXPECT_TRUE(shown(d, "edt_ImageName(1)").empty()) << "P2 has no picture";
                  d.SCmd_Before_Click();
                  EXPECT_EQ(shown(d, "edt_ImageName(1)"), "ボルト.png");
                  EXPECT_EQ(d.picture(1).image.size(), QSize(100, 40));
-                 EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+                 EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
              });
     EXPECT_EQ(platform::testing::oracleQuery(root_, *db_,
                                              "SELECT code, COALESCE(image_name1, ''), image_name2, "
@@ -616,7 +616,7 @@ TEST_P(ItemDialog, AClickOnAPictureChoosesItAndADamagedFileKeepsTheSlot)
     listed();
     inDialog([&] { screen_->SCmd_Add_Click(); },
              [&](Frm_BI_Item& d) {
-                 auto& image = d.control<QLabel>("Item_Image(0)");
+                 auto& image = d.controls().get<QLabel>("Item_Image(0)");
                  QTest::mouseClick(&image, Qt::LeftButton);
                  EXPECT_EQ(shown(d, "edt_ImageName(0)"), "大.png");
                  EXPECT_EQ(d.picture(0).image.size(), QSize(100, 75));

@@ -87,8 +87,8 @@ TEST_P(CellList, AFlatShelfRangeAddsItsCellsAndCountsTheSlots)
     inDialog<Frm_BI_Cell>(
         "Frm_BI_Cell", [&] { list().cmdAdd_Click(); },
         [&](Frm_BI_Cell& d) {
-            d.control<QLineEdit>("edt_BgnCellNo").setText("020113");
-            d.control<QLineEdit>("edt_EndCellNo").setText("010111");
+            d.controls().get<QLineEdit>("edt_BgnCellNo").setText("020113");
+            d.controls().get<QLineEdit>("edt_EndCellNo").setText("010111");
             d.SCmd_Confirm_Click();
         });
     EXPECT_EQ(boxTexts(), Texts{});
@@ -106,8 +106,8 @@ TEST_P(CellList, ARefusedFlatShelfRangeAddsNothing)
     inDialog<Frm_BI_Cell>(
         "Frm_BI_Cell", [&] { list().cmdAdd_Click(); },
         [&](Frm_BI_Cell& d) {
-            d.control<QLineEdit>("edt_BgnCellNo").setText("010111");
-            d.control<QLineEdit>("edt_EndCellNo").setText("110111");
+            d.controls().get<QLineEdit>("edt_BgnCellNo").setText("010111");
+            d.controls().get<QLineEdit>("edt_EndCellNo").setText("110111");
             d.SCmd_Confirm_Click();
         });
     EXPECT_EQ(boxTexts(), Texts{"指定した棚番範囲が倉庫の最大棚番を超えました！"});
@@ -124,13 +124,13 @@ TEST_P(CellList, AnOrdinaryShelfRangeStoresItsNumbersSkippingExistingOnes)
     inDialog<Frm_BI_CellO>(
         "Frm_BI_CellO", [&] { list().cmdAdd_Click(); },
         [&](Frm_BI_CellO& d) {
-            d.control<QLineEdit>("edt_BgnCellNo6").setText("A");
-            d.control<QLineEdit>("edt_EndCellNo6").setText("B");
-            d.control<QLineEdit>("edt_BgnCellNo7").setText("1");
-            d.control<QLineEdit>("edt_EndCellNo7").setText("3");
+            d.controls().get<QLineEdit>("edt_BgnCellNo6").setText("A");
+            d.controls().get<QLineEdit>("edt_EndCellNo6").setText("B");
+            d.controls().get<QLineEdit>("edt_BgnCellNo7").setText("1");
+            d.controls().get<QLineEdit>("edt_EndCellNo7").setText("3");
             EXPECT_EQ(d.SCmd_Confirm_Click(), 5);
-            EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
-            EXPECT_TRUE(d.control<QPushButton>("SCmd_Cancel").isEnabled());
+            EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
+            EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Cancel").isEnabled());
             EXPECT_EQ(grid().textMatrix(grid().rows() - 1, kCellNo), "") << "a new row for the next range";
         });
     EXPECT_EQ(boxTexts(), Texts{"6個の棚番を追加します、よろしいですか？"});
@@ -146,10 +146,10 @@ TEST_P(CellList, AnOrdinaryShelfRangeWithAQuoteIsRefused)
     inDialog<Frm_BI_CellO>(
         "Frm_BI_CellO", [&] { list().cmdAdd_Click(); },
         [&](Frm_BI_CellO& d) {
-            d.control<QLineEdit>("edt_BgnCellNo7").setText("!");
-            d.control<QLineEdit>("edt_EndCellNo7").setText("#");
+            d.controls().get<QLineEdit>("edt_BgnCellNo7").setText("!");
+            d.controls().get<QLineEdit>("edt_EndCellNo7").setText("#");
             EXPECT_EQ(d.SCmd_Confirm_Click(), 0);
-            EXPECT_EQ(d.focusWidget(), &d.control<QLineEdit>("edt_EndCellNo7"));
+            EXPECT_EQ(d.focusWidget(), &d.controls().get<QLineEdit>("edt_EndCellNo7"));
         });
     EXPECT_EQ(boxTexts(), Texts{"指定の範囲に棚番に使えない文字（\" や , など）が含まれています！"});
     EXPECT_EQ(cells("02"), Rows{});
@@ -176,8 +176,8 @@ TEST_P(CellList, TheOrdinaryShelfDialogSaysItsRangeIsRightAligned)
             EXPECT_LE(guide->fontMetrics().horizontalAdvance(guide->text()), guide->width()) << "and fits its place";
             for (const QLineEdit* box : d.findChildren<QLineEdit*>())
                 EXPECT_FALSE(guide->geometry().intersects(box->geometry())) << box->objectName().toStdString();
-            d.control<QLineEdit>("edt_BgnCellNo0").setText("A");
-            d.control<QLineEdit>("edt_EndCellNo0").setText("B");
+            d.controls().get<QLineEdit>("edt_BgnCellNo0").setText("A");
+            d.controls().get<QLineEdit>("edt_EndCellNo0").setText("B");
             EXPECT_EQ(d.SCmd_Confirm_Click(), 0);
         });
     EXPECT_EQ(boxTexts(), Texts{"真ん中の桁が空白になってはなりません！"});
@@ -240,24 +240,47 @@ TEST_P(CellList, TheRemarkGoesToEveryMixSlotAndEveryRowOfTheCell)
     inDialog<Frm_BI_CellM>(
         "Frm_BI_CellM", [&] { list().SCmd_Modify_Click(); },
         [&](Frm_BI_CellM& d) {
-            EXPECT_EQ(d.control<QLineEdit>("edt_Cellno").text().toStdString(), "A1");
-            EXPECT_TRUE(d.control<QPushButton>("SCmd_Before").isEnabled());
-            auto& memo = d.control<QLineEdit>("edt_memo1");
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_Cellno").text().toStdString(), "A1");
+            EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Before").isEnabled());
+            auto& memo = d.controls().get<QLineEdit>("edt_memo1");
             memo.setText("上段");
             EXPECT_TRUE(d.IsRemarkChanged());
             memo.setText("");
-            EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled()) << "back to the text it had";
+            EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled()) << "back to the text it had";
             memo.setText("上段");
             EXPECT_EQ(d.SCmd_Confirm_Click(), 1);
             memo.setText("次");
             d.SCmd_Next_Click();  // answered No: dropped
-            EXPECT_EQ(d.control<QLineEdit>("edt_Cellno").text().toStdString(), "B1");
-            EXPECT_FALSE(d.control<QPushButton>("SCmd_Next").isEnabled());
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_Cellno").text().toStdString(), "B1");
+            EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Next").isEnabled());
         });
     EXPECT_EQ(oracle("SELECT cellno, mixno, memo1 FROM t_total WHERE stock_no = '02' ORDER BY cellno, mixno"),
               (Rows{{"A1", "1", "上段"}, {"A1", "2", "上段"}, {"B1", "1", ""}}));
     EXPECT_EQ(column(kMemo), (Texts{"上段", "上段", ""}));
     EXPECT_EQ(boxTexts(), Texts{"データが変更されています。保存しますか？"});
+}
+
+// A remark the record refuses on a move (here one wider than its column)
+// keeps the dialog on its cell with the remark typed, as the other edit
+// dialogs keep their rows, instead of moving on and losing it.
+TEST_P(CellList, ARefusedRemarkKeepsTheCellAndTheTextOnAMove)
+{
+    db_->exec(cellRow("02", "A1"));
+    db_->exec(cellRow("02", "B1"));
+    open(OpenCellGrid);
+    choose(2);
+    grid().setRow(1);
+    boxes_.then(Button::Yes);
+    const QString wide(70, QChar('x'));
+    inDialog<Frm_BI_CellM>(
+        "Frm_BI_CellM", [&] { list().SCmd_Modify_Click(); },
+        [&](Frm_BI_CellM& d) {
+            d.controls().get<QLineEdit>("edt_memo1").setText(wide);
+            d.SCmd_Next_Click();  // answered Yes: the save is refused
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_Cellno").text().toStdString(), "A1");
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_memo1").text(), wide);
+        });
+    EXPECT_EQ(oracle("SELECT memo1 FROM t_total WHERE stock_no = '02' ORDER BY cellno"), (Rows{{""}, {""}}));
 }
 
 // Cell labels through the recording stand-in engine.

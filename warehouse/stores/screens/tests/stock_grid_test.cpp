@@ -156,17 +156,17 @@ INSTANTIATE_TEST_SUITE_P(Uses, StockDelete, records::testing::onBothDatabases(kI
 void fillValid(Frm_BI_Stock& d, const std::string& no)
 {
     const auto type = [&d](const char* box, const std::string& text) {
-        d.control<QLineEdit>(box).setText(QString::fromStdString(text));
+        d.controls().get<QLineEdit>(box).setText(QString::fromStdString(text));
     };
     type("edt_No", no);
     type("edt_Name", "第" + no);
-    d.control<QComboBox>("cmb_Type").setCurrentIndex(1);
-    d.control<QComboBox>("cmb_GoodsType").setCurrentIndex(0);
+    d.controls().get<QComboBox>("cmb_Type").setCurrentIndex(1);
+    d.controls().get<QComboBox>("cmb_GoodsType").setCurrentIndex(0);
     type("edt_MaxBank", "2");
     type("edt_MaxLevel", "1");
     type("edt_MaxBay", "2");
     type("edt_MaxMix", "1");
-    d.control<QComboBox>("cmb_WeightUnit").setCurrentIndex(2);
+    d.controls().get<QComboBox>("cmb_WeightUnit").setCurrentIndex(2);
 }
 
 // The warehouse dialog driven as the user does.
@@ -188,11 +188,11 @@ protected:
     }
     static void type(Frm_BI_Stock& d, const char* box, const std::string& text)
     {
-        d.control<QLineEdit>(box).setText(QString::fromStdString(text));
+        d.controls().get<QLineEdit>(box).setText(QString::fromStdString(text));
     }
     static void choose(Frm_BI_Stock& d, const char* list, int index)
     {
-        d.control<QComboBox>(list).setCurrentIndex(index);
+        d.controls().get<QComboBox>(list).setCurrentIndex(index);
     }
 };
 
@@ -200,19 +200,19 @@ TEST_P(StockDialog, SavingANewStoreWritesItsRowAndCellsAndGoesOnAdding)
 {
     open(OpenStockGrid);
     add([&](Frm_BI_Stock& d) {
-        EXPECT_FALSE(d.control<QPushButton>("SCmd_Next").isEnabled());
-        EXPECT_EQ(d.control<QComboBox>("cmb_TanaFlg").currentText().toStdString(), "0:固定");
-        EXPECT_EQ(d.control<QComboBox>("cmb_GoodsType").currentIndex(), -1);
+        EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Next").isEnabled());
+        EXPECT_EQ(d.controls().get<QComboBox>("cmb_TanaFlg").currentText().toStdString(), "0:固定");
+        EXPECT_EQ(d.controls().get<QComboBox>("cmb_GoodsType").currentIndex(), -1);
         fillValid(d, "05");
-        d.control<QRadioButton>("Opt_In2").setChecked(true);
-        d.control<QRadioButton>("Opt_Out3").setChecked(true);
+        d.controls().get<QRadioButton>("Opt_In2").setChecked(true);
+        d.controls().get<QRadioButton>("Opt_Out3").setChecked(true);
         choose(d, "Cmb_OutSet", 3);
         EXPECT_EQ(d.BuildCallOut(), "34");
-        EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+        EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
         EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Stock::SaveOutcome::Saved);
         EXPECT_EQ(d.mode(), EditMode::Add);
-        EXPECT_EQ(d.control<QLineEdit>("edt_No").text().toStdString(), "");
-        EXPECT_EQ(d.control<QComboBox>("cmb_GoodsType").currentIndex(), 0) << "the goods kind is kept";
+        EXPECT_EQ(d.controls().get<QLineEdit>("edt_No").text().toStdString(), "");
+        EXPECT_EQ(d.controls().get<QComboBox>("cmb_GoodsType").currentIndex(), 0) << "the goods kind is kept";
         EXPECT_EQ(grid().rows(), 3) << "the saved row and the next blank one";
     });
     EXPECT_EQ(boxTexts(), Texts{});
@@ -261,28 +261,28 @@ TEST_P(StockTypeRuleCases, AddingAppliesTheTypesRuleModifyingOnlyRefreshes)
     inDialog<Frm_BI_Stock>(
         "Frm_BI_Stock", [&] { list.SCmd_Add_Click(); },
         [&](Frm_BI_Stock& d) {
-            d.control<QLineEdit>("edt_MaxBank").setText("9");
-            d.control<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
+            d.controls().get<QLineEdit>("edt_MaxBank").setText("9");
+            d.controls().get<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
             Texts values;
             std::vector<bool> open;
             for (const char* box : {"edt_MaxBank", "edt_MaxBay", "edt_MaxLevel", "edt_MaxMix"}) {
-                values.push_back(d.control<QLineEdit>(box).text().toStdString());
-                open.push_back(d.control<QLineEdit>(box).isEnabled());
+                values.push_back(d.controls().get<QLineEdit>(box).text().toStdString());
+                open.push_back(d.controls().get<QLineEdit>(box).isEnabled());
             }
             EXPECT_EQ(values, c.values);
             EXPECT_EQ(open, c.open);
-            EXPECT_EQ(d.control<QLineEdit>("edt_MaxBay").maxLength(), c.bayDigits);
-            EXPECT_EQ(d.control<QLineEdit>("edt_StartNo").text().toStdString(), c.start);
-            EXPECT_EQ(d.control<QLineEdit>("edt_StartNo").isEnabled(), c.startOpen);
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_MaxBay").maxLength(), c.bayDigits);
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_StartNo").text().toStdString(), c.start);
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_StartNo").isEnabled(), c.startOpen);
         });
     grid().setRow(1);
     inDialog<Frm_BI_Stock>(
         "Frm_BI_Stock", [&] { list.SCmd_Modify_Click(); },
         [&](Frm_BI_Stock& d) {
-            d.control<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
-            EXPECT_EQ(d.control<QLineEdit>("edt_MaxBank").text().toStdString(), "2") << "modifying keeps the values";
-            EXPECT_FALSE(d.control<QLineEdit>("edt_MaxBank").isEnabled()) << "a stored warehouse's rack is locked";
-            EXPECT_EQ(d.control<QPushButton>("SCmd_Confirm").isEnabled(), c.typeIndex != 1);
+            d.controls().get<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_MaxBank").text().toStdString(), "2") << "modifying keeps the values";
+            EXPECT_FALSE(d.controls().get<QLineEdit>("edt_MaxBank").isEnabled()) << "a stored warehouse's rack is locked";
+            EXPECT_EQ(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled(), c.typeIndex != 1);
         });
 }
 
@@ -323,8 +323,8 @@ TEST_P(StockLeaveCases, LeavingABoxFormatsOrWarns)
     inDialog<Frm_BI_Stock>(
         "Frm_BI_Stock", [&] { list.SCmd_Add_Click(); },
         [&](Frm_BI_Stock& d) {
-            d.control<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
-            auto& box = d.control<QLineEdit>(c.box);
+            d.controls().get<QComboBox>("cmb_Type").setCurrentIndex(c.typeIndex);
+            auto& box = d.controls().get<QLineEdit>(c.box);
             box.setText(QString::fromStdString(c.typed));
             QFocusEvent out(QEvent::FocusOut);
             QApplication::sendEvent(&box, &out);
@@ -375,9 +375,9 @@ TEST_P(StockSaveChecks, EachCheckNamesItsFieldAndStoresNothing)
             fillValid(d, "05");
             for (const auto& [name, value] : c.changes) {
                 if (name.starts_with("cmb_"))
-                    d.control<QComboBox>(name).setCurrentIndex(std::stoi(value));
+                    d.controls().get<QComboBox>(name).setCurrentIndex(std::stoi(value));
                 else
-                    d.control<QLineEdit>(name).setText(QString::fromStdString(value));
+                    d.controls().get<QLineEdit>(name).setText(QString::fromStdString(value));
             }
             EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Stock::SaveOutcome::FieldRefused);
             EXPECT_TRUE(d.checkFailed());
@@ -424,15 +424,15 @@ TEST_P(StockSteps, AChangedRecordIsAskedAbout)
     inDialog<Frm_BI_Stock>(
         "Frm_BI_Stock", [&] { list.SCmd_Modify_Click(); },
         [&](Frm_BI_Stock& d) {
-            d.control<QLineEdit>("edt_Name").setText("新");
-            EXPECT_TRUE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+            d.controls().get<QLineEdit>("edt_Name").setText("新");
+            EXPECT_TRUE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
             if (c.forward)
                 d.SCmd_Next_Click();
             else
                 d.SCmd_Before_Click();
-            EXPECT_EQ(d.control<QLineEdit>("edt_No").text().toStdString(), c.shownAfter);
+            EXPECT_EQ(d.controls().get<QLineEdit>("edt_No").text().toStdString(), c.shownAfter);
             if (c.answer == Button::Cancel) {
-                EXPECT_EQ(d.control<QLineEdit>("edt_Name").text().toStdString(), "新");
+                EXPECT_EQ(d.controls().get<QLineEdit>("edt_Name").text().toStdString(), "新");
             }
         });
     EXPECT_EQ(boxTexts(), Texts{"データが変更されています。保存しますか？"});
@@ -450,11 +450,11 @@ TEST_P(StockDialog, NextAfterAFailedSaveStaysWithTheInput)
     boxes_.then(Button::Yes).then(Button::Ok);
     modify(1, [&](Frm_BI_Stock& d) {
         type(d, "edt_Height", "1.2.3");
-        d.control<QLineEdit>("edt_Height").setEnabled(true);
+        d.controls().get<QLineEdit>("edt_Height").setEnabled(true);
         type(d, "edt_Name", "新");
         d.SCmd_Next_Click();
-        EXPECT_EQ(d.control<QLineEdit>("edt_No").text().toStdString(), "01");
-        EXPECT_EQ(d.control<QLineEdit>("edt_Name").text().toStdString(), "新");
+        EXPECT_EQ(d.controls().get<QLineEdit>("edt_No").text().toStdString(), "01");
+        EXPECT_EQ(d.controls().get<QLineEdit>("edt_Name").text().toStdString(), "新");
         EXPECT_EQ(grid().row(), 1);
     });
     EXPECT_EQ(boxTexts(), (Texts{"データが変更されています。保存しますか？", "半角数字を入力してください。"}));
@@ -471,7 +471,7 @@ TEST_P(StockDialog, SteppingWritesNothingOverNewerData)
     modify(1, [&](Frm_BI_Stock& d) {
         d.SCmd_Next_Click();
         d.SCmd_Before_Click();
-        EXPECT_FALSE(d.control<QPushButton>("SCmd_Confirm").isEnabled());
+        EXPECT_FALSE(d.controls().get<QPushButton>("SCmd_Confirm").isEnabled());
     });
     EXPECT_EQ(boxTexts(), Texts{});
     EXPECT_EQ(oracle("SELECT name FROM t_stock ORDER BY stockno"), (Rows{{"他"}, {"他"}}));
@@ -492,9 +492,9 @@ std::string seriesOf20000(Dialect d)
 void fill20000(Frm_BI_Stock& d)
 {
     fillValid(d, "01");
-    d.control<QLineEdit>("edt_MaxBank").setText("50");
-    d.control<QLineEdit>("edt_MaxLevel").setText("50");
-    d.control<QLineEdit>("edt_MaxBay").setText("8");
+    d.controls().get<QLineEdit>("edt_MaxBank").setText("50");
+    d.controls().get<QLineEdit>("edt_MaxLevel").setText("50");
+    d.controls().get<QLineEdit>("edt_MaxBay").setText("8");
 }
 
 TEST_P(StockDialog, A20000CellStoreStoresEveryCellOfTheSeries)
@@ -519,7 +519,7 @@ TEST_P(StockDialog, A20000CellStoreThatFailsMidwayStoresNothingAndKeepsTheInput)
     add([&](Frm_BI_Stock& d) {
         fill20000(d);
         EXPECT_EQ(d.SCmd_Confirm_Click(), Frm_BI_Stock::SaveOutcome::RecordRefused);
-        EXPECT_EQ(d.control<QLineEdit>("edt_No").text().toStdString(), "01");
+        EXPECT_EQ(d.controls().get<QLineEdit>("edt_No").text().toStdString(), "01");
         EXPECT_FALSE(d.checkFailed());
     });
     EXPECT_EQ(boxTexts().back(), "データ追加中エラーが発生しました！");
@@ -535,7 +535,7 @@ TEST_P(StockDialog, EscOnTheBlankRowOfNextRemovesIt)
         d.SCmd_Next_Click();
         EXPECT_EQ(d.mode(), EditMode::Add);
         EXPECT_EQ(grid().rows(), 3);
-        EXPECT_TRUE(d.control<QLineEdit>("edt_No").isEnabled());
+        EXPECT_TRUE(d.controls().get<QLineEdit>("edt_No").isEnabled());
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(grid().rows(), 2);

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/list_edit_dialog.h"
-#include "warehouse/kit/master_list_screen.h"
+#include "warehouse/kit/master_spec.h"
+#include "warehouse/kit/record_walk_dialog.h"
 
 #include <QDialog>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,23 +20,19 @@ class QPushButton;
 
 namespace kit {
 
-class CodeNameDialog : public ListEditDialog {
+class CodeNameDialog : public RecordWalkDialog {
     Q_OBJECT
 public:
-    // How a save ended, for the command that asked for it.
-    enum class SaveOutcome { Saved, FieldRefused, RecordRefused };
+    using SaveOutcome = kit::SaveOutcome;
 
-    // The list has made its current row the one to show (a new row appended
-    // for Add).
-    CodeNameDialog(MasterListScreen& list, EditMode mode);
+    // Over the list's grid, whose current row is the one to show (a new
+    // row appended for Add), saving through the list's record; saved runs
+    // after a save was written to the grid (the list renumbers its rows and
+    // sets its commands).
+    CodeNameDialog(QWidget& list, platform::ui::FlexGrid& grid, const MasterSpec& spec, MasterRecordPort& record,
+                   EditMode mode, std::function<void()> saved);
     ~CodeNameDialog() override;
 
-    void SCmd_Before_Click();
-    void SCmd_Next_Click();
-    SaveOutcome SCmd_Confirm_Click();
-    void SCmd_Cancel_Click() override;
-
-    EditMode mode() const { return mode_; }
     const ControlMap& controls() const { return controls_; }
     template <class T>
     T& control(std::string_view name) const
@@ -50,6 +47,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fill(bool) override { fillFromRow(); }
+    void keyFields(bool open) override { lockKey(!open); }
+    void focusAfterMove() override;
+    SaveOutcome write() override;
 
 private:
     void buildFields();
@@ -57,20 +58,16 @@ private:
     void clearFields();
     void lockKey(bool locked);
     bool onNewRow() const { return mode_ == EditMode::Add; }
-    int current() const;
     bool checkFields();
     void writeRow();
-    void focusAfterMove();
-    // Before a move: true to go on (nothing changed, "No", or saved).
-    bool settleChanges();
     bool codeCheck(const MasterField& f, CodeCheck check, const char* message);
     std::string fieldValue(const MasterField& f) const;
     std::string cellOf(const MasterField& f) const;
     const MasterField* keyField() const;
 
-    MasterListScreen& list_;
     const MasterSpec& spec_;
-    EditMode mode_;
+    MasterRecordPort& record_;
+    std::function<void()> saved_;
     std::deque<std::string> texts_;  // names and captions the control rows point at
     std::vector<ControlSpec> rows_;
     ControlMap controls_;

@@ -5,19 +5,21 @@
 // location is open only where the part's stock and the look-ups allow.
 #pragma once
 
-#include "warehouse/kit/code_name_dialog.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/list_edit_dialog.h"
-#include "warehouse/kit/master_list_screen.h"
+#include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/parts/item.h"
 #include "warehouse/parts/item_pictures.h"
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace parts::screens {
 
@@ -36,20 +38,15 @@ inline constexpr const char* kNotAWholeNumber = "数値が大きすぎるか、�
 // The message for an add the record refused, one per cause.
 std::string AddRefusedMessage(const Cls_Item& item, Cls_Item::AddRefusal why);
 
-class Frm_BI_Item : public kit::ListEditDialog {
+class Frm_BI_Item : public kit::RecordWalkDialog {
     Q_OBJECT
 public:
-    using SaveOutcome = kit::CodeNameDialog::SaveOutcome;
+    using SaveOutcome = kit::SaveOutcome;
 
     // The list has made its current row the one to show (a new row
     // appended for Add).
     Frm_BI_Item(Frm_ItemGrid& list, kit::EditMode mode);
     ~Frm_BI_Item() override;
-
-    void SCmd_Before_Click();
-    void SCmd_Next_Click();
-    SaveOutcome SCmd_Confirm_Click();
-    void SCmd_Cancel_Click() override;
 
     bool IsDataChanged() const;
     void SetConfirmState();
@@ -58,16 +55,10 @@ public:
     std::string NextDeviceNo();
     static std::string FlagMark(const std::string& flag);
 
-    kit::EditMode mode() const { return mode_; }
-    bool checkFailed() const { return CheckFailed_; }
     QPushButton& beforeButton() const;
     QPushButton& nextButton() const;
+    // The controls by name, for tests that look at the dialog from outside.
     const kit::ControlMap& controls() const { return controls_; }
-    template <class T>
-    T& control(std::string_view name) const
-    {
-        return controls_.get<T>(name);
-    }
     // The pictures held for the two slots (a chosen one replaces a slot
     // until the part is saved).
     void choosePicture(int slot, const ItemPicture& picture);
@@ -78,8 +69,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fill(bool appending) override;
+    void keyFields(bool open) override { EnableKeyFields(open); }
+    void focusAfterMove() override;
+    SaveOutcome write() override;
 
 private:
+    struct Controls;
+    const Controls& c() const { return *ui_; }
     void buildControls();
     void fillCombos();
     void fillFromRow(bool keepCode);
@@ -90,29 +87,26 @@ private:
     void warehouseChanged();
     void fillCellList();
     bool checkFields();
-    bool refuse(const char* field, const std::string& message, bool onlyIfEnabled = false);
+    bool refuse(QWidget* field, const std::string& message, bool onlyIfEnabled = false);
     bool checkLocation();
     void copyToRecord();
     bool save();
     void writeRow();
-    bool settleChanges();
     std::string cell(int column) const;
-    std::string text(const char* box) const;
-    void showText(const char* box, int limit, const std::string& value);
-    std::string code(const char* combo) const;
-    int current() const;
+    static std::string text(const QLineEdit& box);
+    void showText(QLineEdit& box, int limit, const std::string& value);
+    static std::string code(const QComboBox& combo);
 
     Frm_ItemGrid& list_;
-    kit::EditMode mode_;
     Cls_Item item_;
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
+    std::unique_ptr<Controls> ui_;
     std::array<ItemPicture, kItemPictureSlots> pictures_;
     std::array<ItemPicture, kItemPictureSlots> loadedPictures_;
     std::string OldStockNo2, OldCellNo2;
     bool OldChkStock2 = false, OldChkStock = false;
-    bool CheckFailed_ = false;
     bool ComboReady = false;
     bool filling_ = false;
     bool leaving_ = false;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class QPushButton;
+
 namespace parts::screens {
 
 class Frm_BI_Item;
@@ -61,19 +63,21 @@ protected:
     bool enterKey(QWidget* focus) override;
 
 private:
+    struct Controls;
     void runDialog(kit::EditMode mode);
     void fillCombos();
     void SetupItemGrid();
     Cls_Item::ListFilters filtersTyped() const;
     std::int16_t sortChosen() const;
     void setSearchCommands(bool enabled);
-    void markButton(const char* name);
+    void markButton(QPushButton& button);
     // Every row of the last search, as the grid shows them, in a grid of
     // its own.
     std::unique_ptr<platform::ui::FlexGrid> allRowsOfSearch();
     void printSearch(const char* formatKey, bool withHead, std::vector<std::string> (Frm_ItemGrid::*records)());
     std::vector<values::CHashArray> flagTables() const;
 
+    std::unique_ptr<Controls> ui_;
     kit::RecordOnUse<Cls_Item> item_;
     Frm_BI_Item* dialog_ = nullptr;
     std::vector<kit::GridNumberFormat> formats_;

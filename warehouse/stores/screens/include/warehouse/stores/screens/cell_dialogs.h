@@ -1,69 +1,100 @@
 // The cell list's three dialogs: the two numbers of a flat-shelf range,
 // the character ranges of an ordinary shelf (stored at once), and the
-// remark of an ordinary-shelf cell.
+// remark of an ordinary-shelf cell. They work on the list's grid and tell
+// the list what they did through their results and callbacks; they know
+// nothing else of the list.
 #pragma once
 
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/list_edit_dialog.h"
+#include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/stores/cell.h"
 
 #include <QDialog>
+#include <array>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace stores::screens {
+class QPushButton;
 
-class Frm_CellGrid;
+namespace platform::ui {
+class FlexGrid;
+}
+
+namespace stores::screens {
 
 // What the three dialogs share: the built controls, the function keys, the
 // timers off while open, and the list's appended row removed on closing
-// (unless told to keep it).
-class CellDialog : public kit::ListEditDialog {
+// (unless told to keep it). The remark dialog walks the list's rows on the
+// kit's record walk; the two range dialogs do not walk.
+class CellDialog : public kit::RecordWalkDialog {
     Q_OBJECT
 public:
-    CellDialog(Frm_CellGrid& list, const char* form, const char* caption, int widthTwips, int heightTwips);
+    CellDialog(QWidget& list, platform::ui::FlexGrid& grid, const char* form, const char* caption, int widthTwips,
+               int heightTwips);
     ~CellDialog() override;
 
+    // The controls by name, for tests that look at the dialog from outside.
     const kit::ControlMap& controls() const { return controls_; }
-    template <class T>
-    T& control(std::string_view name) const
-    {
-        return controls_.get<T>(name);
-    }
     void SCmd_Cancel_Click() override;
 
 protected:
+    enum Command { kBefore, kNext, kConfirm, kCancel };
     // Builds the rows with the command panel of these buttons below them.
-    void build(std::vector<kit::ControlSpec> rows, const std::vector<const char*>& commands);
+    void build(std::vector<kit::ControlSpec> rows, const std::vector<Command>& commands);
     const char* keep(std::string text) { return texts_.emplace_back(std::move(text)).c_str(); }
+    // A command button of the panel (build made it).
+    QPushButton& command(Command which) const;
     // Closing removes the list's current row (the row added for adding).
     bool removesRowOnClose_ = true;
+    // A dialog that does not walk has nothing to fill or write.
+    void fill(bool) override {}
+    void keyFields(bool) override {}
+    void focusAfterMove() override {}
+    kit::SaveOutcome write() override { return kit::SaveOutcome::FieldRefused; }
 
-    Frm_CellGrid& list_;
+    platform::ui::FlexGrid& grid_;
 
 private:
     int width_, height_;
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
+    std::array<QPushButton*, 4> commands_{};
+};
+
+// The two numbers of a flat-shelf range as typed.
+struct FlatShelfTyped {
+    std::string first, last;
 };
 
 class Frm_BI_Cell : public CellDialog {
     Q_OBJECT
 public:
-    explicit Frm_BI_Cell(Frm_CellGrid& list);
+    Frm_BI_Cell(QWidget& list, platform::ui::FlexGrid& grid);
+    ~Frm_BI_Cell() override;
     void SCmd_Confirm_Click();
-    void SCmd_Cancel_Click() override;
+    // The numbers confirmed; none when the dialog was cancelled.
+    const std::optional<FlatShelfTyped>& result() const { return result_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Controls;
+    std::unique_ptr<Controls> ui_;
+    std::optional<FlatShelfTyped> result_;
 };
 
 class Frm_BI_CellO : public CellDialog {
     Q_OBJECT
 public:
-    explicit Frm_BI_CellO(Frm_CellGrid& list);
+    // stored runs after cells were stored (the list shows them again).
+    Frm_BI_CellO(QWidget& list, platform::ui::FlexGrid& grid, std::string stockNo, std::function<void()> stored);
+    ~Frm_BI_CellO() override;
     // The checks, the question and the run: the count stored, 0 when
     // nothing ran, -1 when the run failed (nothing stored).
     std::int32_t SCmd_Confirm_Click();
@@ -71,24 +102,35 @@ public:
     OrdinaryShelfRange range() const;
 
 private:
+    struct Controls;
+    std::unique_ptr<Controls> ui_;
     Cls_Cell cell_;
+    std::string stockNo_;
+    std::function<void()> stored_;
 };
 
 class Frm_BI_CellM : public CellDialog {
     Q_OBJECT
 public:
-    explicit Frm_BI_CellM(Frm_CellGrid& list);
-    void SCmd_Before_Click();
-    void SCmd_Next_Click();
+    // saved runs after a remark was stored and written to the grid.
+    Frm_BI_CellM(QWidget& list, platform::ui::FlexGrid& grid, std::function<void()> saved);
+    ~Frm_BI_CellM() override;
     // 1 saved; below 1 not (the record has said why).
     std::int32_t SCmd_Confirm_Click();
     bool IsRemarkChanged() const;
 
+protected:
+    void fill(bool) override { load(); }
+    void focusAfterMove() override;
+    kit::SaveOutcome write() override { return SCmd_Confirm_Click() >= 1 ? kit::SaveOutcome::Saved : kit::SaveOutcome::RecordRefused; }
+
 private:
     void load();
     void setMoves();
-    bool settle();
+    struct Controls;
+    std::unique_ptr<Controls> ui_;
     Cls_Cell cell_;
+    std::function<void()> saved_;
 };
 
 }  // namespace stores::screens

@@ -4,31 +4,29 @@
 // on the protocol of the master dialogs.
 #pragma once
 
-#include "warehouse/kit/code_name_dialog.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/kit/list_edit_dialog.h"
 #include "warehouse/kit/master_list_screen.h"
+#include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/stores/stock.h"
 
 #include <QDialog>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+class QPushButton;
+class QWidget;
+
 namespace stores::screens {
 
-class Frm_BI_Stock : public kit::ListEditDialog {
+class Frm_BI_Stock : public kit::RecordWalkDialog {
     Q_OBJECT
 public:
-    using SaveOutcome = kit::CodeNameDialog::SaveOutcome;
+    using SaveOutcome = kit::SaveOutcome;
 
     Frm_BI_Stock(kit::MasterListScreen& list, kit::EditMode mode);
     ~Frm_BI_Stock() override;
-
-    void SCmd_Before_Click();
-    void SCmd_Next_Click();
-    SaveOutcome SCmd_Confirm_Click();
-    void SCmd_Cancel_Click() override;
 
     // True when a field differs from the list's current row.
     bool IsModified() const;
@@ -38,40 +36,40 @@ public:
     std::string BuildCallOut() const;
     void ShowCallOut(const std::string& in, const std::string& out);
 
-    kit::EditMode mode() const { return mode_; }
-    bool checkFailed() const { return CheckFailed_; }
+    QPushButton& beforeButton() const;
+    QPushButton& nextButton() const;
+    // The controls by name, for tests that look at the dialog from outside.
     const kit::ControlMap& controls() const { return controls_; }
-    template <class T>
-    T& control(std::string_view name) const
-    {
-        return controls_.get<T>(name);
-    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void fill(bool appending) override;
+    void keyFields(bool open) override { SetStructureFieldsEnabled(open); }
+    void focusAfterMove() override;
+    SaveOutcome write() override;
+    void saveRefusedOnMove() override;
 
 private:
+    struct Controls;
+    const Controls& c() const { return *ui_; }
     void buildControls();
     void fillFromRow();
     void clearFields();
     void applyTypeRule();
     bool checkFields();
-    bool refuse(const char* field, const std::string& message, bool warning);
+    bool refuse(QWidget* field, const std::string& message, bool warning);
     void copyToRecord();
     void writeRow();
-    bool settleChanges();
     bool leaveCheck(QObject* box);
     std::string cell(int column) const;
     std::string typeCode() const;
-    int current() const;
 
     kit::MasterListScreen& list_;
-    kit::EditMode mode_;
     Cls_Stock stock_;
     std::deque<std::string> texts_;
     std::vector<kit::ControlSpec> rows_;
     kit::ControlMap controls_;
-    bool CheckFailed_ = false;
+    std::unique_ptr<Controls> ui_;
     bool filling_ = false;
     bool leaving_ = false;
 };

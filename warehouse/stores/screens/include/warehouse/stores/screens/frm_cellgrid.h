@@ -4,16 +4,15 @@
 #pragma once
 
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/stores/screens/cell_columns.h"
 #include "warehouse/stores/cell.h"
 
+#include <memory>
 #include <string>
 
 class QComboBox;
 
 namespace stores::screens {
-
-// Grid columns of the cell list.
-enum CellColumn { kNo, kCellNo, kSlots, kStockNo, kMixChange, kItemCode, kItemType, kItemName, kMemo, kCellColumns };
 
 class Frm_CellGrid : public kit::GridScreen {
     Q_OBJECT
@@ -30,14 +29,8 @@ public:
     void Scmd_Print_Click();
     void SCmd_Exit_Click();
 
-    // Set by the cell-add dialog: -1 confirmed, 0 cancelled, and the two
-    // numbers as typed.
-    int m_return = 0;
-    std::string BgnCellNo;
-    std::string EndCellNo;
-
-    // After the cell-add dialog was confirmed.
-    void AddCellRange();
+    // After the cell-add dialog was confirmed with these two numbers.
+    void AddCellRange(const std::string& first, const std::string& last);
     // Every cell of the chosen warehouse, whatever the search boxes hold.
     void ReloadCellList();
     // The chosen warehouse's number ("" for the dash item) and its type.
@@ -65,6 +58,10 @@ private:
     void deleteOrdinaryShelf(const std::vector<int>& rows);
     std::vector<int> rowsToDelete() const;
     QComboBox& stockBox() const;
+    struct Controls;
+    const Controls& c() const { return *ui_; }
+
+    std::unique_ptr<Controls> ui_;
 
     Cls_Cell cell_;
     std::string type_;
