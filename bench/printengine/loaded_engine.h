@@ -6,6 +6,7 @@
 
 #include "common/internal.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "later_steps.h"
 #include "lifetime.h"
 #include "state.h"

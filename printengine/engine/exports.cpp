@@ -11,6 +11,7 @@
 #include "driver_print.h"
 #include "file_names.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "format_queries.h"
 #include "job_run.h"
 #include "later_steps.h"

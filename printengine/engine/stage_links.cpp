@@ -29,14 +29,6 @@ namespace printengine {
 
 void joinStages()
 {
-    setLoadSteps({.expandRepeat = ExpandRepeatObjectsFnSW,
-                  .dbsFormatName = GetDbsFmtNameFnV,
-                  .bindPlugIn = BindPlugInForFnV,
-                  .loadPrinterData = LoadPrinterDataFnV,
-                  .loadExternalData = LoadExtDataFnSW,
-                  .resetTotals = ResetTotalsFnSW,
-                  .forgetHistoryFiles = ForgetHistoryFilesFnV});
-    setPrinterTypeNamer(GetPrinterTypeNameFnB);
     setJobPreparation({.prepareHistory = PrepareHistoryFnSW, .copyFormatCounters = CopyFormatCountersFnV});
     setWaitingSheetDrawer(DrawSheetLabelsFnSW);
     setBatchRowWriter(SetPrintDataExFnSW);

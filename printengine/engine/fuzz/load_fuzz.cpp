@@ -9,6 +9,7 @@
 // widths, is drawn or refused.
 #include "composition.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "lifetime.h"
 #include "print_data.h"
 #include "render.h"

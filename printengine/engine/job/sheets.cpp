@@ -7,6 +7,7 @@
 #include "dispatch.h"
 #include "driver_print.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "history.h"
 #include "job_record.h"
 #include "job_state.h"

@@ -8,6 +8,7 @@
 #include "dbbridge/dbs_file.h"
 #include "external_data.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "later_steps.h"
 #include "platform/oracle.h"

@@ -6,6 +6,7 @@
 
 #include "format_change.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "job_record.h"
 #include "platform/test_cases.h"
 #include "settings.h"

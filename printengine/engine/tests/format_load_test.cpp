@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include "format_load.h"
+#include "format_select.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/testing.h"
 #include "printengine/yvbprdll.h"
