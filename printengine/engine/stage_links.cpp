@@ -14,7 +14,6 @@
 #include "history.h"
 #include "job_record.h"
 #include "job_run.h"
-#include "label_preview.h"
 #include "later_steps.h"
 #include "plugin_host.h"
 #include "port_roads.h"
@@ -29,10 +28,6 @@ namespace printengine {
 
 void joinStages()
 {
-    setJobPreparation({.prepareHistory = PrepareHistoryFnSW, .copyFormatCounters = CopyFormatCountersFnV});
-    setWaitingSheetDrawer(DrawSheetLabelsFnSW);
-    setBatchRowWriter(SetPrintDataExFnSW);
-    setDriverJobSteps({.loadJobRecord = LoadJobRecordFnSW, .storeCountersBeforeSend = StoreCountersBeforeSendFnV});
     LaterSteps built = standInSteps();
     built.format = &loadedFormatRoads();
     built.device = &dispatchDevice();

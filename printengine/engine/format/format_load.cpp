@@ -255,6 +255,12 @@ int checkDatabaseFile(const char* path)
     return 0;
 }
 
+bool formatLoaded()
+{
+    const FmtHeader& h = formatState().format.file.header;
+    return h.sheetWidth != 0 && h.sheetHeight != 0;
+}
+
 void clearLoadedFormat()
 {
     FormatState& s = formatState();

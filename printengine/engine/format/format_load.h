@@ -41,6 +41,8 @@ bool takeFormat(labelformat::FormatFile&& file, LoadedFormat&& scanned, const Re
 int takeDatabaseLink(const char* formatPath, const char* dbsPath);
 // 0 when the DBS file at path opens, -1 after the message.
 int checkDatabaseFile(const char* path);
+// A format is loaded: its sheet has an extent.
+bool formatLoaded();
 // No format loaded: the format, its names, sheet and kinds cleared (the
 // load count stays).
 void clearLoadedFormat();

@@ -1,5 +1,6 @@
 #include "format_select.h"
 
+#include "batch.h"
 #include "common/yvlib.h"
 #include "dbs_access.h"
 #include "external_data.h"
@@ -33,12 +34,6 @@ constexpr int kYes = 6;
 YvHwnd owner()
 {
     return static_cast<YvHwnd>(jobState().hParentWnd);
-}
-
-bool formatLoaded()
-{
-    const FmtHeader& h = jobState().format.file.header;
-    return h.sheetWidth != 0 && h.sheetHeight != 0;
 }
 
 std::string resourceText(std::uint16_t number, const char* fallback)
@@ -206,6 +201,13 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
     s.format.loading = false;
     ResetJobFnV();
     return -1;
+}
+
+std::int16_t LoadExtDataFnSW(int history)
+{
+    if (prepareExternalData() != 0 || PrepareHistoryFnSW(history) != 0) return -1;
+    CopyFormatCountersFnV();
+    return 0;
 }
 
 void ResetJobFnV()

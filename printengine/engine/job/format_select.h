@@ -5,6 +5,7 @@
 // multi-up sheet and the history files (this stage).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace printengine {
@@ -22,6 +23,11 @@ int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerTy
 int LoadFormatFileFnSW(const char* path, int printerType);
 // The same over a file's bytes; path names it in the messages.
 int loadFormatBytes(std::string_view bytes, const char* path, int printerType);
+// The format's external data prepared, then its print history made ready
+// and its counters kept for batch printing. history: 1 when a format is
+// selected or a batch file opened, 0 when batch printing loads the format
+// a record names. 0, or -1 after its messages.
+std::int16_t LoadExtDataFnSW(int history);
 // No format loaded, and the history files of the last one forgotten.
 void ResetJobFnV();
 // The steps before a new format replaces the loaded one: the labels that

@@ -5,6 +5,7 @@
 #include "counters.h"
 #include "cut_frame.h"
 #include "dispatch.h"
+#include "driver_job.h"
 #include "driver_print.h"
 #include "format_load.h"
 #include "format_select.h"
