@@ -261,6 +261,14 @@ bool formatLoaded()
     return h.sheetWidth != 0 && h.sheetHeight != 0;
 }
 
+bool insertedLabelObject()
+{
+    const LoadedFormat& f = formatState().format;
+    const std::int16_t row = f.file.header.insertedLabelRow;
+    return row >= 0 && static_cast<std::size_t>(row) < f.file.entries.size() &&
+           f.file.entries[static_cast<std::size_t>(row)].kind() == kKindInsertedLabel;
+}
+
 void clearLoadedFormat()
 {
     FormatState& s = formatState();

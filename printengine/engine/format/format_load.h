@@ -43,6 +43,9 @@ int takeDatabaseLink(const char* formatPath, const char* dbsPath);
 int checkDatabaseFile(const char* path);
 // A format is loaded: its sheet has an extent.
 bool formatLoaded();
+// The loaded format's inserted-label object is in use (kind 31, not
+// switched off by its record).
+bool insertedLabelObject();
 // No format loaded: the format, its names, sheet and kinds cleared (the
 // load count stays).
 void clearLoadedFormat();

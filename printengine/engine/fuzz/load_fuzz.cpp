@@ -11,6 +11,7 @@
 #include "format_load.h"
 #include "format_select.h"
 #include "lifetime.h"
+#include "objects.h"
 #include "print_data.h"
 #include "render.h"
 #include "state.h"

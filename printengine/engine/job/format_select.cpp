@@ -3,6 +3,7 @@
 #include "batch.h"
 #include "common/yvlib.h"
 #include "dbs_access.h"
+#include "dispatch.h"
 #include "external_data.h"
 #include "format_change.h"
 #include "format_load.h"
@@ -179,7 +180,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
         s.format.loading = false;
         return -1;
     }
-    if (printerType == 0 && laterSteps().device->InitPrintDeviceFnSW(s.printData) == -1) {
+    if (printerType == 0 && preparedDevice().InitPrintDeviceFnSW(s.printData) == -1) {
         s.format.loading = false;
         ResetJobFnV();
         return -1;
@@ -208,6 +209,31 @@ std::int16_t LoadExtDataFnSW(int history)
     if (prepareExternalData() != 0 || PrepareHistoryFnSW(history) != 0) return -1;
     CopyFormatCountersFnV();
     return 0;
+}
+
+namespace {
+
+class EngineSelection final : public FormatSelection {
+public:
+    int select(const char* path, int mode) override { return SelectFmtDbsFnSW(path, mode); }
+};
+
+ReplaceableStep<FormatSelection>& selectionInPlace()
+{
+    static auto& step = *new ReplaceableStep<FormatSelection>(*new EngineSelection);
+    return step;
+}
+
+}  // namespace
+
+FormatSelection& formatSelection()
+{
+    return selectionInPlace().get();
+}
+
+void setFormatSelection(FormatSelection* selection)
+{
+    selectionInPlace().put(selection);
 }
 
 void ResetJobFnV()

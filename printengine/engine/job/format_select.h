@@ -30,6 +30,16 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType);
 std::int16_t LoadExtDataFnSW(int history);
 // No format loaded, and the history files of the last one forgotten.
 void ResetJobFnV();
+// The selection the exports make: the engine's own, unless a test put a
+// recorder of the paths asked for in (null puts the engine's back).
+class FormatSelection {
+public:
+    virtual ~FormatSelection() = default;
+    // 0 or -1 after its messages, as SelectFmtDbsFnSW.
+    virtual int select(const char* path, int mode) = 0;
+};
+FormatSelection& formatSelection();
+void setFormatSelection(FormatSelection* selection);
 // The steps before a new format replaces the loaded one: the labels that
 // wait on a multi-up sheet printed or kept, the operator told of another
 // layout or printer. 0 go on, -1 the selection is refused (the message is

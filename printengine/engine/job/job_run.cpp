@@ -16,6 +16,7 @@
 #include "kept_message.h"
 #include "label_preview.h"
 #include "later_steps.h"
+#include "objects.h"
 #include "print_data.h"
 #include "print_lock.h"
 #include "render.h"

@@ -14,6 +14,7 @@
 #include "job_state.h"
 #include "job_window.h"
 #include "later_steps.h"
+#include "objects.h"
 #include "render.h"
 #include "surface.h"
 

@@ -169,7 +169,7 @@ TEST_F(ExternalDataTest, SelectingAFormatPreparesItsLinks)
     public:
         int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
     } ready;
-    laterSteps().device = &ready;
+    setPreparedDevice(&ready);
     const fs::path parts = dir / "Parts.dbs";
     makeDbs(parts, "some_source", dbs::kLinkLookup, 3);
     lt::Spec s;

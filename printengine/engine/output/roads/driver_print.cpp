@@ -1,7 +1,6 @@
 #include "driver_print.h"
 
 #include "common/yvlib.h"
-#include "composition.h"
 #include "format_load.h"
 #include "later_steps.h"
 #include "output_state.h"
