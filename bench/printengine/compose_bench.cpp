@@ -9,6 +9,7 @@
 #include "composition.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "loaded_engine.h"
+#include "objects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "common/internal.h"
+#include "dispatch.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "later_steps.h"
 #include "lifetime.h"
 #include "state.h"
@@ -28,13 +30,13 @@ public:
         const std::filesystem::path path = dir_ / "label.fmt";
         std::ofstream(path, std::ios::binary) << format;
         state() = EngineState{};
-        laterSteps().device = &ready_;
+        setPreparedDevice(&ready_);
         ok_ = SelectFmtDbsFnSW(path.string().c_str(), 0) == 0;
     }
     ~LoadedEngine()
     {
         DeleteEngineTmpFilesFnV();
-        resetLaterSteps();
+        setPreparedDevice(nullptr);
         std::filesystem::remove_all(dir_);
     }
     LoadedEngine(const LoadedEngine&) = delete;

@@ -228,7 +228,7 @@ TEST_F(LabelThroughEachDriver, ScsiRelayBoundByTheEngine)
     auto& target = bus.addTarget(0, 5, 0x02);
     platform::scsi::testing::SgOnBus seam(bus, dir.path());
     printengine::setBusRelayFolder(BUSRELAY_FOLDER);
-    printengine::ScsiRelay* step = printengine::laterSteps().scsi;
+    printengine::ScsiRelay* step = &printengine::busRelay();
     ASSERT_EQ(step, &printengine::busRelay());
     ASSERT_TRUE(step->InitScsiDllFnB());
     ScsiConfigBlock config{};

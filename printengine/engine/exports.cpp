@@ -12,7 +12,9 @@
 #include "file_names.h"
 #include "format_load.h"
 #include "format_queries.h"
+#include "format_select.h"
 #include "job_run.h"
+#include "label_preview.h"
 #include "later_steps.h"
 #include "plugin_host.h"
 #include "print_data.h"
@@ -48,7 +50,7 @@ bool printing()
 // naming the call.
 bool formatSelected(const char* exportName)
 {
-    if (laterSteps().format->loaded()) return true;
+    if (formatLoaded()) return true;
     ErrorMessageBFnV(state().hParentWnd, kMsgNoFormat, YvText(exportName));
     return false;
 }
@@ -79,7 +81,7 @@ int32_t YvSetFmtDbs(const char* path, int32_t printerNo)
         return 0;
     }
     if (SetFmtDbsPathFnSW(path) != 0) return -1;
-    if (laterSteps().format->select(GetFmtDbsNameFnPCH(), 0) == -1) return -1;
+    if (formatSelection().select(GetFmtDbsNameFnPCH(), 0) == -1) return -1;
     state().ForceDispPV = nullptr;
     return 0;
 }
@@ -223,7 +225,7 @@ int32_t YvPrintLabelByBmp(uint32_t type, uint32_t printerNo, uint32_t speed, uin
     s.condition.speed = static_cast<std::uint16_t>(speed);
     s.condition.contrast = static_cast<std::uint16_t>(contrast);
     BindPlugInForFnV(s.condition.type);
-    int32_t result = laterSteps().device->InitPrintDeviceFnSW(s.printData);
+    int32_t result = preparedDevice().InitPrintDeviceFnSW(s.printData);
     if (result != -1) result = PrintBitmapFnSL(static_cast<platform::gdi::HBITMAP>(bitmap), desc, count);
     // The format loaded before no longer has its printer (nor, after a
     // send, its header): it is let go, and the next job selects one again.

@@ -3,7 +3,8 @@
 #include "common/yvlib.h"
 #include "conditions.h"
 #include "dispatch.h"
-#include "later_steps.h"
+#include "job_record.h"
+#include "bus_relay.h"
 #include "plugin_host.h"
 #include "print_lock.h"
 #include "render.h"
@@ -71,7 +72,7 @@ void deleteTmpFilesIn(const std::filesystem::path& folder)
 void engineLoad()
 {
     EngineState& s = state();
-    laterSteps().scsi->InitScsiDllFnB();  // SCSI printers fail when used if this did not work
+    busRelay().InitScsiDllFnB();  // SCSI printers fail when used if this did not work
     ReadEngineSettingsFnV();
     LoadPrintCondFnPV(&s.condition);
     // No printer is initialised until the first format is selected.
@@ -79,7 +80,7 @@ void engineLoad()
     s.condition.printerNo = 0;
     s.printData.type = kNoPrinterType;
     s.printData.printerNo = 0;
-    laterSteps().jobRecord->create();
+    jobRecordFile().create();
     loadedTempFolder() = {GetTempPathFnPUB(), ::getpid()};
     // Driver plug-ins draw the label through the engine between their pages.
     setDrawLabelCallback(&DrawLabelCallback);
@@ -89,19 +90,19 @@ void engineUnload()
 {
     ReleasePrintLockFnV();
     FreeDrawSurfaceFnV();
-    laterSteps().jobRecord->remove();
+    jobRecordFile().remove();
     // A process forked after the load has a folder of its own, which the
     // common library removes whole.
     if (loadedTempFolder().owner == ::getpid()) deleteTmpFilesIn(loadedTempFolder().folder);
     loadedTempFolder() = {};
-    laterSteps().scsi->UnInitScsiDllFnB();
+    busRelay().UnInitScsiDllFnB();
     FreePrinterPlugInFnBL(&state().plugIn);
     state().plugIn = PrinterPlugIn{};
 }
 
 void DeleteEngineTmpFilesFnV()
 {
-    laterSteps().jobRecord->remove();
+    jobRecordFile().remove();
     // The folder is this process's own (YvLib makes one per process), so no
     // other process's images vanish in the middle of its job.
     deleteTmpFilesIn(GetTempPathFnPUB());

@@ -1,8 +1,9 @@
-// The engine's stages joined: each stage asks what it needs of the stages
-// above it through a seam of its own, and here every seam gets the stage
-// that answers it. Runs once as the engine's objects are loaded (in the
-// library and in the programs built from the objects); the later steps'
-// reset puts the same built steps back.
+// The engine's windows joined to its jobs: the stages below the windows
+// call each other directly, and only what needs widgets (the print window,
+// the printer error confirmation, the status texts of the roads) reaches
+// the job and output stages through the seams the window stage fills here.
+// Runs once as the engine's objects are loaded (in the library and in the
+// programs built from the objects); without it a job runs with no window.
 #pragma once
 
 namespace printengine {

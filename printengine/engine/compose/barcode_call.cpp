@@ -2,8 +2,8 @@
 
 #include "compose_state.h"
 #include "composed_values.h"
-#include "composition.h"
 #include "labelformat/fmt.h"
+#include "objects.h"
 #include "value_pool.h"
 
 #include <algorithm>

@@ -5,6 +5,8 @@
 // extra part.
 #pragma once
 
+#include "objects.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,7 +16,7 @@ namespace printengine {
 
 inline constexpr std::uint8_t kGs1_128 = 12, kCode128 = 8;  // symbologies at kSymbologyAt
 inline constexpr std::size_t kBarcodeRecord = 64;
-inline constexpr std::size_t kSymbologyAt = 16, kBarcodeLengthAt = 24, kExtraPartAt = 32;
+inline constexpr std::size_t kSymbologyAt = 16, kExtraPartAt = 32;  // kBarcodeLengthAt: objects.h
 
 struct BarcodeCall {
     std::string record;  // kBarcodeRecord bytes, moved by the drawing origin

@@ -3,8 +3,8 @@
 #include "common/yvlib.h"
 #include "compose_state.h"
 #include "composed_values.h"
-#include "composition.h"
 #include "item_jump.h"
+#include "objects.h"
 #include "side_files.h"
 #include "value_pool.h"
 

@@ -3,11 +3,11 @@
 // the open batch file it reads rows from.
 #pragma once
 
-#include "composition.h"
 #include "counters.h"
 #include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
 #include "format_state.h"
+#include "objects.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,6 +11,7 @@
 #include "draw/barcode_draw.h"
 #include "item_jump.h"
 #include "labelformat/fmt.h"
+#include "objects.h"
 #include "platform/text.h"
 #include "text_helpers.h"
 #include "value_pool.h"
@@ -29,18 +30,6 @@ constexpr std::uint32_t kCaptionFlag = 0x10;
 constexpr std::size_t kCombineItems = 5, kSymbolItems = 24, kMostIdentifier = 4;
 constexpr std::uint8_t kUnpaddedItem = 0x20;
 constexpr std::size_t kReturnNameAt = 2;
-
-// Where a kind's own data begins in its record, and where its character
-// set byte lies (0: it has none).
-struct KindPlaces {
-    std::uint8_t kindPart;
-    std::uint8_t charsetAt;
-};
-constexpr std::array<KindPlaces, 32> kPlaces{{
-    {0, 0}, {128, 89}, {64, 0},   {0, 0}, {128, 89},  {128, 89}, {32, 0},    {0, 0}, {128, 89}, {128, 89}, {128, 89},
-    {0, 0}, {0, 0},    {128, 89}, {0, 0}, {192, 143}, {0, 0},    {192, 143}, {0, 0}, {0, 0},    {64, 0},   {64, 0},
-    {2, 0}, {0, 0},    {18, 0},   {0, 0}, {64, 0},    {28, 0},   {0, 0},     {0, 0}, {0, 0},    {0, 0},
-}};
 
 // The separators an item of a 2-D symbol's combination may end with.
 constexpr std::array<std::string_view, 16> kSeparators{"", " ", "\r\n", "\t", ",", "\x1E", "\x1D", "\x04"};
@@ -151,20 +140,12 @@ std::string itemText(std::size_t row, bool unpadded)
     return std::string(value) + std::string(width - value.size(), ' ');
 }
 
-// Writes the text into the object's data text of n bytes, the rest filled.
-void putData(std::size_t row, std::string_view text, char filler)
-{
-    char* target = GetObjDataFnPCH(row);
-    if (!target) return;
-    fillText(target, dataWidth(row), text, filler);
-}
-
 // Clears the value, and for a barcode or period its data text as well, so
 // that the data step cannot bring an old value back.
 void clearValue(std::size_t row)
 {
     ClearObjDataFnV(row);
-    if (char* data = GetObjDataFnPCH(row); data && data != objectValue(row)) putData(row, "", '\0');
+    if (char* data = GetObjDataFnPCH(row); data && data != objectValue(row)) putObjData(row, "", '\0');
 }
 
 // The application identifiers of a GS1-128 barcode's items: the parts of
@@ -209,12 +190,6 @@ std::vector<std::string>& maps()
 
 }  // namespace
 
-void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra)
-{
-    composeState().composition.errorMark = true;
-    ErrorMessageBFnV(static_cast<YvHwnd>(composeState().hParentWnd), number, extra);
-}
-
 int ComposeLabelDataFnSW(int firstLabel)
 {
     ComposeState& s = composeState();
@@ -237,74 +212,9 @@ int ComposeLabelDataFnSW(int firstLabel)
     return s.composition.errorMark ? -1 : 0;
 }
 
-std::optional<std::size_t> operandRow(std::size_t row, std::uint16_t number)
-{
-    const auto found = objectRow(number);
-    if (!found) {
-        ReportComposeErrorFnV(kMsgNoSuchObject, row);
-        ClearObjDataFnV(row);
-    }
-    return found;
-}
-
-void SetObjDataFnV(std::size_t row, const char* text)
-{
-    char* target = GetObjDataFnPCH(row);
-    if (!target) return;
-    if (zeroFilled(row)) {
-        ZeroPadLeftFnV(target, text, dataWidth(row));
-        return;
-    }
-    putData(row, text ? text : "", '\0');
-}
-
-void ClearObjDataFnV(std::size_t row)
-{
-    if (char* value = objectValue(row)) std::memset(value, 0, entryAt(row).dataLength + 1u);
-}
-
-std::uint16_t GetObjDataLenFnUW(std::size_t row)
-{
-    if (row >= objectCount()) return 0;
-    const FmtObjectEntry& e = entryAt(row);
-    if (e.kind() == kKindBarcode) return recordAt(row).u16(kBarcodeLengthAt);
-    if (e.kind() == kKindPeriod) return kPeriodOffsetLength;
-    return std::min<std::uint16_t>(e.dataLength, kMostValueLength);
-}
-
-std::int32_t GetObjParamOffsetFnSL(std::size_t row)
-{
-    if (row >= objectCount()) return -1;
-    const FmtObjectEntry& e = entryAt(row);
-    return static_cast<std::int32_t>(e.recordOffset + kPlaces[e.kind()].kindPart);
-}
-
-const unsigned char* GetObjParamFnPV(std::size_t row)
-{
-    const std::int32_t at = GetObjParamOffsetFnSL(row);
-    const std::string& data = composeState().format.file.data;
-    if (at < 0 || static_cast<std::size_t>(at) >= data.size()) return nullptr;
-    return reinterpret_cast<const unsigned char*>(data.data()) + at;
-}
-
-std::string_view objParamBytes(std::size_t row)
-{
-    if (row >= objectCount()) return {};
-    const std::string_view record = recordAt(row).bytes();
-    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart;
-    return part < record.size() ? record.substr(part) : std::string_view();
-}
-
-std::uint8_t GetObjCharsetFnUB(std::size_t row)
-{
-    if (row >= objectCount()) return 0;
-    const std::uint8_t at = kPlaces[entryAt(row).kind()].charsetAt;
-    return at ? recordAt(row).u8(at) : 0;
-}
-
 void ComposeReferFnV(std::size_t row)
 {
-    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart;
+    const std::size_t part = kindPartOf(entryAt(row).kind());
     const RecordView r = recordAt(row);
     const auto source = objectRow(r.u16(part));
     if (!source) {
@@ -322,7 +232,7 @@ void ComposeReferFnV(std::size_t row)
             // A barcode that adds its check digit keeps room for it.
             std::size_t n = dataWidth(row);
             if (entryAt(row).kind() == kKindBarcode && (r.u32(0) & 1) && n > 0) --n;
-            putData(row, lastBytes(referred, n), '\0');
+            putObjData(row, lastBytes(referred, n), '\0');
             break;
         }
         case 3: {
@@ -348,7 +258,7 @@ void ComposeCombineFnV(std::size_t row)
 {
     const FmtObjectEntry& e = entryAt(row);
     const RecordView r = recordAt(row);
-    const std::size_t part = kPlaces[e.kind()].kindPart, n = dataWidth(row);
+    const std::size_t part = kindPartOf(e.kind()), n = dataWidth(row);
     const bool gs1 = isGs1Barcode(e, r);
     const auto ids = gs1 ? identifiers(r) : std::array<std::string, kCombineItems>{};
     std::string out, map;
@@ -370,13 +280,13 @@ void ComposeCombineFnV(std::size_t row)
         if (!map.empty() && map.back() == '^') map.pop_back();
         maps()[row] = map.substr(0, kMostGs1Map);
     }
-    putData(row, out, anyUnpadded ? '\0' : ' ');
+    putObjData(row, out, anyUnpadded ? '\0' : ' ');
 }
 
 void ComposeSymbolCombineFnV(std::size_t row)
 {
     const RecordView r = recordAt(row);
-    const std::size_t part = kPlaces[entryAt(row).kind()].kindPart, n = dataWidth(row);
+    const std::size_t part = kindPartOf(entryAt(row).kind()), n = dataWidth(row);
     std::string out;
     bool anyUnpadded = false;
     for (std::size_t k = 0; k < kSymbolItems; ++k) {
@@ -393,7 +303,7 @@ void ComposeSymbolCombineFnV(std::size_t row)
         out += text;
         out += kSeparators[mode & 0xF].substr(0, n - out.size());
     }
-    putData(row, out, anyUnpadded ? '\0' : ' ');
+    putObjData(row, out, anyUnpadded ? '\0' : ' ');
 }
 
 const char* FindReturnDataFnPCH(std::string_view name)
@@ -411,35 +321,8 @@ int ComposeReturnDataFnSW(std::size_t row)
     const RecordView r = recordAt(row);
     const char* found = FindReturnDataFnPCH(r.text(kReturnNameAt, r.size()));
     if (!found) return -1;
-    putData(row, found, '\0');
+    putObjData(row, found, '\0');
     return 0;
-}
-
-void InsertFnc1FnV(unsigned char* record, std::string& data, std::string_view map)
-{
-    if (map.empty()) return;
-    std::string out;
-    std::size_t at = 0;
-    for (const char c : map) {
-        if (c == '^') {
-            out += "^1";
-        } else if (at < data.size()) {
-            out += data[at++];
-        } else {
-            break;
-        }
-    }
-    data = out;
-    const auto length = static_cast<std::uint16_t>(std::min<std::size_t>(data.size(), 0xFFFF));
-    record[kBarcodeLengthAt] = static_cast<unsigned char>(length & 0xFF);
-    record[kBarcodeLengthAt + 1] = static_cast<unsigned char>(length >> 8);
-}
-
-const std::string& gs1Map(std::size_t row)
-{
-    static const std::string none;
-    const auto& m = composeState().format.gs1Maps;
-    return row < m.size() ? m[row] : none;
 }
 
 int ComposePrintNoFnSW()

@@ -4,7 +4,7 @@
 #include "common/yvlib.h"
 #include "compose_state.h"
 #include "composed_values.h"
-#include "composition.h"
+#include "objects.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "text_helpers.h"

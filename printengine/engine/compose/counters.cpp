@@ -3,8 +3,7 @@
 #include "common/yvlib.h"
 #include "compose_state.h"
 #include "composed_values.h"
-#include "composition.h"
-#include "later_steps.h"
+#include "objects.h"
 #include "settings.h"
 #include "value_pool.h"
 
@@ -139,11 +138,6 @@ bool lockFile(int fd, short type)
         if (errno != EINTR) return false;
     return true;
 }
-
-class GlobalCounterSettings final : public GlobalCounters {
-public:
-    void read() override { LoadGlobalCountersFnV(); }
-};
 
 }  // namespace
 
@@ -341,10 +335,20 @@ int ReloadFormatCountersFnSW()
     return composeState().counters.ReloadFormatCountersFnSW();
 }
 
-GlobalCounters& globalCounterSettings()
+void ReadEngineSettingsFnV()
 {
-    static GlobalCounters& step = *new GlobalCounterSettings;
-    return step;
+    SharedState& s = sharedState();
+    s.CopyNumUW = static_cast<std::uint16_t>(settings::integer("BackPrinting", "CopyNum", 0));
+    s.InsNumSW = static_cast<std::int16_t>(settings::integer("BackPrinting", "InsNum", 1));
+    LoadGlobalCountersFnV();
+    // Eight characters at most: "123456789" reads as 0x12345678.
+    const std::string cond = settings::text("BackPrinting", "CondFlag", "", 9);
+    unsigned long flags = 0;
+    s.CondFlagDW = std::sscanf(cond.c_str(), "%lx", &flags) == 1 ? static_cast<std::uint32_t>(flags) : 0;
+    // History without cleared totals after inserted labels sums across runs.
+    if (s.CondFlagDW & 0x8) SetCondBitFnV(1, 1);
+    GetSystemFlagFnV(nullptr, &s.SysFlagDW);
+    s.UnitPercentDB = std::atof(settings::text("BackPrinting", "UnitPercent", "", 9).c_str());
 }
 
 void ComposeCounterFnV(std::size_t row, int firstLabel)

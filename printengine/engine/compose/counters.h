@@ -10,8 +10,6 @@
 
 namespace printengine {
 
-class GlobalCounters;
-
 inline constexpr std::size_t kCounterSlots = 7;
 
 struct CounterSlot {
@@ -62,8 +60,8 @@ private:
 };
 
 void LoadGlobalCountersFnV();
-// The engine-load step that reads the global counters.
-GlobalCounters& globalCounterSettings();
+// The settings read when the engine loads, the global counters with them.
+void ReadEngineSettingsFnV();
 void SaveCountersFnV();
 // Puts the values of the snapshot back; the global counters are written
 // back to the settings file too, so a label that was not printed leaves no

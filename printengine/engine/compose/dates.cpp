@@ -1,7 +1,7 @@
 #include "dates.h"
 
 #include "composed_values.h"
-#include "composition.h"
+#include "objects.h"
 
 #include "common/yvlib.h"
 #include "compose_state.h"

@@ -3,9 +3,9 @@
 #include "common/yvlib.h"
 #include "compose_state.h"
 #include "composed_values.h"
-#include "composition.h"
 #include "dbs_linked.h"
 #include "file_names.h"
+#include "objects.h"
 #include "platform/text.h"
 #include "side_files.h"
 

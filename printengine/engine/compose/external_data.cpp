@@ -260,22 +260,7 @@ std::string importCommand(const OdbcImport& import)
            quotedArgument(columns.empty() ? "*" : columns);
 }
 
-namespace {
-
-JobPreparation& jobPreparation()
-{
-    static JobPreparation steps;
-    return steps;
-}
-
-}  // namespace
-
-void setJobPreparation(const JobPreparation& steps)
-{
-    jobPreparation() = steps;
-}
-
-std::int16_t LoadExtDataFnSW(int history)
+std::int16_t prepareExternalData()
 {
     const bool prepared = prepareLinks();
     composeState().format.databaseLink = false;
@@ -283,11 +268,7 @@ std::int16_t LoadExtDataFnSW(int history)
     // longer any link's credentials.
     PublishFmtHeaderFnV();
     if (!prepared) return -1;
-    if (PrepareValueBuffersFnSW() != 0) return -1;
-    const JobPreparation& job = jobPreparation();
-    if (job.prepareHistory && job.prepareHistory(history) != 0) return -1;
-    if (job.copyFormatCounters) job.copyFormatCounters();
-    return 0;
+    return PrepareValueBuffersFnSW() != 0 ? -1 : 0;
 }
 
 std::int16_t CopyDbsLayoutFnSW(const char* source, const char* target)

@@ -16,18 +16,10 @@ namespace printengine {
 inline constexpr std::uint16_t kMsgDbsNotWhole = 40018, kMsgNoDbsPath = 40102, kMsgDbsOldVersion = 40294,
                                kMsgCalloutNoPath = 40398, kMsgCalloutNameLong = 40399, kTextImportWait = 30053;
 
-// What preparing asks of the job once the value buffers are filled: the
-// print history made ready (0, or -1 after its messages) and the format's
-// counters kept for batch printing. The job installs both.
-struct JobPreparation {
-    std::int16_t (*prepareHistory)(int history) = nullptr;
-    void (*copyFormatCounters)() = nullptr;
-};
-void setJobPreparation(const JobPreparation& steps);
-
-// history: 1 when a format is selected or a batch file opened, 0 when batch
-// printing loads the format a record names. 0, or -1 after its messages.
-std::int16_t LoadExtDataFnSW(int history);
+// The links and callouts' tables made local files and the value buffers
+// filled: 0, or -1 after the messages. The job stage's LoadExtDataFnSW
+// (format_select.h) makes the print history ready after it.
+std::int16_t prepareExternalData();
 // Gives target the layout of source with no rows, unless it already has
 // exactly that layout (its rows then stay). 0 or -1.
 std::int16_t CopyDbsLayoutFnSW(const char* source, const char* target);

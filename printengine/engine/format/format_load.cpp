@@ -8,7 +8,6 @@
 #include "format_change.h"
 #include "format_state.h"
 #include "labelformat/kinds.h"
-#include "later_steps.h"
 #include "settings.h"
 #include "write_all.h"
 
@@ -31,13 +30,6 @@ constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit co
 constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
 constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
 constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
-
-// Installed by the engine; a step not installed is skipped.
-LoadSteps& loadSteps()
-{
-    static LoadSteps steps;
-    return steps;
-}
 
 YvHwnd owner()
 {
@@ -146,20 +138,21 @@ PrintCondition conditionOf(const PrintConditionBytes& c)
     return p;
 }
 
-void takeOverCondition(const FmtHeader& h, const char* path)
+// The header's print condition becomes the current one; true when the
+// print data's printer changed with it, whose data is then read anew.
+bool takeOverCondition(const FmtHeader& h, const char* path)
 {
     FormatState& s = formatState();
     if (h.condition.speed == 0) showNamed(kMsgSpeedZero, path);
     if (h.condition.contrast == 0) showNamed(kMsgContrastZero, path);
     s.condition = conditionOf(h.condition);
-    if (loadSteps().bindPlugIn) loadSteps().bindPlugIn(s.condition.type);
     const std::uint16_t type = s.condition.type;
-    if (s.printData.type != type || s.printData.printerNo != s.condition.printerNo || type == kTypeAlias ||
-        type > 255) {
-        s.printData.type = type;
-        s.printData.printerNo = s.condition.printerNo;
-        if (loadSteps().loadPrinterData) loadSteps().loadPrinterData(&s.printData);
-    }
+    if (s.printData.type == type && s.printData.printerNo == s.condition.printerNo && type != kTypeAlias &&
+        type <= 255)
+        return false;
+    s.printData.type = type;
+    s.printData.printerNo = s.condition.printerNo;
+    return true;
 }
 
 int refuse(std::uint16_t number, const char* path)
@@ -186,33 +179,43 @@ void PublishFmtHeaderFnV()
     std::memcpy(s.fmtHeader.data(), bytes.data(), s.fmtHeader.size());
 }
 
-int LoadFormatFileFnSW(const char* path, int printerType)
+std::optional<FormatFile> readFormatFileForLoad(const char* path, int printerType)
 {
     const std::optional<std::string> bytes = readWholeFile(path);
-    return bytes ? loadFormatBytes(*bytes, path, printerType) : -1;
+    return bytes ? readFormatForLoad(*bytes, path, printerType) : std::nullopt;
 }
 
-int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
+std::optional<FormatFile> readFormatForLoad(std::string_view bytes, const char* path, int printerType)
 {
     // The combine-flag upgrade of older files is made in memory, so that
     // a format on a read-only share loads as well.
     ReadResult read = readFormat(bytes);
-    if (read.fault != Fault::None) return refuse(messageOf(read.fault), faultSubject(read, path).c_str());
+    if (read.fault != Fault::None) {
+        refuse(messageOf(read.fault), faultSubject(read, path).c_str());
+        return std::nullopt;
+    }
     FormatFile& f = read.file;
-    if (calloutByteSet(f)) return refuse(kMsgCalloutByte, path);
+    if (calloutByteSet(f)) {
+        refuse(kMsgCalloutByte, path);
+        return std::nullopt;
+    }
     if (static_cast<std::int16_t>(printerType) > 0)
         f.header.condition.printerType = static_cast<std::uint16_t>(printerType);
     if (f.header.condition.printerType == kTypeAlias) f.header.condition.printerType = kTypeOfAlias;
+    if (!extractStoredImages(f)) return std::nullopt;
+    return std::move(f);
+}
 
-    FormatState& s = formatState();
-    if (!extractStoredImages(f)) return -1;
-
-    // The kind scan sees the table as the file holds it, before the copies.
+LoadedFormat scanFormatKinds(const FormatFile& f)
+{
     LoadedFormat scanned;
     scanKinds(f, scanned);
-    RepeatLayout repeat;
-    if (loadSteps().expandRepeat)
-        if (const std::uint16_t refused = loadSteps().expandRepeat(f, repeat)) return refuse(refused, path);
+    return scanned;
+}
+
+bool takeFormat(FormatFile&& f, LoadedFormat&& scanned, const RepeatLayout& repeat, const char* path)
+{
+    FormatState& s = formatState();
     LoadedFormat& loaded = s.format;
     loaded.totals = std::move(scanned.totals);
     loaded.incrementStart = scanned.incrementStart;
@@ -231,14 +234,11 @@ int loadFormatBytes(std::string_view bytes, const char* path, int printerType)
     s.CopyNumUW = h.printMethodNumber1;
     s.InsNumSW = static_cast<std::int16_t>(h.printMethodNumber2);
     PublishFmtHeaderFnV();
-    takeOverCondition(loaded.file.header, path);
-    ++loaded.loadCount;
-    return 0;
+    return takeOverCondition(loaded.file.header, path);
 }
 
-int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerType)
+int takeDatabaseLink(const char* formatPath, const char* dbsPath)
 {
-    if (LoadFormatFileFnSW(formatPath, printerType) == -1) return -1;
     FormatState& s = formatState();
     // The database is the format's first link, whatever the format held
     // there.
@@ -248,65 +248,28 @@ int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerTy
     return 0;
 }
 
-int LoadFmtDbsFnSW(const char* path, int printerType)
+int checkDatabaseFile(const char* path)
 {
-    FormatState& s = formatState();
-    if (!(s.CondFlagDW & kDatabaseModeBit)) return LoadFormatFileFnSW(path, printerType);
     if (!path || !path[0]) return -1;
-    char format[kPathSize] = {};
     if (!dbs::DbsFile::open(enginePath(path), dbs::OpenOptions{})) return refuse(kMsgCannotOpenDbs, path);
-    if (loadSteps().dbsFormatName) loadSteps().dbsFormatName(format, path);
-    if (!format[0]) return refuse(kMsgDbsNamesNoFormat, path);
-    // Paths the records name are looked for beside the database as well.
-    std::snprintf(s.DbsNamePUB, kPathSize, "%s", path);
-    if (LoadDbsFormatFnSW(format, path, printerType) == 0) return 0;
-    s.DbsNamePUB[0] = '\0';
-    return -1;
+    return 0;
 }
 
-int SelectFmtDbsFnSW(const char* path, int printerType)
+bool formatLoaded()
 {
-    // The current name lives in the buffers the reset clears.
-    std::string name = path ? path : GetFmtDbsNameFnPCH();
-    if (name.empty()) name = settings::text("MRU Print List", "FILE1", "", 256);
-    if (name.empty()) return -1;
-    if (CheckFormatChangeFnSW(name.c_str()) == -1) return -1;
-    FormatState& s = formatState();
-    // Labels still waiting here share the new format's sheet layout (the
-    // change check printed them otherwise): they stay on the sheet.
-    const std::uint16_t waiting = s.SheetCountUW;
-    ResetJobFnV();
-    s.format.loadCount = 0;
-    s.format.loading = true;
-    if (LoadFmtDbsFnSW(name.c_str(), printerType) == -1) {
-        s.format.loading = false;
-        return -1;
-    }
-    if (printerType == 0 && laterSteps().device->InitPrintDeviceFnSW(s.printData) == -1) {
-        s.format.loading = false;
-        ResetJobFnV();
-        return -1;
-    }
-    char* current = (s.CondFlagDW & kDatabaseModeBit) ? s.DbsNamePUB : s.FmtNamePUB;
-    std::snprintf(current, kPathSize, "%s", name.c_str());
-    // The caller's database is prepared once, with the selection.
-    s.format.databaseLink = (s.CondFlagDW & kDatabaseModeBit) != 0;
-    WarnPrinterSizeFnV();
-    if (!loadSteps().loadExternalData || loadSteps().loadExternalData(1) == 0) {
-        s.format.loading = false;
-        if (loadSteps().resetTotals) loadSteps().resetTotals();
-        SelectMainPartFnV();
-        // No link has a current row in a newly selected format.
-        s.LinkRecNoSL.fill(-1);
-        if (waiting < s.SheetSizeUW) s.SheetCountUW = waiting;
-        return 0;
-    }
-    s.format.loading = false;
-    ResetJobFnV();
-    return -1;
+    const FmtHeader& h = formatState().format.file.header;
+    return h.sheetWidth != 0 && h.sheetHeight != 0;
 }
 
-void ResetJobFnV()
+bool insertedLabelObject()
+{
+    const LoadedFormat& f = formatState().format;
+    const std::int16_t row = f.file.header.insertedLabelRow;
+    return row >= 0 && static_cast<std::size_t>(row) < f.file.entries.size() &&
+           f.file.entries[static_cast<std::size_t>(row)].kind() == kKindInsertedLabel;
+}
+
+void clearLoadedFormat()
 {
     FormatState& s = formatState();
     const std::uint16_t loadCount = s.format.loadCount;
@@ -325,9 +288,11 @@ void ResetJobFnV()
     s.FmtNamePUB[0] = '\0';
     s.DbsNamePUB[0] = '\0';
     s.szBthName[0] = '\0';
-    if (loadSteps().forgetHistoryFiles) loadSteps().forgetHistoryFiles();
-    SelectMainPartFnV();
-    s.LinkRecNoSL.fill(-1);
+}
+
+void refuseFormat(std::uint16_t number, const char* path)
+{
+    refuse(number, path);
 }
 
 void SelectMainPartFnV()
@@ -369,9 +334,5 @@ void FixSplitCellRecFnV(std::string& data, std::uint32_t recordOffset)
     }
 }
 
-void setLoadSteps(const LoadSteps& steps)
-{
-    loadSteps() = steps;
-}
 
 }  // namespace printengine

@@ -8,6 +8,7 @@
 #include "printengine/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,20 +19,38 @@ inline constexpr std::uint16_t kMsgSpeedZero = 40086;
 inline constexpr std::uint16_t kMsgContrastZero = 40087;
 inline constexpr std::uint16_t kMsgDbsNamesNoFormat = 40110;
 
-// 0 when the format is loaded and its printer ready, -1 after the messages.
-int SelectFmtDbsFnSW(const char* path, int printerType);
-// In database mode path is a DBS, and the format its header names is
-// loaded with the DBS as its first link.
-int LoadFmtDbsFnSW(const char* path, int printerType);
-// A format of the database at dbsPath: loaded, made the current format,
-// the database its first link. 0, or -1 after the messages.
-int LoadDbsFormatFnSW(const char* formatPath, const char* dbsPath, int printerType = 0);
-// One FMT file over the loaded format; a positive type replaces the type
-// of the format's print condition.
-int LoadFormatFileFnSW(const char* path, int printerType);
-// The same over a file's bytes; path names it in the messages.
-int loadFormatBytes(std::string_view bytes, const char* path, int printerType);
-void ResetJobFnV();
+// The format stage's part of loading; the job stage's selection
+// (format_select.h) joins it with the repeat copies, the printer's plug-in
+// and data, the external data and the history.
+//
+// A FMT file's bytes read and checked, a positive type replacing the type
+// of its print condition, its stored images written to their files: the
+// file as loading takes it, or nothing after the messages (path names the
+// file in them).
+std::optional<labelformat::FormatFile> readFormatForLoad(std::string_view bytes, const char* path, int printerType);
+std::optional<labelformat::FormatFile> readFormatFileForLoad(const char* path, int printerType);
+// The kinds of the table as the file holds it, before the repeat copies:
+// its totals and increment start.
+LoadedFormat scanFormatKinds(const labelformat::FormatFile& file);
+// The file becomes the loaded format with its repeat layout, its header
+// the published one and its print condition the current one; true when the
+// print data's printer changed with it (its data is then read anew).
+bool takeFormat(labelformat::FormatFile&& file, LoadedFormat&& scanned, const RepeatLayout& repeat, const char* path);
+// The database at dbsPath becomes the loaded format's first link and
+// formatPath its name: 0, or -1 after the message.
+int takeDatabaseLink(const char* formatPath, const char* dbsPath);
+// 0 when the DBS file at path opens, -1 after the message.
+int checkDatabaseFile(const char* path);
+// A format is loaded: its sheet has an extent.
+bool formatLoaded();
+// The loaded format's inserted-label object is in use (kind 31, not
+// switched off by its record).
+bool insertedLabelObject();
+// No format loaded: the format, its names, sheet and kinds cleared (the
+// load count stays).
+void clearLoadedFormat();
+// Shows message number naming path.
+void refuseFormat(std::uint16_t number, const char* path);
 void SelectMainPartFnV();
 // The inserted label becomes the range composed next, when the format has
 // one; always 0.
@@ -48,21 +67,5 @@ inline int GetScaleObjectCountFnSW()
 std::string storedImageName(std::size_t row);
 // Copies the loaded header into the bytes the plug-ins read.
 void PublishFmtHeaderFnV();
-
-// What loading asks of the stages above the format: the repeat copies and
-// the database's format name (composition), the printer's plug-in and print
-// data (output), the external data, the totals drawn anew and the history
-// files of a selection. The engine installs them when it is linked in; a
-// step not installed is skipped.
-struct LoadSteps {
-    std::uint16_t (*expandRepeat)(labelformat::FormatFile& file, RepeatLayout& layout) = nullptr;
-    void (*dbsFormatName)(char* buffer, const char* dbsPath) = nullptr;
-    void (*bindPlugIn)(std::uint16_t type) = nullptr;
-    void (*loadPrinterData)(YvPrPrintData* data) = nullptr;
-    std::int16_t (*loadExternalData)(int history) = nullptr;
-    int (*resetTotals)() = nullptr;
-    void (*forgetHistoryFiles)() = nullptr;
-};
-void setLoadSteps(const LoadSteps& steps);
 
 }  // namespace printengine

@@ -9,7 +9,9 @@
 // widths, is drawn or refused.
 #include "composition.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "lifetime.h"
+#include "objects.h"
 #include "print_data.h"
 #include "render.h"
 #include "state.h"

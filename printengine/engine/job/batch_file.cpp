@@ -5,12 +5,13 @@
 
 #include "common/yvlib.h"
 #include "composed_values.h"
-#include "composition.h"
 #include "dbbridge/dbs_file.h"
 #include "file_names.h"
+#include "format_load.h"
+#include "format_select.h"
 #include "job_state.h"
 #include "kept_message.h"
-#include "later_steps.h"
+#include "objects.h"
 #include "print_data.h"
 #include "print_lock.h"
 #include "record_split.h"
@@ -446,10 +447,10 @@ int SetPrintDataExFnSW(const char* record, int method)
     JobState& s = jobState();
     s.DataMethodUB = static_cast<std::uint8_t>((s.DataMethodUB & ~3u) | 1u | ((method & 1) << 1));
     LogFnV("IF", "YvSetPrintDataEX");
-    if (!laterSteps().format->loaded()) {
+    if (!formatLoaded()) {
         const std::string autoLoad = settings::text("BackPrinting", "AutoLoad", "", 256);
         if (autoLoad.empty() || SetFmtDbsPathFnSW(autoLoad.c_str()) == -1 ||
-            laterSteps().format->select(autoLoad.c_str(), 0) == -1)
+            SelectFmtDbsFnSW(autoLoad.c_str(), 0) == -1)
             return -1;
     }
     BatchState& b = batch();

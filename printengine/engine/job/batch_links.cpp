@@ -8,6 +8,7 @@
 #include "dbs_access.h"
 #include "external_data.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "job_state.h"
 #include "side_files.h"
 #include "value_pool.h"

@@ -14,6 +14,7 @@
 #include "file_names.h"
 #include "format_change.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "job_run.h"
 #include "job_state.h"
 #include "job_window.h"

@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "job_state.h"
 
 #include <fcntl.h>

@@ -367,4 +367,24 @@ DevicePreparation& dispatchDevice()
     return device;
 }
 
+namespace {
+
+ReplaceableStep<DevicePreparation>& deviceInPlace()
+{
+    static auto& step = *new ReplaceableStep<DevicePreparation>(dispatchDevice());
+    return step;
+}
+
+}  // namespace
+
+DevicePreparation& preparedDevice()
+{
+    return deviceInPlace().get();
+}
+
+void setPreparedDevice(DevicePreparation* device)
+{
+    deviceInPlace().put(device);
+}
+
 }  // namespace printengine

@@ -45,9 +45,12 @@ std::uint16_t WaitPrintFinishedFnUW();
 std::uint16_t GetPrinterErrorFnUW();
 std::uint16_t GetPrintErrorCodeFnUW();
 std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data);
-// The device preparation of the dispatch by printer type, as the engine's
-// steps hold it (tests put a printer of their own in its place).
+// The device preparation of the dispatch by printer type.
 DevicePreparation& dispatchDevice();
+// The device preparation a selection and the exports use: the dispatch's,
+// unless a test put a printer of its own in (null puts the dispatch back).
+DevicePreparation& preparedDevice();
+void setPreparedDevice(DevicePreparation* device);
 std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data);
 void ClosePrintDeviceFnV(std::uint16_t type);
 int CloseLinkFnBL(std::uint16_t type);

@@ -1,7 +1,7 @@
 #include "plugin_host.h"
 
 #include "common/yvlib.h"
-#include "later_steps.h"
+#include "format_load.h"
 #include "output_state.h"
 #include "platform/paths.h"
 
@@ -246,7 +246,7 @@ int HasInsertedLabelFnB()
 {
     const OutputState& s = outputState();
     constexpr std::uint32_t kInsertedAfterSets = 0x2000, kInsertedLabel = 0x4;
-    return laterSteps().format->insertedLabelObject() && (s.CondFlagDW & kInsertedAfterSets) &&
+    return insertedLabelObject() && (s.CondFlagDW & kInsertedAfterSets) &&
                    (s.CondFlagDW & kInsertedLabel) && s.InsNumSW != 0
                ? 1
                : 0;

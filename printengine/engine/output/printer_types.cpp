@@ -1,8 +1,8 @@
 #include "printer_types.h"
 
 #include "common/yvlib.h"
-#include "later_steps.h"
 #include "output_state.h"
+#include "qkd.h"
 #include "rz_lan.h"
 #include "settings.h"
 #include "surface.h"
@@ -190,7 +190,9 @@ void loadBuiltInData(YvPrPrintData& d)
         d.address = static_cast<std::uint8_t>(third & 0xFF);
         d.printerNo = static_cast<std::uint8_t>((third >> 8) & 0xFF);
     } else if (isOneOf(d.type, {14, 16})) {
-        laterSteps().qkd->loadPortSettings(d.printerNo - 1);
+        QkdContext* c = QKD3K_GetDefaultContext();
+        c->printerIndex = static_cast<std::uint16_t>(d.printerNo - 1);
+        QKD3K_ReloadSettings(c);
     } else if (d.type == 15) {
         RZL_LoadLinkSettings(d.printerNo);
     }

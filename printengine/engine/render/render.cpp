@@ -7,6 +7,7 @@
 #include "draw/yvdrw.h"
 #include "item_jump.h"
 #include "later_steps.h"
+#include "objects.h"
 #include "painters.h"
 #include "render_state.h"
 #include "surface.h"

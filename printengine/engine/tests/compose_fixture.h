@@ -7,6 +7,7 @@
 
 #include "composition.h"
 #include "labelformat/tests/fmt_builder.h"
+#include "objects.h"
 #include "platform/testing.h"
 #include "printengine/yvbprdll.h"
 #include "value_pool.h"
@@ -105,7 +106,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        laterSteps().device = &ready;
+        setPreparedDevice(&ready);
     }
     void TearDown() override
     {

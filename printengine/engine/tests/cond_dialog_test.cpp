@@ -109,10 +109,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        engineSteps = laterSteps();
-        LaterSteps unlimited = engineSteps;
-        unlimited.contrast = &noLimit;
-        installLaterSteps(unlimited);
+        setContrastLimit(&noLimit);
         dialog = std::make_unique<TestDialog>();
         // The combo's built-in types, each keyed by its item number + 1.
         const std::uint16_t types[] = {1, 3, 4, 9, 12, 15, 128};
@@ -159,13 +156,6 @@ protected:
         return c;
     }
 
-    void TearDown() override
-    {
-        installLaterSteps(engineSteps);
-        EngineTest::TearDown();
-    }
-
-    LaterSteps engineSteps{};
     NoContrastLimit noLimit;
     std::unique_ptr<TestDialog> dialog;
     char name[64] = {};
@@ -369,7 +359,7 @@ TEST_F(CondDialog, PreparingThePrinterAgainGoesToTheDevice)
 
 TEST_F(CondDialog, TheModelsContrastLimitRefusesTooHighAContrast)
 {
-    installLaterSteps(engineSteps);
+    setContrastLimit(nullptr);
     PrintCondition out;
     EXPECT_EQ(fillAndRead(
                   condition(4, 100, 0x4), [&] { dialog->type(kContrast, "100"); }, out),

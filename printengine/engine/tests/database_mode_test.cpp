@@ -131,7 +131,7 @@ TEST_P(DatabaseSelect, LoadsTheFormatWithTheDatabaseAsItsFirstLink)
         EXPECT_EQ(state().format.file.header.condition.speed, kA.speed);
         EXPECT_STREQ(GetFmtDbsNameFnPCH(), path("items.dbs").c_str());
     } else {
-        EXPECT_FALSE(laterSteps().format->loaded());
+        EXPECT_FALSE(formatLoaded());
         EXPECT_STREQ(GetFmtDbsNameFnPCH(), "") << "a refused database is not the current file";
     }
 }

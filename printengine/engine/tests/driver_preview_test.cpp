@@ -7,6 +7,7 @@
 #include "conditions.h"
 #include "driver_print.h"
 #include "job_run.h"
+#include "label_preview.h"
 #include "surface.h"
 
 #include "platform/spool/test_printers.h"

@@ -6,6 +6,7 @@
 #include "job_fixture.h"
 #include "label_objects.h"
 
+#include "driver_job.h"
 #include "driver_print.h"
 #include "job_record.h"
 #include "render.h"

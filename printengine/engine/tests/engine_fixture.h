@@ -3,7 +3,11 @@
 // the boxes it shows.
 #pragma once
 
+#include "dispatch.h"
+#include "format_load.h"
+#include "format_select.h"
 #include "internal.h"
+#include "port_roads.h"
 #include "surface.h"
 
 #include "common/internal.h"
@@ -19,21 +23,17 @@
 
 namespace printengine::testing {
 
-// The format roads as a test sets them up: what was selected, and what a
-// loaded format would say.
-class FormatLoaderSpy final : public FormatRoads {
+// The exports' selection as a test sets it up: what was selected, and
+// what the selection answers.
+class FormatLoaderSpy final : public FormatSelection {
 public:
     int select(const char* path, int) override
     {
         selected.emplace_back(path);
         return result;
     }
-    bool loaded() const override { return false; }
-    bool insertedLabelObject() const override { return insertedLabel; }
-    int run(const char*) override { return -1; }
     std::vector<std::string> selected;
     int result = 0;
-    bool insertedLabel = false;
 };
 
 class EngineTest : public ::testing::Test {
@@ -43,7 +43,9 @@ protected:
         yvlib::setSettingsPath((dir / "MARQUILL.INI").string());
         yvlib::setDebugSink([this](std::string_view line) { trace.emplace_back(line); });
         state() = EngineState{};
-        resetLaterSteps();
+        setPreparedDevice(nullptr);
+        setFormatSelection(nullptr);
+        setContrastLimit(nullptr);
         setPlugInFolder(dir / "none");
     }
     void TearDown() override

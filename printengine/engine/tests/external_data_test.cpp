@@ -8,6 +8,7 @@
 #include "dbbridge/dbs_file.h"
 #include "external_data.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "later_steps.h"
 #include "platform/oracle.h"
@@ -168,7 +169,7 @@ TEST_F(ExternalDataTest, SelectingAFormatPreparesItsLinks)
     public:
         int InitPrintDeviceFnSW(YvPrPrintData&) override { return 0; }
     } ready;
-    laterSteps().device = &ready;
+    setPreparedDevice(&ready);
     const fs::path parts = dir / "Parts.dbs";
     makeDbs(parts, "some_source", dbs::kLinkLookup, 3);
     lt::Spec s;

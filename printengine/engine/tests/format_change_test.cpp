@@ -6,6 +6,7 @@
 
 #include "format_change.h"
 #include "format_load.h"
+#include "format_select.h"
 #include "job_record.h"
 #include "platform/test_cases.h"
 #include "settings.h"
@@ -242,7 +243,7 @@ TEST_P(PrinterSizes, WarnAndLoadingGoesOn)
     SizedPrinter printer;
     printer.width = GetParam().width;
     printer.length = GetParam().length;
-    laterSteps().device = &printer;
+    setPreparedDevice(&printer);
     const std::string path = format("a.fmt");
     EXPECT_EQ(YvSetFmtDbs(path.c_str(), 0), 0);
     ASSERT_EQ(boxes.shown().size(), GetParam().numbers.size());
@@ -250,7 +251,7 @@ TEST_P(PrinterSizes, WarnAndLoadingGoesOn)
         EXPECT_TRUE(showed(i, static_cast<std::uint16_t>(GetParam().numbers[i]))) << i;
         EXPECT_NE(boxes.shown()[i].text.find(path), std::string::npos);
     }
-    laterSteps().device = &ready;
+    setPreparedDevice(&ready);
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectFmtDbsFnSW, PrinterSizes, ::testing::ValuesIn(kSizes), platform::testing::CaseName{});

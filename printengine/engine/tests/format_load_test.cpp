@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include "format_load.h"
+#include "format_select.h"
 #include "labelformat/tests/fmt_builder.h"
 #include "platform/testing.h"
 #include "printengine/yvbprdll.h"
@@ -70,7 +71,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        laterSteps().device = &device;
+        setPreparedDevice(&device);
     }
     void TearDown() override
     {
@@ -193,7 +194,7 @@ TEST_P(FormatRefusal, GivesItsMessageAndLeavesNoFormat)
     const std::string path = write(GetParam().bytes());
     EXPECT_EQ(YvSetFmtDbs(path.c_str(), 0), -1);
     EXPECT_EQ(shownNumbers(), std::vector<int>{GetParam().message});
-    EXPECT_FALSE(laterSteps().format->loaded());
+    EXPECT_FALSE(formatLoaded());
     EXPECT_EQ(state().FmtNamePUB[0], '\0');
     EXPECT_FALSE(state().format.loading);
     EXPECT_EQ(device.calls, 0);
@@ -264,7 +265,7 @@ TEST_F(FormatLoadTest, FailedPrinterPreparationResetsTheJob)
     device.result = -1;
     EXPECT_EQ(YvSetFmtDbs(write(oneText()).c_str(), 0), -1);
     EXPECT_EQ(device.calls, 1);
-    EXPECT_FALSE(laterSteps().format->loaded());
+    EXPECT_FALSE(formatLoaded());
     EXPECT_EQ(state().FmtNamePUB[0], '\0');
 }
 
@@ -287,7 +288,7 @@ TEST_F(FormatLoadTest, SelectionTakesOverLayoutCopiesAndCondition)
     ASSERT_EQ(YvSetFmtDbs(path.c_str(), 0), 0);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(device.calls, 1);
-    EXPECT_TRUE(laterSteps().format->loaded());
+    EXPECT_TRUE(formatLoaded());
     EXPECT_STREQ(state().FmtNamePUB, path.c_str());
     EXPECT_EQ(header().rows, 1);
     EXPECT_EQ(header().columns, 1);
@@ -511,7 +512,7 @@ TEST_F(FormatLoadTest, FormatWhoseBuffersFillThePoolIsRefused)
     s.objects.assign(8, wide);  // 1 + 32000 reaches the end of the pool
     EXPECT_EQ(YvSetFmtDbs(write(s).c_str(), 0), -1);
     EXPECT_EQ(shownNumbers(), std::vector<int>{40013});
-    EXPECT_FALSE(laterSteps().format->loaded());
+    EXPECT_FALSE(formatLoaded());
     s.objects.assign(7, wide);
     EXPECT_EQ(YvSetFmtDbs(write(s).c_str(), 0), 0);
 }
@@ -527,10 +528,10 @@ TEST_F(FormatLoadTest, InsertedLabelEndsTheMainPart)
     ASSERT_EQ(YvSetFmtDbs(write(b).c_str(), 0), 0);
     EXPECT_EQ(state().format.first, 0);
     EXPECT_EQ(state().format.end, 2);
-    EXPECT_TRUE(laterSteps().format->insertedLabelObject());
+    EXPECT_TRUE(insertedLabelObject());
     ResetJobFnV();
-    EXPECT_FALSE(laterSteps().format->loaded());
-    EXPECT_FALSE(laterSteps().format->insertedLabelObject());
+    EXPECT_FALSE(formatLoaded());
+    EXPECT_FALSE(insertedLabelObject());
     EXPECT_EQ(state().format.end, 0);
     EXPECT_EQ(state().fmtHeader[0], 0);
 }

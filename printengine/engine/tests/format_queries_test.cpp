@@ -159,7 +159,7 @@ protected:
     void SetUp() override
     {
         JobTest::SetUp();
-        laterSteps().device = &density;
+        setPreparedDevice(&density);
         std::vector<std::uint8_t> bits(platform::gdi::bitmapRowBytes(64, 1) * 24, 0);
         for (std::size_t i = 0; i < bits.size(); i += 3) bits[i] = 0x5A;
         bitmap = platform::gdi::createBitmap(64, 24, 1, 1, bits.data());
@@ -190,15 +190,15 @@ TEST_F(BitmapPrint, SendsTheBitmapWithItsCopiesAndTheCallersSpeed)
 TEST_F(BitmapPrint, LetsTheLoadedFormatGoSoTheNextJobSelectsOneAgain)
 {
     load({textObject(kKeyedIn, 10, 10, 8, "CODE")});
-    laterSteps().device = &density;
-    ASSERT_TRUE(laterSteps().format->loaded());
+    setPreparedDevice(&density);
+    ASSERT_TRUE(formatLoaded());
     EXPECT_EQ(YvPrintLabelByBmp(259, 1, 100, 50, bitmap, 1), 0);
-    EXPECT_FALSE(laterSteps().format->loaded()) << "its header described the bitmap, not the format";
+    EXPECT_FALSE(formatLoaded()) << "its header described the bitmap, not the format";
     EXPECT_STREQ(state().FmtNamePUB, "");
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_EQ(sentCopies(), std::vector<int>{1}) << "only the bitmap went out";
     // Selecting the format again prints it.
-    laterSteps().device = &ready;
+    setPreparedDevice(&ready);
     ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
     printTo(259);
     EXPECT_EQ(YvPrintLabel(), 0);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         PlugInHost::SetUp();
-        laterSteps().device = &ready;
+        setPreparedDevice(&ready);
         install("libYVPRTEST259A.so", "libYVPRTEST259A.so");
         SetErrorModeFnV(1);
     }

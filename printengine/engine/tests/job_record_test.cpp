@@ -5,6 +5,7 @@
 #include "job_record.h"
 #include "compose_fixture.h"
 #include "format_load.h"
+#include "format_select.h"
 
 #include "platform/test_cases.h"
 

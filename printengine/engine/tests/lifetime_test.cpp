@@ -119,7 +119,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        laterSteps().format = &spy;
+        setFormatSelection(&spy);
     }
     bool databaseMode() const { return (state().CondFlagDW & kDatabaseModeBit) != 0; }
     FormatLoaderSpy spy;

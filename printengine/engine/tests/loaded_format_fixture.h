@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        laterSteps().device = &ready;
+        setPreparedDevice(&ready);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "format_conditions.h"
 #include "plugin_fixture.h"
 
+#include "labelformat/kinds.h"
 #include "platform/gdi/gdi.h"
 #include "platform/test_cases.h"
 #include "printengine/yvbprdll.h"
@@ -285,12 +286,14 @@ WMS_CASE_PRINTS_NAME(FlagsCase)
 
 class LastLabelFlags : public EngineTest, public ::testing::WithParamInterface<FlagsCase> {
 protected:
-    void SetUp() override
+    // The loaded format's row 0 is its inserted-label object, in use or not.
+    static void insertedLabelRow(bool inUse)
     {
-        EngineTest::SetUp();
-        laterSteps().format = &spy;
+        LoadedFormat& f = state().format;
+        f.file.entries.assign(1, labelformat::FmtObjectEntry{});
+        f.file.entries[0].kindSource = inUse ? labelformat::kKindInsertedLabel : 0;
+        f.file.header.insertedLabelRow = 0;
     }
-    FormatLoaderSpy spy;
 };
 
 TEST_P(LastLabelFlags, FollowTheSetAndTheInsertedLabel)
@@ -302,7 +305,7 @@ TEST_P(LastLabelFlags, FollowTheSetAndTheInsertedLabel)
     s.CondFlagDW = c.condFlag;
     s.InsNumSW = 1;
     s.InsertModeBL = c.insertMode;
-    spy.insertedLabel = c.insertedLabel;
+    insertedLabelRow(c.insertedLabel);
     s.LastLabelBL = s.EndOfJobBL = 7;
     SetLastLabelFlagsFnV(c.setIndex, c.setCount, c.mode);
     EXPECT_EQ(s.LabelCutBL, c.expected);

@@ -190,16 +190,14 @@ TEST_F(PrintDataTest, SpooledRecordsReplayIntoTheSlotsInTheirOrder)
     const char* records[] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
     for (std::size_t i = 0; i < 7; ++i) ASSERT_EQ(YvSetPrintData(records[i], i == 0 ? -1 : 0), 0);
     const std::string spool = state().SpoolNamePUB;
-    // The full labels' jobs are asked for, not run, so the slots keep what
-    // they were given.
-    FormatLoaderSpy jobs;
-    laterSteps().format = &jobs;
+    // Each full label's job runs before the next record takes slot 1, and
+    // empties the slots it printed.
     EXPECT_EQ(ReplaySpoolFnSW(), 7);
     EXPECT_EQ(countTraced(trace, "PrintLabel Full"), 2);
     EXPECT_EQ(state().ItemNumUW, 1);
     EXPECT_EQ(value(1), "r7");
-    EXPECT_EQ(value(2), "r5");  // slots 2 and 3 still hold the second label's
-    EXPECT_EQ(value(3), "r6");
+    EXPECT_EQ(value(2), "");
+    EXPECT_EQ(value(3), "");
     EXPECT_EQ(state().SpoolNamePUB[0], '\0');
     EXPECT_FALSE(std::filesystem::exists(spool));
 }

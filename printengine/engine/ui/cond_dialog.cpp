@@ -4,10 +4,11 @@
 #include "common/yvlib.h"
 #include "conditions.h"
 #include "driver_print.h"
-#include "later_steps.h"
+#include "dispatch.h"
 #include "platform/spool/spool.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
+#include "port_roads.h"
 #include "printer_types.h"
 #include "qkd_cond.h"
 #include "ui_state.h"
@@ -226,7 +227,7 @@ void preparePrinter(void* dialog, const PrintCondition& c, std::int32_t item, st
                     PrinterPlugIn* plugIns)
 {
     if (c.type < 256) {
-        laterSteps().device->InitPrintDeviceFnSW(uiState().printData);
+        preparedDevice().InitPrintDeviceFnSW(uiState().printData);
         return;
     }
     const std::int32_t r = FindPlugInByItemFnSL(item, count, plugIns);
@@ -248,7 +249,7 @@ bool checkContrast(const PrintCondition& c, std::int32_t item, std::int32_t coun
     if (isOneOf(c.type, {0, 1, 2, 12, 13, 15})) return true;
     std::optional<std::uint16_t> highest;
     if (c.type < 256) {
-        highest = laterSteps().contrast->highest(c.type, c.speed, c.option);
+        highest = contrastLimit().highest(c.type, c.speed, c.option);
     } else {
         const std::int32_t r = FindPlugInByItemFnSL(item, count, plugIns);
         if (r < 0 || !hasIoControl(&plugIns[r])) return true;
@@ -353,7 +354,7 @@ std::int32_t FillWinPrinterListFnSL(void* dialog)
 std::int32_t LayoutCondDialogFnSL(void* dialog, std::uint16_t type, const PrintCondition* condition,
                                   const PrinterPlugIn* plugIn)
 {
-    laterSteps().qkd->showItems(dialog, isQkd(type));
+    qkdConditionSteps().showItems(dialog, isQkd(type));
     ShowWinPrinterItemsFnBL(dialog, type);
     int group = -1;
     if (isOneOf(type, {1, 4, 7, 8, 10, 12, 13, 15}))
@@ -528,7 +529,7 @@ std::int16_t ReadCondDialogFnSW(void* dialog, PrintCondition* condition, char* p
 
     if (!readOverrides(dialog, c, chosen)) return 0;
     cardTypeRadios(dialog, c.type);
-    if (isQkd(c.type) && !laterSteps().qkd->readControls(dialog, c)) return 0;
+    if (isQkd(c.type) && !qkdConditionSteps().readControls(dialog, c)) return 0;
     if (!keep) preparePrinter(dialog, c, item, plugInCount, plugIns);
     if (!checkContrast(c, item, plugInCount, plugIns)) return 0;
     return 1;

@@ -139,12 +139,6 @@ public:
         proto::QKD3000_CondConvFromMQL(QKD3K_GetDefaultContext()->cond, condition);
         return true;
     }
-    void loadPortSettings(int printerIndex) override
-    {
-        QkdContext* c = QKD3K_GetDefaultContext();
-        c->printerIndex = static_cast<std::uint16_t>(printerIndex);
-        QKD3K_ReloadSettings(c);
-    }
 };
 
 }  // namespace

@@ -42,4 +42,24 @@ ContrastLimit& portContrastStep()
     return step;
 }
 
+namespace {
+
+ReplaceableStep<ContrastLimit>& limitInPlace()
+{
+    static auto& step = *new ReplaceableStep<ContrastLimit>(portContrastStep());
+    return step;
+}
+
+}  // namespace
+
+ContrastLimit& contrastLimit()
+{
+    return limitInPlace().get();
+}
+
+void setContrastLimit(ContrastLimit* limit)
+{
+    limitInPlace().put(limit);
+}
+
 }  // namespace printengine

@@ -1,7 +1,6 @@
 #include "driver_print.h"
 
 #include "common/yvlib.h"
-#include "composition.h"
 #include "format_load.h"
 #include "later_steps.h"
 #include "output_state.h"
@@ -143,9 +142,9 @@ bool stopAsked()
     return outputState().StopReqBL != 0;
 }
 
-// A refusal of the spooler road, shown, and kept in the settings file for
-// YvGetErrorMessage: the numbered message with its cause on one line.
-void refuse(void* owner, std::uint16_t message, const std::string& why)
+}  // namespace
+
+void refuseDriverJob(void* owner, std::uint16_t message, const std::string& why)
 {
     ErrorMessageBFnV(owner, message, why.empty() ? 0 : YvText(why.c_str()));
     char text[400] = "";
@@ -156,13 +155,6 @@ void refuse(void* owner, std::uint16_t message, const std::string& why)
     std::replace(kept.begin(), kept.end(), '\r', ' ');
     SetDezMessageFnV("2", kept.c_str());
 }
-
-std::int16_t labelsOf(int count)
-{
-    return static_cast<std::int16_t>(std::min(count, 0x7FFF));
-}
-
-}  // namespace
 
 PrinterJob::~PrinterJob()
 {
@@ -230,151 +222,11 @@ void ShowPrintErrorFlagsFnV(void* owner, std::uint32_t flags, const std::string&
         const auto message = static_cast<std::uint16_t>(kTextFirstFlag + bit);
         // The first flag's text is the one YvGetErrorMessage tells.
         if (!kept)
-            refuse(owner, message, detail);
+            refuseDriverJob(owner, message, detail);
         else
             ErrorMessageBFnV(owner, message, extra);
         kept = true;
     }
-}
-
-namespace {
-
-// The driver lines whose default printer must be theirs refuse another
-// one: the message it gave, 0 when the printer passes.
-std::uint16_t defaultPrinterRefused(std::uint16_t conditionType)
-{
-    if (conditionType < 130 || conditionType > kLastSpoolerType) return 0;
-    const auto queue = spool::defaultQueue();
-    return DefaultPrinterMismatchFnUW(conditionType, queue ? queue->info : "");
-}
-
-// These lines take the label the other way round.
-bool turnedLine(std::uint16_t conditionType)
-{
-    return conditionType >= 130 && conditionType <= kLastSpoolerType && !(conditionType >= 160 && conditionType <= 162);
-}
-
-// On the turned lines the whole sheet turns: a label turned inside the page
-// lies as far on the other side of the sheet's origin as its place lies
-// on this side, so it is drawn twice its place further back. The margins
-// keep their sum, and with it the sheet's layout.
-class TurnedPlace {
-public:
-    TurnedPlace(int position, bool active) : h_(outputState().format.file.header), saved_(h_)
-    {
-        if (!active) return;
-        const LabelPlace p = labelPlaceOnSheet(h_, position);
-        h_.leftMargin = static_cast<std::int16_t>(h_.leftMargin - 2 * p.x);
-        h_.rightMargin = static_cast<std::int16_t>(h_.rightMargin + 2 * p.x);
-        h_.topMargin = static_cast<std::int16_t>(h_.topMargin - 2 * p.y);
-        h_.bottomMargin = static_cast<std::int16_t>(h_.bottomMargin + 2 * p.y);
-    }
-    ~TurnedPlace()
-    {
-        h_.leftMargin = saved_.leftMargin;
-        h_.rightMargin = saved_.rightMargin;
-        h_.topMargin = saved_.topMargin;
-        h_.bottomMargin = saved_.bottomMargin;
-    }
-    TurnedPlace(const TurnedPlace&) = delete;
-    TurnedPlace& operator=(const TurnedPlace&) = delete;
-
-private:
-    labelformat::FmtHeader& h_;
-    const labelformat::FmtHeader saved_;
-};
-
-// One page of the job: the composed label, or on a multi-up sheet every
-// waiting label read back from the job-record file and drawn at its
-// place, each turned for the line by itself. False when a waiting label
-// could not be read back or an object of a label could not be drawn.
-DriverJobSteps& jobSteps()
-{
-    static DriverJobSteps steps;
-    return steps;
-}
-
-bool drawPage(gdi::HDC dc, std::uint16_t labels)
-{
-    OutputState& e = outputState();
-    if (e.SheetSizeUW <= 1) return DrawOnPrinterDCFnSW(dc, 0, 0) == 0;
-    for (std::uint16_t j = 0; j < labels; ++j) {
-        if (!jobSteps().loadJobRecord || jobSteps().loadJobRecord(j) == -1) return false;
-        if (e.InsertModeBL)
-            SelectInsertPartFnSW();
-        else
-            SelectMainPartFnV();
-        const bool turned = turnedLine(e.condition.type);
-        const LabelTurn turn(e.condition.type, turned);
-        const TurnedPlace place(j, turned);
-        if (DrawOnPrinterDCFnSW(dc, j, 0) != 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-void setDriverJobSteps(const DriverJobSteps& steps)
-{
-    jobSteps() = steps;
-}
-
-std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel)
-{
-    OutputState& e = outputState();
-    if (e.printData.type < kFirstSpoolerType) return 0;
-    const bool sheet = e.SheetSizeUW > 1;
-    // A sheet's labels were composed as they joined it.
-    if (!sheet && ComposeLabelDataFnSW(firstLabel) == -1) return 0;
-    if (!sheet && jobSteps().storeCountersBeforeSend) jobSteps().storeCountersBeforeSend();
-    const std::uint16_t conditionType = e.condition.type;
-    if (const std::uint16_t message = defaultPrinterRefused(conditionType)) {
-        refuse(e.hParentWnd, message, {});
-        return -1;
-    }
-    // The format is back as it was whatever way this returns.
-    const LabelTurn turn(conditionType, !sheet && turnedLine(conditionType));
-    const auto& h = e.format.file.header;
-    const PageSize size{h.sheetWidth, h.sheetHeight};
-    bool printerCopies = false;
-    std::string why;
-    // Sheets go out as pages, one a copy.
-    const auto job = CreatePrinterDcFnH(&size, sheet ? 1 : copies, &printerCopies, &why);
-    if (!job) {
-        refuse(e.hParentWnd, kMsgNoPrinterContext, why);
-        return 0;
-    }
-    const int pages = printerCopies ? 1 : copies;
-    const int perPage = printerCopies ? copies : 1;
-    const std::uint16_t labels = std::min(e.SheetCountUW, e.SheetSizeUW);
-    std::uint32_t flags = 0;
-    bool drawn = true;
-    for (int p = 0; p < pages && !flags && drawn; ++p) {
-        if (!gdi::startPage(job->dc)) {
-            flags |= kFlagStartPageFailed;
-            break;
-        }
-        drawn = drawPage(job->dc, labels);
-        if (drawn && !gdi::endPage(job->dc)) flags |= kFlagEndPageFailed;
-    }
-    // A label that could not be read back stops the job without a flag.
-    if (!drawn) return 0;
-    // A document not written whole (a full temporary folder) is not sent.
-    if (!flags && !gdi::endDoc(job->dc)) {
-        flags |= kFlagEndDocFailed;
-        why = "the print document " + job->file + " could not be written whole (is its folder full?)";
-    }
-    if (!flags && !job->send(&why)) flags |= kFlagEndDocFailed;
-    if (flags) {
-        // The whole job was cancelled: no label of it counts as printed,
-        // and the sheet's labels still wait.
-        ShowPrintErrorFlagsFnV(e.hParentWnd, flags, why);
-        return 0;
-    }
-    if (sheet)
-        e.SheetCountUW =
-            static_cast<std::uint16_t>(e.SheetCountUW > e.SheetSizeUW ? e.SheetCountUW - e.SheetSizeUW : 0);
-    return labelsOf(pages * perPage);
 }
 
 std::int32_t SpoolerTypeNotAvailableFnSW(std::uint16_t type)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "dispatch.h"
-#include "label_preview.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/spool.h"
@@ -57,19 +56,9 @@ struct PageSize {
 // reached; why says what failed.
 std::unique_ptr<PrinterJob> CreatePrinterDcFnH(const PageSize* size, std::uint16_t copies, bool* driverCopies,
                                                std::string* why = nullptr);
-// What a driver job asks of the job that runs it: a waiting label of a
-// multi-up sheet made current again from the job-record file (0 or -1),
-// and the counters stored before a label is sent. The job installs both;
-// without them no sheet page can be drawn.
-struct DriverJobSteps {
-    int (*loadJobRecord)(std::uint16_t label) = nullptr;
-    void (*storeCountersBeforeSend)() = nullptr;
-};
-void setDriverJobSteps(const DriverJobSteps& steps);
-// The labels printed, or on a multi-up sheet copies pages of the waiting
-// labels (those printed leave the sheet); 0 or -1 when refused; minus the
-// labels printed on a failure (none: a job that fails is cancelled whole).
-std::int16_t PrintByDriverFnSW(std::uint16_t copies, int firstLabel);
+// A refusal of the spooler road, shown, and kept in the settings file for
+// YvGetErrorMessage: the numbered message with its cause on one line.
+void refuseDriverJob(void* owner, std::uint16_t message, const std::string& why);
 // The spooler's types above 169 have no printer behind them: message
 // 40990 naming the type, -1.
 std::int32_t SpoolerTypeNotAvailableFnSW(std::uint16_t type);

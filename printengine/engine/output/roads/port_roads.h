@@ -18,10 +18,12 @@ std::int16_t Rz53sCutLabelFnSW();
 // ContrastLimitFnUW for the engine's built-in types (0-18): the highest
 // contrast at the speed; nothing for the other types.
 std::optional<std::uint16_t> portContrastLimit(std::uint16_t type, std::uint16_t speed, std::uint16_t option);
-// The same as a contrast step of the later steps. Not installed yet: the
-// print-condition dialog's checks would then refuse contrasts above the
-// models' limits, which its callers and tests do not expect so far.
+// The same as the contrast step the print-condition dialog checks with.
 ContrastLimit& portContrastStep();
+// The contrast step in use: the models' own, unless a test put one in
+// (null puts the models' back).
+ContrastLimit& contrastLimit();
+void setContrastLimit(ContrastLimit* limit);
 
 // The cut of the card printers: SendCommand(67), 0 or -1.
 std::int16_t PortCutLabelFnSW(std::uint16_t options);

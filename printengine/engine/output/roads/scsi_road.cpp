@@ -1,5 +1,6 @@
 #include "scsi_road.h"
 
+#include "bus_relay.h"
 #include "common/yvlib.h"
 #include "dispatch.h"
 #include "draw/bitmap.h"
@@ -82,7 +83,7 @@ struct Command {
 
 int execWith(ScsiCommandBlock& block, bool quiet)
 {
-    const std::uint8_t status = laterSteps().scsi->W95ExecScsiCmdFnUB(block);
+    const std::uint8_t status = busRelay().W95ExecScsiCmdFnUB(block);
     if (status == 0) return 0;
     for (const StatusRow& r : kRelayStatuses)
         if (r.status == status) {
@@ -260,7 +261,7 @@ std::int16_t ScsiInitPrinterFnSW(YvPrPrintData& printData)
     st().type = printData.type;
     st().flags = printData.flags;
     st().address = printData.address;
-    const std::uint8_t status = laterSteps().scsi->W95InitScsiFnUB(printData);
+    const std::uint8_t status = busRelay().W95InitScsiFnUB(printData);
     if (status == 0) return 0;
     st().lastMessage =
         status >= 128 && status <= 134 ? static_cast<std::uint16_t>(40062 + (status - 128)) : kMsgUnknown;

@@ -1,9 +1,10 @@
 #include "label_preview.h"
 
 #include "composition.h"
-#include "later_steps.h"
+#include "format_load.h"
 #include "render.h"
 #include "render_state.h"
+#include "sheets.h"
 #include "surface.h"
 
 #include "imaging/dib.h"
@@ -16,12 +17,6 @@ namespace {
 
 constexpr std::uint16_t kFirstDriverType = 128;
 
-WaitingSheetDrawer& waitingSheetDrawer()
-{
-    static WaitingSheetDrawer drawer = nullptr;
-    return drawer;
-}
-
 // The label drawn into the surface: composed alone, or the sheet's
 // waiting labels read back and drawn at their places.
 bool drawPreview(int firstLabel)
@@ -30,7 +25,7 @@ bool drawPreview(int firstLabel)
     const int raster = e.printData.type < kFirstDriverType ? 1 : 0;
     if (e.SheetSizeUW <= 1) return ComposeLabelDataFnSW(firstLabel) != -1 && DrawLabelFnSW(0, raster) != -1;
     const auto waiting = std::min(e.SheetCountUW, e.SheetSizeUW);
-    return waitingSheetDrawer() && waitingSheetDrawer()(waiting, raster, nullptr) != -1;
+    return DrawSheetLabelsFnSW(waiting, raster, nullptr) != -1;
 }
 
 // The label's own dots of the surface: an upright surface's rows run on
@@ -88,16 +83,11 @@ PreviewSize previewSize(std::uint16_t width, std::uint16_t height, std::int32_t 
     return {w, h};
 }
 
-void setWaitingSheetDrawer(WaitingSheetDrawer drawer)
-{
-    waitingSheetDrawer() = drawer;
-}
-
 bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t width, std::uint16_t height,
                          const char* bmpPath)
 {
     const RenderState& e = renderState();
-    if (!bmpPath || !*bmpPath || !laterSteps().format->loaded()) return false;
+    if (!bmpPath || !*bmpPath || !formatLoaded()) return false;
     const auto& h = e.format.file.header;
     // Worked out once: every image of the call has the same size.
     const PreviewSize size = previewSize(width, height, h.sheetWidth, h.sheetHeight, e.printData.density);

@@ -50,7 +50,5 @@ void setSharedState(SharedState& state);
 void SetCondBitFnV(int index, int mode);
 // The current file: the DBS path in database mode, else the format path.
 const char* GetFmtDbsNameFnPCH();
-// The settings read when the engine loads.
-void ReadEngineSettingsFnV();
 
 }  // namespace printengine

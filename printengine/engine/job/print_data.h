@@ -21,11 +21,8 @@ int HasUnitNoFnB();
 int SetPrintHeadDataFnSW(const char* record);
 // 0xFFFF when the format has no foot part.
 int SetPrintFootDataFnSW(const char* record);
-// The job's writer of batch-file rows (YvSetPrintDataEX), which it
-// installs; without it a record without slots is refused (-1).
-using BatchRowWriter = int (*)(const char* record, int method);
-void setBatchRowWriter(BatchRowWriter writer);
-// To the spool file with repeat slots, else to the batch file.
+// To the spool file with repeat slots, else a row of the job's batch
+// file (YvSetPrintDataEX).
 int SetPrintDataFnSW(const char* record, int method);
 // Appends the record and its method to the spool file: 0 or -1.
 int SetPrintData2File(const char* record, int method);

@@ -1,8 +1,9 @@
 #include "print_data.h"
 
+#include "batch.h"
 #include "common/yvlib.h"
+#include "job_run.h"
 #include "labelformat/fmt.h"
-#include "later_steps.h"
 #include "output_state.h"
 #include "platform/text.h"
 #include "record_split.h"
@@ -102,7 +103,7 @@ std::vector<std::size_t> nextSlot(OutputState& s, std::size_t& top)
 {
     if (s.ItemNumUW >= layout().Num_Rep) {
         LogFnV("IF", "PrintLabel Full");
-        laterSteps().format->run("RunPrintJobFnSW");
+        RunPrintJobFnSW();
         s.ItemNumUW = 0;
     }
     top = nextSlotTop(s);
@@ -171,21 +172,6 @@ int SetPrintFootDataFnSW(const char* record)
     return fillObjects(inputObjects(r.FootTopUW - 1u, r.RepSlot2TopUW, r.FootInputNumUW), record ? record : "");
 }
 
-namespace {
-
-BatchRowWriter& batchRowWriter()
-{
-    static BatchRowWriter writer = nullptr;
-    return writer;
-}
-
-}  // namespace
-
-void setBatchRowWriter(BatchRowWriter writer)
-{
-    batchRowWriter() = writer;
-}
-
 int SetPrintDataFnSW(const char* record, int method)
 {
     const char* data = record ? record : "";
@@ -195,7 +181,7 @@ int SetPrintDataFnSW(const char* record, int method)
         return SetPrintData2File(data, method);
     }
     LogFnV("SPD", "YvSetPrintDataEX--Data:%s     MethodUW:%d", tracedRecord(data).c_str(), m);
-    return batchRowWriter() ? batchRowWriter()(data, method) : -1;
+    return SetPrintDataExFnSW(data, method);
 }
 
 int SetPrintData2File(const char* record, int method)

@@ -28,10 +28,5 @@ bool WriteLabelImagesFnB(std::uint16_t count, int firstLabel, std::uint16_t widt
 // first label and written as a BMP file of the size asked (0 follows the
 // label), with no printer involved. 0 when the file was written, else -1.
 std::int32_t PreviewLabelFnSW(std::int32_t width, std::int32_t height, const char* bmpPath);
-// The waiting labels of a multi-up sheet drawn into the surface (0, or -1),
-// as the job's sheets draw them; the job installs it. Without it a sheet
-// has no preview.
-using WaitingSheetDrawer = int (*)(std::uint16_t count, int raster, bool* printed);
-void setWaitingSheetDrawer(WaitingSheetDrawer drawer);
 
 }  // namespace printengine
