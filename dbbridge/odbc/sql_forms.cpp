@@ -1,8 +1,22 @@
 #include "dbbridge/sql_forms.h"
 
 #include <cctype>
+#include <deque>
+#include <mutex>
+#include <string>
 
 namespace dbbridge::odbc {
+
+DialectSql forUpdate(const char* sql)
+{
+    // Made at the constants' start-up, and kept (never freed) so that a
+    // constant's text stays for every statement run until the program ends.
+    static std::mutex guard;
+    static auto* texts = new std::deque<std::string>;
+    const std::lock_guard<std::mutex> lock(guard);
+    const std::string& server = texts->emplace_back(std::string(sql) + " FOR UPDATE");
+    return {server.c_str(), sql};
+}
 
 std::string SqlForms::calendarDay(std::string_view e) const
 {

@@ -29,10 +29,14 @@ namespace {
 
 // Statements of start-up and exit, each in both dialects at one place.
 // Dates are bound as "yyyy-mm-dd hh:mm:ss" texts from the program's clock.
+// The month is bound as a whole number of months (year x 12 + month). The
+// file database's driver hands a bound integer over as text, which SQLite
+// orders after every number where no column's type converts it: the cast
+// makes it the number again.
 const DialectSql kResetMonthlyCounters{
-    "UPDATE t_detail SET innum = 0, outnum = 0, updatedate = CAST(? AS timestamp) "
+    "UPDATE t_detail SET innum = 0, outnum = 0, updatedate = ? "
     "WHERE updatedate IS NOT NULL AND "
-    "CAST(extract(year FROM updatedate) * 12 + extract(month FROM updatedate) AS integer) < CAST(? AS integer)",
+    "CAST(extract(year FROM updatedate) * 12 + extract(month FROM updatedate) AS integer) < ?",
     "UPDATE t_detail SET innum = 0, outnum = 0, updatedate = ? "
     "WHERE updatedate IS NOT NULL AND "
     "CAST(strftime('%Y', updatedate) AS integer) * 12 + CAST(strftime('%m', updatedate) AS integer) "
@@ -211,7 +215,8 @@ void ResetMonthlyCounters()
     Program& p = program();
     const platform::LocalTime now = p.clock->now();
     RunSql(p.DbConnection, frame::sqlText(kResetMonthlyCounters),
-           {DateTimeText(now), std::to_string(now.year * 12 + now.month)}, kExecuteOnly, kFixedResult);
+           {SqlValue::timestamp(DateTimeText(now)), SqlValue::integer(now.year * 12 + now.month)}, kExecuteOnly,
+           kFixedResult);
 }
 
 void RepairRecipeOrders()

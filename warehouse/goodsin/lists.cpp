@@ -189,10 +189,10 @@ namespace {
 // them alike.
 constexpr const char* kLotsOfLine =
     "SELECT indexno, lotno, cell_no, N(realnum) AS realnum, status, stock_no, period FROM t_input_detail "
-    "WHERE item_code = ? AND item_type = ? AND orderno = ? AND indexno = CAST(? AS integer) ORDER BY subindex, lotno";
+    "WHERE item_code = ? AND item_type = ? AND orderno = ? AND indexno = ? ORDER BY subindex, lotno";
 constexpr const char* kTrackedLots =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, a.stock_no, "
-    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND "
+    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = ? AND "
     "a.typeflag = ? AND "
     "EXISTS (SELECT 1 "
     "FROM t_item b WHERE b.code = a.item_code AND b.type = a.item_type AND b.trackflag = '1') "
@@ -205,7 +205,7 @@ constexpr const char* kTrackedLots =
 constexpr const char* kStockLotsNotOnLine =
     "SELECT DISTINCT ? AS indexno, t.lotno FROM t_detail t WHERE t.item_code = ? AND t.item_type = ? AND "
     "t.stock_no = ? AND t.cellno = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
-    "i.indexno = CAST(? AS integer) AND i.lotno = t.lotno) ORDER BY lotno";
+    "i.indexno = ? AND i.lotno = t.lotno) ORDER BY lotno";
 constexpr const char* kExpandableRows =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, a.status, N(a.denotenum) AS denotenum, a.period, a.stock_no, "
     "a.cell_no, a.mix_no, (SELECT s.type FROM t_stock s WHERE s.stockno = a.stock_no) AS stock_type FROM t_input a "
@@ -214,10 +214,10 @@ constexpr const char* kExpandableRows =
 constexpr const char* kReceivedLotsNotOnLine =
     "SELECT ? AS indexno, a.lotno FROM t_input_detail a WHERE a.item_code = ? AND a.item_type = ? AND "
     "a.stock_no = ? AND a.cell_no = ? AND NOT EXISTS (SELECT 1 FROM t_input i WHERE i.orderno = ? AND "
-    "i.indexno = CAST(? AS integer) AND i.lotno = a.lotno) ORDER BY a.subindex, a.lotno";
+    "i.indexno = ? AND i.lotno = a.lotno) ORDER BY a.subindex, a.lotno";
 constexpr const char* kExpandableLots =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, a.stock_no, "
-    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = CAST(? AS integer) AND "
+    "a.cell_no, a.mix_no, a.procflag FROM t_input_detail a WHERE a.orderno = ? AND a.indexno = ? AND "
     "a.typeflag = ? "
     "AND " WMS_EXPANDABLE " ORDER BY a.subindex, a.lotno";
 #undef WMS_EXPANDABLE
@@ -238,11 +238,10 @@ constexpr const char* kSavedRows = "SELECT count(*) FROM t_input WHERE status = 
 constexpr const char* kLineStatuses =
     "SELECT count(*), max(CASE WHEN status = '1' OR status >= '3' THEN 1 ELSE 0 END), "
     "max(CASE WHEN status = '2' THEN 1 ELSE 0 END), min(status) FROM t_input "
-    "WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = ?";
-constexpr const char* kLineReal =
-    "SELECT N(realnum) FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0'";
+    "WHERE orderno = ? AND indexno = ? AND typeflag = ?";
+constexpr const char* kLineReal = "SELECT N(realnum) FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0'";
 constexpr const char* kLineDenote =
-    "SELECT N(denotenum) FROM t_input WHERE orderno = ? AND indexno = CAST(? AS integer) AND typeflag = '0' AND "
+    "SELECT N(denotenum) FROM t_input WHERE orderno = ? AND indexno = ? AND typeflag = '0' AND "
     "item_code = ? AND "
     "item_type = ?";
 

@@ -67,7 +67,7 @@ constexpr const char* kCodeRules =
 // The cells of the line's own rows in warehouse StockNo, with their lots.
 constexpr const char* kLineCells =
     "SELECT cell_no, lotno FROM t_input WHERE item_code = ? AND item_type = ? AND orderno = ? AND "
-    "indexno = CAST(? AS integer) AND cell_no IN (SELECT cellno FROM t_total WHERE stock_no = ?)";
+    "indexno = ? AND cell_no IN (SELECT cellno FROM t_total WHERE stock_no = ?)";
 constexpr const char* kOwnLocation = "SELECT 1 FROM t_item WHERE code = ? AND type = ? AND stock_no = ? AND cellno = ?";
 // The default warehouse of an item by the master a screen names: a part's
 // own, else one warehouse of that kind of goods. Lists come in warehouse

@@ -15,19 +15,16 @@ using frame::DialectSql;
 
 // A new row takes the result date as its first and last receipt; a row that
 // never had a first receipt date gets the booking time; an expiry given
-// replaces the row's, a blank one keeps it.
-const DialectSql kBookReceipt{
+// replaces the row's, a blank one keeps it. The file database keeps dates
+// as texts and may hold a blank one, which counts as none; the server's
+// timestamp read as text is never blank, so the one test serves both.
+const DialectSql kBookReceipt = frame::same(
     "INSERT INTO t_detail AS d (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, "
     "lotno, period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) "
     "DO UPDATE SET realnum = coalesce(d.realnum, 0) + EXCLUDED.realnum, innum = coalesce(d.innum, 0) + EXCLUDED.innum, "
-    "lastindate = EXCLUDED.lastindate, updatedate = ?, firstindate = coalesce(d.firstindate, ?), "
-    "period = CASE WHEN trim(coalesce(EXCLUDED.period, '')) <> '' THEN EXCLUDED.period ELSE d.period END",
-    "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, realnum, innum, lastindate, firstindate, lotno, "
-    "period) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (stock_no, cellno, item_code, item_type, lotno) "
-    "DO UPDATE SET realnum = coalesce(t_detail.realnum, 0) + excluded.realnum, "
-    "innum = coalesce(t_detail.innum, 0) + excluded.innum, lastindate = excluded.lastindate, updatedate = ?, "
-    "firstindate = CASE WHEN trim(coalesce(t_detail.firstindate, '')) = '' THEN ? ELSE t_detail.firstindate END, "
-    "period = CASE WHEN trim(coalesce(excluded.period, '')) <> '' THEN excluded.period ELSE t_detail.period END"};
+    "lastindate = EXCLUDED.lastindate, updatedate = ?, "
+    "firstindate = CASE WHEN trim(coalesce(CAST(d.firstindate AS text), '')) = '' THEN ? ELSE d.firstindate END, "
+    "period = CASE WHEN trim(coalesce(EXCLUDED.period, '')) <> '' THEN EXCLUDED.period ELSE d.period END");
 const DialectSql kSetPeriod = frame::same(
     "UPDATE t_detail SET period = ?, updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? "
     "AND item_type = ? AND lotno = ?");

@@ -82,7 +82,7 @@ std::string stageRefusal(GoodsLine::SnapshotStage need, GoodsLine::SnapshotStage
     return "この手順はこの締めで実行済みです。二重に移したり削除したりしないよう、何もしていません。";
 }
 
-const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(CAST(? AS text)) IS NOT NULL",
+const DialectSql kSnapshotTableExists{"SELECT 1 WHERE to_regclass(?) IS NOT NULL",
                                       "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"};
 
 // One column of the work history, in the table's order: its name, its
@@ -172,7 +172,7 @@ std::string selectOf(bool lot, const std::string& lines, const GoodsSide& side)
         values::ReplaceText(v, "{lines}", lines);
         values::ReplaceText(v, "{partner}", side.partner);
         values::ReplaceText(v, "{kind}", side.historyKind);
-        values::ReplaceText(v, "{now}", frame::program().serverDialect() ? "CAST(? AS varchar(19))" : "?");
+        values::ReplaceText(v, "{now}", "?");
         out += (out.empty() ? "" : ", ") + v;
     };
     for (const HistoryColumn& c : kHistoryColumns)

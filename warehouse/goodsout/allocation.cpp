@@ -77,7 +77,7 @@ const char* const kStockRows =
     "d.firstindate IS NULL THEN 1 ELSE 0 END, CASE WHEN trim(p.fifoflag) = '0' THEN d.firstindate END, CASE WHEN "
     "trim(p.fifoflag) = '1' THEN d.firstindate END DESC, CASE WHEN trim(p.fifoflag) = '2' THEN d.cellno END, "
     "d.stock_no, d.cellno, d.lotno";
-const DialectSql kRowLock{" FOR UPDATE OF d", ""};
+const DialectSql kRowLock = frame::serverOnly(" FOR UPDATE OF d");
 // What the terminals' lines already hold of each stock row.
 const char* const kReserved =
     "SELECT r.item_code, r.item_type, r.stock_no, r.cell_no, r.lotno, sum(r.denotenum) AS reserved FROM t_output "
@@ -111,8 +111,7 @@ const char* const kAddAllocationColumns =
     "chr(31)), string_to_array(?, chr(31)), string_to_array(?, chr(31))) AS v(o, i, s, c, t, w, ce, lo, q, r, d)";
 const char* const kAllocatedOrderLines =
     "UPDATE t_lack SET realnum = v.column3, lacknum = v.column4, realdate = ?, status = '2' FROM (VALUES ";
-const char* const kOrderLineFigures =
-    "(CAST(? AS varchar(20)), CAST(? AS integer), CAST(? AS numeric), CAST(? AS numeric))";
+const char* const kOrderLineFigures = "(?, ?, ?, ?)";
 const char* const kOfOrderLines =
     ") AS v WHERE t_lack.orderno = v.column1 AND t_lack.indexno = v.column2 AND t_lack.subindexno = 0";
 

@@ -166,7 +166,7 @@ std::string destinationRows()
 // line's order, so that both databases give them alike.
 constexpr const char* kStockLotsNotOnLine =
     "FROM t_detail t WHERE t.item_code = ? AND t.item_type = ? AND t.stock_no = ? AND t.cellno = ? AND "
-    "NOT EXISTS (SELECT 1 FROM t_output o WHERE o.orderno = ? AND o.indexno = CAST(? AS integer) AND "
+    "NOT EXISTS (SELECT 1 FROM t_output o WHERE o.orderno = ? AND o.indexno = ? AND "
     "o.lotno = t.lotno) ORDER BY t.lotno";
 #define WMS_TRACKED \
     "EXISTS (SELECT 1 FROM t_item b WHERE b.code = a.item_code AND b.type = a.item_type AND b.trackflag = '1')"
@@ -184,15 +184,15 @@ constexpr const char* kSortRows =
 constexpr const char* kTrackedRowsOfLine =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, "
     "a.stock_no, a.cell_no, a.mix_no, a.procflag FROM t_output a WHERE a.orderno = ? AND "
-    "a.indexno = CAST(? AS integer) AND a.typeflag = ? AND " WMS_TRACKED " ORDER BY a.lotno";
+    "a.indexno = ? AND a.typeflag = ? AND " WMS_TRACKED " ORDER BY a.lotno";
 constexpr const char* kIssuedLotsOfLine =
     "SELECT a.indexno, a.lotno, a.cell_no, N(a.realnum) AS realnum, a.status, a.stock_no FROM t_output_detail a "
-    "WHERE a.item_code = ? AND a.item_type = ? AND a.orderno = ? AND a.indexno = CAST(? AS integer) "
+    "WHERE a.item_code = ? AND a.item_type = ? AND a.orderno = ? AND a.indexno = ? "
     "ORDER BY a.subindex, a.lotno";
 constexpr const char* kExpandableLotsOfLine =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, "
     "a.stock_no, a.cell_no, a.mix_no, a.procflag FROM t_output_detail a WHERE a.orderno = ? AND "
-    "a.indexno = CAST(? AS integer) AND a.typeflag = ? AND " WMS_EXPANDABLE " ORDER BY a.subindex, a.lotno";
+    "a.indexno = ? AND a.typeflag = ? AND " WMS_EXPANDABLE " ORDER BY a.subindex, a.lotno";
 constexpr const char* kTrackedRowsOfOrder =
     "SELECT a.indexno, a.lotno, 0 AS detail, N(a.realnum) AS realnum, a.orderno, a.period, a.stock_no, a.cell_no, "
     "a.mix_no FROM t_output a WHERE a.orderno = ? AND a.typeflag = ? AND " WMS_TRACKED " ORDER BY a.indexno, a.lotno";

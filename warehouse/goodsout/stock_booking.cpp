@@ -19,11 +19,9 @@ using frame::DialectSql;
 
 // On the server the row is held until the scope ends, so that the choice
 // between delete and update is made on the quantity that is there.
-const DialectSql kStockQuantity{
+const DialectSql kStockQuantity = frame::forUpdate(
     "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "AND lotno = ? FOR UPDATE",
-    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "AND lotno = ?"};
+    "AND lotno = ?");
 const DialectSql kTakeStock = frame::same(
     "UPDATE t_detail SET updatedate = ?, realnum = coalesce(realnum, 0) - ? WHERE stock_no = ? AND cellno = ? "
     "AND item_code = ? AND item_type = ? AND lotno = ?");

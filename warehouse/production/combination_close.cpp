@@ -28,11 +28,10 @@ constexpr const char* kDetailColumns =
 // lock from the copy to the end of the clean-up, given up with the session
 // when the program stops midway. The file database has one writer at a
 // time and no second workstation.
-const frame::DialectSql kTakeCycle{"SELECT CASE WHEN pg_try_advisory_lock(hashtext('t_combination_tmp')) THEN 1 "
-                                   "ELSE 0 END",
-                                   ""};
-const frame::DialectSql kEndCycle{"SELECT pg_advisory_unlock(hashtext('t_combination_tmp'))", ""};
-const frame::DialectSql kAnalyzeCopies{"ANALYZE t_combination_tmp, t_combination_detail_tmp", ""};
+const frame::DialectSql kTakeCycle =
+    frame::serverOnly("SELECT CASE WHEN pg_try_advisory_lock(hashtext('t_combination_tmp')) THEN 1 ELSE 0 END");
+const frame::DialectSql kEndCycle = frame::serverOnly("SELECT pg_advisory_unlock(hashtext('t_combination_tmp'))");
+const frame::DialectSql kAnalyzeCopies = frame::serverOnly("ANALYZE t_combination_tmp, t_combination_detail_tmp");
 constexpr const char* kOtherCycle = "他の端末で調合実績の日次処理中です。しばらくしてからやり直してください。";
 
 // A row of the copy that is still in the live table x (a run that ran
@@ -185,7 +184,7 @@ std::int32_t Cls_Combination::BackToHistory(std::int16_t)
         "INSERT INTO t_history (orderno, indexno, subindex, datadate, item_code, item_type, stock_no, cell_no, "
         "mix_no, lotno, denotenum, realnum, orderdate, realdate, sup_dest_code, reason_code, period, groupno, "
         "memo1, memo2, memo3, memo4, procflag, status, typeflag, sag_ku, operateid, goods_code, goods_lotno, "
-        "workflg) SELECT r.orderno, r.indexno + COALESCE(h.base, 0), r.subindex, CAST(? AS varchar(19)), "
+        "workflg) SELECT r.orderno, r.indexno + COALESCE(h.base, 0), r.subindex, ?, "
         "r.stockcd, '', '', '', '', r.stockbatch, r.designation, r.weight1, r.orderdate, r.realdate, '', '', '', "
         "'', '', '', '', '', '', r.status, '0', '4', r.workno, r.artcd, r.artbatch, r.workflg FROM (" +
             rows +

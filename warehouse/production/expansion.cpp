@@ -260,7 +260,7 @@ public:
             frame::SqlParams params, at;
             for (std::size_t n = 0;
                  to != raised_.end() && to->first.first == from->first.first && n < kRowsPerStatement; ++to, ++n) {
-                cases += " WHEN ? THEN CAST(? AS numeric)";
+                cases += " WHEN ? THEN ?";
                 lines += n == 0 ? "?" : ", ?";
                 params.insert(params.end(),
                               {frame::SqlValue::integer(to->first.second), Cls_produce::decimalValue(to->second)});

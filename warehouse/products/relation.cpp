@@ -112,7 +112,7 @@ std::int32_t Cls_Relation::AddNewDummy(bool showMsg, bool allowduplic)
         // SQLite's claim already holds every writer off; the server holds
         // off the other writers of the recipe lines until the commit, so
         // that the index read below is still the largest when it is used.
-        const frame::DialectSql lock = {"LOCK TABLE t_relation IN EXCLUSIVE MODE", ""};
+        const frame::DialectSql lock = frame::serverOnly("LOCK TABLE t_relation IN EXCLUSIVE MODE");
         const std::string lockSql = frame::sqlText(lock);
         if (!lockSql.empty()) execute(lockSql, {});
         const std::int32_t index = scope.ok() ? GetLargestDummyIndx() : 1;

@@ -20,16 +20,14 @@ using detail::same;
 const frame::DialectSql kRowKeys = same(
     "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? "
     "AND item_code = ? AND item_type = ? AND lotno = ? ORDER BY mixno");
-const frame::DialectSql kLockedRow{
+const frame::DialectSql kLockedRow = frame::forUpdate(
     "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ? FOR UPDATE",
-    "SELECT stock_no,cellno,mixno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? "
-    "AND item_type = ? AND lotno = ?"};
-const frame::DialectSql kLockedQuantity{
-    "SELECT CAST(trim_scale(round(realnum,3)) AS varchar(20)) FROM t_detail WHERE stock_no = ? AND cellno = ? "
-    "AND item_code = ? AND item_type = ? AND lotno = ? FOR UPDATE",
-    "SELECT realnum FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "AND lotno = ?"};
+    "AND item_type = ? AND lotno = ?");
+// The row's quantity as the program writes quantities (N: three decimals,
+// no trailing zeros), so that it compares with the one the caller read.
+const frame::DialectSql kLockedQuantity = frame::forUpdate(
+    "SELECT N(realnum) FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
+    "AND lotno = ?");
 const frame::DialectSql kPartCount = same("SELECT count(*) FROM t_item WHERE code = ?");
 const frame::DialectSql kOverwrite = frame::same(
     "UPDATE t_detail SET realnum = ?,firstindate = ?,updatedate = ?,period = ? "
@@ -210,8 +208,8 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
         const frame::SqlParams keys{Stock_No, CellNo, MatCode, MatType, LotNo};
         frame::TransactionScope tx(connection_, frame::Claim::Write);
         std::string current;
-        const std::int32_t found =
-            frame::RunSql(connection_, frame::sqlText(kLockedQuantity), keys, current, frame::kPlainBuffer);
+        const std::int32_t found = frame::RunSql(connection_, frame::forms().expand(frame::sqlText(kLockedQuantity)),
+                                                 keys, current, frame::kPlainBuffer);
         if (!tx.ok() || found < 0) return "-1";
         if (quantityBefore && !detail::sameStoredQuantity(found > 0 ? current : "0", *quantityBefore)) return "-2";
         const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());

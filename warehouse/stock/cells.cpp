@@ -19,11 +19,11 @@ const frame::DialectSql kNewCell =
     same("INSERT INTO t_total (stock_no,cellno,mixno,item_code,item_type,usage) VALUES (?,?,'1','','','0')");
 const frame::DialectSql kPartsAtCell =
     same("SELECT count(*) FROM t_item WHERE cellno = ? AND stock_no = ? AND code = ?");
-const frame::DialectSql kCellStock{
-    "SELECT CAST(trim_scale(round(sum(realnum),3)) AS varchar(20)) FROM t_detail "
-    "WHERE cellno = ? AND stock_no = ? AND item_code = ? AND item_type = ? HAVING count(*) > 0",
-    "SELECT rtrim(rtrim(printf('%.3f',sum(realnum)),'0'),'.') FROM t_detail "
-    "WHERE cellno = ? AND stock_no = ? AND item_code = ? AND item_type = ? HAVING count(*) > 0"};
+// The cell's quantity of the item in the program's form (N: three decimals,
+// no trailing zeros); no row when the cell holds none of it.
+constexpr const char* kCellStock =
+    "SELECT N(sum(realnum)) FROM t_detail WHERE cellno = ? AND stock_no = ? AND item_code = ? AND item_type = ? "
+    "HAVING count(*) > 0";
 const frame::DialectSql kFirstStock = same("SELECT stockno FROM t_stock ORDER BY stockno LIMIT 1");
 const frame::DialectSql kSetUsage = same("UPDATE t_total SET usage = ? WHERE stock_no = ? AND cellno = ?");
 // Every slot of a cell that a part has as its default location or that
@@ -65,7 +65,7 @@ std::int32_t Cls_Total::IsCellOK(std::int32_t mixflg)
 std::string Cls_Total::GetRealnumByCell()
 {
     return guardedText("GetRealnumByCell", [&] {
-        return firstField(frame::sqlText(kCellStock), {CellNo, Stock_No, MatCode, MatType});
+        return firstField(frame::forms().expand(kCellStock), {CellNo, Stock_No, MatCode, MatType});
     });
 }
 

@@ -16,11 +16,9 @@ namespace {
 using detail::same;
 
 // The source rows, locked against bookings until the move is done.
-const frame::DialectSql kSourceLots{
+const frame::DialectSql kSourceLots = frame::forUpdate(
     "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "ORDER BY lotno FOR UPDATE",
-    "SELECT lotno FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? "
-    "ORDER BY lotno"};
+    "ORDER BY lotno");
 // A source lot the destination holds too joins the destination's row,
 // which keeps its own expiry and dates; the source row then goes.
 const frame::DialectSql kJoinSameLot{

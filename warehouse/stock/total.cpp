@@ -40,7 +40,9 @@ constexpr const char* kLotOrder = "1,2,9,3,4,5,6,7,8,10,11";
 const frame::DialectSql kNullMixNo = same(
     "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
     "mixno LIMIT 1");
-// The file database also wants the cell's item slot empty.
+// The file database also wants the cell's item slot empty; the server goes
+// by the usage flag alone. Each keeps the rule its imports have always
+// placed parts by (a stock look-up test states the difference).
 const frame::DialectSql kNullCellNo{
     "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1'",
     "SELECT t.stock_no,t.cellno FROM t_total t WHERE t.usage <> '1' AND coalesce(trim(t.item_code),'') = ''"};

@@ -54,7 +54,7 @@ const std::string kReplaceStock =
 // The close takes the table's rows whole: on the server nobody may write
 // lines between the copy and the delete; the file database's write claim
 // already keeps other writers out.
-const frame::DialectSql kHoldLines = {"LOCK TABLE t_check IN EXCLUSIVE MODE", ""};
+const frame::DialectSql kHoldLines = frame::serverOnly("LOCK TABLE t_check IN EXCLUSIVE MODE");
 const frame::DialectSql kEmptyLines = frame::same("DELETE FROM t_check");
 
 // The copy into the work history: each line numbered after the stocktaking

@@ -62,7 +62,7 @@ std::string listStatement()
            "substr(callout,2,1) AS outcall,inmode,outmode,substr(callout,1,1) AS incallcode,"
            "substr(callout,2,1) AS outcallcode,inmode AS inmodecode,outmode AS outmodecode,cellflag,fifoflag,mixflag,"
            "cellflag AS cellcode,fifoflag AS fifocode,mixflag AS mixcode,"
-           "CASE flag1 WHEN '1' THEN '半製品' WHEN '2' THEN '製品' ELSE CAST(? AS varchar(40)) END AS goodskind "
+           "CASE flag1 WHEN '1' THEN '半製品' WHEN '2' THEN '製品' ELSE ? END AS goodskind "
            "FROM t_stock ORDER BY stockno";
 }
 

@@ -217,6 +217,34 @@ TEST_P(Statements, DateTextInTheDialect)
         EXPECT_EQ(out, "a1\t2026-01-31\na2\t\na3\t");
 }
 
+// The forms of the statements whose texts differ by the server's locks
+// alone: each database takes its text, and every constant keeps its own.
+const DialectSql kLockedPairs = forUpdate("SELECT a FROM pairs WHERE b IS NOT NULL ORDER BY a");
+const DialectSql kLockedMemo = forUpdate("SELECT a FROM pairs WHERE memo IS NULL AND a = 'a2'");
+const DialectSql kServerLock = serverOnly("LOCK TABLE pairs IN EXCLUSIVE MODE");
+
+TEST_P(Statements, LockFormsRunOnEitherDatabase)
+{
+    EXPECT_STREQ(kLockedPairs.server, "SELECT a FROM pairs WHERE b IS NOT NULL ORDER BY a FOR UPDATE");
+    EXPECT_STREQ(kLockedPairs.file, "SELECT a FROM pairs WHERE b IS NOT NULL ORDER BY a");
+    EXPECT_STREQ(kLockedMemo.server, "SELECT a FROM pairs WHERE memo IS NULL AND a = 'a2' FOR UPDATE");
+    EXPECT_STREQ(kServerLock.file, "");
+
+    TransactionScope scope(program().DbConnection, Claim::Write);
+    const std::string lock = sqlText(kServerLock);
+    EXPECT_EQ(lock.empty(), !program().serverDialect());
+    if (!lock.empty()) {
+        EXPECT_EQ(RunSql(program().DbConnection, lock, {}, kExecuteOnly, kFixedResult), 0);
+    }
+    std::string out;
+    EXPECT_EQ(RunSql(program().DbConnection, sqlText(kLockedPairs), {}, out, kPlainBuffer), 2);
+    EXPECT_EQ(out, "a1\na3");
+    EXPECT_EQ(RunSql(program().DbConnection, sqlText(kLockedMemo), {}, out, kPlainBuffer), 1);
+    EXPECT_EQ(out, "a2");
+    EXPECT_TRUE(scope.Commit());
+    EXPECT_TRUE(log_.lines.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, Statements, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // The server ends the program's session (a restart, an administrator).

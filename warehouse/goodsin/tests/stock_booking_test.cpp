@@ -54,6 +54,19 @@ TEST_P(Booking, ARowWithoutFirstReceiptGetsTheBookingTimeAndAnExpiryReplacesItsO
     EXPECT_EQ(row[0][5], "20261231");
 }
 
+// The file database keeps dates as texts: a blank first receipt (a row
+// another program wrote) counts as none there. The server's timestamp
+// column holds no blank, so its row has none at all.
+TEST_P(Booking, ABlankFirstReceiptCountsAsNone)
+{
+    const char* none = GetParam() == Dialect::PostgreSQL ? "NULL" : "' '";
+    db_->exec(std::string("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, "
+                          "firstindate) VALUES ('01', '010101', 'P1', 'A', 'L1', 1, 0, ") +
+              none + ")");
+    ASSERT_EQ(in_->TotalUpd(), 1);
+    EXPECT_EQ(db_->query(kStockRow)[0][2], "2026-02-03 09:00:00");
+}
+
 TEST_P(Booking, AnotherLotInTheSameCellIsASecondRow)
 {
     in_->TotalUpd();

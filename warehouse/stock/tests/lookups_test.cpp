@@ -323,6 +323,19 @@ TEST_P(LookupFiles, NoConnectionLeavesTheFileAsItWas)
     EXPECT_EQ(resultBytes(), "before\n");
 }
 
+// The first free cell differs by database on purpose: the file database's
+// edition also wants the cell's item slot blank, while the server's goes by
+// the usage flag alone (a slot that names an item but is flagged free is
+// free there). Both databases hold the same rows here.
+TEST_P(LookupFiles, FirstFreeCellByUsageOnTheServerAndAlsoByBlankItemOnTheFileDatabase)
+{
+    db_->exec(cellRow("01", "010101", "P1"));
+    db_->exec(cellRow("01", "010102"));
+    total_.Stock_No = "01";
+    const bool server = db_->dialect() == Dialect::PostgreSQL;
+    EXPECT_EQ(total_.GetNullCellNo(), server ? "01\t010101" : "01\t010102");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, LookupFiles, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace

@@ -26,6 +26,20 @@ constexpr DialectSql same(const char* sql)
     return {sql, sql};
 }
 
+// A statement whose rows only the server holds until the transaction ends
+// (the text followed by FOR UPDATE there); the file database takes the
+// whole database's write lock with the transaction and reads the text as
+// it is. The server's text is made once, when the constant is made, and
+// kept for the program's life.
+DialectSql forUpdate(const char* sql);
+
+// A statement (or a statement's part) only the server runs: the file
+// database's text is empty, and its callers run nothing or add nothing.
+constexpr DialectSql serverOnly(const char* sql)
+{
+    return {sql, ""};
+}
+
 // Whether a name is one the schema gives its tables, columns and indexes
 // (lower-case letters, digits and '_'), checked before a name the program
 // set becomes statement text.

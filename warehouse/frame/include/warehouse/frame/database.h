@@ -70,7 +70,9 @@ inline const std::string kExecuteOnly = "0";
 // Statements in both dialects (dbbridge/dialect.h); sqlText gives the one
 // of the program's database, forms() the expressions written for both.
 using dbbridge::odbc::DialectSql;
+using dbbridge::odbc::forUpdate;
 using dbbridge::odbc::same;
+using dbbridge::odbc::serverOnly;
 dbbridge::odbc::Dialect dialect();
 const char* sqlText(const DialectSql& sql);
 dbbridge::odbc::SqlForms forms();
