@@ -264,7 +264,7 @@ constexpr PlaceLog kMoveLog{"移動実績受信、在庫取得失敗。", "移�
 // the quantity handed back, rather than written over unseen. The file
 // database has one writer at a time: a count that read before another
 // writer's commit is refused its write there and keeps nothing.
-constexpr DialectSql kRowHeld{" FOR UPDATE", ""};
+constexpr DialectSql kRowHeld = odbc::serverOnly(" FOR UPDATE");
 
 // The row's quantity: kReadRow, kReadNoRow, or 107 logged.
 int readPlace(CommandContext& c, const StockPlace& p, const PlaceLog& log, Quantity& onHand, std::string_view tail = "")

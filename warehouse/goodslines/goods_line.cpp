@@ -183,11 +183,9 @@ const DialectSql kHighestLine = frame::same("SELECT max(indexno) FROM {lines} WH
 // A lot row is found again by its whole set; on the server the row is held
 // until the caller's scope ends, so that the difference booked after it is
 // the one this write made.
-const DialectSql kLotQuantity{
+const DialectSql kLotQuantity = frame::forUpdate(
     "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND orderno = ? AND indexno = ? AND subindex = ? FOR UPDATE",
-    "SELECT realnum FROM {lots} WHERE stock_no = ? AND cell_no = ? AND item_code = ? AND item_type = ? AND lotno = ? "
-    "AND orderno = ? AND indexno = ? AND subindex = ?"};
+    "AND orderno = ? AND indexno = ? AND subindex = ?");
 const DialectSql kLotAdd = frame::same(
     "UPDATE {lots} SET realnum = realnum + ?, realdate = ? WHERE stock_no = ? AND cell_no = ? AND item_code = ? "
     "AND item_type = ? AND lotno = ? AND orderno = ? AND indexno = ? AND subindex = ?");
