@@ -22,16 +22,6 @@ namespace kit {
 
 namespace ui = platform::ui;
 
-bool NumberedLot(const std::string& lotNo)
-{
-    return !platform::vb::Trim(lotNo).empty();
-}
-
-std::string TrimmedStatus(const std::string& status)
-{
-    return platform::vb::Trim(status);
-}
-
 ResultScreen::ResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent)
     : GridScreen(formName, caption, context, parent)
 {

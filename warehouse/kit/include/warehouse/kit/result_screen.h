@@ -22,9 +22,6 @@
 
 namespace kit {
 
-// Whether a lot's number names a lot (spaces alone name none).
-bool NumberedLot(const std::string& lotNo);
-
 // A line of a result screen read whole before a command writes it: the
 // head row's cells and the live lots of its lot table, copied, so that
 // nothing an event does to the grid or the table meanwhile changes what
@@ -38,43 +35,6 @@ struct ResultLine {
     std::vector<std::size_t> lots;  // its live lots in the table
     std::vector<Lot> lotValues;     // and their values as read
 };
-
-// A saved line's rows written anew from its live lots: a lot without a
-// number joins the line's row without lot, still unprocessed; the others
-// get their own rows with the saved status. fill puts a lot into the
-// record's fields. 1 when every lot stands, else -1.
-template <class Record, class Lot>
-std::int32_t WriteSavedLots(Record& record, const std::vector<Lot>& lots, const std::function<void(const Lot&)>& fill,
-                            const std::string& savedStatus)
-{
-    for (const Lot& lot : lots) {
-        fill(lot);
-        if (!NumberedLot(lot.LotNo)) {
-            record.AddNullLotNo(true);
-            if (record.Update(4) != 1) return -1;
-            continue;
-        }
-        if (record.AddNew(false) != 1) return -1;
-        record.Status = savedStatus;
-        if (record.Update(3) != 1) return -1;
-    }
-    return 1;
-}
-
-// A status code as a row holds it, without the spaces a grid cell keeps.
-std::string TrimmedStatus(const std::string& status);
-
-// A line without lots saved while its row still has the lot and status it
-// was read with (a terminal that took it since leaves it to the
-// terminal): what the row's hold answered when it is not 1.
-template <class Record>
-std::int32_t WriteSavedRow(Record& record, const std::string& lotNo, const std::string& status)
-{
-    const std::int32_t held = record.UpdateRow(
-        {.lotNo = lotNo, .status = TrimmedStatus(status), .quantity = false, .period = false, .mixNo = false});
-    if (held != 1) return held;
-    return record.Update(1);
-}
 
 class ResultScreen : public GridScreen {
     Q_OBJECT
