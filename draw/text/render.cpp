@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -39,7 +40,12 @@ std::int32_t blockShift(const BlockTerms& row, int m, std::int32_t& v, std::int3
 
 std::int16_t roundHalfAway(double v)
 {
-    return std::int16_t(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5));
+    // A pitch scaled past the record's 16 bits (a corrupt or absurd format)
+    // stops at the nearest value the record holds.
+    const double r = v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
+    if (!(r > std::numeric_limits<std::int16_t>::min())) return std::numeric_limits<std::int16_t>::min();
+    if (r >= std::numeric_limits<std::int16_t>::max()) return std::numeric_limits<std::int16_t>::max();
+    return std::int16_t(r);
 }
 
 // The block's extent across the lines (the one in which lines follow each

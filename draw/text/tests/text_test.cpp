@@ -340,5 +340,16 @@ TEST(RepeatText, CopiesInGreyOnly)
     EXPECT_EQ(getTextColor(canvas.dc), rgb(0, 0, 0));
 }
 
+TEST(PitchRounding, HalvesGoAwayFromZeroAndThePitchStopsAtTheRecordsRange)
+{
+    struct Case {
+        double scaled;
+        std::int16_t pitch;
+    };
+    for (const Case& c : {Case{2.5, 3}, Case{-2.5, -3}, Case{2.49, 2}, Case{32767.0, 32767}, Case{196608.0, 32767},
+                          Case{-1e9, -32768}, Case{std::nan(""), -32768}})
+        EXPECT_EQ(yvdrw::text::roundHalfAway(c.scaled), c.pitch) << c.scaled;
+}
+
 }  // namespace
 }  // namespace draw_test
