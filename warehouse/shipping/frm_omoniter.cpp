@@ -9,12 +9,9 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/records/record.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -105,29 +102,42 @@ void splitLine(std::string_view line, std::array<std::string_view, kMonCols>& fi
 }  // namespace
 
 Frm_OMoniter::Frm_OMoniter(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "出庫作業進捗モニター", context, parent), timer_(new QTimer(this))
+    : kit::MonitorScreen(kFormName, "出庫作業進捗モニター", context, {nullptr, nullptr, kRefreshSeconds}, parent),
+      c_(bind(buildControls(kControls)))
 {
-    buildControls(kControls);
-    setGrid(&control<ui::FlexGrid>("vsFG"));
-    kit::ApplyUnstripedGridStyle(*grid());
-    grid()->setRows(1);
-    timer_->setInterval(kRefreshMilliseconds);
-    connect(timer_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    setGrid(&c_.grid);
+    kit::ApplyUnstripedGridStyle(c_.grid);
+    c_.grid.setRows(1);
     kit::FormLayout(*this);
     bindHandlers<Frm_OMoniter>(kHandlers);
     Opt_Dest_Click();
+}
+
+Frm_OMoniter::Controls Frm_OMoniter::bind(const kit::ControlMap& controls)
+{
+    return {
+        .byStock = controls.get<QRadioButton>("Opt_Stock"),
+        .byDest = controls.get<QRadioButton>("Opt_Dest"),
+        .stockCaption = controls.get<QLabel>("Label3"),
+        .destCaption = controls.get<QLabel>("Label4"),
+        .startOrder = controls.get<QLineEdit>("txt_StartOrderNo"),
+        .endOrder = controls.get<QLineEdit>("txt_EndOrderNo"),
+        .startCode = controls.get<QLineEdit>("txt_StartStockNo"),
+        .endCode = controls.get<QLineEdit>("txt_EndStockNo"),
+        .grid = controls.get<ui::FlexGrid>("vsFG"),
+    };
 }
 
 Frm_OMoniter::~Frm_OMoniter() = default;
 
 bool Frm_OMoniter::stockMode() const
 {
-    return control<QRadioButton>("Opt_Stock").isChecked();
+    return c_.byStock.isChecked();
 }
 
 void Frm_OMoniter::layoutGrid()
 {
-    ui::FlexGrid& g = *grid();
+    ui::FlexGrid& g = c_.grid;
     const frame::Program& p = frame::program();
     g.setFormatString("^ No. |^" + p.settings.text("MEMOSET", "ORDERNO") + "    |<倉庫名称  |<" +
                       p.settings.text("MEMOSET", "TXT_DEST") +
@@ -139,17 +149,17 @@ void Frm_OMoniter::layoutGrid()
 
 void Frm_OMoniter::chooseMode(bool stock)
 {
-    ui::FlexGrid& g = *grid();
+    ui::FlexGrid& g = c_.grid;
     if (g.rows() > 1) g.setRows(1);
-    control<QRadioButton>(stock ? "Opt_Stock" : "Opt_Dest").setChecked(true);
+    (stock ? c_.byStock : c_.byDest).setChecked(true);
     layoutGrid();
-    control<QLabel>("Label3").setVisible(stock);
-    control<QLabel>("Label4").setVisible(!stock);
+    c_.stockCaption.setVisible(stock);
+    c_.destCaption.setVisible(!stock);
     // A warehouse number has two characters; a destination code is as
     // long as the destination master's code.
     const int limit = stock ? 2 : static_cast<int>(records::ColumnBytes("t_dest", "code"));
-    for (const char* box : {"txt_StartStockNo", "txt_EndStockNo"}) control<QLineEdit>(box).setMaxLength(limit);
-    timer_->stop();
+    for (QLineEdit* box : {&c_.startCode, &c_.endCode}) box->setMaxLength(limit);
+    pauseRefresh();
 }
 
 void Frm_OMoniter::Opt_Dest_Click()
@@ -165,22 +175,20 @@ void Frm_OMoniter::Opt_Stock_Click()
 void Frm_OMoniter::SearchBTN_Click()
 {
     goodsout::Cls_Output& o = *output_;
-    const auto text = [this](const char* box) { return control<QLineEdit>(box).text().toStdString(); };
-    o.StartOrderNo = text("txt_StartOrderNo");
-    o.EndOrderNo = text("txt_EndOrderNo");
+    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
+    o.StartOrderNo = text(c_.startOrder);
+    o.EndOrderNo = text(c_.endOrder);
     const bool stock = stockMode();
-    o.StartStockNo = stock ? text("txt_StartStockNo") : "";
-    o.EndStockNo = stock ? text("txt_EndStockNo") : "";
-    o.StartDestCode = stock ? "" : text("txt_StartStockNo");
-    o.EndDestCode = stock ? "" : text("txt_EndStockNo");
-    RefreshMonitor();
+    o.StartStockNo = stock ? text(c_.startCode) : "";
+    o.EndStockNo = stock ? text(c_.endCode) : "";
+    o.StartDestCode = stock ? "" : text(c_.startCode);
+    o.EndDestCode = stock ? "" : text(c_.endCode);
+    refreshNow();
 }
 
-void Frm_OMoniter::RefreshMonitor()
+void Frm_OMoniter::fill()
 {
-    if (refreshing_) return;
-    refreshing_ = true;
-    ui::FlexGrid& g = *grid();
+    ui::FlexGrid& g = c_.grid;
     // The views hear of the refresh once, when the grid is filled.
     g.setRedraw(false);
     g.setRows(1);
@@ -225,73 +233,12 @@ void Frm_OMoniter::RefreshMonitor()
     }
     g.setRedraw(true);
     if (!lines.empty()) g.setRow(1);
-    refreshing_ = false;
-    timer_->start();
-}
-
-void Frm_OMoniter::Timer1_Timer()
-{
-    if (refreshing_) return;
-    timer_->stop();
-    const int kept = grid()->row();
-    RefreshMonitor();
-    ui::FlexGrid& g = *grid();
-    if (kept >= 1 && kept < g.rows())
-        g.setRow(kept);
-    else if (g.rows() > 1)
-        g.setRow(1);
-    timer_->start();
-}
-
-void Frm_OMoniter::Form_Activate()
-{
-    timer_->start();
-}
-
-void Frm_OMoniter::Form_Deactivate()
-{
-    timer_->stop();
 }
 
 void Frm_OMoniter::SCmd_Exit_Click()
 {
-    timer_->stop();
+    pauseRefresh();
     close();
-}
-
-void Frm_OMoniter::followChildWindow()
-{
-    auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!child || child == child_) return;
-    child_ = child;
-    connect(child, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
-        const bool was = before.testFlag(Qt::WindowActive), is = now.testFlag(Qt::WindowActive);
-        if (is && !was) Form_Activate();
-        if (was && !is) Form_Deactivate();
-    });
-    if (child->windowState().testFlag(Qt::WindowActive))
-        Form_Activate();
-    else
-        Form_Deactivate();
-}
-
-void Frm_OMoniter::showEvent(QShowEvent* event)
-{
-    kit::GridScreen::showEvent(event);
-    followChildWindow();
-}
-
-void Frm_OMoniter::changeEvent(QEvent* event)
-{
-    kit::GridScreen::changeEvent(event);
-    if (event->type() == QEvent::ParentChange) followChildWindow();
-    // A monitor shown as a window of its own follows that window.
-    if (event->type() == QEvent::ActivationChange && !child_) {
-        if (isActiveWindow())
-            Form_Activate();
-        else
-            Form_Deactivate();
-    }
 }
 
 }  // namespace shipping

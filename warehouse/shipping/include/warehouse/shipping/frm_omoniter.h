@@ -1,19 +1,21 @@
 // The goods-out progress monitor: per planned slip and warehouse, or per
 // slip and destination, the lines, the finished, open and short ones, the
 // finished share, the inspected ones and their share, with a totals row.
-// It reads again every 10 seconds, but only while its window is the active
-// child window, and a tick never runs into a refresh still going.
+// It reads again every 10 seconds while its window is the active child
+// window (the monitor base's rule).
 #pragma once
 
-#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/monitor_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
-#include <QPointer>
-#include <cstdint>
-#include <memory>
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
-class QTimer;
-class QMdiSubWindow;
+namespace platform::ui {
+class FlexGrid;
+}
 
 namespace goodsout {
 class Cls_Output;
@@ -37,11 +39,11 @@ enum MonitorCol : int {
     kMonCols
 };
 
-class Frm_OMoniter : public kit::GridScreen {
+class Frm_OMoniter : public kit::MonitorScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_OMoniter";
-    static constexpr int kRefreshMilliseconds = 10000;
+    static constexpr double kRefreshSeconds = 10;
 
     explicit Frm_OMoniter(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_OMoniter() override;
@@ -50,30 +52,32 @@ public:
     void Opt_Stock_Click();
     void SearchBTN_Click();
     void SCmd_Exit_Click();
-    // The timer's tick: what the 10-second timer runs, and what a test
-    // fires in its place.
-    void Timer1_Timer();
-    // The window became, or stopped being, the active one.
-    void Form_Activate();
-    void Form_Deactivate();
 
-    const QTimer& refreshTimer() const { return *timer_; }
     bool stockMode() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void fill() override;
 
 private:
+    // The controls the handlers use, bound once from the table.
+    struct Controls {
+        QRadioButton& byStock;
+        QRadioButton& byDest;
+        QLabel& stockCaption;
+        QLabel& destCaption;
+        QLineEdit& startOrder;
+        QLineEdit& endOrder;
+        QLineEdit& startCode;
+        QLineEdit& endCode;
+        platform::ui::FlexGrid& grid;
+    };
+    static Controls bind(const kit::ControlMap& controls);
+
     void chooseMode(bool stock);
     void layoutGrid();
-    void RefreshMonitor();
-    void followChildWindow();
 
     kit::RecordOnUse<goodsout::Cls_Output> output_;
-    QTimer* timer_;
-    bool refreshing_ = false;
-    QPointer<QMdiSubWindow> child_;
+    Controls c_;
 };
 
 }  // namespace shipping
