@@ -51,7 +51,7 @@ bool Frm_IPlan::CellOpens(int row, int col) const
 // The parts from the typed code on, as "code：name".
 std::optional<QStringList> Frm_IPlan::partCodes(const std::string& typed)
 {
-    const std::string stock = kit::SelectedComboCode(control<QComboBox>("cmb_Stock"));
+    const std::string stock = kit::SelectedComboCode(stockBox());
     if (input_->GetItemCode(stock, typed, TargetTable, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows())
@@ -210,7 +210,7 @@ void Frm_IPlan::takeItemCode(int row, const std::string& code)
         g.setTextMatrix(row, kProcWord, "する");
         g.setTextMatrix(row, kProcLoaded, "1");
     }
-    const int kind = std::max(0, control<QComboBox>("cmbPlanType").currentIndex());
+    const int kind = std::max(0, kindBox().currentIndex());
     g.setTextMatrix(row, kKind, platform::vb::Trim(g.textMatrix(row, kStock)).empty() ? "" : kKindWords[kind]);
     startTypedLine(row, entryRow, kNewStatus, kNo);
     const bool tracked = g.textMatrix(lines().GetGroupHeadRow(row), kTrack) == "1";

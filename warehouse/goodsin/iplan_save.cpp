@@ -68,7 +68,7 @@ std::int32_t Frm_IPlan::writeLine(int head, GridRowState state)
 {
     Cls_Input& in = *input_;
     if (!takeLineValues(head)) return -1;
-    in.OrderDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    in.OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
     switch (state) {
         case GridRowState::New:
             if (!takeRowValues(head)) return -1;

@@ -88,7 +88,7 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
                        kit::InstructionTexts(oplan::kSaveFailed), parent),
       output_(std::make_unique<Cls_Output>())
 {
-    buildControls(kControls);
+    const kit::ControlMap& controls = buildControls(kControls);
     bindLines({
         .fill = [this](int row, int col) { return BeginCellEdit(row, col); },
         .checkText = [this](int row, int col, const std::string& text) { return CheckTextCell(row, col, text); },
@@ -112,8 +112,8 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     // The GUPX edition prints detail labels where others print case labels,
     // and reprints none.
     if (context.editionKey == "GUPX") {
-        control<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
-        control<QPushButton>("SCmd_CaseReprint").hide();
+        controls.get<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
+        controls.get<QPushButton>("SCmd_CaseReprint").hide();
     }
 
     InitOrderCombo();

@@ -105,7 +105,7 @@ bool Frm_OPlan::CellOpens(int row, int col) const
 // The codes from the typed one on.
 std::optional<QStringList> Frm_OPlan::itemCodes(const std::string& typed)
 {
-    const std::string stock = control<QComboBox>("cmb_Stock").currentText().toStdString();
+    const std::string stock = stockBox().currentText().toStdString();
     if (output_->GetItemCode(stock, typed, true) <= 0) return std::nullopt;
     QStringList items;
     for (const kit::ResultRow line : kit::ResultRows()) items << qs(line.field(1));

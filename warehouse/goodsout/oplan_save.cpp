@@ -78,7 +78,7 @@ std::int32_t Frm_OPlan::writeLine(int head, GridRowState state)
 {
     Cls_Output& out = *output_;
     if (!takeLineValues(head)) return -1;
-    out.OrderDate = control<kit::DatePicker>("DTP_ZsDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    out.OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
     switch (state) {
         case GridRowState::New:
             out.IIndex = out.GetMaxIndex();

@@ -62,7 +62,7 @@ void OrderScreen::bindOrder(CellEditors::Hooks hooks)
     editors_ = std::make_unique<CellEditors>(g, std::move(hooks));
     order_ =
         new OrderCombo(control<QComboBox>(names_.orderBox), [this](const std::string& typed) { orderTyped(typed); });
-    control<DatePicker>(names_.orderDate);  // named now, so that a wrong name fails when the screen is made
+    orderDate_ = &control<DatePicker>(names_.orderDate);
     control<QLabel>(names_.statusLabel);
     setUnsavedGuard(&button(names_.save), [this] { return saveOrder(); });
     connect(&g, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
@@ -106,11 +106,10 @@ void OrderScreen::bindLines(LineHooks hooks)
 
 ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, CodeLookUp codes)
 {
-    auto* date = &control<DatePicker>(names_.orderDate);
-    date->setChecked(true);
-    date->tick()->hide();
+    orderDate_->setChecked(true);
+    orderDate_->tick()->hide();
     control<QLabel>(names_.statusLabel).setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
-    auto* stock = &control<QComboBox>(stockBox);
+    auto* stock = stockBox_ = &control<QComboBox>(stockBox);
     connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [stock] { stock->setCurrentIndex(0); });
 
     auto& list = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
@@ -144,7 +143,7 @@ void OrderScreen::offerCodes(const std::string& typed)
 
 void OrderScreen::buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen)
 {
-    auto* kind = &control<QComboBox>(kindBox);
+    auto* kind = kindBox_ = &control<QComboBox>(kindBox);
     kind->addItems({"0:部品", "1:半製品", "2:製品"});
     connect(kind, &QComboBox::currentIndexChanged, this,
             [chosen](int i) { chosen(static_cast<std::size_t>(std::clamp(i, 0, 2))); });
@@ -298,7 +297,7 @@ bool OrderScreen::enterKey(QWidget* focus)
         order_->enter();
         return true;
     }
-    auto* date = &control<DatePicker>(names_.orderDate);
+    DatePicker* date = orderDate_;
     if (focus && (focus == date->dateBox() || date->isAncestorOf(focus))) {
         grid()->setFocus();
         if (grid()->rows() == 2) {
@@ -317,7 +316,7 @@ void OrderScreen::orderTyped(const std::string& typed)
 {
     ui::doEvents();
     QComboBox& box = order_->box();
-    auto* date = &control<DatePicker>(names_.orderDate);
+    DatePicker* date = orderDate_;
     const bool newOrder = date->isEnabled();
     const bool listed = box.findText(qs(typed), Qt::MatchExactly) >= 0;
     const bool unsaved = button(names_.save).isEnabled();
@@ -361,7 +360,7 @@ void OrderScreen::LoadOrder(const std::string& orderNo)
     button(names_.save).setEnabled(false);
     button(names_.deleteLines).setEnabled(stored);
     control<QLabel>(names_.statusLabel).setText(stored ? kChangedOrder : kNewOrder);
-    control<DatePicker>(names_.orderDate).setEnabled(!stored);
+    orderDate_->setEnabled(!stored);
     order_->setLoaded(orderNo);
     g.setCurrentIndex(g.gridModel().index(0, spec_.codeCol));
     UpdateDeleteButton();

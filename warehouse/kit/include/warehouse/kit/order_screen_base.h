@@ -124,6 +124,8 @@ protected:
     void bindLines(LineHooks hooks);
     CellEditors& editors() const { return *editors_; }
     OrderCombo& order() const { return *order_; }
+    // The order's date box, bound with the order.
+    DatePicker& orderDate() const { return *orderDate_; }
 
     // What the instruction screens build alike once the order is bound:
     // the order date always ticked, the status label's face, a typed order
@@ -133,6 +135,8 @@ protected:
     // types (never its own completion) is offered anew through codes.
     using CodeLookUp = std::function<std::optional<QStringList>(const std::string& typed)>;
     platform::ui::TypeAheadCombo& buildLineEditors(const char* stockBox, CodeLookUp codes);
+    // The warehouse filter buildLineEditors was given.
+    QComboBox& stockBox() const { return *stockBox_; }
     // The code list opened on a code cell: it shows the cell's text and
     // offers the codes from it on before any key is typed.
     void openCodeList(const std::string& cell);
@@ -141,6 +145,8 @@ protected:
     // first chosen; chosen runs with each choice's index (0 to 2), the
     // first included.
     void buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen);
+    // The kind box buildKindChoice was given.
+    QComboBox& kindBox() const { return *kindBox_; }
     // The check of an edit: a changed cell marks its line and lets the save
     // run, whether its value is taken or refused; a refused code that
     // closes its editor (the entry row's) empties its cell. The status
@@ -247,6 +253,9 @@ private:
     std::unique_ptr<CellEditors> editors_;
     OrderCombo* order_ = nullptr;
     platform::ui::TypeAheadCombo* codeList_ = nullptr;
+    DatePicker* orderDate_ = nullptr;
+    QComboBox* stockBox_ = nullptr;
+    QComboBox* kindBox_ = nullptr;
     CodeLookUp codes_;
     int newStatusCol_ = -1;
     std::optional<std::string> offeredFor_;
