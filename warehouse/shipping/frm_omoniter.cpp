@@ -6,6 +6,7 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/records/record.h"
 
@@ -58,6 +59,27 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, kBarHeight + kFilterHeight, 19245, 6045}, .anchor = {.right = true, .down = true, .rightGap = -45, .bottomGap = -45}},
 };
 // clang-format on
+
+// The monitor's rows are counts; no record binds them.
+struct MonitorRow {};
+
+using Align = ui::CellAlign;
+// clang-format off
+constexpr kit::GridColumn<MonitorRow> kColumns[] = {
+    {.id = kMonNo, .header = " No. ", .align = Align::Center},
+    {.id = kMonOrder, .headerKey = "ORDERNO", .headerTail = "    ", .align = Align::Center},
+    {.id = kMonStock, .header = "倉庫名称  "},
+    {.id = kMonDest, .headerKey = "TXT_DEST", .headerTail = "   "},
+    {.id = kMonLines, .header = "  指示件数", .align = Align::Right},
+    {.id = kMonFinished, .header = "  完了件数", .align = Align::Right},
+    {.id = kMonOpen, .header = "    残件数", .align = Align::Right},
+    {.id = kMonShort, .header = "  欠品件数", .align = Align::Right},
+    {.id = kMonFinishedShare, .header = "    完了率", .align = Align::Right},
+    {.id = kMonInspected, .header = "検品完了件数", .align = Align::Right},
+    {.id = kMonInspectedShare, .header = "検品完了率", .align = Align::Right},
+};
+// clang-format on
+static_assert(std::size(kColumns) == kMonCols, "one column a monitor field");
 
 // The fields of a result line that are added up for the totals row.
 constexpr std::array<int, 5> kSummed = {kMonLines, kMonFinished, kMonOpen, kMonShort, kMonInspected};
@@ -138,10 +160,7 @@ bool Frm_OMoniter::stockMode() const
 void Frm_OMoniter::layoutGrid()
 {
     ui::FlexGrid& g = c_.grid;
-    const frame::Program& p = frame::program();
-    g.setFormatString("^ No. |^" + p.settings.text("MEMOSET", "ORDERNO") + "    |<倉庫名称  |<" +
-                      p.settings.text("MEMOSET", "TXT_DEST") +
-                      "   |>  指示件数|>  完了件数|>    残件数|>  欠品件数|>    完了率|>検品完了件数|>検品完了率");
+    kit::LayGridColumns<MonitorRow>(g, kColumns, context());
     g.setColHidden(kMonStock, !stockMode());
     g.setColHidden(kMonDest, stockMode());
     kit::LoadGridWidths(*this, g);
