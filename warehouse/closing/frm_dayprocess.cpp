@@ -50,10 +50,10 @@ std::vector<kit::ControlSpec> controlTable()
 {
     // clang-format off
     std::vector<kit::ControlSpec> rows = {
-        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
         {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "日次処理", .rect = {60, 30, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
         {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {2520, 30, 1200, 480}, .parent = "BtnContainer", .key = 12},
-        {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 8000}, .anchor = {.right = true, .down = true}},
+        {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 8000}, .anchor = {.right = true, .down = true, .minWidth = kit::kMinBarTwips}},
         {.kind = ControlKind::Button, .name = "start_btn", .caption = "開始", .rect = {120, 120, 2655, 855}, .parent = "ItemCon"},
     };
     // clang-format on

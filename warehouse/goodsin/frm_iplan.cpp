@@ -21,7 +21,7 @@ constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15000, 540}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15000, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "入庫指示伝票", .rect = {60, 60, 1800, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1900, 60, 1300, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
@@ -30,7 +30,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {8100, 60, 1400, 420}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "Scmd_IPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {9550, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {11600, 60, 1300, 420}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15000, 675}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15000, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label19", .caption = "対象：", .rect = {3500, 180, 700, 300}, .parent = "ItemCon", .align = Qt::AlignRight},

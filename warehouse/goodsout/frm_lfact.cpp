@@ -39,14 +39,14 @@ constexpr int kOrderNoLimit = 16;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = kCaption, .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SearchBTN", .caption = "検索(F3)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 3},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer", .key = 7},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = kAllExpandCaption, .rect = {6300, 60, 1500, 480}, .parent = "BtnContainer", .key = 9},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {7860, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Panel, .name = "Fra_Type", .rect = {60, 90, 2200, 420}, .parent = "ItemCon"},
     {.kind = ControlKind::Option, .name = "Opt_Type0", .caption = "不足", .rect = {60, 60, 1000, 300}, .parent = "Fra_Type"},
     {.kind = ControlKind::Option, .name = "Opt_Type1", .caption = "欠品", .rect = {1100, 60, 1000, 300}, .parent = "Fra_Type"},

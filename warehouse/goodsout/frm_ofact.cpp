@@ -26,12 +26,11 @@ using kit::StartState;
 namespace {
 
 constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9};
-constexpr kit::Anchor kWide{.right = true};
 constexpr kit::Anchor kRest{.right = true, .down = true};
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kWide},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {60, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Save", .caption = "確定(F2)", .rect = {1310, 60, 1200, 420}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {2560, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
@@ -40,7 +39,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_ContainerLabel", .caption = "ｺﾝﾃﾅﾗﾍﾞﾙ発行", .rect = {7410, 60, 1500, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {8960, 60, 1400, 420}, .parent = "BtnContainer", .key = 9},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {10410, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = "出庫指示日：", .rect = {3500, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},

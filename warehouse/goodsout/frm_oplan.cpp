@@ -39,7 +39,7 @@ constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15200, 540}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15200, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出庫指示伝票", .rect = {360, 90, 2115, 375}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {3660, 150, 855, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4560, 150, 1065, 315}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
@@ -50,7 +50,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_LblPrt", .caption = "ｹｰｽﾗﾍﾞﾙ発行", .rect = {11850, 150, 1215, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_CaseReprint", .caption = "ｹｰｽ再発行", .rect = {13110, 150, 945, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {14085, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15200, 675}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15200, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {240, 247, 950, 300}, .parent = "ItemCon"},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 187, 2000, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label8", .caption = "対象：", .rect = {3240, 247, 705, 300}, .parent = "ItemCon", .align = Qt::AlignRight},

@@ -1,6 +1,5 @@
 #include "warehouse/values/captions.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/units.h"
 #include "warehouse/kit/screen_text.h"
 
 #include <QAction>
@@ -30,17 +29,9 @@ constexpr std::array<MenuTitle, 5> kMenuTitles = {{
     {"menu_Item", "(&G)", "ITEMNAME", "マスタ管理"},
 }};
 
-// Bars and panels stretch to the window, but never below this width.
-constexpr int kMinBarTwips = 19200;
-
 QString captioned(const QString& text)
 {
     return QString::fromStdString(values::UserFieldCaption(text.toStdString()));
-}
-
-void stretch(QWidget& bar, const QWidget& window)
-{
-    bar.resize(std::max(window.width(), platform::ui::pixelsFromTwips(kMinBarTwips)), bar.height());
 }
 
 }  // namespace
@@ -58,8 +49,6 @@ void FormLayout(QWidget& window)
             g->setTitle(captioned(g->title()));
         else if (auto* list = qobject_cast<QComboBox*>(w))
             platform::ui::fitDropDownToItems(*list);
-        const QString name = w->objectName();
-        if (name == "BtnContainer" || name == "ItemCon" || name == "ItemCon2") stretch(*w, window);
     }
     for (QAction* a : window.findChildren<QAction*>()) {
         for (const MenuTitle& m : kMenuTitles)

@@ -187,7 +187,8 @@ void ControlMap::layoutAnchors() const
         const QWidget* parent = w.parentWidget();
         if (!parent) continue;
         QRect r = w.geometry();
-        if (a.right) r.setWidth(std::max(0, parent->width() - r.left() - pixelsFromTwips(a.rightGap)));
+        if (a.right)
+            r.setWidth(std::max(pixelsFromTwips(a.minWidth), parent->width() - r.left() - pixelsFromTwips(a.rightGap)));
         if (a.down) r.setHeight(std::max(0, parent->height() - r.top() - pixelsFromTwips(a.bottomGap)));
         w.setGeometry(r);
     }

@@ -61,7 +61,7 @@ std::vector<ControlSpec> windowRows(const MasterSpec& spec)
         {.kind = ControlKind::Panel,
          .name = "BtnContainer",
          .rect = {0, 0, 19200, kBarHeight},
-         .anchor = {.right = true}},
+         .anchor = kBarAnchor},
         {.kind = ControlKind::Label,
          .name = "SSPanel1",
          .caption = spec.caption,

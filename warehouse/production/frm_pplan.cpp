@@ -48,7 +48,7 @@ constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "生産指示作成", .rect = {120, 90, 1800, 375}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {2040, 150, 855, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F2)", .rect = {2940, 150, 855, 315}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
@@ -57,7 +57,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ一括発行(F10)", .rect = {7830, 150, 2055, 315}, .parent = "BtnContainer", .key = 10},
     {.kind = ControlKind::Button, .name = "SCmd_reprint", .caption = "伝票ﾗﾍﾞﾙ個別発行(F11)", .rect = {9930, 150, 2055, 315}, .parent = "BtnContainer", .key = 11},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12030, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 915}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 915}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label3", .caption = "生産対象：", .rect = {240, 120, 1000, 300}, .parent = "ItemCon"},
     {.kind = ControlKind::ListCombo, .name = "Cmb_relatTp", .rect = {1260, 60, 1600, 330}, .font = kGothic, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "伝票番号：", .rect = {3120, 120, 1000, 300}, .parent = "ItemCon"},

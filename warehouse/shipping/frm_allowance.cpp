@@ -39,12 +39,12 @@ constexpr int kFilterHeight = 600;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "引当リスト", .rect = {60, 60, 2400, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_recalculate", .caption = "引当再計算", .rect = {2580, 60, 1320, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {4020, 60, 1200, 480}, .parent = "BtnContainer", .key = 4, .start = kit::StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5340, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label8", .caption = "伝票番号：", .rect = {60, 150, 1200, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TextBox, .name = "edt_OrdNoStart", .rect = {1320, 120, 1800, 330}, .limit = 16, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "-->", .rect = {3180, 150, 480, 300}, .parent = "ItemCon"},

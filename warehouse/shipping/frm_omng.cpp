@@ -38,7 +38,7 @@ constexpr int kOrderBarHeight = 540;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出荷仕分検品管理", .rect = {60, 60, 2700, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "コンチナラベル発行(F1)", .rect = {2880, 60, 2400, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Send", .caption = "ＨＴ送信(F2)", .rect = {5400, 60, 1500, 480}, .parent = "BtnContainer"},

@@ -39,10 +39,10 @@ constexpr int kFilterHeight = 600;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出庫作業進捗モニター", .rect = {60, 60, 3600, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Panel, .name = "OptFrame", .rect = {60, 90, 2400, 420}, .parent = "ItemCon"},
     {.kind = ControlKind::Option, .name = "Opt_Stock", .caption = "倉庫", .rect = {60, 60, 1080, 300}, .parent = "OptFrame"},
     {.kind = ControlKind::Option, .name = "Opt_Dest", .caption = "出庫先", .rect = {1200, 60, 1140, 300}, .parent = "OptFrame"},

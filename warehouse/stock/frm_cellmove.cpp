@@ -47,12 +47,12 @@ constexpr int kBarHeight = 600;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "棚移動", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "kimatta", .caption = "移動(F6)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "cmd_delete", .caption = "削除(F3)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 1200}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "部品コード：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TypeAhead, .name = "cmb_itemcode", .rect = {1620, 60, 3000, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "部品名称：", .rect = {4740, 90, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -65,7 +65,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::EditCombo, .name = "cmb_CellnoSrc", .rect = {6300, 480, 1800, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label5", .caption = "現在在庫数：", .rect = {8160, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TextBox, .name = "txt_realNum", .rect = {9720, 480, 1500, 330}, .parent = "ItemCon", .align = Qt::AlignRight, .start = StartState::ReadOnly},
-    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon2", .rect = {0, kBarHeight + 1200, 19200, 600}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label6", .caption = "移動先倉庫：", .rect = {60, 150, 1500, 300}, .parent = "ItemCon2", .align = Qt::AlignRight},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {1620, 120, 900, 330}, .parent = "ItemCon2"},
     {.kind = ControlKind::TextBox, .name = "txt_StockName2", .rect = {2580, 120, 2040, 330}, .parent = "ItemCon2", .start = StartState::ReadOnly},

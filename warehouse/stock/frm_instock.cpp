@@ -50,7 +50,7 @@ constexpr int kFilterHeight = 1680;
 // two editors.
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "在庫照会と訂正", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "Scmd_Save", .caption = "保存(F1)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F2)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
@@ -61,7 +61,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "Label21", .caption = "円", .rect = {11340, 150, 300, 300}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {11760, 60, 1500, 480}, .parent = "BtnContainer", .key = 9},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {13320, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "倉庫番号：", .rect = {60, 90, 1200, 300}, .parent = "ItemCon", .align = kRight},
     {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {1320, 60, 2400, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::TextBox, .name = "SupCode_txt", .rect = {0, 0, 0, 0}, .parent = "ItemCon", .start = StartState::Hidden},

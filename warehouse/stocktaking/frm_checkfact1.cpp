@@ -36,21 +36,20 @@ using kit::StartState;
 namespace {
 
 constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
-constexpr kit::Anchor kWide{.right = true};
 constexpr kit::Anchor kRest{.right = true, .down = true};
 
 // The lot commands (add, expand, expand all, delete a lot row) stay off:
 // lots are counted line by line here, since a line is one lot of one place.
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kWide},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "確定(F1)", .rect = {60, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除", .rect = {1310, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
     // The print button has no action and stays hidden; the exit button
     // takes its place so that the bar shows no gap.
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷", .rect = {2560, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Hidden},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {2560, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "棚卸番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = "棚卸年月：", .rect = {3500, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},

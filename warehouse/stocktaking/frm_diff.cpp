@@ -39,11 +39,11 @@ constexpr int kBarHeight = 600;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {60, 60, 1200, 480}, .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "SCmd_Output", .caption = "CSV出力(F5)", .rect = {1320, 60, 1440, 480}, .parent = "BtnContainer", .key = 5},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {2820, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 600}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, 600}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "棚卸日：", .rect = {60, 150, 1200, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::DateBox, .name = "DTP_ZsDate", .rect = {1320, 120, 2000, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "-->", .rect = {3380, 150, 480, 300}, .parent = "ItemCon"},

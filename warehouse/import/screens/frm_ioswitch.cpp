@@ -133,7 +133,7 @@ std::vector<kit::ControlSpec> controlTable()
 {
     // clang-format off
     std::vector<kit::ControlSpec> rows = {
-        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
         {.kind = ControlKind::Label, .name = "Pnl_Caption", .rect = {60, 30, 4200, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
         {.kind = ControlKind::Button, .name = "Scmd_ErrList", .caption = "変換エラー表示(F5)", .rect = {4320, 30, 2200, 480}, .parent = "BtnContainer", .key = 5},
         {.kind = ControlKind::Button, .name = "Scmd_PrintErr", .caption = "変換エラー印刷(F4)", .rect = {6580, 30, 2200, 480}, .parent = "BtnContainer", .key = 4},

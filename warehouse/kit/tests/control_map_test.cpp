@@ -3,6 +3,7 @@
 // and the query result file read as rows.
 #include "kit_fixture.h"
 #include "platform/test_cases.h"
+#include "platform/ui/units.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid_screen.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -352,6 +354,21 @@ TEST(Anchors, KeepTheGapsToTheParentsEdgesAsTheWindowResizes)
         EXPECT_EQ(grid.right() + 1, size.width() - 4) << "60 twips short of the right edge";
         EXPECT_EQ(grid.bottom() + 1, size.height() + 6) << "90 twips past the bottom edge";
         EXPECT_EQ(s.control<QPushButton>("Scmd_Save").width(), 80) << "an unanchored control keeps its size";
+    }
+}
+
+TEST(Anchors, ABarStretchesToTheWindowButNeverBelowItsLeastWidth)
+{
+    testing::KitEnv env;
+    const ControlSpec rows[] = {
+        {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 6000, 600}, .anchor = kBarAnchor}};
+    QWidget window;
+    const ControlMap map = BuildControls(window, rows);
+    const int least = platform::ui::pixelsFromTwips(kMinBarTwips);
+    for (const int width : {least / 2, least, least + 300}) {
+        window.resize(width, 400);
+        map.layoutAnchors();
+        EXPECT_EQ(map.get<QFrame>("BtnContainer").width(), std::max(width, least)) << "window " << width;
     }
 }
 

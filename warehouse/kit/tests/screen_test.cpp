@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"ItemMemo5", "部品備考5", "部品備考5"}),
     platform::testing::CaseName{});
 
-TEST(FormLayoutTest, CaptionsMenusAndBars)
+TEST(FormLayoutTest, CaptionsAndMenus)
 {
     testing::KitEnv env(kMemo);
     QWidget window;
@@ -110,8 +110,6 @@ TEST(FormLayoutTest, CaptionsMenusAndBars)
     auto* check = new QCheckBox("仕入先指定", &window);
     auto* panel = new QGroupBox("出庫先", &window);
     auto* button = new QPushButton("部品コード", &window);
-    auto* bar = new QWidget(&window);
-    bar->setObjectName("BtnContainer");
     auto* menu = new QAction("x", &window);
     menu->setObjectName("Menu_Supply");
     auto* cells = new QComboBox(&window);
@@ -125,7 +123,6 @@ TEST(FormLayoutTest, CaptionsMenusAndBars)
     EXPECT_EQ(panel->title(), QString("納品先"));
     EXPECT_EQ(button->text(), QString("部品コード"));  // buttons keep theirs
     EXPECT_EQ(menu->text(), QString("(&D)取引先マスタ管理"));
-    EXPECT_EQ(bar->width(), 1280);  // 19200 twips at the least
     EXPECT_EQ(window.windowTitle(), QString("品目名称一覧"));
     QWidget main;
     main.setObjectName("Frm_sys");

@@ -44,7 +44,7 @@ constexpr const char* kUsedButtonStyle = "background-color: #80C0FF";
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "【部品】管理", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Add", .caption = "追加(F1)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 1},
     {.kind = ControlKind::Button, .name = "SCmd_Modify", .caption = "修正(F2)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
@@ -52,7 +52,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "一覧印刷(F4)", .rect = {6300, 60, 1500, 480}, .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "SCmd_PrintBarcode", .caption = "ﾊﾞｰｺｰﾄﾞ印刷(F4)", .rect = {7860, 60, 1800, 480}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {9720, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kSearchHeight}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kSearchHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "部品名称一部：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = kRight},
     {.kind = ControlKind::TextBox, .name = "txt_itemname", .rect = {1620, 60, 2400, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Label, .name = "Label2", .caption = "部品型式一部：", .rect = {4080, 90, 1500, 300}, .parent = "ItemCon", .align = kRight},

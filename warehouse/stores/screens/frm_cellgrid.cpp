@@ -41,7 +41,7 @@ constexpr const char* kStockInCells = "部品が入っているため、棚番�
 constexpr const char* kUsedButtonStyle = "background-color: #80C0FF";
 
 const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, 540}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, 540}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label,
      .name = "SSPanel1",
      .caption = "【棚番】管理",
@@ -78,7 +78,7 @@ const kit::ControlSpec kControls[] = {
      .rect = {8760, 30, 1200, 480},
      .parent = "BtnContainer",
      .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {-30, 540, 19245, 600}, .anchor = {.right = true}},
+    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {-30, 540, 19245, 600}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label,
      .name = "lbl_Stock",
      .caption = "倉庫：",

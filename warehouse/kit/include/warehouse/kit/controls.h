@@ -54,8 +54,16 @@ struct Anchor {
     bool down = false;
     int rightGap = 0;
     int bottomGap = 0;
+    int minWidth = 0;  // twips: a right-anchored control never grows narrower
     bool any() const { return right || down; }
 };
+
+// The width below which the bars and filter panels of a screen never
+// shrink as they stretch to the window.
+inline constexpr int kMinBarTwips = 19200;
+// A screen's button bar or filter panel: as wide as the window, never
+// narrower than kMinBarTwips.
+inline constexpr Anchor kBarAnchor{.right = true, .minWidth = kMinBarTwips};
 
 // One row of a screen's table, filled with designated initialisers.
 struct ControlSpec {
