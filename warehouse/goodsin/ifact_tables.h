@@ -48,7 +48,8 @@ constexpr Column kColumns[] = {
     {.id = kProc, .header = "Procflag  ", .align = CellAlign::Center, .hide = HideRule::Always},
     {.id = kOrderDate, .header = "orderdate", .align = CellAlign::Center, .hide = HideRule::Always},
 };
-static_assert(std::size(kColumns) == kCols && kit::ColumnsInOrder(kColumns),
+static_assert(std::size(kColumns) == kCols && kCols == 1 + Cls_Input::kResultEntryListFields &&
+                  kit::ColumnsInOrder(kColumns),
               "the column table is the result-entry list's layout, column by column");
 
 // The received quantity's header stands out.

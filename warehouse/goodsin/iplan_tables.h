@@ -108,7 +108,8 @@ constexpr Column kColumns[] = {
     {.id = kProcLoaded, .header = "QM-740送信", .hide = HideRule::Always},
 };
 // clang-format on
-static_assert(std::size(kColumns) == kIPlanCols && kit::ColumnsInOrder(kColumns),
+static_assert(std::size(kColumns) == kIPlanCols && kIPlanCols == 1 + Cls_Input::kPlainListFields &&
+                  kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
 inline constexpr const char* kSaveFailed = "入庫指示の保存に失敗しました。何も保存されていません。";

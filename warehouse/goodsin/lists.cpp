@@ -135,9 +135,9 @@ constexpr ListColumn kUrgentLayout[] = {
 #undef WMS_SIMPLE_ONLY
 #undef WMS_LINE_STATUS
 
-static_assert(std::size(kResultEntryLayout) == 27);
-static_assert(std::size(kPlainLayout) == 28);
-static_assert(std::size(kUrgentLayout) == 29);
+static_assert(std::size(kResultEntryLayout) == Cls_Input::kResultEntryListFields);
+static_assert(std::size(kPlainLayout) == Cls_Input::kPlainListFields);
+static_assert(std::size(kUrgentLayout) == Cls_Input::kUrgentListFields);
 
 // Planned lists take parts, semi-finished, finished; the urgent list parts,
 // finished, semi-finished.

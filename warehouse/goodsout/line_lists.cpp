@@ -131,9 +131,9 @@ constexpr ListColumn kUrgentLayout[] = {
 #undef WMS_ROW_ONLY
 #undef WMS_LINE_STATUS
 
-static_assert(std::size(kInstructionLayout) == 28);
-static_assert(std::size(kResultEntryLayout) == 27);
-static_assert(std::size(kUrgentLayout) == 23);
+static_assert(std::size(kInstructionLayout) == Cls_Output::kInstructionListFields);
+static_assert(std::size(kResultEntryLayout) == Cls_Output::kResultEntryListFields);
+static_assert(std::size(kUrgentLayout) == Cls_Output::kUrgentListFields);
 
 // Goods-out lists take parts, finished goods, semi-finished goods.
 constexpr std::array<const ListMaster*, 3> kMasterOrder{&kItemList, &kGoodsList, &kSemiList};

@@ -56,7 +56,8 @@ constexpr Column kColumns[] = {
     {.id = kOrderDate, .header = "orderdate", .align = CellAlign::Center, .hide = HideRule::Always},
 };
 // clang-format on
-static_assert(std::size(kColumns) == kCols && kit::ColumnsInOrder(kColumns),
+static_assert(std::size(kColumns) == kCols && kCols == 1 + Cls_Output::kResultEntryListFields &&
+                  kit::ColumnsInOrder(kColumns),
               "the column table is the result-entry list's layout, column by column");
 
 // The result quantity's header stands out.

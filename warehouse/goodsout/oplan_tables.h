@@ -123,7 +123,8 @@ constexpr Column kColumns[] = {
     {.id = kProcLoaded, .header = "QM-740送信", .align = kCentre, .hide = HideRule::Always},
 };
 // clang-format on
-static_assert(std::size(kColumns) == kOPlanCols && kit::ColumnsInOrder(kColumns),
+static_assert(std::size(kColumns) == kOPlanCols && kOPlanCols == 1 + Cls_Output::kInstructionListFields &&
+                  kit::ColumnsInOrder(kColumns),
               "the column table is the line list's layout, column by column");
 
 // The most characters the text editor takes in a column (0: no limit).

@@ -155,6 +155,11 @@ public:
     // -1. GetDatList: the urgent layout (29 columns) for TypeFlg -1, else
     // the result-entry (OpFlg, 27) or the plain layout (28).
     std::int32_t GetDatList(bool OpFlg, std::int16_t TypeFlg);
+    // The fields of GetDatList's lines in each layout; a screen's grid is
+    // column 0 and one layout's fields, in order.
+    static constexpr int kPlainListFields = 28;
+    static constexpr int kResultEntryListFields = 27;
+    static constexpr int kUrgentListFields = 29;
     std::int32_t GetDj(std::int16_t urgent);
     std::int32_t GetLotD(bool ExistFlg, std::int16_t urgent);
     std::int32_t GetLotD2(bool ExistFlg, std::int16_t urgent);

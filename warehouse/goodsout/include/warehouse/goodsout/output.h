@@ -169,6 +169,11 @@ public:
     // urgent layout (23 columns) for TypeFlg, else the result-entry (OpFlg,
     // 27) or the instruction layout (28), ordered by the call order.
     std::int32_t GetDatList(bool OpFlg, bool TypeFlg);
+    // The fields of GetDatList's lines in each layout; a screen's grid is
+    // column 0 and one layout's fields, in order.
+    static constexpr int kInstructionListFields = 28;
+    static constexpr int kResultEntryListFields = 27;
+    static constexpr int kUrgentListFields = 23;
     // One row per destination of OrderNo, of every kind (27 columns).
     std::int32_t GetDatList1(bool OpFlg, bool TypeFlg);
     // ExistFlg: the lots of Item_Code/Item_Type in stock at StockNo/CellNo
