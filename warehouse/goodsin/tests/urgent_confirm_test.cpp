@@ -8,7 +8,9 @@
 #include "platform/test_cases.h"
 #include "warehouse/frame/database.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace goodsin {
@@ -207,6 +209,40 @@ TEST_P(Urgent, LineNumbersAreTakenAtTheConfirm)
               (Rows{{"1", "A1"}, {"2", "B2"}, {"3", "A2"}, {"4", ""}}));
     EXPECT_EQ(db_->query("SELECT indexno, subindex, lotno FROM t_input_detail ORDER BY indexno"),
               (Rows{{"1", "1", "A1"}, {"2", "1", "B2"}, {"3", "1", "A2"}, {"4", "1", "L1"}}));
+}
+
+// The terminal server adds a line to the same order while our confirm's
+// scope is still open: it waits for the order our line holds, then reads
+// our line and takes the number after it.
+TEST_P(Urgent, ATerminalAddingALineMeanwhileWaitsForTheNumberTaken)
+{
+    const bool server = GetParam() == Dialect::PostgreSQL;
+    std::thread terminal;
+    {
+        frame::TransactionScope scope(in_->connection());
+        in_->OrderNo = "U1";
+        in_->Item_Code = "P1";
+        in_->Item_Type = "A";
+        in_->LotNo = "A1";
+        in_->RealNum = 1;
+        ASSERT_EQ(in_->ConfirmUrgentLine({}, false), 1);
+        ASSERT_EQ(in_->IIndex, 1);
+        terminal = std::thread([this, server] {
+            platform::testing::TestDatabase::Session session(*db_);
+            session.exec(server ? "BEGIN" : "BEGIN IMMEDIATE");
+            if (server) session.exec("SELECT pg_advisory_xact_lock(hashtext('t_input'), hashtext('U1'))");
+            session.exec(
+                "INSERT INTO t_input (orderno, indexno, lotno, item_code, item_type, status, typeflag, realnum) "
+                "SELECT 'U1', coalesce(max(indexno), 0) + 1, 'T1', 'P1', 'A', '3', '2', 1 FROM t_input "
+                "WHERE orderno = 'U1'");
+            session.exec("COMMIT");
+        });
+        // Time for the terminal to reach the order; it waits there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(scope.Commit());
+    }
+    terminal.join();
+    EXPECT_EQ(db_->query("SELECT indexno, lotno FROM t_input ORDER BY indexno"), (Rows{{"1", "A1"}, {"2", "T1"}}));
 }
 
 // Inside a caller's scope the line stands or falls with it: a refused
