@@ -28,7 +28,7 @@ bool booked(const EnteredLot& lot)
 
 // An entered lot as it is booked: its result at its own place, its row
 // numbered as it is written.
-Cls_Input::ResultLot resultLot(const EnteredLot& lot, double denote)
+Cls_Input::ResultLot resultLot(const EnteredLot& lot)
 {
     return {.lotNo = lot.lotNo,
             .subIndex = 0,
@@ -37,7 +37,7 @@ Cls_Input::ResultLot resultLot(const EnteredLot& lot, double denote)
             .cellNo = lot.cellNo,
             .mixNo = lot.mixNo,
             .period = lot.period,
-            .denote = denote};
+            .denote = lot.denote};
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ std::int32_t Cls_Input::confirmResult(const EnteredLine& line)
     } else {
         for (const EnteredLot& lot : line.lots) {
             if (lot.cellNo.empty() || !booked(lot)) continue;
-            lots.push_back(resultLot(lot, lot.denote));
+            lots.push_back(resultLot(lot));
         }
         if (lots.empty()) return 1;
         Status = "3";
@@ -107,7 +107,7 @@ std::int32_t Cls_Input::confirmResult(const EnteredLine& line)
 }
 
 // A lot-managed line's lots each need a cell before any line is written
-// (the Part's rule reads every lot of the line, taken or not); a line
+// (every lot of the line, taken or not, as the rule has it); a line
 // without lots and without a cell is passed over, and the lines passed
 // over are named in one note, so that no typed line vanishes unseen.
 goodslines::ResultsOutcome Cls_Input::ConfirmUrgentLines(const EnteredResults& results,
@@ -148,7 +148,7 @@ std::int32_t Cls_Input::confirmUrgent(const EnteredResults& results, const Enter
     std::vector<ResultLot> lots;
     for (const EnteredLot& lot : line.lots) {
         if (!lot.ticked) continue;
-        lots.push_back(resultLot(lot, lot.real));
+        lots.push_back(resultLot(lot));
     }
     const std::int32_t written = ConfirmUrgentLine(lots, line.lotRows);
     return written == 0 ? 1 : written;
