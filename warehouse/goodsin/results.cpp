@@ -4,7 +4,9 @@
 #include "warehouse/goodsin/input.h"
 
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/values/captions.h"
+#include "warehouse/values/text.h"
 
 namespace goodsin {
 
@@ -15,12 +17,27 @@ using goodslines::EnteredLot;
 using goodslines::EnteredResults;
 
 constexpr const char* kLotWithoutCell = "棚番号が入力されていなので、実績登録は出来ません。";
+constexpr const char* kUrgentLinesWithoutCell = "棚番号が入力されていないので、次の行は登録されません。";
 constexpr const char* kTrackedWithoutLot =
     "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。";
 
 bool booked(const EnteredLot& lot)
 {
     return lot.ticked && lot.real > 0;
+}
+
+// An entered lot as it is booked: its result at its own place, its row
+// numbered as it is written.
+Cls_Input::ResultLot resultLot(const EnteredLot& lot)
+{
+    return {.lotNo = lot.lotNo,
+            .subIndex = 0,
+            .quantity = lot.real,
+            .stockNo = lot.stockNo,
+            .cellNo = lot.cellNo,
+            .mixNo = lot.mixNo,
+            .period = lot.period,
+            .denote = lot.denote};
 }
 
 }  // namespace
@@ -79,14 +96,7 @@ std::int32_t Cls_Input::confirmResult(const EnteredLine& line)
     } else {
         for (const EnteredLot& lot : line.lots) {
             if (lot.cellNo.empty() || !booked(lot)) continue;
-            lots.push_back({.lotNo = lot.lotNo,
-                            .subIndex = 0,
-                            .quantity = lot.real,
-                            .stockNo = lot.stockNo,
-                            .cellNo = lot.cellNo,
-                            .mixNo = lot.mixNo,
-                            .period = lot.period,
-                            .denote = lot.denote});
+            lots.push_back(resultLot(lot));
         }
         if (lots.empty()) return 1;
         Status = "3";
@@ -94,6 +104,104 @@ std::int32_t Cls_Input::confirmResult(const EnteredLine& line)
     const std::int32_t held = HoldSavedLine(loaded);
     if (held != 1) return held;
     return ConfirmResult(lots);
+}
+
+// A lot-managed line's lots each need a cell before any line is written
+// (every lot of the line, taken or not, as the rule has it); a line
+// without lots and without a cell is passed over, and the lines passed
+// over are named in one note, so that no typed line vanishes unseen.
+goodslines::ResultsOutcome Cls_Input::ConfirmUrgentLines(const EnteredResults& results,
+                                                         goodslines::ResultsProgress* progress)
+{
+    goodslines::ResultsProgress silent;
+    goodslines::ResultsProgress& told = progress ? *progress : silent;
+    goodslines::ResultsOutcome outcome;
+    std::string passedOver;
+    for (std::size_t i = 0; i < results.lines.size(); ++i) {
+        const EnteredLine& line = results.lines[i];
+        if (line.lotRows) {
+            for (const EnteredLot& lot : line.lots) {
+                if (!lot.cellNo.empty()) continue;
+                outcome.ended = goodslines::ResultsOutcome::Ended::Refused;
+                outcome.line = i;
+                outcome.lineName = resultLineName(line, nullptr);
+                outcome.refusal = std::string(kLotWithoutCell) + "\r" + resultLineName(line, &lot.lotNo);
+                return outcome;
+            }
+        } else if (line.cellNo.empty()) {
+            passedOver += "\r" + resultLineName(line, nullptr);
+        }
+        told.checked(i);
+    }
+    if (!passedOver.empty()) told.note(kUrgentLinesWithoutCell + passedOver);
+    outcome = writeWhole(results.lines, [&](const EnteredLine& line) { return confirmUrgent(results, line); }, told);
+    // The line's own row has no lot: the line alone names it then.
+    if (outcome.ended != goodslines::ResultsOutcome::Ended::Written && outcome.line < results.lines.size())
+        outcome.lineName = resultLineName(results.lines[outcome.line], LotNo.empty() ? nullptr : &LotNo);
+    return outcome;
+}
+
+std::int32_t Cls_Input::confirmUrgent(const EnteredResults& results, const EnteredLine& line)
+{
+    if (!line.lotRows && line.cellNo.empty()) return 1;
+    takeLine(results, line);
+    std::vector<ResultLot> lots;
+    for (const EnteredLot& lot : line.lots) {
+        if (!lot.ticked) continue;
+        lots.push_back(resultLot(lot));
+    }
+    const std::int32_t written = ConfirmUrgentLine(lots, line.lotRows);
+    return written == 0 ? 1 : written;
+}
+
+// The line row of a lot-managed line carries the line's own warehouse,
+// cell, slot and expiry, whichever lot was written last. A lot of 0 is
+// neither recorded nor booked: it would only leave an empty stock row.
+std::int32_t Cls_Input::ConfirmUrgentLine(const std::vector<ResultLot>& lots, bool lotManaged)
+{
+    return guardedAs<std::int32_t>("ConfirmUrgentLine", records::kFailed, [&]() -> std::int32_t {
+        std::vector<const ResultLot*> counted;
+        double total = 0;
+        for (const ResultLot& lot : lots) {
+            if (lot.quantity == 0) continue;
+            counted.push_back(&lot);
+            total += lot.quantity;
+        }
+        if (lotManaged && counted.empty()) return 0;
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        IIndex = GetMaxIndex();
+        if (IIndex == 0) return records::kFailed;
+        const std::string stockNo = StockNo, cellNo = CellNo, mixNo = MixNo, period = Period;
+        if (!lotManaged) {
+            RealNum = DenoteNum = values::RoundQty(RealNum, 0);
+            sub_index = 1;
+            if (AddNew_A() != 1) return records::kFailed;
+            if (RealNum != 0 && (AddNew_B(true) != 1 || TotalUpd() != 1)) return records::kFailed;
+        } else {
+            sub_index = 0;
+            for (const ResultLot* lot : counted) {
+                LotNo = lot->lotNo;
+                StockNo = lot->stockNo;
+                CellNo = lot->cellNo;
+                MixNo = lot->mixNo;
+                Period = lot->period;
+                RealNum = DenoteNum = lot->quantity;
+                ++sub_index;
+                if (AddNew_B(true) != 1 || TotalUpd() != 1) return records::kFailed;
+            }
+            LotNo.clear();
+            StockNo = stockNo;
+            CellNo = cellNo;
+            MixNo = mixNo;
+            Period = period;
+            RealNum = DenoteNum = values::RoundQty(total, 0);
+            if (AddNew_A() != 1) return records::kFailed;
+        }
+        // A part that failed without a statement failing (a trapped fault)
+        // must not commit the rest: the scope ends without Commit.
+        if (!scope.ok()) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
 }
 
 }  // namespace goodsin

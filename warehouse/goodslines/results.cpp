@@ -46,6 +46,13 @@ ResultsOutcome GoodsLine::writeResults(const EnteredResults& results, ResultPass
         }
         told.checked(i);
     }
+    return writeWhole(lines, [&](const EnteredLine& line) { return writeResult(results, line, pass); }, told);
+}
+
+ResultsOutcome GoodsLine::writeWhole(const std::vector<EnteredLine>& lines, const EnteredWrite& write,
+                                     ResultsProgress& told)
+{
+    ResultsOutcome outcome;
     told.writing();
     // The writes run again whole when the database refused their
     // transaction for the terminals' work on the same rows: they read their
@@ -54,7 +61,7 @@ ResultsOutcome GoodsLine::writeResults(const EnteredResults& results, ResultPass
         outcome = {};
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         for (; outcome.line < lines.size(); ++outcome.line) {
-            std::int32_t result = writeResult(results, lines[outcome.line], pass);
+            std::int32_t result = write(lines[outcome.line]);
             // A write can answer 1 after a statement of its own failed; the
             // scope knows.
             if (result == 1 && !scope.ok()) result = records::kFailed;

@@ -392,33 +392,6 @@ TEST_P(DailyCloseOf, RefusesAnUnknownMethod)
     EXPECT_EQ(count("t_input_snapshot"), "0");
 }
 
-// A second program connection, as another workstation's: the goods-in
-// objects made through it work on it.
-class OtherWorkstation {
-public:
-    explicit OtherWorkstation(const platform::testing::TestDatabase& db)
-    {
-        const std::int32_t mine = frame::program().DbConnection;
-        frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
-        connection_ = frame::program().DbConnection;
-        in = std::make_unique<Cls_Input>();
-        frame::program().DbConnection = mine;
-    }
-    ~OtherWorkstation()
-    {
-        in.reset();
-        const std::int32_t mine = frame::program().DbConnection;
-        frame::program().DbConnection = connection_;
-        frame::CloseDb();
-        frame::program().DbConnection = mine;
-    }
-    bool connected() const { return connection_ >= 0; }
-    std::unique_ptr<Cls_Input> in;
-
-private:
-    std::int32_t connection_ = -1;
-};
-
 // The close as a caller starts it without a send since the last close:
 // what it archives and leaves, by Method 2 on the working tables.
 struct UnsentClose {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +28,33 @@ using records::testing::onBothDatabases;
 using goodslines::testing::expectRowsByPosition;
 using goodslines::testing::fieldsOf;
 using goodslines::testing::row;
+
+// A second program connection, as another workstation's: the goods-in
+// objects made through it work on it.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(const platform::testing::TestDatabase& db)
+    {
+        const std::int32_t mine = frame::program().DbConnection;
+        frame::program().DbConnection = frame::OpenDb(db.dsn(), "", "");
+        connection_ = frame::program().DbConnection;
+        in = std::make_unique<Cls_Input>();
+        frame::program().DbConnection = mine;
+    }
+    ~OtherWorkstation()
+    {
+        in.reset();
+        const std::int32_t mine = frame::program().DbConnection;
+        frame::program().DbConnection = connection_;
+        frame::CloseDb();
+        frame::program().DbConnection = mine;
+    }
+    bool connected() const { return connection_ >= 0; }
+    std::unique_ptr<Cls_Input> in;
+
+private:
+    std::int32_t connection_ = -1;
+};
 
 template <class Param>
 class GoodsInTest : public records::testing::RecordDbTest<Param> {

@@ -99,6 +99,32 @@ public:
     // stock. 1 when it stands; -1 when any part failed (nothing of it
     // stands; a caller's scope fails).
     std::int32_t ConfirmResult(const std::vector<ResultLot>& lots);
+    // A new urgent line of order OrderNo confirmed as one whole, with the
+    // line's own values in the properties (its warehouse, cell, slot and
+    // expiry; LotNo and RealNum of a line without lots). Its line number
+    // is taken now (GetMaxIndex, the order held until the scope ends) into
+    // IIndex, so that lines another workstation or a terminal added
+    // meanwhile keep theirs. A lot-managed line writes each of its lots
+    // (the taken ones, in the order shown; subIndex is not read) whose
+    // quantity is not 0 as a lot row (AddNew_B(true), subindex 1, 2, ...)
+    // booked into its stock row (TotalUpd), then the line's own row
+    // without lot holding their rounded sum (AddNew_A); every lot of 0:
+    // nothing is written. A line without lots writes its row (AddNew_A)
+    // and, for a quantity other than 0, its lot row (subindex 1) and the
+    // booking. Joins a caller's scope, else opens its own: 1 written, 0
+    // nothing to write (no number taken), -1 when any part failed (nothing
+    // of it stands; a caller's scope fails).
+    std::int32_t ConfirmUrgentLine(const std::vector<ResultLot>& lots, bool lotManaged);
+    // The new urgent lines of order results.orderNo confirmed (a line's
+    // `line` is not read: each takes its number as it is written; lotRows:
+    // lot-managed, its lots those shown, ticked: taken). Every line is
+    // checked first: a lot of a lot-managed line without a cell refuses the
+    // whole confirm, naming the line and the lot; lines without lots and
+    // without a cell are passed over, named together in one note. Then all
+    // are written in one transaction (ConfirmUrgentLine each), so that a
+    // refusal or a failure leaves nothing written.
+    goodslines::ResultsOutcome ConfirmUrgentLines(const goodslines::EnteredResults& results,
+                                                  goodslines::ResultsProgress* progress = nullptr);
     // The row number of lot LotNo at StockNo/CellNo of line OrderNo/IIndex
     // (part Item_Code/Item_Type) among the line's received lots: the one
     // it was recorded under, else the next free one of the line. 0 after
@@ -252,6 +278,7 @@ private:
                              ResultPass pass) override;
     std::int32_t saveResult(const goodslines::EnteredLine& line);
     std::int32_t confirmResult(const goodslines::EnteredLine& line);
+    std::int32_t confirmUrgent(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line);
     void changeStockLot() override { DetailUpd(); }
     LocationRules rulesFrom(const std::string& row, std::string* defaultStock) const;
 

@@ -413,6 +413,15 @@ protected:
     virtual std::string confirmRefusal(const EnteredResults& results, const EnteredLine& line,
                                        ResultsProgress& progress) = 0;
     virtual std::int32_t writeResult(const EnteredResults& results, const EnteredLine& line, ResultPass pass) = 0;
+    // The lines written by write, in order, as one whole inside one
+    // transaction on this record's connection (joining a caller's), tried
+    // again whole when the database refused it for the terminals' work on
+    // the same rows; progress is told the start and each line written.
+    // The first write that does not answer 1 (0: the line was taken since
+    // it was read) stops it, and nothing of it stands.
+    using EnteredWrite = std::function<std::int32_t(const EnteredLine&)>;
+    ResultsOutcome writeWhole(const std::vector<EnteredLine>& lines, const EnteredWrite& write,
+                              ResultsProgress& progress);
     // The line's values into the properties (its lot, place, quantities
     // and status as the line row holds them).
     void takeLine(const EnteredResults& results, const EnteredLine& line);

@@ -1,0 +1,98 @@
+// The confirm of new urgent goods-in lines through the record, as the urgent
+// result screen calls it: 100 new lot-managed lines of 5 lots each, every
+// line checked, then in one transaction per line its number taken under the
+// order's lock, its lot rows with their stock bookings and its own row
+// (goal: under 1 s on each database). Data: one part, a free-location
+// warehouse, each iteration a new order. PostgreSQL runs when the test
+// environment names a server (scripts/test's variables). One core for the
+// benchmark's thread (SQLite inside it; PostgreSQL's server works beside
+// it).
+#include "platform/ui/message.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/users/person.h"
+#include "warehouse_db.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace bench_db;
+using goodslines::EnteredLine;
+using goodslines::EnteredResults;
+
+constexpr int kLines = 100;
+constexpr int kLotsPerLine = 5;
+
+void fill(TestDatabase& db)
+{
+    db.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, fifoflag, callout) VALUES ('02', "
+        "'自由倉庫', '2', '1', '1', '0', '0', '11')");
+    db.exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P1', 'A', "
+        "'lot part', '02', 'A1', '1', '0')");
+    db.exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'supplier')");
+}
+
+EnteredResults newOrder(const std::string& number)
+{
+    EnteredResults results{.orderNo = number, .realDate = "2026-02-03 09:00:00", .lines = {}};
+    for (int i = 1; i <= kLines; ++i) {
+        EnteredLine line{.no = std::to_string(i),
+                         .itemCode = "P1",
+                         .itemType = "A",
+                         .partner = "S1",
+                         .orderDate = "2026-02-03 09:00:00",
+                         .stockNo = "02",
+                         .cellNo = "A1",
+                         .tracked = true,
+                         .lotRows = true};
+        for (int k = 1; k <= kLotsPerLine; ++k)
+            line.lots.push_back({.lotNo = "L" + std::to_string(i) + "-" + std::to_string(k),
+                                 .ticked = true,
+                                 .real = 2,
+                                 .period = "20991231",
+                                 .stockNo = "02",
+                                 .cellNo = "C" + std::to_string(k)});
+        results.lines.push_back(std::move(line));
+    }
+    return results;
+}
+
+void confirmNewLines(benchmark::State& state, Dialect d)
+{
+    Fixture* f = fixtureOrSkip(state, d, fill);
+    if (!f) return;
+    platform::ui::ScriptedResponder boxes;
+    users::loginUser() = {"bench", "", "1"};
+    static int order = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string number = "U-" + std::to_string(order++);
+        const EnteredResults results = newOrder(number);
+        goodsin::Cls_Input record;
+        state.ResumeTiming();
+        const goodslines::ResultsOutcome outcome = record.ConfirmUrgentLines(results);
+        state.PauseTiming();
+        const std::string lots =
+            f->db->query("SELECT count(*) FROM t_input_detail WHERE orderno = '" + number + "'").at(0).at(0);
+        if (outcome.ended != goodslines::ResultsOutcome::Ended::Written ||
+            lots != std::to_string(kLines * kLotsPerLine)) {
+            state.SkipWithError(
+                ("the confirm stopped at " + outcome.lineName + outcome.refusal + ", " + lots + " lots recorded")
+                    .c_str());
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["goal_ms"] = 1000;
+}
+
+const bool registered = onBothDatabases("GoodsInConfirmUrgentLines", &confirmNewLines);
+
+}  // namespace
+
+BENCHMARK_MAIN();
