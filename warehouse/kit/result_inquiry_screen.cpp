@@ -133,6 +133,8 @@ void ResultInquiryScreen::toggleAllLines()
         }
     }
     ExpandAllMode = !ExpandAllMode;
+    // The progress window took the keyboard while it was up.
+    activateWindow();
     g.setFocus();
 }
 
