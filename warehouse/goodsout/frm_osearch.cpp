@@ -249,7 +249,7 @@ void Frm_OSearch::SearchResults()
                                                   .decimals = static_cast<std::int16_t>(values::QtyDecimals(
                                                       values::kPartsQty))}};
         kit::GridFillActive = true;
-        kit::FillGridFromResult(c_.grid, kOsCols - 1, {}, std::max(rows, 0), formats, 1);
+        kit::FillGridFromResult(c_.grid, kOsCols - 1, {}, std::max(rows, 0), formats, 0);
     }
     keepOrderNumbers();
     listed_.clear();

@@ -75,7 +75,7 @@ void ResultInquiryScreen::openLine(int head)
     FlexGrid& g = *grid();
     g.setTextMatrix(head, cols_.mark, kOpenMark);
     const std::size_t n = lots_(head);
-    g.setRedraw(false);
+    if (!bulk_) g.setRedraw(false);
     for (std::size_t i = 0; i < n; ++i) {
         const int at = head + 1 + static_cast<int>(i);
         g.gridModel().insertGridRow(at);
@@ -84,16 +84,16 @@ void ResultInquiryScreen::openLine(int head)
         g.setTextMatrix(at, cols_.kind, g.textMatrix(head, cols_.kind));
         build_(at, i, head);
     }
-    g.setRedraw(true);
+    if (!bulk_) g.setRedraw(true);
 }
 
 void ResultInquiryScreen::closeLine(int head)
 {
     FlexGrid& g = *grid();
-    g.setRedraw(false);
+    if (!bulk_) g.setRedraw(false);
     g.setTextMatrix(head, cols_.mark, kClosedMark);
     while (head + 1 < g.rows() && sameLine(head + 1, head)) g.removeItem(head + 1);
-    g.setRedraw(true);
+    if (!bulk_) g.setRedraw(true);
 }
 
 void ResultInquiryScreen::toggleCurrentLine()
@@ -119,6 +119,10 @@ void ResultInquiryScreen::toggleAllLines()
             break;
         }
     }
+    // One redraw for the whole run: the grid laid out again after every
+    // line would cost more than the lines.
+    g.setRedraw(false);
+    bulk_ = true;
     {
         ProgressRun progress(this);
         const std::int64_t rows = g.rows() - 1;
@@ -132,6 +136,8 @@ void ResultInquiryScreen::toggleAllLines()
             progress.step(done, rows);
         }
     }
+    bulk_ = false;
+    g.setRedraw(true);
     ExpandAllMode = !ExpandAllMode;
     // The progress window took the keyboard while it was up.
     activateWindow();

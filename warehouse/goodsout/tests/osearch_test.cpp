@@ -118,6 +118,19 @@ TEST_P(OSearchTest, ShowsItsColumnsWithTheConfiguredCaptions)
                                         kOsTrack, kOsTypeFlag}));
 }
 
+// A search lists every line it finds, past a thousand too: the list has
+// no pages.
+TEST_P(OSearchTest, ListsEveryLineWithoutPages)
+{
+    db_->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1005) INSERT INTO t_output "
+              "(orderno, indexno, typeflag, status, item_code, item_type, stock_no, dest_code, reason_code, realdate) "
+              "SELECT 'M', i, '0', '3', 'P2', 'B', '01', 'D1', '201', '2026-02-10 10:00:00' FROM n");
+    open();
+    searchOrder("M");
+    EXPECT_EQ(grid().rows(), 1006);
+    EXPECT_EQ(grid().textMatrix(1005, kOsLine), "1005");
+}
+
 // The search lists the lines closed; a line opens into its confirmed
 // lots, read again when it opens again, and closes up to the next line of
 // the same number and another kind.

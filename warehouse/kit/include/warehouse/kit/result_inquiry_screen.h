@@ -94,6 +94,7 @@ private:
     std::unique_ptr<CellEditors> editors_;
     QPushButton* save_ = nullptr;
     std::function<bool()> doSave_;
+    bool bulk_ = false;  // a run over all lines, drawn once at its end
 };
 
 }  // namespace kit
