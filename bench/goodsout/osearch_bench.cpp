@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDate>
 
+#include <cstdio>
+
 namespace {
 
 using namespace bench_db;
@@ -35,9 +37,14 @@ void fill(TestDatabase& db)
     // Order i / 20, line i % 20 + 1; day i % 20 + 1 of February.
     db.exec(numbers(kLines) +
             "INSERT INTO t_output (orderno, indexno, typeflag, status, item_code, item_type, stock_no, dest_code, "
-            "reason_code, realdate, memo1, memo2, memo3, memo4, operateid, denotenum, realnum) SELECT 'B' || (i / 20), "
-            "i % 20 + 1, '0', '3', 'P1', '', '01', 'D1', '201', '2026-02-' || CASE WHEN i % 20 < 9 THEN '0' ELSE '' END || "
-            "(i % 20 + 1) || ' 10:00:00', 'm', '', '', '', '', 5, 5 FROM n");
+            "reason_code, memo1, memo2, memo3, memo4, operateid, denotenum, realnum) SELECT 'B' || (i / 20), i % 20 + 1, "
+            "'0', '3', 'P1', '', '01', 'D1', '201', 'm', '', '', '', '', 5, 5 FROM n");
+    // Line n of every order on day n.
+    for (int day = 1; day <= kDays; ++day) {
+        char date[32];
+        std::snprintf(date, sizeof date, "2026-02-%02d 10:00:00", day);
+        db.exec("UPDATE t_output SET realdate = '" + std::string(date) + "' WHERE indexno = " + std::to_string(day));
+    }
     db.exec(numbers(kLines * kLotsPerLine) +
             "INSERT INTO t_output_detail (orderno, indexno, subindex, typeflag, status, lotno, stock_no, cell_no, "
             "denotenum, realnum, realdate, item_code, item_type) SELECT 'B' || ((i - 1) / 5 / 20), (i - 1) / 5 % 20 "

@@ -56,15 +56,17 @@ std::string kindSelection(const KindPart& kind)
            "WHERE a.status >= '3' AND b.name IS NOT NULL";
 }
 
-// The lots of a line, in the program's dialect.
-std::string lotsSelection()
+// The columns of a line's lots, in the program's dialect.
+std::string lotColumns()
 {
     const auto forms = frame::forms();
-    return "SELECT a.indexno, a.lotno, " + forms.numberText("a.denotenum", 3) + ", " +
-           forms.numberText("a.realnum", 3) + ", a.stock_no, a.cell_no, a.mix_no, " + forms.minuteText("a.realdate") +
-           ", a.subindex FROM {lots} a WHERE a.orderno = ? AND a.indexno = ? AND a.typeflag = ? AND a.status >= '3' "
-           "ORDER BY a.subindex, a.lotno";
+    return "a.indexno, a.lotno, " + forms.numberText("a.denotenum", 3) + ", " + forms.numberText("a.realnum", 3) +
+           ", a.stock_no, a.cell_no, a.mix_no, " + forms.minuteText("a.realdate") + ", a.subindex";
 }
+
+// The lines of one look-up of many lines' lots, within the markers both
+// databases take.
+constexpr std::size_t kLinesPerLookUp = 300;
 
 }  // namespace
 
@@ -159,7 +161,26 @@ std::int32_t ResultCorrection::GetDatList(std::int16_t OpFlg)
 std::int32_t ResultCorrection::GetLotData()
 {
     return guardedAs<std::int32_t>("GetLotData", 0, [&] {
-        return toResultFile(sideSql(lotsSelection()), {OrderNo, SqlValue::integer(IIndex), TypeFlag});
+        return toResultFile(sideSql("SELECT " + lotColumns() +
+                                    " FROM {lots} a WHERE a.orderno = ? AND a.indexno = ? AND a.typeflag = ? AND "
+                                    "a.status >= '3' ORDER BY a.subindex, a.lotno"),
+                            {OrderNo, SqlValue::integer(IIndex), TypeFlag});
+    });
+}
+
+std::int32_t ResultCorrection::GetLotsOfLines(const std::vector<LineKey>& lines)
+{
+    return guardedAs<std::int32_t>("GetLotsOfLines", 0, [&]() -> std::int32_t {
+        if (lines.empty() || lines.size() > kLinesPerLookUp) return records::kFailed;
+        std::string sql = "SELECT a.orderno, a.typeflag, " + lotColumns() + " FROM {lots} a WHERE a.status >= '3' AND (";
+        SqlParams params;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            sql += i ? " OR " : "";
+            sql += "(a.orderno = ? AND a.indexno = ? AND a.typeflag = ?)";
+            params.insert(params.end(), {lines[i].orderNo, SqlValue::integer(lines[i].line), lines[i].kind});
+        }
+        sql += ") ORDER BY a.orderno, a.indexno, a.typeflag, a.subindex, a.lotno";
+        return toResultFile(sideSql(sql), params);
     });
 }
 

@@ -276,6 +276,67 @@ Frm_OSearch::ListedLine* Frm_OSearch::listedAt(int row)
                                                                       : nullptr;
 }
 
+namespace {
+
+// A lot from the fields of a result row, its line number at field first.
+InquiryLotEntry lotEntryOf(const kit::ResultRow& row, int first)
+{
+    return InquiryLotEntry{
+        .line = static_cast<std::int16_t>(values::ToLongOrZero(row.field(first))),
+        .lotNo = row.field(first + 1),
+        .denote = values::ToDoubleOrZero(row.field(first + 2)),
+        .real = values::ToDoubleOrZero(row.field(first + 3)),
+        .stockNo = row.field(first + 4),
+        .cellNo = row.field(first + 5),
+        .mixNo = row.field(first + 6),
+        .realDate = row.field(first + 7),
+        .subIndex = static_cast<std::int16_t>(values::ToLongOrZero(row.field(first + 8))),
+        .usable = true,
+    };
+}
+
+}  // namespace
+
+Frm_OSearch::LineKey Frm_OSearch::keyOf(int head) const
+{
+    const ui::FlexGrid& g = c_.grid;
+    return {g.cellData(head, kOsOrder), static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kOsLine))),
+            g.textMatrix(head, kOsTypeFlag)};
+}
+
+void Frm_OSearch::cmd_AllExpand_Click()
+{
+    toggleAllLines([this] { prefetchLots(); });
+    prefetched_.clear();
+}
+
+void Frm_OSearch::prefetchLots()
+{
+    prefetched_.clear();
+    std::vector<goodslines::LineKey> keys;
+    const auto lookUp = [&] {
+        if (keys.empty()) return;
+        const std::int32_t count = input_->GetLotsOfLines(keys);
+        // A look-up that failed leaves its lines to their own.
+        if (count >= 0) {
+            for (const auto& k : keys) prefetched_[{k.orderNo, k.line, k.kind}];
+            for (const kit::ResultRow row : kit::ResultRows(count)) {
+                const auto found = prefetched_.find(LineKey{row.field(1), static_cast<std::int16_t>(values::ToLongOrZero(row.field(3))), row.field(2)});
+                if (found != prefetched_.end()) found->second.push_back(lotEntryOf(row, 3));
+            }
+        }
+        keys.clear();
+    };
+    const ui::WaitCursor wait;
+    for (int r = 1; r < c_.grid.rows(); ++r) {
+        if (c_.grid.textMatrix(r, kOsExpand) != kit::kClosedMark) continue;
+        auto [order, line, kind] = keyOf(r);
+        keys.push_back({.orderNo = order, .line = line, .kind = kind});
+        if (keys.size() == 300) lookUp();
+    }
+    lookUp();
+}
+
 std::vector<std::size_t> Frm_OSearch::readLots(int head)
 {
     const ui::FlexGrid& g = c_.grid;
@@ -287,18 +348,7 @@ std::vector<std::size_t> Frm_OSearch::readLots(int head)
     const std::int32_t count = in.GetLotData();
     if (count <= 0) return read;
     for (const kit::ResultRow row : kit::ResultRows(count)) {
-        InquiryLotEntry lot{
-            .line = static_cast<std::int16_t>(values::ToLongOrZero(row.field(1))),
-            .lotNo = row.field(2),
-            .denote = values::ToDoubleOrZero(row.field(3)),
-            .real = values::ToDoubleOrZero(row.field(4)),
-            .stockNo = row.field(5),
-            .cellNo = row.field(6),
-            .mixNo = row.field(7),
-            .realDate = row.field(8),
-            .subIndex = static_cast<std::int16_t>(values::ToLongOrZero(row.field(9))),
-            .usable = true,
-        };
+        InquiryLotEntry lot = lotEntryOf(row, 1);
         if (lot.line != in.IIndex) continue;
         LotTable.push_back(std::move(lot));
         read.push_back(LotTable.size() - 1);
@@ -313,8 +363,18 @@ std::size_t Frm_OSearch::LoadResultLots(int head)
     const auto line = static_cast<std::int16_t>(values::ToLongOrZero(c_.grid.textMatrix(head, kOsLine)));
     for (std::size_t i = 1; i < LotTable.size(); ++i)
         if (LotTable[i].line == line) LotTable[i].usable = false;
-    const ui::WaitCursor wait;
-    opening_ = readLots(head);
+    const auto fetched = prefetched_.find(keyOf(head));
+    if (fetched == prefetched_.end()) {
+        const ui::WaitCursor wait;
+        opening_ = readLots(head);
+        return opening_.size();
+    }
+    opening_.clear();
+    for (InquiryLotEntry& lot : fetched->second) {
+        LotTable.push_back(std::move(lot));
+        opening_.push_back(LotTable.size() - 1);
+    }
+    prefetched_.erase(fetched);
     return opening_.size();
 }
 

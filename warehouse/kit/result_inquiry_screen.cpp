@@ -104,7 +104,7 @@ void ResultInquiryScreen::toggleCurrentLine()
     ToggleRow(head, true, false);
 }
 
-void ResultInquiryScreen::toggleAllLines()
+void ResultInquiryScreen::toggleAllLines(const std::function<void()>& beforeOpening)
 {
     FlexGrid& g = *grid();
     closeEditors();
@@ -119,6 +119,7 @@ void ResultInquiryScreen::toggleAllLines()
             break;
         }
     }
+    if (ExpandAllMode && beforeOpening) beforeOpening();
     // One redraw for the whole run: the grid laid out again after every
     // line would cost more than the lines.
     g.setRedraw(false);

@@ -237,6 +237,26 @@ TEST_P(SOInputRecord, ListsTheConfirmedLotsOfEachLine)
                          {"1|L1|3|3|01|010101||2026-02-03 07:59|1", "1|L2|2|2.5|01|010102|1|2026-02-03 08:00|2"}, 9);
 }
 
+// The lots of many lines in one look-up are each line's own lots, led by
+// its order and kind, line after line.
+TEST_P(SOInputRecord, ListsTheLotsOfManyLinesAsEachLinesOwn)
+{
+    const std::vector<goodslines::LineKey> lines = {
+        {.orderNo = "O5", .line = 1, .kind = "0"}, {.orderNo = "O1", .line = 1, .kind = "2"},
+        {.orderNo = "O1", .line = 1, .kind = "0"}, {.orderNo = "O9", .line = 1, .kind = "0"}};
+    std::vector<std::string> want;
+    for (const auto& l : std::vector<goodslines::LineKey>{lines[2], lines[1], lines[0]}) {
+        input_->OrderNo = l.orderNo;
+        input_->IIndex = l.line;
+        input_->TypeFlag = l.kind;
+        input_->GetLotData();
+        for (const auto& line : resultLines()) want.push_back(l.orderNo + "\t" + l.kind + "\t" + line);
+    }
+    EXPECT_EQ(input_->GetLotsOfLines(lines), static_cast<std::int32_t>(want.size()));
+    EXPECT_EQ(resultLines(), want);
+    EXPECT_EQ(input_->GetLotsOfLines({}), -1);
+}
+
 TEST_P(SOInputRecord, ListsTheMastersInCodeOrder)
 {
     EXPECT_EQ(input_->GetDest(), 2);

@@ -33,6 +33,13 @@ struct MemosSaved {
     std::vector<std::size_t> stale;
 };
 
+// A listed line by what makes it one: order, line number, line kind.
+struct LineKey {
+    std::string orderNo;
+    std::int16_t line = 0;
+    std::string kind;
+};
+
 class ResultCorrection : public records::RecordBase {
 public:
     std::string OrderNo;
@@ -80,6 +87,10 @@ public:
     // number within the line: line, lot, instructed, actual, warehouse,
     // cell, slot, result date to the minute, lot number within the line.
     std::int32_t GetLotData();
+    // The same of up to 300 lines in one look-up, each row led by its
+    // order and line kind, by line and then as GetLotData orders them; -1
+    // also for no line or more than 300.
+    std::int32_t GetLotsOfLines(const std::vector<LineKey>& lines);
     // Corrections of the rows of line OrderNo/IIndex (every line kind):
     // 0 the line's values (partner, expiry, article, place, instructed,
     // reason, memos); 5 the memos, only on rows that still hold the loaded

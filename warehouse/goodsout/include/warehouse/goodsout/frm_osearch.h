@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class QComboBox;
@@ -86,7 +88,7 @@ public:
     bool cmd_save_Click();
     void SCmd_Print_Click();
     void Cmd_Expand_Click() { toggleCurrentLine(); }
-    void cmd_AllExpand_Click() { toggleAllLines(); }
+    void cmd_AllExpand_Click();
     void SCmd_Exit_Click() { close(); }
 
     // The lots read for opened lines; position 0 is never used.
@@ -123,6 +125,12 @@ private:
     void buildLotRow(int at, std::size_t n, int head);
     // The lots of a line read into LotTable: their indexes.
     std::vector<std::size_t> readLots(int head);
+    // Before all lines open: the lots of the closed lines read a few
+    // hundred lines a look-up, for their openings to take.
+    void prefetchLots();
+    using LineKey = std::tuple<std::string, std::int16_t, std::string>;
+    LineKey keyOf(int head) const;
+    std::map<LineKey, std::vector<InquiryLotEntry>> prefetched_;
 
     // Editing.
     void makeEditor();

@@ -56,8 +56,10 @@ protected:
     // The current row's line opened or closed.
     void toggleCurrentLine();
     // Every line opened, or all closed once an open one is met (and the
-    // other way round), with the progress window; the grid takes the focus.
-    void toggleAllLines();
+    // other way round), with the progress window; beforeOpening runs
+    // before a run that opens (a look-up of many lines' lots at once). The
+    // grid takes the focus.
+    void toggleAllLines(const std::function<void()>& beforeOpening = {});
     // The order number of every row kept as the data of its cell, after a
     // fill of the grid.
     void keepOrderNumbers();
