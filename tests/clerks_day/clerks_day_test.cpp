@@ -595,6 +595,43 @@ TEST_P(Day, S12_TheDailyClose)
     through("DailyClose");
 }
 
+// The day's goods-out results looked up from the menu: the order's lines
+// listed, all opened into their lots and closed again (F9), a memo of the
+// first line corrected in the grid and saved (F1).
+TEST_P(Day, S14_AGoodsOutResultCorrected)
+{
+    through("GoodsOutResults");
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+    constexpr int kMarkCol = 1, kOrderCol = 2, kMemo1Col = 18, kLineCol = 23;
+    QWidget* inquiry = openFromMenu({"入出庫管理", "出庫管理", "出庫実績照会"}, "Frm_OSearch");
+    ASSERT_NE(inquiry, nullptr);
+    type(*inquiry, "OrderNo_txt", "OUT-1");
+    press(Qt::Key_F3);
+    platform::ui::FlexGrid& lines = grid(*inquiry);
+    ASSERT_GE(lines.rows(), 2) << "the confirmed lines of OUT-1";
+    const int listed = lines.rows();
+    for (int r = 1; r < lines.rows(); ++r) EXPECT_EQ(lines.textMatrix(r, kOrderCol), "OUT-1");
+    press(Qt::Key_F9, &lines);
+    EXPECT_GT(lines.rows(), listed) << "the lots shown under their lines";
+    press(Qt::Key_F9, &lines);
+    EXPECT_EQ(lines.rows(), listed);
+    EXPECT_EQ(lines.textMatrix(1, kMarkCol), "+");
+    lines.setCurrentIndex(lines.gridModel().index(0, kMemo1Col));
+    lines.setFocus();
+    QTest::keyClick(&lines, Qt::Key_Space);
+    auto* editor = control<QLineEdit>(*inquiry, "edt_List");
+    ASSERT_TRUE(editor && editor->isVisible()) << "the memo editor opens";
+    QTest::keyClicks(editor, "checked");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    press(Qt::Key_F1, &lines);
+    EXPECT_EQ(newBoxes(), Texts{});
+    EXPECT_EQ(rows("SELECT DISTINCT memo1 FROM t_output WHERE orderno = 'OUT-1' AND indexno = " +
+                   lines.textMatrix(1, kLineCol)),
+              (Rows{{"checked"}}));
+    EXPECT_FALSE(control<QPushButton>(*inquiry, "cmd_save")->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          [](const ::testing::TestParamInfo<Dialect>& info) {
                              return info.param == Dialect::PostgreSQL ? "PostgreSQL" : "SQLite";

@@ -6,6 +6,7 @@
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
+#include "warehouse/goodsout/frm_osearch.h"
 #include "warehouse/production/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
@@ -101,6 +102,7 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
+    {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},
     {production::Frm_PPlan::kFormName, &makePPlan},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
