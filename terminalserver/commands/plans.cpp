@@ -161,7 +161,8 @@ int countProgress(CommandContext& c, const Request& r, bool onlyW, CountPair& co
 
 LineChoice choiceOf(const Request& r, LineOrder order)
 {
-    return {r.side.side, {r.stockNo}, r.order, r.sets.candidates, std::nullopt, false, order, std::nullopt};
+    return {r.side.side, {r.stockNo}, r.order,      r.sets.candidates, std::nullopt,
+            false,       order,       std::nullopt, std::nullopt};
 }
 
 // The order's untouched lines in W name the items the location rule picks
@@ -355,7 +356,8 @@ void planInquiry(CommandContext& c, const Side& side)
                       std::nullopt,
                       false,
                       previous ? LineOrder::LineDownCellItem : LineOrder::LineCellItem,
-                      LineBound{previous, c.request.number(kInquiryIndexAt, 8)}};
+                      LineBound{previous, c.request.number(kInquiryIndexAt, 8)},
+                      std::nullopt};
     LineRecord line;
     int found = ReadLineRecord(c, choice, line);
     if (found == kReadNoRow) {
@@ -387,6 +389,7 @@ void addReadsOf(const OrderRule& rule, const Side& side, const WarehouseEntry& w
                          ofItem ? std::optional<std::string>(" ") : std::nullopt,
                          withoutStock,
                          order,
+                         std::nullopt,
                          std::nullopt});
     };
     switch (rule.pick) {

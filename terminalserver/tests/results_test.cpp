@@ -117,6 +117,33 @@ Step count(const char* code, const char* order, long index, long quantity)
     return {code, sim::countFields(f), 0};
 }
 
+// OUT1's line closed after its inspection, and an inspected lot row of it.
+Step inspectionClose()
+{
+    sim::InspectResultFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = "OUT1";
+    f.indexNo = 1;
+    f.quantity = 300;
+    f.groupNo = 4;
+    return {"0017", sim::inspectResultFields(f), 0};
+}
+Step inspectedLot(char action, long sub)
+{
+    sim::LotInspectFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = "OUT1";
+    f.indexNo = 1;
+    f.cellNo = "C1";
+    f.lotNo = "L1";
+    f.subindex = sub;
+    f.action = action;
+    f.quantity = 300;
+    return {"0060", sim::lotInspectFields(f), 0};
+}
+
 // Orders IN1 and OUT1 have line 1 out on a terminal; UI1 and UO1 are the
 // urgent entries' orders, without lines until their result.
 const std::vector<Road> kRoads{
@@ -504,6 +531,16 @@ const std::vector<SeamCase> kSeams{
     // The row read and replaced, the highest line (on the server under the
     // order's lock), the new line.
     {"UrgentCountResult", count("0016", "UC1", 0, 700), {107, 108, 102, 102}, {107, 108, 102, 102, 102}},
+    // The line's state (on the server under its lock) and its close, its
+    // lot row booked as for a goods-out result but without dates, the
+    // issued quantities made the inspected ones.
+    {"InspectionClose",
+     inspectionClose(),
+     {101, 102, 106, 107, 108, 108, 106, 102},
+     {101, 101, 102, 106, 107, 108, 108, 106, 102}},
+    // The cell check, then the row.
+    {"InspectedLotAdded", inspectedLot('0', 9), {111, 105}},
+    {"InspectedLotChanged", inspectedLot('1', 1), {105}},
 };
 
 class StatementFaults : public FaultLines<SeamCase> {
