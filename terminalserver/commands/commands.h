@@ -87,6 +87,10 @@ void HandleInspectResult(CommandContext& context);     // 0017
 void HandleLotInspectResult(CommandContext& context);  // 0060
 
 // info.cpp: settings, names, slips, the time.
-void HandleTimeRequest(CommandContext& context);  // 0091
+void HandleSettingsRequest(CommandContext& context);      // 0050
+void HandleSettingNamesRequest(CommandContext& context);  // 0053
+void HandleTimeRequest(CommandContext& context);          // 0091
+// cancel.cpp: a terminal abandoning its work on a line.
+void HandleCancelRequest(CommandContext& context);  // 0051
 
 }  // namespace terminalserver

@@ -2,6 +2,7 @@
 // PostgreSQL, with requests laid out by the terminal simulator: the line
 // taken for inspection with its first lot row, the inspected lot rows and
 // the line's close, as the lines, lot rows and stock rows keep them.
+#include "command_run.h"
 #include "databases.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
@@ -19,6 +20,8 @@ namespace terminalserver {
 namespace {
 
 using platform::testing::Dialect;
+using testing_run::errors;
+using testing_run::frame;
 using Rows = std::vector<std::vector<std::string>>;
 
 // Order SO1 of warehouse 01, all of item P1: line 1 sent to D1 with two
@@ -69,21 +72,6 @@ protected:
     bool configured = true;
     platform::FixedClock clock{platform::makeLocalTime(2026, 12, 28, 10, 30, 15)};
 };
-
-std::string errors(const CommandRun& r)
-{
-    std::string text;
-    for (const TraceLine& l : r.trace)
-        if (l.tag == "ER") text += (text.empty() ? "" : " | ") + l.text;
-    return text;
-}
-
-std::string frame(const std::string& code, const std::string& data, char own = 'h')
-{
-    char head[16];
-    std::snprintf(head, sizeof head, "\x02%02d%c%04zu", 3, own, data.size() + 4);
-    return head + code + data + "\x03";
-}
 
 const char* const kLineStatuses = "SELECT indexno, status FROM t_output ORDER BY indexno";
 

@@ -2,6 +2,7 @@
 // with requests laid out by the terminal simulator: the lines of an order
 // handed out once each in the warehouse's order, the replies byte for
 // byte, and the counts as the stocktaking lines and stock rows keep them.
+#include "command_run.h"
 #include "databases.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
@@ -22,6 +23,8 @@ namespace terminalserver {
 namespace {
 
 using platform::testing::Dialect;
+using testing_run::errors;
+using testing_run::frame;
 using Rows = std::vector<std::vector<std::string>>;
 
 // Order CK1 of warehouse 01: lines 1, 2 and 5 untouched, 3 out on a
@@ -68,14 +71,6 @@ protected:
     bool configured = true;
     platform::FixedClock clock{platform::makeLocalTime(2026, 12, 28, 10, 30, 15)};
 };
-
-std::string errors(const CommandRun& r)
-{
-    std::string text;
-    for (const TraceLine& l : r.trace)
-        if (l.tag == "ER") text += (text.empty() ? "" : " | ") + l.text;
-    return text;
-}
 
 // ---- Line requests --------------------------------------------------------
 
@@ -138,13 +133,6 @@ struct Data {
         return *this;
     }
 };
-
-std::string frame(const std::string& code, const std::string& data, char own = 'h')
-{
-    char head[16];
-    std::snprintf(head, sizeof head, "\x02%02d%c%04zu", 3, own, data.size() + 4);
-    return head + code + data + "\x03";
-}
 
 TEST_P(CheckLineReplies, TheLineAndItsStockRowByteForByte)
 {
