@@ -450,12 +450,13 @@ struct LineTables {
 constexpr LineTables kInLines{"t_input", "l.supply_code", "LEFT JOIN t_supply p ON p.code = l.supply_code "};
 constexpr LineTables kOutLines{"t_output", "l.dest_code", "LEFT JOIN t_dest p ON p.code = l.dest_code "};
 
-constexpr std::array<const char*, 5> kLineOrders{
+constexpr std::array<const char*, 6> kLineOrders{
     " ORDER BY l.status DESC, l.indexno, l.cell_no, l.item_code LIMIT 1",
     " ORDER BY l.status DESC, l.item_code, l.indexno, l.cell_no LIMIT 1",
     " ORDER BY l.status DESC, l.cell_no, l.indexno, l.item_code LIMIT 1",
     " ORDER BY l.status DESC, l.indexno LIMIT 1",
     " ORDER BY l.status DESC, l.indexno DESC, l.cell_no, l.item_code LIMIT 1",
+    " ORDER BY l.indexno, l.cell_no, l.item_code LIMIT 1",
 };
 
 // An item with stock is one with a row of any warehouse whose quantity is
@@ -479,6 +480,10 @@ Sql lineQuery(const LineChoice& choice)
     if (choice.itemCode) {
         sql.text += " AND l.item_code = ?";
         sql.params.emplace_back(*choice.itemCode);
+    }
+    if (choice.destCode) {
+        sql.text += " AND l.dest_code = ?";
+        sql.params.emplace_back(*choice.destCode);
     }
     if (choice.withoutStock) sql.text += kWithoutStock;
     sql.text += kLineOrders[std::size_t(choice.order)];

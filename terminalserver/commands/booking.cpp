@@ -248,8 +248,10 @@ stockrows::StockKey keyOf(const StockPlace& p)
 
 // What a row that a count or a move makes gets beside its quantity.
 constexpr const char* kNewRowDates = "UPDATE t_detail SET period = ?, firstindate = ?";
-constexpr const char* kCheckedNow = "UPDATE t_detail SET checkdate = ?";
-constexpr const char* kCounted = "UPDATE t_detail SET realnum = ?, checkdate = ?, updatedate = ?";
+// A count leaves the row as the office's confirmation does: the count is
+// what it holds and the point its in and out quantities start from again.
+constexpr const char* kCounted =
+    "UPDATE t_detail SET realnum = ?, oldnum = ?, innum = 0, outnum = 0, checkdate = ?, updatedate = ?";
 constexpr const char* kEmptyRowGone = "DELETE FROM t_detail";
 
 struct PlaceLog {
@@ -278,16 +280,15 @@ int readPlace(CommandContext& c, const StockPlace& p, const PlaceLog& log, Quant
 }
 
 // A row that is not there yet: the cell check, then the row with its
-// quantity, expiry and first-in date (and more, by extra).
-int newRow(CommandContext& c, const StockPlace& p, Quantity quantity, const PlaceLog& log, const char* extra)
+// quantity, expiry and first-in date.
+int newRow(CommandContext& c, const StockPlace& p, Quantity quantity, const PlaceLog& log)
 {
     if (const int code = CheckCellMixing(c, p.stockNo, p.cellNo, p.itemCode, p.itemType, p.lotNo); code != kBooked)
         return code;
     const std::string now = NowText(c);
     const stockrows::Statement add = stockrows::addToRow(keyOf(p), *QuantityParameter(quantity).value, now);
     const odbc::Parameter at = odbc::Parameter::timestamp(now);
-    if (!DoExecSQL(c, fromShared(add)) || !DoExecSQL(c, onStockRow(kNewRowDates, {p.period, at}, keyOf(p))) ||
-        (extra && !DoExecSQL(c, onStockRow(extra, {at}, keyOf(p))))) {
+    if (!DoExecSQL(c, fromShared(add)) || !DoExecSQL(c, onStockRow(kNewRowDates, {p.period, at}, keyOf(p)))) {
         logError(c, log.unwritten);
         return kStockUnwritten;
     }
@@ -301,9 +302,10 @@ int BookCheckCount(CommandContext& c, const StockPlace& p, Quantity count, Quant
     count = RoundedQuantity(c, count);
     const int present = readPlace(c, p, kCountLog, previous, ForDialect(c, kRowHeld));
     if (present == kStockUnread) return present;
-    if (present == kReadNoRow) return newRow(c, p, count, kCountLog, kCheckedNow);
+    if (present == kReadNoRow)
+        if (const int code = newRow(c, p, count, kCountLog); code != kBooked) return code;
     const odbc::Parameter at = odbc::Parameter::timestamp(NowText(c));
-    if (!DoExecSQL(c, onStockRow(kCounted, {QuantityParameter(count), at, at}, keyOf(p)))) {
+    if (!DoExecSQL(c, onStockRow(kCounted, {QuantityParameter(count), QuantityParameter(count), at, at}, keyOf(p)))) {
         logError(c, kCountLog.unwritten);
         return kStockUnwritten;
     }
@@ -319,7 +321,7 @@ int MoveStockQuantity(CommandContext& c, const StockPlace& p, std::int64_t fixed
     Quantity onHand;
     const int present = readPlace(c, p, kMoveLog, onHand);
     if (present == kStockUnread) return present;
-    if (present == kReadNoRow) return newRow(c, p, value, kMoveLog, nullptr);
+    if (present == kReadNoRow) return newRow(c, p, value, kMoveLog);
     // Relative, as every writer books: a row that holds nothing after the
     // move is gone.
     const stockrows::Statement add = stockrows::addToRow(keyOf(p), *QuantityParameter(value).value, NowText(c));

@@ -6,9 +6,42 @@
 #include "terminalserver/dispatch.h"
 #include "terminalserver/readers.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace terminalserver {
+
+// A request field: its frame position and width, and whether its
+// trailing blanks are dropped (a text) or it is taken as it stands.
+struct RequestField {
+    std::size_t at, width;
+    bool trimmed = true;
+};
+inline std::string FieldText(const RequestFrame& r, RequestField f)
+{
+    return f.trimmed ? r.text(f.at, f.width) : r.raw(f.at, f.width);
+}
+inline std::int64_t FieldNumber(const RequestFrame& r, RequestField f)
+{
+    return r.number(f.at, f.width);
+}
+
+// An "ER" line of the command.
+inline void LogCommandError(CommandContext& context, std::string text)
+{
+    context.trace.push_back({"ER", std::move(text)});
+}
+
+// The shared parts of the line requests (plans.cpp). A warehouse number
+// without an entry (outside 1-99, or not loaded) reads as one with blank
+// settings.
+const WarehouseEntry& WarehouseOf(const CommandContext& context, std::string_view number);
+// The terminal's warehouses: "01,02,05", blanks around a number ignored.
+std::vector<std::string> TerminalWarehouses(std::string_view list);
+// The sum of realnum over the item's stock rows (0 for none).
+int QueryItemTotalStock(CommandContext& context, const std::string& itemCode, const std::string& itemType,
+                        Quantity& total);
 
 // lists.cpp: master lists the terminals page through.
 void HandleWarehouseList(CommandContext& context);    // 0026
@@ -42,9 +75,22 @@ void HandleLotOutResult(CommandContext& context);     // 0044
 void HandleLotDetailRequest(CommandContext& context);         // 0045
 void HandleInspectLotDetailRequest(CommandContext& context);  // 0047
 
+// stocktaking.cpp: stocktaking line requests and count results.
+void HandleCheckPlanRequest(CommandContext& context);     // 0005
+void HandleBcrCheckPlanRequest(CommandContext& context);  // 0035
+void HandleCheckResult(CommandContext& context);          // 0015
+void HandleUrgentCheckResult(CommandContext& context);    // 0016
+
 // inspection.cpp: inspection requests and results.
+void HandleInspectRequest(CommandContext& context);    // 0008
+void HandleInspectResult(CommandContext& context);     // 0017
+void HandleLotInspectResult(CommandContext& context);  // 0060
 
 // info.cpp: settings, names, slips, the time.
-void HandleTimeRequest(CommandContext& context);  // 0091
+void HandleSettingsRequest(CommandContext& context);      // 0050
+void HandleSettingNamesRequest(CommandContext& context);  // 0053
+void HandleTimeRequest(CommandContext& context);          // 0091
+// cancel.cpp: a terminal abandoning its work on a line.
+void HandleCancelRequest(CommandContext& context);  // 0051
 
 }  // namespace terminalserver

@@ -110,41 +110,9 @@ OrderRule orderRule(const Side& side, char callout, Form form)
     return rules.otherPlain;
 }
 
-// A warehouse number without an entry (outside 1-99, or not loaded) reads
-// as one with blank settings: handheld call order, free locations and
-// stock by cell number.
-const WarehouseEntry& warehouseOf(const CommandContext& c, std::string_view number)
-{
-    static const WarehouseEntry kBlank;
-    const std::int64_t n = LeadingNumber(number);
-    if (n < 1 || n >= std::int64_t(c.data.warehouses.size())) return kBlank;
-    return c.data.warehouses[std::size_t(n)];
-}
-
 char calloutOf(const WarehouseEntry& w, const Side& side)
 {
     return side.kind < w.callout.size() ? w.callout[side.kind] : ' ';
-}
-
-// The terminal's warehouses: "01,02,05", blanks around a number ignored.
-std::vector<std::string> warehouseList(std::string_view text)
-{
-    std::vector<std::string> list;
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        std::string_view part = text.substr(0, comma);
-        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
-        part = TrimRightSpaces(part);
-        if (!part.empty()) list.emplace_back(part);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    return list;
-}
-
-void logError(CommandContext& c, std::string text)
-{
-    c.trace.push_back({"ER", std::move(text)});
 }
 
 // What one request works on, once its fields are read.
@@ -193,7 +161,8 @@ int countProgress(CommandContext& c, const Request& r, bool onlyW, CountPair& co
 
 LineChoice choiceOf(const Request& r, LineOrder order)
 {
-    return {r.side.side, {r.stockNo}, r.order, r.sets.candidates, std::nullopt, false, order, std::nullopt};
+    return {r.side.side, {r.stockNo}, r.order,      r.sets.candidates, std::nullopt,
+            false,       order,       std::nullopt, std::nullopt};
 }
 
 // The order's untouched lines in W name the items the location rule picks
@@ -226,7 +195,7 @@ Sql fifoItemQuery(const Request& r, const std::string& fifoflag)
 // line of the item whose stock should leave first.
 int locationRuleLine(CommandContext& c, const Request& r, LineRecord& line)
 {
-    const WarehouseEntry& w = warehouseOf(c, r.stockNo);
+    const WarehouseEntry& w = WarehouseOf(c, r.stockNo);
     if (w.cellflag == "0") return ReadLineRecord(c, choiceOf(r, LineOrder::CellLineItem), line);
     LineChoice bare = choiceOf(r, LineOrder::Line);
     bare.withoutStock = true;
@@ -253,9 +222,6 @@ int chooseLine(CommandContext& c, const Request& r, const OrderRule& rule, LineR
             return ReadLineRecord(c, choiceOf(r, rule.order), line);
     }
 }
-
-constexpr const char* kTotalStock =
-    "SELECT COALESCE(SUM(realnum), 0) FROM t_detail WHERE item_code = ? AND item_type = ?";
 
 // The line's mark, on condition that it is still a candidate: a terminal
 // that chose the same line a moment earlier has it, and this command runs
@@ -296,7 +262,7 @@ void answer(CommandContext& c, const Request& r, LineRecord& line, const CountPa
 bool readRequest(CommandContext& c, Request& r, const RequestLayout& layout)
 {
     if (!c.slot) {
-        logError(c, layout.notConfigured[r.side.kind]);
+        LogCommandError(c, layout.notConfigured[r.side.kind]);
         return false;
     }
     r.sets = statusSets(c.request.raw(layout.inspectionAt, 1) == "1");
@@ -304,12 +270,12 @@ bool readRequest(CommandContext& c, Request& r, const RequestLayout& layout)
     if (layout.orderFromRequest) {
         current = c.request.text(kOrderAt, kOrderWidth);
     } else if (current.empty()) {
-        logError(c, "伝票なし。");
+        LogCommandError(c, "伝票なし。");
         return false;
     }
     r.order = current;
     if (layout.item) r.item = c.request.text(kItemAt, kItemWidth);
-    r.warehouses = warehouseList(c.slot->warehouseList);
+    r.warehouses = TerminalWarehouses(c.slot->warehouseList);
     return true;
 }
 
@@ -320,11 +286,11 @@ bool establishWarehouse(CommandContext& c, Request& r, const RequestLayout& layo
     if (asked) {
         r.stockNo = c.request.raw(layout.warehouseAt, 2);
     } else if (findWarehouse(c, r) != kReadRow) {
-        logError(c, "指示倉庫なし");
+        LogCommandError(c, "指示倉庫なし");
         return false;
     }
     if (countProgress(c, r, asked, counts) != kReadRow) {
-        logError(c, "指示個数不明");
+        LogCommandError(c, "指示個数不明");
         return false;
     }
     return true;
@@ -336,7 +302,7 @@ void planRequest(CommandContext& c, const Side& side, Form form)
     Request r{side, form, {}, {}, {}, {}, {}};
     CountPair counts;
     if (!readRequest(c, r, layout) || !establishWarehouse(c, r, layout, counts)) return side.noLineReply(c.reply);
-    const OrderRule rule = orderRule(side, calloutOf(warehouseOf(c, r.stockNo), side), form);
+    const OrderRule rule = orderRule(side, calloutOf(WarehouseOf(c, r.stockNo), side), form);
     if (rule.pick == Pick::CallOrderAnswer) {
         side.lineReply(c.reply, nullptr, counts);
         c.reply.put(L::line::stockNo, r.stockNo);
@@ -344,12 +310,12 @@ void planRequest(CommandContext& c, const Side& side, Form form)
         return;
     }
     auto fail = [&](const char* text) {
-        logError(c, text);
+        LogCommandError(c, text);
         side.noLineReply(c.reply);
     };
     LineRecord line;
     if (chooseLine(c, r, rule, line) != kReadRow) return fail("指示明細なし");
-    if (QueryFloat(c, MakeSql(c, same(kTotalStock), {line.itemCode, line.itemType}), line.totalStock) == kReadFailed)
+    if (QueryItemTotalStock(c, line.itemCode, line.itemType, line.totalStock) == kReadFailed)
         return fail("在庫数取得失敗");
     if (!markLine(c, r, line)) return fail("明細更新失敗");
     if (!clearLots(c, r, line)) return fail(side.lotsNotCleared);
@@ -367,7 +333,7 @@ constexpr std::array<const char*, 2> kInquiryNotConfigured{"入庫指示照会�
 void planInquiry(CommandContext& c, const Side& side)
 {
     auto fail = [&](const char* text) {
-        logError(c, text);
+        LogCommandError(c, text);
         side.noLineReply(c.reply);
     };
     if (!c.slot) return fail(kInquiryNotConfigured[side.kind]);
@@ -376,7 +342,7 @@ void planInquiry(CommandContext& c, const Side& side)
               statusSets(c.request.raw(kInquiryInspectionAt, 1) == "1"),
               c.request.text(kOrderAt, kOrderWidth),
               std::nullopt,
-              warehouseList(c.slot->warehouseList),
+              TerminalWarehouses(c.slot->warehouseList),
               {}};
     const bool asked = c.request.number(kInquiryWarehouseAt, 2) != 0;
     if (asked) r.stockNo = c.request.raw(kInquiryWarehouseAt, 2);
@@ -390,7 +356,8 @@ void planInquiry(CommandContext& c, const Side& side)
                       std::nullopt,
                       false,
                       previous ? LineOrder::LineDownCellItem : LineOrder::LineCellItem,
-                      LineBound{previous, c.request.number(kInquiryIndexAt, 8)}};
+                      LineBound{previous, c.request.number(kInquiryIndexAt, 8)},
+                      std::nullopt};
     LineRecord line;
     int found = ReadLineRecord(c, choice, line);
     if (found == kReadNoRow) {
@@ -399,7 +366,7 @@ void planInquiry(CommandContext& c, const Side& side)
         found = ReadLineRecord(c, choice, line);
     }
     if (found != kReadRow) return fail("指示明細なし");
-    if (QueryFloat(c, MakeSql(c, same(kTotalStock), {line.itemCode, line.itemType}), line.totalStock) == kReadFailed)
+    if (QueryItemTotalStock(c, line.itemCode, line.itemType, line.totalStock) == kReadFailed)
         return fail("在庫数取得失敗");
     if (!markLine(c, r, line)) return fail("明細更新失敗");
     answer(c, r, line, counts);
@@ -422,6 +389,7 @@ void addReadsOf(const OrderRule& rule, const Side& side, const WarehouseEntry& w
                          ofItem ? std::optional<std::string>(" ") : std::nullopt,
                          withoutStock,
                          order,
+                         std::nullopt,
                          std::nullopt});
     };
     switch (rule.pick) {
@@ -439,6 +407,36 @@ void addReadsOf(const OrderRule& rule, const Side& side, const WarehouseEntry& w
 }
 
 }  // namespace
+
+const WarehouseEntry& WarehouseOf(const CommandContext& c, std::string_view number)
+{
+    static const WarehouseEntry kBlank;
+    const std::int64_t n = LeadingNumber(number);
+    if (n < 1 || n >= std::int64_t(c.data.warehouses.size())) return kBlank;
+    return c.data.warehouses[std::size_t(n)];
+}
+
+std::vector<std::string> TerminalWarehouses(std::string_view text)
+{
+    std::vector<std::string> list;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        std::string_view part = text.substr(0, comma);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        part = TrimRightSpaces(part);
+        if (!part.empty()) list.emplace_back(part);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return list;
+}
+
+int QueryItemTotalStock(CommandContext& c, const std::string& itemCode, const std::string& itemType, Quantity& total)
+{
+    static constexpr const char* kTotalStock =
+        "SELECT COALESCE(SUM(realnum), 0) FROM t_detail WHERE item_code = ? AND item_type = ?";
+    return QueryFloat(c, MakeSql(c, same(kTotalStock), {itemCode, itemType}), total);
+}
 
 std::vector<LineChoice> LineRequestReads(const ServerData& data)
 {

@@ -1,8 +1,7 @@
-// Any request of the line, result, inquiry and master-list commands, run as the
-// workers run it (RunCommand, one transaction) on a small SQLite warehouse:
-// every reply must be a whole frame with a reply code, and no line may be left
-// in a status the commands do not write ('0' to '5' but '2': taken, done,
-// held, inspected).
+// Any request of the line, result, inquiry, stocktaking, inspection, set-up, cancel and master-list commands, run as
+// the workers run it (RunCommand, one transaction) on a small SQLite warehouse: every reply must be a whole frame with
+// a reply code, and no line may be left in a status the commands do not write ('0' to '5' but '2': taken, done, held,
+// inspected).
 #include "terminalserver/dispatch.h"
 
 #include <platform/fuzzing.h>
@@ -19,8 +18,9 @@ namespace {
 
 // The commands whose requests the first byte picks; a request that starts
 // with STX is taken as a whole frame instead.
-constexpr std::array<const char*, 12> kCodes{"0001", "0002", "0003", "0004", "0031", "0032",
-                                             "0033", "0034", "0022", "0025", "0027", "0041"};
+constexpr std::array<const char*, 22> kCodes{"0001", "0002", "0003", "0004", "0031", "0032", "0033", "0034",
+                                             "0022", "0025", "0027", "0041", "0005", "0035", "0015", "0016",
+                                             "0008", "0017", "0060", "0050", "0051", "0053"};
 
 struct Warehouse {
     platform::testing::TempRoot root;
@@ -44,6 +44,9 @@ struct Warehouse {
             db->exec(std::string("INSERT INTO ") + table +
                      " (orderno, indexno, item_code, item_type, stock_no, cell_no, status, procflag) VALUES "
                      "('S1', 1, 'A', 'T', '01', 'C1', '0', '1'), ('S1', 2, 'B', 'T', '01', 'C2', '5', '1')");
+        db->exec(
+            "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, lotno, status, procflag) "
+            "VALUES ('S1', 1, 'A', 'T', '01', 'K1', 'L1', '0', '1'), ('S1', 2, 'B', 'T', '01', 'C2', 'L2', '1', '1')");
         std::string error;
         connection = odbc::Connection::open({db->dsn(), "", "", {}}, &error);
         if (!connection) platform::fuzzing::fail("cannot open the fuzz database");
@@ -98,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandRun run = RunCommand(request, w.data, w.terminals.slot(request.terminal()), w.clock, w.connection.get());
     if (!isFrame(run.reply)) platform::fuzzing::fail("the reply is no frame");
     for (const char* table : {"t_input", "t_output"}) {
-        if (w.run(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '3', '4', '5')") != "0")
+        if (w.run(std::string("SELECT COUNT(*) FROM ") + table + " WHERE status NOT IN ('0', '1', '3', '4', '5')") !=
+            "0")
             platform::fuzzing::fail("a line in a status no command writes");
         // The next input starts from the same lines again: the lot rows and
         // the lines worked without instruction go, the instructed ones are reset.
@@ -106,5 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.run(std::string("DELETE FROM ") + table + " WHERE typeflag = '2'");
         w.run(std::string("UPDATE ") + table + " SET status = CASE indexno WHEN 2 THEN '5' ELSE '0' END");
     }
+    if (w.run("SELECT COUNT(*) FROM t_check WHERE status NOT IN ('0', '1', '3')") != "0")
+        platform::fuzzing::fail("a stocktaking line in a status no command writes");
+    w.run("DELETE FROM t_check WHERE orderno <> 'S1' OR indexno > 2");
+    w.run("UPDATE t_check SET status = CASE indexno WHEN 2 THEN '1' ELSE '0' END, realnum = NULL, oldnum = NULL");
+    w.run("UPDATE t_detail SET realnum = 5 WHERE lotno = 'L1'");
     return 0;
 }

@@ -77,6 +77,7 @@ InstallPaths InstallPaths::fromProgramFolder(const std::filesystem::path& progra
 FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>* notices)
 {
     FloorlinkSettings s;
+    s.settingsFile = f;
     s.dsn = text(f, "DataSource", "DSN", s.dsn, 63);
     s.uid = text(f, "DataSource", "UID", s.uid, 31);
     s.pwd = text(f, "DataSource", "PWD", "", 31);

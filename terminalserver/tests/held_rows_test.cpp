@@ -171,7 +171,8 @@ protected:
 
 // A count on a row the office is receiving into: the count waits for the
 // receipt, then hands back the quantity with it (what the stocktaking line
-// keeps as the book stock before the count) and sets the row to the count.
+// keeps as the book stock before the count) and sets the row to the count,
+// the point its receipts count from again.
 TEST_F(HeldRows, ACountWaitsForAReceiptAndSeesIt)
 {
     db->exec(
@@ -191,7 +192,7 @@ TEST_F(HeldRows, ACountWaitsForAReceiptAndSeesIt)
     EXPECT_TRUE(r.waited) << "the count never met the receipt";
     EXPECT_EQ(before.micros, Quantity::whole(15).micros)
         << "the receipt is missing from the book stock the count replaced";
-    EXPECT_EQ(stockRow(), (std::vector<std::string>{"700", "500", "<none>"}));
+    EXPECT_EQ(stockRow(), (std::vector<std::string>{"700", "0", "<none>"}));
 }
 
 // A goods-in result for lot L1 in C1, booked by command 0011.

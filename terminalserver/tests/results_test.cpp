@@ -103,6 +103,47 @@ Step result(const char* code, const char* order, long index, long quantity, int 
     return {code, sim::resultFields(f), expected};
 }
 
+// A count of P1's lot L1 in C1.
+Step count(const char* code, const char* order, long index, long quantity)
+{
+    sim::CountFields f;
+    f.cellNo = "C1";
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.lotNo = "L1";
+    f.orderNo = order;
+    f.indexNo = index;
+    f.quantity = quantity;
+    return {code, sim::countFields(f), 0};
+}
+
+// OUT1's line closed after its inspection, and an inspected lot row of it.
+Step inspectionClose()
+{
+    sim::InspectResultFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = "OUT1";
+    f.indexNo = 1;
+    f.quantity = 300;
+    f.groupNo = 4;
+    return {"0017", sim::inspectResultFields(f), 0};
+}
+Step inspectedLot(char action, long sub)
+{
+    sim::LotInspectFields f;
+    f.itemCode = "P1";
+    f.itemType = "A";
+    f.orderNo = "OUT1";
+    f.indexNo = 1;
+    f.cellNo = "C1";
+    f.lotNo = "L1";
+    f.subindex = sub;
+    f.action = action;
+    f.quantity = 300;
+    return {"0060", sim::lotInspectFields(f), 0};
+}
+
 // Orders IN1 and OUT1 have line 1 out on a terminal; UI1 and UO1 are the
 // urgent entries' orders, without lines until their result.
 const std::vector<Road> kRoads{
@@ -370,6 +411,7 @@ const char* const kSnapshots[] = {
     "SELECT * FROM t_output ORDER BY orderno, indexno",
     "SELECT * FROM t_input_detail ORDER BY orderno, indexno, subindex",
     "SELECT * FROM t_output_detail ORDER BY orderno, indexno, subindex",
+    "SELECT * FROM t_check ORDER BY orderno, indexno",
 };
 
 // Lines IN1, OUT1 and the urgent UI1 and UO1 with a lot row each, stock
@@ -397,6 +439,10 @@ protected:
             exec(std::string("INSERT INTO t_output_detail (stock_no, orderno, indexno, subindex, cell_no, lotno, "
                              "realnum) VALUES ('01', '") +
                  order + "', 1, 1, 'C1', 'L1', 1)");
+        // A stocktaking line of the stock row out on the terminal.
+        exec(
+            "INSERT INTO t_check (stock_no, orderno, indexno, item_code, item_type, cell_no, lotno, status, procflag) "
+            "VALUES ('01', 'CK1', 1, 'P1', 'A', 'C1', 'L1', '1', '1')");
     }
     std::vector<Rows> snapshot()
     {
@@ -479,6 +525,22 @@ const std::vector<SeamCase> kSeams{
     {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
     {"LotChange", changeLot("0043", "IN1", 1, "C2", "L2", 1, 700), {105}},
     {"LotDelete", deleteLot("0044", "OUT1", 1, 1), {105}},
+    // The line's state and its confirmation, the row read and replaced,
+    // the quantity it held into the line.
+    {"CountResult", count("0015", "CK1", 1, 700), {101, 102, 107, 108, 102}},
+    // The row read and replaced, the highest line (on the server under the
+    // order's lock), the new line.
+    {"UrgentCountResult", count("0016", "UC1", 0, 700), {107, 108, 102, 102}, {107, 108, 102, 102, 102}},
+    // The line's state (on the server under its lock) and its close, its
+    // lot row booked as for a goods-out result but without dates, the
+    // issued quantities made the inspected ones.
+    {"InspectionClose",
+     inspectionClose(),
+     {101, 102, 106, 107, 108, 108, 106, 102},
+     {101, 101, 102, 106, 107, 108, 108, 106, 102}},
+    // The cell check, then the row.
+    {"InspectedLotAdded", inspectedLot('0', 9), {111, 105}},
+    {"InspectedLotChanged", inspectedLot('1', 1), {105}},
 };
 
 class StatementFaults : public FaultLines<SeamCase> {
@@ -487,7 +549,8 @@ protected:
     // Back to the lines and stock the test began with.
     void reseed()
     {
-        for (const char* table : {"t_total", "t_detail", "t_input", "t_output", "t_input_detail", "t_output_detail"})
+        for (const char* table :
+             {"t_total", "t_detail", "t_input", "t_output", "t_input_detail", "t_output_detail", "t_check"})
             exec(std::string("DELETE FROM ") + table);
         seedLines();
         seedFaultLines();

@@ -23,6 +23,9 @@ inline constexpr std::size_t kCaptions = 22;
 
 // What the commands take from KSB.ini, read once at start.
 struct CommandSettings {
+    // KSB.ini itself, for the settings the terminals' set-up reads anew at
+    // every request (empty: the defaults).
+    std::string settingsFile;
     // [TitleMachine] TitleMachine01-10: the warehouses each terminal works in.
     std::array<std::string, kTerminals> warehouseLists{"01", "01", "01", "01", "01", "01", "01", "01", "01", "01"};
     std::string orderHead = "HT%s";   // [HTINDEX] ORDERHEAD

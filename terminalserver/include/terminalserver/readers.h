@@ -77,13 +77,15 @@ namespace terminalserver {
 // The goods-in and goods-out lines a line request chooses among.
 enum class LineSide { GoodsIn, GoodsOut };
 // The orders after the status (descending, so that an inspected line '5'
-// comes before an untouched '0').
+// comes before an untouched '0'), but the last.
 enum class LineOrder {
     LineCellItem,      // indexno, cell_no, item_code
     ItemLineCell,      // item_code, indexno, cell_no
     CellLineItem,      // cell_no, indexno, item_code
     Line,              // indexno
     LineDownCellItem,  // indexno descending, cell_no, item_code
+    // indexno, cell_no, item_code whatever the status (no status first).
+    LineCellItemAnyStatus,
 };
 // A bound on the line number: the lines below it, or above it.
 struct LineBound {
@@ -100,6 +102,7 @@ struct LineChoice {
     bool withoutStock = false;
     LineOrder order = LineOrder::LineCellItem;
     std::optional<LineBound> bound;
+    std::optional<std::string> destCode;  // goods-out: only lines to this destination
 };
 // The first line worked on a terminal (procflag '1') of the choice, joined
 // with its item, reason, names and supplier or destination.

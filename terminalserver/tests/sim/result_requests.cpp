@@ -92,4 +92,64 @@ std::string inspectPageFields(const InspectPageFields& f)
         .done();
 }
 
+std::string checkLineFields(const std::string& scannedOrder)
+{
+    if (scannedOrder.empty()) return "";
+    return Fields(30).text(14, 16, scannedOrder).done();
+}
+
+std::string countFields(const CountFields& f)
+{
+    return Fields(282)
+        .text(12, 2, f.stockNo)
+        .text(14, 10, f.cellNo)
+        .text(24, 16, f.itemCode)
+        .text(40, 32, f.itemType)
+        .text(129, 4, f.reasonCode)
+        .digits(195, 8, f.indexNo)
+        .text(203, 16, f.orderNo)
+        .text(219, 16, f.operatorId)
+        .text(235, 16, f.period)
+        .digits(257, 6, f.quantity)
+        .text(266, 16, f.lotNo)
+        .done();
+}
+
+std::string inspectFields(const InspectFields& f)
+{
+    return Fields(54).text(14, 16, f.orderNo).text(30, 16, f.itemCode).text(46, 8, f.destCode).done();
+}
+
+std::string inspectResultFields(const InspectResultFields& f)
+{
+    return Fields(263)
+        .text(12, 2, f.stockNo)
+        .text(24, 16, f.itemCode)
+        .text(40, 32, f.itemType)
+        .digits(141, 8, f.groupNo)
+        .digits(195, 8, f.indexNo)
+        .text(203, 16, f.orderNo)
+        .text(219, 16, f.operatorId)
+        .digits(257, 6, f.quantity)
+        .done();
+}
+
+std::string lotInspectFields(const LotInspectFields& f)
+{
+    return Fields(165)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 16, f.orderNo)
+        .digits(78, 8, f.indexNo)
+        .text(86, 2, f.stockNo)
+        .text(88, 10, f.cellNo)
+        .text(98, 16, f.lotNo)
+        .text(114, 16, f.period)
+        .digits(130, 8, f.subindex)
+        .text(138, 1, std::string(1, f.action))
+        .text(139, 16, f.operatorId)
+        .digits(159, 6, f.quantity)
+        .done();
+}
+
 }  // namespace sim

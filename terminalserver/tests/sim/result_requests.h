@@ -48,4 +48,46 @@ struct InspectPageFields {
 };
 std::string inspectPageFields(const InspectPageFields& f);
 
+// 0005 (nothing after the code) and 0035 (the scanned order at 14-29):
+// the next stocktaking line.
+std::string checkLineFields(const std::string& scannedOrder = "");
+
+// 0015, 0016: the count of a stock row.
+struct CountFields {
+    std::string stockNo = "01", cellNo, itemCode, itemType, reasonCode;
+    long indexNo = 0;  // 0015
+    std::string orderNo, operatorId = "U1", period;
+    long quantity = 0;  // the value times 10^NUMPRECISION
+    std::string lotNo;
+};
+std::string countFields(const CountFields& f);
+
+// 0008: the inspection of a goods-out line.
+struct InspectFields {
+    std::string orderNo, itemCode, destCode;
+};
+std::string inspectFields(const InspectFields& f);
+
+// 0017: the inspected quantity of the line.
+struct InspectResultFields {
+    std::string stockNo = "01", itemCode, itemType;
+    long groupNo = 0;
+    long indexNo = 0;
+    std::string orderNo, operatorId = "U1";
+    long quantity = 0;
+};
+std::string inspectResultFields(const InspectResultFields& f);
+
+// 0060: an inspected lot row; action '0' add, '1' change, other delete.
+struct LotInspectFields {
+    std::string itemCode, itemType, orderNo;
+    long indexNo = 0;
+    std::string stockNo = "01", cellNo, lotNo, period;
+    long subindex = 0;
+    char action = '0';
+    std::string operatorId = "U1";
+    long quantity = 0;
+};
+std::string lotInspectFields(const LotInspectFields& f);
+
 }  // namespace sim

@@ -44,6 +44,28 @@ const std::map<std::string, ReplyTable>& replies()
         {"1069", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 21, 'S'}}, 0, {}}},
         {"1051", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 2, 'N'}, {7, 19, 'S'}}, 0, {}}},
         {"1053", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 2, 'N'}, {7, 19, 'S'}}, 0, {}}},
+        {"1055", {30, {{0, 2, 'A'}, {2, 3, 'N'}, {5, 2, 'N'}, {7, 19, 'S'}}, 0, {}}},
+        // The stocktaking line and the answer without one.
+        {"1045",
+         {0,
+          {{0, 2, 'A'},
+           {2, 10, 'A'},
+           {12, 16, 'A'},
+           {28, 32, 'A'},
+           {61, 56, 'A'},
+           {117, 4, 'A'},
+           {121, 28, 'S'},
+           {183, 8, 'N'},
+           {191, 16, 'A'},
+           {207, 16, 'S'},
+           {223, 16, 'A'},
+           {239, 6, 'N'},
+           {245, 6, 'N'},
+           {252, 16, 'A'},
+           {277, 1, 'L'}},
+          0,
+          {}}},
+        {"1047", {30, {{0, 2, 'A'}, {2, 24, 'S'}}, 0, {}}},
         {"1046",
          {0,
           {{0, 16, 'A'}, {16, 32, 'A'}, {48, 56, 'A'}, {104, 8, 'N'}, {112, 2, 'A'}, {114, 2, 'N'}},
@@ -243,18 +265,41 @@ std::string productRequest(int terminal, std::string_view productCode)
     return request(terminal, "0041", "  " + code);
 }
 
-std::optional<LineShown> readLine(const Reply& reply)
-{
-    const std::string d = reply.data();
-    if ((reply.code() != "1041" && reply.code() != "1042") || d.size() < 278) return std::nullopt;
-    auto text = [&](std::size_t at, std::size_t width) {
+namespace {
+
+// A line reply's data with its text and number readers.
+struct LineData {
+    std::string d;
+    std::string text(std::size_t at, std::size_t width) const
+    {
         std::string t = d.substr(at, width);
         return t.erase(t.find_last_not_of(' ') + 1);
-    };
-    auto number = [&](std::size_t at, std::size_t width) {
+    }
+    long number(std::size_t at, std::size_t width) const
+    {
         const std::string t = d.substr(at, width);
         return digits(t) ? std::stol(t) : -1L;
-    };
+    }
+};
+
+}  // namespace
+
+std::optional<CheckLineShown> readCheckLine(const Reply& reply)
+{
+    const LineData l{reply.data()};
+    if (reply.code() != "1045" || l.d.size() < 278) return std::nullopt;
+    return CheckLineShown{l.text(0, 2),    l.text(2, 10),  l.text(12, 16),   l.number(183, 8),
+                          l.text(191, 16), l.text(165, 8), l.number(239, 6), l.number(245, 6),
+                          l.text(252, 16), l.text(268, 8), l.text(223, 16)};
+}
+
+std::optional<LineShown> readLine(const Reply& reply)
+{
+    const LineData l{reply.data()};
+    const std::string& d = l.d;
+    if ((reply.code() != "1041" && reply.code() != "1042") || d.size() < 278) return std::nullopt;
+    auto text = [&](std::size_t at, std::size_t width) { return l.text(at, width); };
+    auto number = [&](std::size_t at, std::size_t width) { return l.number(at, width); };
     return LineShown{text(0, 2),     text(2, 10),    text(12, 16),  number(183, 8), text(191, 16), text(165, 8),
                      number(239, 6), number(245, 6), text(252, 16), text(268, 8),   text(141, 4),  text(145, 4)};
 }

@@ -87,4 +87,14 @@ struct LineShown {
 };
 std::optional<LineShown> readLine(const Reply& reply);
 
+// What the terminal shows of a stocktaking line 1045.
+struct CheckLineShown {
+    std::string warehouse, cell, itemCode;
+    long index;
+    std::string orderNo, totalStock;
+    long total, finished;
+    std::string lotNo, rowQuantity, rowExpiry;
+};
+std::optional<CheckLineShown> readCheckLine(const Reply& reply);
+
 }  // namespace sim
