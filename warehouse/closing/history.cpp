@@ -3,6 +3,8 @@
 #include "warehouse/closing/monthly.h"
 #include "warehouse/frame/database.h"
 
+#include <cctype>
+
 namespace closing {
 namespace {
 
@@ -27,15 +29,48 @@ const frame::DialectSql kColumns = {
     HISTORY_COLUMNS("substr(a.datadate, 1, 16)", "to_char(a.realdate, 'YYYY-MM-DD HH24:MI')"),
     HISTORY_COLUMNS("substr(a.datadate, 1, 10)", "strftime('%Y-%m-%d', a.realdate)"),
 };
-const frame::DialectSql kFrom = frame::same(
-    " FROM t_history a LEFT JOIN t_item b ON b.code = a.item_code AND b.type = a.item_type "
-    "LEFT JOIN t_reason c ON c.code = a.reason_code LEFT JOIN t_person d ON d.id = a.operateid "
-    "LEFT JOIN t_dest e ON e.code = a.sup_dest_code LEFT JOIN t_supply f ON f.code = a.sup_dest_code "
-    "LEFT JOIN t_goods g ON g.code = a.goods_code LEFT JOIN t_semigoods h ON h.code = a.item_code "
-    "LEFT JOIN t_stock i ON i.stockno = a.stock_no LEFT JOIN t_goods j ON j.code = a.item_code "
-    "LEFT JOIN t_history k ON k.orderno = a.orderno AND k.indexno = a.indexno AND k.typeflag = a.typeflag "
-    "AND k.sag_ku = a.sag_ku AND k.subindex = 0 LEFT JOIN t_reason l ON l.code = k.reason_code "
-    "WHERE a.realdate >= ? AND a.realdate < ?");
+// The tables a row is shown with, each by the alias the columns and the
+// criteria name it by.
+struct Join {
+    char alias;
+    const char* sql;
+};
+constexpr Join kJoins[] = {
+    {'b', " LEFT JOIN t_item b ON b.code = a.item_code AND b.type = a.item_type"},
+    {'c', " LEFT JOIN t_reason c ON c.code = a.reason_code"},
+    {'d', " LEFT JOIN t_person d ON d.id = a.operateid"},
+    {'e', " LEFT JOIN t_dest e ON e.code = a.sup_dest_code"},
+    {'f', " LEFT JOIN t_supply f ON f.code = a.sup_dest_code"},
+    {'g', " LEFT JOIN t_goods g ON g.code = a.goods_code"},
+    {'h', " LEFT JOIN t_semigoods h ON h.code = a.item_code"},
+    {'i', " LEFT JOIN t_stock i ON i.stockno = a.stock_no"},
+    {'j', " LEFT JOIN t_goods j ON j.code = a.item_code"},
+    {'k',
+     " LEFT JOIN t_history k ON k.orderno = a.orderno AND k.indexno = a.indexno AND k.typeflag = a.typeflag "
+     "AND k.sag_ku = a.sag_ku AND k.subindex = 0"},
+    {'l', " LEFT JOIN t_reason l ON l.code = k.reason_code"},
+};
+const frame::DialectSql kRange = frame::same(" WHERE a.realdate >= ? AND a.realdate < ?");
+
+// Whether the text names a column of the alias ("b.name"), so that the
+// rows are counted and a page is chosen with only the tables the criteria
+// test; the rest is joined to the page's rows alone.
+bool names(const std::string& sql, char alias)
+{
+    for (std::size_t at = sql.find(std::string{alias, '.'}); at != std::string::npos;
+         at = sql.find(std::string{alias, '.'}, at + 1))
+        if (at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_')) return true;
+    return false;
+}
+
+std::string joinsFor(const std::string& criteria, bool all)
+{
+    std::string sql;
+    for (const Join& j : kJoins)
+        if (all || names(criteria, j.alias)) sql += j.sql;
+    return sql;
+}
+
 // The result day first; rows of one time in the order they were stored.
 const frame::DialectSql kOrder = frame::same(" ORDER BY a.realdate, a.orderno, a.indexno, a.subindex, a.item_code");
 const frame::DialectSql kPage = frame::same(" LIMIT ? OFFSET ?");
@@ -98,18 +133,20 @@ std::int32_t Cls_History::run(bool count, std::int32_t page)
         f.add(ReasonCode, "(a.reason_code = ? OR k.reason_code = ?)");
         f.params.push_back(ReasonCode);
     }
-    const std::string from = frame::sqlText(kFrom) + f.sql;
+    const std::string chosen = " FROM t_history a" + joinsFor(f.sql, false) + frame::sqlText(kRange) + f.sql;
     if (count) {
-        const std::string n = firstField("SELECT count(*)" + from, f.params);
+        const std::string n = firstField("SELECT count(*)" + chosen, f.params);
         if (n.empty()) return records::kFailed;
         return static_cast<std::int32_t>(std::stol(n));
     }
-    std::string sql = forms.expand(frame::sqlText(kColumns)) + from + frame::sqlText(kOrder);
+    std::string rows = "SELECT a.*" + chosen + frame::sqlText(kOrder);
     if (page > 0) {
-        sql += frame::sqlText(kPage);
+        rows += frame::sqlText(kPage);
         f.params.push_back(frame::SqlValue::integer(kHistoryPageRows));
         f.params.push_back(frame::SqlValue::integer(static_cast<std::int64_t>(page - 1) * kHistoryPageRows));
     }
+    const std::string sql =
+        forms.expand(frame::sqlText(kColumns)) + " FROM (" + rows + ") a" + joinsFor({}, true) + frame::sqlText(kOrder);
     return toResultFile(sql, f.params);
 }
 
