@@ -7,8 +7,11 @@
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/closing/frm_monthly.h"
+#include "warehouse/closing/monthly.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
+#include "warehouse/frame/startup.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/goodsin/frm_iplan.h"
@@ -20,6 +23,7 @@
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stocktaking/frm_checkfact1.h"
+#include "warehouse/users/person.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -507,6 +511,65 @@ protected:
         EXPECT_EQ(one("SELECT count(*) FROM t_check"), "0");
     }
 
+    // The month closed for the supplier of the day's parts. The monthly
+    // close belongs to edition KAV: the installation is switched to it and
+    // the program started again, and the supplier gets its closing day
+    // and parts (which the day's master entries left without one).
+    void monthlyClose()
+    {
+        const fs::path ksb = root_.ini() / "KSB.ini";
+        std::string settings = platform::testing::readFile(ksb);
+        const std::size_t system = settings.find("[SYSTEM]");
+        ASSERT_NE(system, std::string::npos);
+        settings.insert(settings.find('\n', system) + 1, "VERFLAG=KAV\r\n");
+        platform::testing::writeFile(ksb, settings);
+        delete mainwindow::Frm_sys::instance();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->parentWidget()) delete w;
+        frame::ExitProgram();
+        frame::program() = frame::Program{};
+        users::loginUser() = {};
+        ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+        exec("UPDATE t_supply SET memo = '15' WHERE code = 'S1'");
+        exec("UPDATE t_item SET supply_code = 'S1'");
+        ASSERT_EQ(one("SELECT count(*) FROM t_monthly"), "0");
+
+        QWidget* monthly = openFromMenu({"月次処理", "月次処理"}, closing::Frm_Monthly::kFormName);
+        type(*monthly, "edt_ShimeDate", "15");
+        click(*monthly, "sCmd_View");
+        const platform::ui::FlexGrid& suppliers = grid(*monthly);
+        ASSERT_EQ(suppliers.rows(), 2);
+        EXPECT_EQ(suppliers.textMatrix(1, closing::kMonthlyCode), "S1");
+        answer({Button::Yes, Button::Ok});
+        click(*monthly, "StartBTN");
+        EXPECT_EQ(newBoxes(), (Texts{"月次処理します、宜しいですか？", "月次処理が完了しました！"}));
+
+        // Each part and lot in stock once, with the goods-in and usage of
+        // the period that ends on the 15th, summed from the history.
+        const auto period = closing::ClosingPeriodOf(15, closing::DayOf(platform::SystemClock::instance().now()));
+        ASSERT_TRUE(period.has_value());
+        const std::string from = "'" + closing::DayText(period->start) + " 00:00:00'";
+        const std::string to = "'" + closing::DayText(closing::AddDays(period->end, 1)) + " 00:00:00'";
+        const auto whole = [](const std::string& e) { return "CAST(CAST(" + e + " AS integer) AS varchar(12))"; };
+        const auto moved = [&](const std::string& reasons) {
+            return whole(
+                "(SELECT coalesce(sum(h.realnum), 0) FROM t_history h WHERE h.item_code = d.item_code AND "
+                "coalesce(h.lotno, '') = d.lotno AND h.reason_code IN (" +
+                reasons + ") AND h.realdate >= " + from + " AND h.realdate < " + to + ")");
+        };
+        const Rows closed =
+            rows("SELECT item_code, lotno, " + whole("nyukosu") + ", " + whole("zaikosu") + ", " + whole("shiyousu") +
+                 ", " + whole("year") + ", " + whole("month") + " FROM t_monthly ORDER BY item_code, lotno");
+        EXPECT_FALSE(closed.empty());
+        EXPECT_EQ(closed, rows("SELECT d.item_code, d.lotno, " + moved("'11'") + ", " + whole("sum(d.realnum)") + ", " +
+                               moved("'21', '25', '26'") + ", '" + std::to_string(period->year) + "', '" +
+                               std::to_string(period->month) +
+                               "' FROM t_detail d WHERE d.realnum <> 0 GROUP BY d.item_code, d.lotno ORDER BY 1, 2"));
+        EXPECT_EQ(one("SELECT count(*) FROM t_total WHERE coalesce(oldnum, 0) <> coalesce(realnum, 0)"), "0");
+        // One close per opening of the screen.
+        EXPECT_FALSE(control<QPushButton>(*monthly, "StartBTN")->isEnabled());
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -531,6 +594,7 @@ const std::vector<Day::Step>& Day::steps()
         {"HostImport", &Day::hostImport},
         {"Shipping", &Day::shipping},
         {"DailyClose", &Day::dailyClose},
+        {"MonthlyClose", &Day::monthlyClose},
     };
     return day;
 }
@@ -630,6 +694,11 @@ TEST_P(Day, S14_AGoodsOutResultCorrected)
                    lines.textMatrix(1, kLineCol)),
               (Rows{{"checked"}}));
     EXPECT_FALSE(control<QPushButton>(*inquiry, "cmd_save")->isEnabled());
+}
+
+TEST_P(Day, S15_TheMonthlyClose)
+{
+    through("MonthlyClose");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -1,6 +1,7 @@
 #include "warehouse/mainwindow/screens.h"
 
 #include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/closing/frm_monthly.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
@@ -76,6 +77,13 @@ QWidget* makeDayProcess(const ScreenContext& context)
     return new closing::Frm_DayProcess(context);
 }
 
+// The monthly close, which disables the main window while it runs.
+QWidget* makeMonthly(const ScreenContext& context)
+{
+    closing::SetMonthlyCloseHost([] { return static_cast<QWidget*>(Frm_sys::instance()); });
+    return new closing::Frm_Monthly(context);
+}
+
 // The production order screen, whose expansion writes its mixing lines
 // through the program's mixing records.
 QWidget* makePPlan(const ScreenContext& context)
@@ -115,6 +123,7 @@ const ScreenRow kScreens[] = {
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
+    {closing::Frm_Monthly::kFormName, &makeMonthly},
     {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
     {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
     {shipping::Frm_Allowance::kFormName, &make<shipping::Frm_Allowance>},
