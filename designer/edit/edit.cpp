@@ -4,6 +4,7 @@
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
 #include "designer/image_object.h"
+#include "designer/numeric_objects.h"
 #include "designer/period_object.h"
 #include "designer/shapes.h"
 #include "designer/text_object.h"
@@ -78,12 +79,12 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .defaults = imageDefaults,
      .load = loadImageObject,
      .store = storeImageObject},
-    {7, "DIALOG_COUNTER"},
-    {8, "DIALOG_COMPUTE"},
-    {9, "DIALOG_INCDEC"},
-    {10, "DIALOG_TOTAL"},
-    {11, "DIALOG_PRINTNO"},
-    {12, "DIALOG_UNITNO"},
+    {.kind = 7, .dialog = "DIALOG_COUNTER", .load = loadCounterObject, .store = storeCounterObject, .workingCopyOf = 1},
+    {.kind = 8, .dialog = "DIALOG_COMPUTE", .load = loadComputeObject, .store = storeComputeObject, .workingCopyOf = 1},
+    {.kind = 9, .dialog = "DIALOG_INCDEC", .load = loadIncDecObject, .store = storeIncDecObject, .workingCopyOf = 1},
+    {.kind = 10, .dialog = "DIALOG_TOTAL", .load = loadTotalObject, .store = storeTotalObject, .workingCopyOf = 1},
+    {.kind = 11, .dialog = "DIALOG_PRINTNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
+    {.kind = 12, .dialog = "DIALOG_UNITNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {13, "DIALOG_CALLOUT"},
     {14, "DIALOG_HISTORY"},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
