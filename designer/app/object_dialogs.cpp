@@ -7,6 +7,7 @@
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "image_dialog.h"
+#include "numeric_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
@@ -41,6 +42,14 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
     return Run(owner, runner, d, w, s, m, d.shapeHooks());
 }
 
+template <DialogResult (*Run)(QWidget*, DialogRunner&, SubDialogs&, const Workspace&, EditSession&,
+                              labelformat::FormatMessages&)>
+DialogResult runNumericDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w,
+                              EditSession& s, labelformat::FormatMessages& m)
+{
+    return Run(owner, runner, d, w, s, m);
+}
+
 constexpr std::uint16_t kMsgNotAvailableYet = 40990;
 
 struct TemplateRow {
@@ -62,6 +71,12 @@ constexpr TemplateRow kTemplates[] = {
         labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
     {"DIALOG_IMAGE", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                         labelformat::FormatMessages& m) { return runImageDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_COUNTER", runNumericDialog<runCounterDialog>},
+    {"DIALOG_COMPUTE", runNumericDialog<runComputeDialog>},
+    {"DIALOG_INCDEC", runNumericDialog<runIncDecDialog>},
+    {"DIALOG_TOTAL", runNumericDialog<runTotalDialog>},
+    {"DIALOG_PRINTNO", runNumericDialog<runNumberDialog>},
+    {"DIALOG_UNITNO", runNumericDialog<runNumberDialog>},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
