@@ -7,6 +7,7 @@
 #include "designer/numeric_objects.h"
 #include "designer/period_object.h"
 #include "designer/shapes.h"
+#include "designer/split_cell.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
@@ -99,7 +100,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {24, "DIALOG_SUBLABEL"},
     {25, "DIALOG_CONDREFER"},
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
-    {27, "DIALOG_SPLIT"},
+    {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
     {28, "DIALOG_REPTIM"},
     {29, "DIALOG_HISTORY"},
     {30, nullptr},

@@ -9,9 +9,7 @@
 #include "fixed_objects.h"
 #include "labelformat/kinds.h"
 #include "platform/test_cases.h"
-
-#include <QByteArray>
-#include <QProcess>
+#include "python_struct.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +21,6 @@ namespace designer::testing {
 namespace {
 
 namespace lf = labelformat;
-
-// The bytes a Python script leaves in out, a bytearray that starts as base.
-std::string pythonStruct(const std::string& base, const std::string& script)
-{
-    const QByteArray hex = QByteArray::fromStdString(base).toHex();
-    const std::string program = "import struct, sys\nout = bytearray.fromhex('" + hex.toStdString() + "')\n" + script +
-                                "\nsys.stdout.write(out.hex())\n";
-    QProcess p;
-    p.start("python3", {"-c", QString::fromStdString(program)});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return "(python3 failed: " + p.readAllStandardError().toStdString() + ")";
-    return QByteArray::fromHex(p.readAllStandardOutput()).toStdString();
-}
 
 // What every kind's script starts with: no characters per line, no
 // stretching, the number of characters at 66.
