@@ -8,6 +8,7 @@
 #include "designer/period_object.h"
 #include "designer/shapes.h"
 #include "designer/split_cell.h"
+#include "designer/structure_objects.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
@@ -97,14 +98,22 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {22, "DIALOG_ITEMJUMP"},
     {23, nullptr},
-    {24, "DIALOG_SUBLABEL"},
+    {.kind = 24,
+     .dialog = "DIALOG_SUBLABEL",
+     .load = loadSubLabelObject,
+     .store = storeSubLabelObject,
+     .open = EditSubLabelObjectFnSW},
     {25, "DIALOG_CONDREFER"},
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
-    {28, "DIALOG_REPTIM"},
+    {.kind = 28, .dialog = "DIALOG_REPTIM", .load = loadRepeatObject, .store = storeRepeatObject},
     {29, "DIALOG_HISTORY"},
     {30, nullptr},
-    {31, "DIALOG_INSERTLABEL"},
+    {.kind = 31,
+     .dialog = "DIALOG_INSERTLABEL",
+     .load = loadInsertedLabelObject,
+     .store = storeInsertedLabelObject,
+     .open = EditInsertedLabelObjectFnSW},
 }};
 
 bool placed(std::uint8_t kind)
@@ -195,10 +204,16 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
 
 int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
 {
-    labelformat::FormatDocument& doc = w_.doc;
     // The history dialog serves return data too.
     const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
     if (k.open) return k.open(*this, row, isNew);
+    return openWithSteps(row, kind, isNew);
+}
+
+int EditProtocol::openWithSteps(std::size_t row, std::uint8_t kind, bool isNew)
+{
+    labelformat::FormatDocument& doc = w_.doc;
+    const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
     const labelformat::FmtHeader& h = doc.header();
     EditSession s;
     s.row = row;
@@ -220,6 +235,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
         s.edit.kindSource = e.kindSource;
         s.edit.flags = e.flags;
         s.edit.dataLength = e.dataLength;
+        s.entryOption = e.option;
         if (placed(kind) && s.working.size() >= kRecY + 2) {
             labelformat::RecordView r(s.working, 0, static_cast<std::uint32_t>(s.working.size()));
             s.editX = MmToDotFnSW(static_cast<std::int16_t>(r.i16(kRecX) + h.leftMargin), w_.density);
@@ -254,6 +270,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
     entry.kindSource = s.edit.kindSource;
     entry.flags = s.edit.flags;
     entry.dataLength = s.edit.dataLength;
+    entry.option = s.entryOption;
     doc.entries()[row] = entry;
     if (doc.appendRecord(row, s.working) != 0) {
         // Nothing half-written stays: a new row goes again; an existing
