@@ -8,6 +8,7 @@
 #include "font_dialog.h"
 #include "image_dialog.h"
 #include "numeric_dialogs.h"
+#include "structure_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
@@ -44,7 +45,7 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
 
 template <DialogResult (*Run)(QWidget*, DialogRunner&, SubDialogs&, const Workspace&, EditSession&,
                               labelformat::FormatMessages&)>
-DialogResult runNumericDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w,
+DialogResult runEditDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w,
                               EditSession& s, labelformat::FormatMessages& m)
 {
     return Run(owner, runner, d, w, s, m);
@@ -71,12 +72,14 @@ constexpr TemplateRow kTemplates[] = {
         labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
     {"DIALOG_IMAGE", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                         labelformat::FormatMessages& m) { return runImageDialog(owner, runner, d, w, s, m); }},
-    {"DIALOG_COUNTER", runNumericDialog<runCounterDialog>},
-    {"DIALOG_COMPUTE", runNumericDialog<runComputeDialog>},
-    {"DIALOG_INCDEC", runNumericDialog<runIncDecDialog>},
-    {"DIALOG_TOTAL", runNumericDialog<runTotalDialog>},
-    {"DIALOG_PRINTNO", runNumericDialog<runNumberDialog>},
-    {"DIALOG_UNITNO", runNumericDialog<runNumberDialog>},
+    {"DIALOG_COUNTER", runEditDialog<runCounterDialog>},
+    {"DIALOG_COMPUTE", runEditDialog<runComputeDialog>},
+    {"DIALOG_INCDEC", runEditDialog<runIncDecDialog>},
+    {"DIALOG_TOTAL", runEditDialog<runTotalDialog>},
+    {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
+    {"DIALOG_INSERTLABEL", runEditDialog<runInsertedLabelDialog>},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
