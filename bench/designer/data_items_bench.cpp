@@ -21,7 +21,7 @@ void BM_ExpressionCheckAndLengths(benchmark::State& state)
     DesignerEnv env;
     std::vector<Object> objects;
     for (int i = 0; i < 998; ++i)
-        objects.push_back(text(static_cast<std::int16_t>(i % 100), static_cast<std::int16_t>(i / 100)));
+        objects.push_back(box(static_cast<std::int16_t>(i % 100), static_cast<std::int16_t>(i / 100), 5, 5));
     Object compute = smallest(labelformat::kKindCompute);
     objects.push_back(compute);
     env.openObjects(objects);
