@@ -79,6 +79,7 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
+    {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
     {"DIALOG_INSERTLABEL", runEditDialog<runInsertedLabelDialog>},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
