@@ -6,6 +6,7 @@
 #include "designer/text_object.h"
 #include "dialog_script.h"
 #include "numeric_dialogs.h"
+#include "structure_dialogs.h"
 #include "platform/test_cases.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,41 @@ TEST(PrintNumberDialog, SecondObjectCannotLink)
     EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(env.doc().record(1).u8(kLinkFlag), 1);
     EXPECT_EQ(env.doc().record(1).u16(kLinkObject), 1);
+}
+
+// A format made through the dialogs: two texts, a computed expression, a
+// counter, an increment, a total, a print number and a sub-label with its
+// members; saved, and reopened and saved again byte for byte.
+TEST(DataItemsEndToEnd, MadeThroughTheDialogsSavedAndReopenedTheSame)
+{
+    ObjectDialogEnv env;
+    env.open(textsOfLengths({3, 4}));
+    Spec subSpec;
+    subSpec.objects = {smallest(lf::kKindReturnData), smallest(lf::kKindReturnData)};
+    const fs::path sub = env.dir / "sub.fmt";
+    platform::testing::writeFile(sub, labelformat::testing::build(subSpec));
+    auto& scripts = env.runner.scripts;
+    scripts["DIALOG_COMPUTE"] = {{press(app::kIdCalcExpressionMode), type(app::kIdCalcExpression, "#1*(#2-1.5)"),
+                                  type(app::kIdNumDecimals, "2"), kOk}};
+    scripts["DIALOG_COUNTER"] = {{press(app::kIdCounterFirst + 2), kOk}};
+    scripts["DIALOG_INCDEC"] = {{type(app::kIdIncStart, "10"), type(app::kIdIncStep, "1"), press(app::kIdIncDown), kOk}};
+    scripts["DIALOG_TOTAL"] = {{type(app::kIdTotalObject, "1"), kOk}};
+    scripts["DIALOG_PRINTNO"] = {{kOk}};
+    scripts["DIALOG_SUBLABEL"] = {{press(app::kIdSubBrowse), kOk}};
+    env.runner.files = {sub.string()};
+    for (std::uint8_t kind : {lf::kKindCompute, lf::kKindCounter, lf::kKindIncrement, lf::kKindTotal,
+                              lf::kKindPrintNumber, lf::kKindSubLabel})
+        env.frame.FmtCommandFnV(2450 + kind);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    EXPECT_TRUE(env.dialogs.missing().empty());
+    ASSERT_EQ(env.doc().count(), 2u + 6u + 2u);
+    EXPECT_EQ(env.doc().entries()[8].kindSource, 0x9E);
+    const fs::path saved = env.dir / "items.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, 10), bytes);
 }
 
 }  // namespace
