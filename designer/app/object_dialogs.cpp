@@ -8,6 +8,7 @@
 #include "font_dialog.h"
 #include "image_dialog.h"
 #include "numeric_dialogs.h"
+#include "split_dialogs.h"
 #include "structure_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
@@ -80,6 +81,7 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
+    {"DIALOG_SPLIT", runEditDialog<runSplitDialog>},
     {"DIALOG_INSERTLABEL", runEditDialog<runInsertedLabelDialog>},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
@@ -134,6 +136,11 @@ ColumnList ObjectDialogs::columnList()
 bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 {
     return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::splitInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList(), true);
 }
 
 bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)
