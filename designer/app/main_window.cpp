@@ -5,6 +5,7 @@
 #include "colour_window.h"
 #include "common/yvlib.h"
 #include "database_dialog.h"
+#include "format_dialogs.h"
 #include "help_line.h"
 #include "label_view.h"
 #include "layout_dialog.h"
@@ -13,6 +14,7 @@
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "print_commands.h"
+#include "toolbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -341,6 +343,24 @@ void MainWindow::showAbout()
 bool MainWindow::layoutDialog(labelformat::FmtHeader& header)
 {
     return dialogs::runLayoutDialog(this, runner_, messages_, header, dialogs::printerLayoutLimits(header.condition));
+}
+
+bool MainWindow::countersDialog(labelformat::FmtHeader& header)
+{
+    return runCountersDialog(this, runner_, messages_, header);
+}
+
+bool MainWindow::printMethodDialog(labelformat::FmtHeader& header)
+{
+    return runPrintMethodDialog(this, runner_, header);
+}
+
+bool MainWindow::gridDialog(GridSettings& grid)
+{
+    int step = view_->feed().gestures().moveStep();
+    if (!runGridDialog(this, runner_, grid, step)) return false;
+    toolbar_->SetMoveStepFnV(step);
+    return true;
 }
 
 bool MainWindow::databaseDialog(labelformat::FmtHeader& header)

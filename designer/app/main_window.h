@@ -55,6 +55,9 @@ public:
     void showAbout() override;
     bool layoutDialog(labelformat::FmtHeader& header) override;
     bool databaseDialog(labelformat::FmtHeader& header) override;
+    bool countersDialog(labelformat::FmtHeader& header) override;
+    bool printMethodDialog(labelformat::FmtHeader& header) override;
+    bool gridDialog(GridSettings& grid) override;
     void notYet(const CommandRow& row) override;
     void commandsChanged() override;
     ClientSize canvasClient() const override;

@@ -7,6 +7,9 @@
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "image_dialog.h"
+#include "numeric_dialogs.h"
+#include "split_dialogs.h"
+#include "structure_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
@@ -41,6 +44,14 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
     return Run(owner, runner, d, w, s, m, d.shapeHooks());
 }
 
+template <DialogResult (*Run)(QWidget*, DialogRunner&, SubDialogs&, const Workspace&, EditSession&,
+                              labelformat::FormatMessages&)>
+DialogResult runEditDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w,
+                              EditSession& s, labelformat::FormatMessages& m)
+{
+    return Run(owner, runner, d, w, s, m);
+}
+
 constexpr std::uint16_t kMsgNotAvailableYet = 40990;
 
 struct TemplateRow {
@@ -62,6 +73,16 @@ constexpr TemplateRow kTemplates[] = {
         labelformat::FormatMessages& m) { return runPeriodDialog(owner, runner, d, w, s, m, d.sampleTime()); }},
     {"DIALOG_IMAGE", [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                         labelformat::FormatMessages& m) { return runImageDialog(owner, runner, d, w, s, m); }},
+    {"DIALOG_COUNTER", runEditDialog<runCounterDialog>},
+    {"DIALOG_COMPUTE", runEditDialog<runComputeDialog>},
+    {"DIALOG_INCDEC", runEditDialog<runIncDecDialog>},
+    {"DIALOG_TOTAL", runEditDialog<runTotalDialog>},
+    {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
+    {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
+    {"DIALOG_SPLIT", runEditDialog<runSplitDialog>},
+    {"DIALOG_INSERTLABEL", runEditDialog<runInsertedLabelDialog>},
     {"DIALOG_QRCODE", run2dCodeDialog},
     {"DIALOG_PDFCODE", run2dCodeDialog},
     {"DIALOG_DATAMATRIX", run2dCodeDialog},
@@ -115,6 +136,11 @@ ColumnList ObjectDialogs::columnList()
 bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 {
     return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
+bool ObjectDialogs::splitInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList(), true);
 }
 
 bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)

@@ -4,8 +4,11 @@
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
 #include "designer/image_object.h"
+#include "designer/numeric_objects.h"
 #include "designer/period_object.h"
 #include "designer/shapes.h"
+#include "designer/split_cell.h"
+#include "designer/structure_objects.h"
 #include "designer/text_object.h"
 #include "designer/two_d_object.h"
 #include "labelformat/kinds.h"
@@ -78,12 +81,12 @@ constexpr std::array<EditKind, 32> kEditKinds{{
      .defaults = imageDefaults,
      .load = loadImageObject,
      .store = storeImageObject},
-    {7, "DIALOG_COUNTER"},
-    {8, "DIALOG_COMPUTE"},
-    {9, "DIALOG_INCDEC"},
-    {10, "DIALOG_TOTAL"},
-    {11, "DIALOG_PRINTNO"},
-    {12, "DIALOG_UNITNO"},
+    {.kind = 7, .dialog = "DIALOG_COUNTER", .load = loadCounterObject, .store = storeCounterObject, .workingCopyOf = 1},
+    {.kind = 8, .dialog = "DIALOG_COMPUTE", .load = loadComputeObject, .store = storeComputeObject, .workingCopyOf = 1},
+    {.kind = 9, .dialog = "DIALOG_INCDEC", .load = loadIncDecObject, .store = storeIncDecObject, .workingCopyOf = 1},
+    {.kind = 10, .dialog = "DIALOG_TOTAL", .load = loadTotalObject, .store = storeTotalObject, .workingCopyOf = 1},
+    {.kind = 11, .dialog = "DIALOG_PRINTNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
+    {.kind = 12, .dialog = "DIALOG_UNITNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {13, "DIALOG_CALLOUT"},
     {14, "DIALOG_HISTORY"},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
@@ -95,14 +98,22 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {22, "DIALOG_ITEMJUMP"},
     {23, nullptr},
-    {24, "DIALOG_SUBLABEL"},
+    {.kind = 24,
+     .dialog = "DIALOG_SUBLABEL",
+     .load = loadSubLabelObject,
+     .store = storeSubLabelObject,
+     .open = EditSubLabelObjectFnSW},
     {25, "DIALOG_CONDREFER"},
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
-    {27, "DIALOG_SPLIT"},
-    {28, "DIALOG_REPTIM"},
+    {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
+    {.kind = 28, .dialog = "DIALOG_REPTIM", .load = loadRepeatObject, .store = storeRepeatObject},
     {29, "DIALOG_HISTORY"},
     {30, nullptr},
-    {31, "DIALOG_INSERTLABEL"},
+    {.kind = 31,
+     .dialog = "DIALOG_INSERTLABEL",
+     .load = loadInsertedLabelObject,
+     .store = storeInsertedLabelObject,
+     .open = EditInsertedLabelObjectFnSW},
 }};
 
 bool placed(std::uint8_t kind)
@@ -193,10 +204,16 @@ void EditProtocol::EditObjectFnV(std::size_t row, std::uint8_t kind)
 
 int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
 {
-    labelformat::FormatDocument& doc = w_.doc;
     // The history dialog serves return data too.
     const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
     if (k.open) return k.open(*this, row, isNew);
+    return openWithSteps(row, kind, isNew);
+}
+
+int EditProtocol::openWithSteps(std::size_t row, std::uint8_t kind, bool isNew)
+{
+    labelformat::FormatDocument& doc = w_.doc;
+    const EditKind& k = editKind(kind == labelformat::kKindReturnData ? std::uint8_t{labelformat::kKindHistory} : kind);
     const labelformat::FmtHeader& h = doc.header();
     EditSession s;
     s.row = row;
@@ -218,6 +235,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
         s.edit.kindSource = e.kindSource;
         s.edit.flags = e.flags;
         s.edit.dataLength = e.dataLength;
+        s.entryOption = e.option;
         if (placed(kind) && s.working.size() >= kRecY + 2) {
             labelformat::RecordView r(s.working, 0, static_cast<std::uint32_t>(s.working.size()));
             s.editX = MmToDotFnSW(static_cast<std::int16_t>(r.i16(kRecX) + h.leftMargin), w_.density);
@@ -252,6 +270,7 @@ int EditProtocol::openKind(std::size_t row, std::uint8_t kind, bool isNew)
     entry.kindSource = s.edit.kindSource;
     entry.flags = s.edit.flags;
     entry.dataLength = s.edit.dataLength;
+    entry.option = s.entryOption;
     doc.entries()[row] = entry;
     if (doc.appendRecord(row, s.working) != 0) {
         // Nothing half-written stays: a new row goes again; an existing

@@ -24,7 +24,6 @@ using M = Menu;
 // Parts of the designer that later work brings.
 constexpr const char* kRecentList = "the recent format list";
 constexpr const char* kConditionDialog = "the print-condition dialog";
-constexpr const char* kMethodDialogs = "the counter, grid and print-method dialogs";
 constexpr const char* kPrinting = "printing and feeding from the designer";
 constexpr const char* kObjectList = "the object list";
 constexpr const char* kGestures = "the canvas gestures";
@@ -67,9 +66,9 @@ constexpr std::array kCommands{
     CommandRow{2096, 2098, M::Layout, "Turn format %d", nullptr, &F::cmdRotate, E::Always, nullptr},
     CommandRow{2124, 2124, M::Layout, "Label &layout...", nullptr, &F::LayoutDlgFnV, E::Always, nullptr},
     CommandRow{2125, 2125, M::Layout, "&Database link...", nullptr, &F::DatabaseDlgFnV, E::Always, nullptr},
-    CommandRow{2129, 2129, M::Layout, "&Grid...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
-    CommandRow{2003, 2003, M::Layout, "Print &method...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
-    CommandRow{2004, 2004, M::Layout, "Format &counters...", nullptr, &F::cmdLater, E::Always, kMethodDialogs},
+    CommandRow{2129, 2129, M::Layout, "&Grid...", nullptr, &F::GridDlgFnV, E::Always, nullptr},
+    CommandRow{2003, 2003, M::Layout, "Print &method...", nullptr, &F::FmtMethodDlgFnV, E::Always, nullptr},
+    CommandRow{2004, 2004, M::Layout, "Format &counters...", nullptr, &F::FmtCntDlgFnV, E::Always, nullptr},
     CommandRow{2451, 2472, M::Object, "New object of kind %d", nullptr, &F::cmdNewObject, E::Always, nullptr},
     CommandRow{2474, 2478, M::Object, "New object of kind %d", nullptr, &F::cmdNewObject, E::Always, nullptr},
     CommandRow{2481, 2481, M::Object, "New inserted label", nullptr, &F::cmdNewObject, E::Always, nullptr},
@@ -610,6 +609,24 @@ void Frame::LayoutDlgFnV(int)
 void Frame::DatabaseDlgFnV(int)
 {
     if (host_.databaseDialog(doc_.header())) doc_.SetChangedFnV(true);
+}
+
+void Frame::FmtCntDlgFnV(int)
+{
+    if (host_.countersDialog(doc_.header())) doc_.SetChangedFnV(true);
+}
+
+void Frame::FmtMethodDlgFnV(int)
+{
+    if (host_.printMethodDialog(doc_.header())) doc_.SetChangedFnV(true);
+}
+
+void Frame::GridDlgFnV(int)
+{
+    if (!host_.gridDialog(w_.grid)) return;
+    // The zoom applied again draws the canvas with the new grid.
+    SetZoomFnV(w_, 0, w_.zoom, host_.canvasClient());
+    zoomChanged();
 }
 
 void Frame::cmdLater(int id)

@@ -51,10 +51,10 @@ TEST(DialogNotBuilt, SaysSoInJapaneseForAJapaneseInterface)
     ObjectDialogEnv env;
     platform::ui::ScriptedResponder boxes;
     boxes.then(platform::ui::Button::Ok);
-    env.frame.FmtCommandFnV(2457);  // a new counter
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_COUNTER"});
+    env.frame.FmtCommandFnV(2463);  // a new callout
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_CALLOUT"});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_COUNTER");
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_CALLOUT");
 }
 
 }  // namespace

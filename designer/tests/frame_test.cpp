@@ -88,10 +88,10 @@ TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)
 {
     DesignerEnv env;
     env.frame.FmtCommandFnV(2080);
-    env.frame.FmtCommandFnV(2129);
+    env.frame.FmtCommandFnV(2132);
     env.frame.FmtCommandFnV(2101);  // disabled at start
     env.frame.FmtCommandFnV(2500);
-    EXPECT_EQ(env.host.later, (std::vector<int>{2080, 2129}));
+    EXPECT_EQ(env.host.later, (std::vector<int>{2080, 2132}));
     EXPECT_EQ(env.doc().count(), 0u);
 }
 

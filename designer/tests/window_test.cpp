@@ -141,11 +141,11 @@ TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
     app::MainWindow window(std::nullopt);
     ui::ScriptedResponder boxes;
     boxes.then(ui::Button::Ok);
-    QAction* grid = action(window, 2129);
-    ASSERT_NE(grid, nullptr);
-    grid->trigger();
+    QAction* select = action(window, 2110);
+    ASSERT_NE(select, nullptr);
+    select->trigger();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nグリッド...");
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\n範囲を選択");
 }
 
 // A format kept with its zoom fitted to the window opens fitted to the

@@ -50,6 +50,8 @@ struct EditSession {
     std::int32_t editX = 0, editY = 0;
     // A polygon's points while its dialog runs (dots, margins included).
     std::vector<DotPoint> points;
+    // The entry's option byte (an inserted label's insert mode).
+    std::uint8_t entryOption = 0;
 };
 
 class EditProtocol;
@@ -90,6 +92,9 @@ public:
     void EditObjectFnV(std::size_t row, std::uint8_t kind);
     // The opener every kind follows; 0 written, -1 cancelled or refused.
     int openKind(std::size_t row, std::uint8_t kind, bool isNew);
+    // The steps every kind shares (defaults, load, dialog, store, append),
+    // which a kind's own opener runs around its own work.
+    int openWithSteps(std::size_t row, std::uint8_t kind, bool isNew);
     // The new-format command resets every kind's working copy.
     void resetWorkingCopies();
     const std::string& workingCopy(std::uint8_t kind) const { return working_[workingSlot(kind)]; }

@@ -84,6 +84,11 @@ public:
     // true when OK changed it.
     virtual bool layoutDialog(labelformat::FmtHeader&) { return false; }
     virtual bool databaseDialog(labelformat::FmtHeader&) { return false; }
+    // The format counters and the print method on the header, the grid
+    // and the move step on the canvas's settings: true after OK.
+    virtual bool countersDialog(labelformat::FmtHeader&) { return false; }
+    virtual bool printMethodDialog(labelformat::FmtHeader&) { return false; }
+    virtual bool gridDialog(GridSettings&) { return false; }
     // A command whose work comes later.
     virtual void notYet(const CommandRow& row) = 0;
     // The commands' enabled states and check marks may have changed.
@@ -172,6 +177,9 @@ public:
     // The layout and database-link dialogs over the format's header.
     void LayoutDlgFnV(int = 0);
     void DatabaseDlgFnV(int = 0);
+    void FmtCntDlgFnV(int = 0);
+    void FmtMethodDlgFnV(int = 0);
+    void GridDlgFnV(int = 0);
     void cmdLater(int id);
     // After a zoom change: the rulers, the scroll ranges, the label image.
     void zoomChanged();

@@ -174,6 +174,7 @@ public:
     int arrowKeyMode() const { return arrowMode_; }
     // The keyboard move step in 0.1 mm.
     void setMoveStep(int tenthsMm) { moveStep_ = tenthsMm; }
+    int moveStep() const { return moveStep_; }
     // The polygon being drawn or whose vertex is dragged (dots).
     const std::vector<DotPoint>& polygonPoints() const { return polygon_; }
     int clickCount() const { return clicks_; }

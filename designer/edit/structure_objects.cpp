@@ -1,0 +1,199 @@
+#include "designer/structure_objects.h"
+
+#include "designer/split_cell.h"
+#include "designer/text_object.h"
+#include "labelformat/format_document.h"
+#include "labelformat/kinds.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstring>
+
+namespace designer {
+
+namespace {
+
+namespace lf = labelformat;
+
+constexpr std::uint16_t kMsgNoObject = 50017, kMsgLastBelowFirst = 40910, kMsgNoPitch = 40911, kMsgNoCount = 40912,
+                        kMsgSecondInserted = 40022;
+constexpr std::uint16_t kSubLabelByte = lf::kKindSubLabel | kSourceNone, kMemberByte = lf::kKindSubLabelMember | kSourceNone,
+                        kInsertedByte = lf::kKindInsertedLabel | kSourceNone, kRepeatByte = lf::kKindRepeat | kSourceRefer;
+constexpr std::size_t kSplitPromptAt = 28;
+constexpr std::uint16_t kInputModeBits = 0xF;
+
+std::string cString(const std::string& area)
+{
+    return area.substr(0, area.find('\0'));
+}
+
+// The wait cursor while a sub-format is read and its members written.
+struct WaitCursor {
+    bool on = QGuiApplication::instance() != nullptr;
+    WaitCursor()
+    {
+        if (on) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (on) QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> subLabelInputs(const lf::FormatFile& sub)
+{
+    std::vector<std::string> prompts;
+    for (const lf::FmtObjectEntry& e : sub.entries) {
+        if (prompts.size() == kSubMostInputs) break;
+        if (e.source() != lf::kSourceInput || (e.flags & kInputModeBits) != 0) continue;
+        if (e.recordOffset > sub.data.size()) continue;
+        const std::string rec = sub.data.substr(e.recordOffset, e.recordSize);
+        const std::size_t at = e.kind() == lf::kKindSplitCell ? kSplitPromptAt : lf::GetFixedPartSizeFnUW(e.kind());
+        prompts.push_back(at < rec.size() ? cString(rec.substr(at)) : std::string());
+    }
+    return prompts;
+}
+
+int RefreshMembersFnSW(lf::FormatDocument& doc, std::size_t subLabelRow)
+{
+    const lf::FormatFile& sub = doc.subFormat();
+    std::size_t at = subLabelRow + 1;
+    for (const lf::FmtObjectEntry& source : sub.entries) {
+        if (source.kind() != lf::kKindReturnData) continue;
+        const std::string rec = source.recordOffset <= sub.data.size()
+                                    ? sub.data.substr(source.recordOffset, source.recordSize)
+                                    : std::string();
+        const bool member = at < doc.count() && doc.entries()[at].kind() == lf::kKindSubLabelMember;
+        if (member)
+            doc.FreeObjectRecordFnV(at);
+        else if (doc.InsertObjectEntryFnSW(at) != 0)
+            return -1;
+        lf::FmtObjectEntry e = source;
+        e.kindSource = kMemberByte;
+        doc.entries()[at] = e;
+        if (doc.appendRecord(at, rec) != 0) return -1;
+        ++at;
+    }
+    while (at < doc.count() && doc.entries()[at].kind() == lf::kKindSubLabelMember)
+        if (doc.DeleteObjectFnSW(at, true) != 0) return -1;
+    doc.SetChangedFnV(true);
+    return 0;
+}
+
+RepeatRefusal CheckRepeatFnST(int first, int last, int pitch, int count)
+{
+    if (first == 0) return {kMsgNoObject, RepeatField::First};
+    if (last == 0) return {kMsgNoObject, RepeatField::Last};
+    if (last < first) return {kMsgLastBelowFirst, RepeatField::Last};
+    if (pitch == 0) return {kMsgNoPitch, RepeatField::Pitch};
+    if (count == 0) return {kMsgNoCount, RepeatField::Count};
+    return {};
+}
+
+bool HasInsertedLabelFnBL(const lf::FormatDocument& doc)
+{
+    return std::any_of(doc.entries().begin(), doc.entries().end(),
+                       [](const lf::FmtObjectEntry& e) { return e.kind() == lf::kKindInsertedLabel; });
+}
+
+void loadSubLabelObject(EditSession& s)
+{
+    if (s.isNew) {
+        s.working.assign(kSubRecord, '\0');
+        s.edit = ObjectEditRec{};
+        s.edit.kindSource = kSubLabelByte;
+        s.edit.flags = kEntryPrinted;
+        return;
+    }
+    s.working.resize(kSubRecord, '\0');
+}
+
+void storeSubLabelObject(EditSession& s)
+{
+    s.working.resize(kSubRecord, '\0');
+    // The path keeps its NUL and the padding behind it.
+    const std::string path = cString(s.working.substr(kSubPath, kSubPathArea)).substr(0, kSubPathMost);
+    std::fill(s.working.begin() + kSubPath, s.working.end(), '\0');
+    std::copy(path.begin(), path.end(), s.working.begin() + kSubPath);
+    s.edit.kindSource = kSubLabelByte;
+    s.edit.flags &= kEntryPrinted;
+    s.edit.dataLength = 0;
+}
+
+void loadInsertedLabelObject(EditSession& s)
+{
+    if (s.isNew) {
+        s.working.assign(kInsertedPath + 1, '\0');
+        s.edit = ObjectEditRec{};
+        s.edit.kindSource = kInsertedByte;
+        s.entryOption = 0;
+    }
+}
+
+void storeInsertedLabelObject(EditSession& s)
+{
+    const std::string path =
+        s.working.size() > kInsertedPath ? cString(s.working.substr(kInsertedPath)).substr(0, kInsertedPathMost) : "";
+    s.working.resize(kInsertedPath, '\0');
+    s.working += path + '\0';
+    s.edit.kindSource = kInsertedByte;
+    s.edit.flags = 0;
+    s.edit.dataLength = 0;
+    s.entryOption &= 3;
+}
+
+void loadRepeatObject(EditSession& s)
+{
+    if (s.isNew) {
+        s.working.assign(kRepeatRecord, '\0');
+        s.edit = ObjectEditRec{};
+        s.edit.kindSource = kRepeatByte;
+        const auto own = static_cast<std::uint16_t>(s.row + 1);
+        setTextU16(s.working, kRepeatFirst, own);
+        setTextU16(s.working, kRepeatLast, own);
+        return;
+    }
+    s.working.resize(kRepeatRecord, '\0');
+    // A last number below the first shows as the first.
+    if (textU16(s.working, kRepeatLast) < textU16(s.working, kRepeatFirst))
+        setTextU16(s.working, kRepeatLast, textU16(s.working, kRepeatFirst));
+}
+
+void storeRepeatObject(EditSession& s)
+{
+    s.working.resize(kRepeatRecord, '\0');
+    s.edit.kindSource = kRepeatByte;
+    s.edit.flags = 0;
+    s.edit.dataLength = 0;
+    setTextU8(s.working, kRepeatEntryFlags, 0);
+    setTextU8(s.working, kRepeatKindByte, static_cast<std::uint8_t>(kRepeatByte));
+}
+
+int EditSubLabelObjectFnSW(EditProtocol& p, std::size_t row, bool isNew)
+{
+    if (p.openWithSteps(row, lf::kKindSubLabel, isNew) != 0) return -1;
+    lf::FormatDocument& doc = p.workspace().doc;
+    const std::string path = cString(std::string(doc.record(row).bytes()).substr(kSubPath));
+    const WaitCursor wait;
+    if (doc.LoadSubFormatFnSW(path) != 0) return -1;
+    return RefreshMembersFnSW(doc, row);
+}
+
+int EditInsertedLabelObjectFnSW(EditProtocol& p, std::size_t row, bool isNew)
+{
+    lf::FormatDocument& doc = p.workspace().doc;
+    if (isNew && HasInsertedLabelFnBL(doc)) {
+        p.messages().error(kMsgSecondInserted);
+        return -1;
+    }
+    if (p.openWithSteps(row, lf::kKindInsertedLabel, isNew) != 0) return -1;
+    doc.header().insertedLabelRow = static_cast<std::int16_t>(row);
+    doc.UpdateObjectRangeFnV();
+    return 0;
+}
+
+}  // namespace designer

@@ -1,0 +1,130 @@
+// The sub-label's dialog on the offscreen platform: the sub-format chosen
+// through the browse button lists its first ten inputs of mode 0, OK asks
+// about rows without an object, refuses an empty path, and the members
+// follow; a stored size that differs from the sub-format's marks the format
+// changed on opening.
+#include "designer/structure_objects.h"
+#include "designer/text_object.h"
+#include "dialog_script.h"
+#include "structure_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace designer::testing {
+namespace {
+
+namespace lf = labelformat;
+using app::kIdOk;
+
+const Step kOk{Act::Press, kIdOk};
+
+Object inputOf(std::uint16_t mode, const std::string& prompt)
+{
+    Object o = smallest(lf::kKindText);
+    o.kindSource = lf::kKindText | 0x20;
+    o.flags = static_cast<std::uint16_t>(0x80 | mode);
+    o.record = labelformat::testing::textRecord({.length = 4}) + prompt + '\0';
+    o.dataLength = 4;
+    return o;
+}
+
+// Twelve inputs of mode 0 behind one of mode 1, and three return data.
+fs::path writeSubFormat(const fs::path& dir)
+{
+    Spec spec;
+    spec.sheetWidth = 400;
+    spec.sheetHeight = 250;
+    spec.objects.push_back(inputOf(1, "keyed"));
+    for (int i = 0; i < 12; ++i) spec.objects.push_back(inputOf(0, "in" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i) spec.objects.push_back(smallest(lf::kKindReturnData));
+    const fs::path path = dir / "sub.fmt";
+    platform::testing::writeFile(path, labelformat::testing::build(spec));
+    return path;
+}
+
+TEST(SubLabelDialog, ChosenSubFormatListsTenInputsAndGivesMembers)
+{
+    ObjectDialogEnv env;
+    env.open(textsOfLengths({3}));
+    const fs::path sub = writeSubFormat(env.dir.path());
+    env.runner.files = {sub.string()};
+    env.runner.scripts["DIALOG_SUBLABEL"] = {{{Act::Press, app::kIdSubBrowse},
+                                              {Act::Text, app::kIdSubObjectFirst, "1"},
+                                              {Act::Press, app::kIdSubTurnFirst + 1},
+                                              kOk}};
+    env.runner.shown = [&](QDialog& d) {
+        if (d.objectName() != "DIALOG_SUBLABEL") return;
+        EXPECT_FALSE(ui::itemEnabled(&d, kIdOk).value_or(true));  // nothing loaded yet
+    };
+    env.messages.answers = {6};
+    env.frame.FmtCommandFnV(2450 + lf::kKindSubLabel);
+    EXPECT_EQ(env.messages.asked, std::vector<std::uint16_t>{50017});
+    ASSERT_EQ(env.doc().count(), 5u);
+    const std::string rec = env.record(1);
+    EXPECT_EQ(textU16(rec, kSubWidth), 400);
+    EXPECT_EQ(textU16(rec, kSubHeight), 250);
+    EXPECT_EQ(textU16(rec, kSubTurn), 1);
+    EXPECT_EQ(textU16(rec, kSubInputCount), 10);
+    EXPECT_EQ(textU16(rec, kSubInputs), 1);
+    EXPECT_EQ(rec.substr(kSubPath, sub.string().size()), sub.string());
+    for (std::size_t row = 2; row < 5; ++row) EXPECT_EQ(env.doc().entries()[row].kindSource, 0x9E);
+}
+
+TEST(SubLabelDialog, RowsShowThePromptsOfTheFirstTen)
+{
+    ObjectDialogEnv env;
+    env.open(textsOfLengths({3}));
+    env.runner.files = {writeSubFormat(env.dir.path()).string()};
+    std::vector<std::string> prompts;
+    std::vector<bool> enabled;
+    // The browse pressed by hand, the rows read before the script cancels.
+    env.runner.shown = [&](QDialog& d) {
+        qobject_cast<QAbstractButton*>(ui::dialogItem(&d, app::kIdSubBrowse))->click();
+        for (int i = 0; i < 10; ++i) {
+            prompts.push_back(ui::itemText(&d, app::kIdSubPromptFirst + i).value_or("?"));
+            enabled.push_back(ui::itemEnabled(&d, app::kIdSubObjectFirst + i).value_or(false));
+        }
+        enabled.push_back(ui::itemEnabled(&d, kIdOk).value_or(false));
+    };
+    env.frame.FmtCommandFnV(2450 + lf::kKindSubLabel);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i) expected.push_back("in" + std::to_string(i));
+    EXPECT_EQ(prompts, expected);
+    EXPECT_EQ(enabled, std::vector<bool>(11, true));
+    EXPECT_EQ(env.doc().count(), 1u);  // cancelled
+}
+
+TEST(SubLabelDialog, EmptyPathRefused40101)
+{
+    ObjectDialogEnv env;
+    env.open(textsOfLengths({3}));
+    env.runner.files = {writeSubFormat(env.dir.path()).string()};
+    env.runner.scripts["DIALOG_SUBLABEL"] = {{{Act::Press, app::kIdSubBrowse}, {Act::Text, app::kIdSubPath, ""}, kOk}};
+    env.frame.FmtCommandFnV(2450 + lf::kKindSubLabel);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{40101});
+    EXPECT_EQ(env.doc().count(), 1u);
+}
+
+TEST(SubLabelDialog, AStoredSizeOtherThanTheSubFormatsMarksTheFormatChanged)
+{
+    ObjectDialogEnv env;
+    const fs::path sub = writeSubFormat(env.dir.path());
+    Object label = smallest(lf::kKindSubLabel);
+    label.kindSource = 0x98;
+    put16(label.record, kSubWidth, 100);
+    put16(label.record, kSubHeight, 250);
+    label.record.replace(kSubPath, sub.string().size(), sub.string());
+    Spec spec = textsOfLengths({3});
+    spec.objects.push_back(label);
+    env.open(spec);
+    ASSERT_FALSE(env.doc().changed());
+    int width = 0;
+    env.runner.shown = [&](QDialog& d) { width = app::itemMm(&d, app::kIdSubWidth, 0, 9999); };
+    env.frame.edit().EditObjectFnV(1, 0);  // the dialog cancelled at once
+    EXPECT_EQ(width, 400);
+    EXPECT_TRUE(env.doc().changed());
+    EXPECT_EQ(env.doc().count(), 2u);
+}
+
+}  // namespace
+}  // namespace designer::testing
