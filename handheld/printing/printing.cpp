@@ -265,6 +265,12 @@ bool DataPrinter::printFile(const std::string& localPath, long family)
             if (r.printerType == loaded_->condition.printerType) road = &r;
         if (road) {
             RoadJob job{.format = *loaded_, .lines = lines, .error = error_};
+            if (progress_) {
+                const std::string name = fs::path(localPath).filename().string();
+                long labels = 0;
+                progress_(name, labels);
+                job.sent = [this, name, labels](long n) mutable { progress_(name, labels += n); };
+            }
             ok = road->print(*road, job);
             error_ = cutChars(error_, kMaxErrorChars);
         } else {

@@ -234,6 +234,7 @@ bool rzRoad(const Road&, RoadJob& job)
         return false;
     }
     std::vector<std::string> calls;
+    long copies = 0;
     while (std::optional<std::string> line = job.lines.next()) {
         Built b = rz::call(f, *line);
         if (!b.ok) {
@@ -241,6 +242,7 @@ bool rzRoad(const Road&, RoadJob& job)
             return false;
         }
         calls.push_back(std::move(b.bytes));
+        copies += std::max(b.copies, 0L);
     }
     const std::string printDevice = "\\PallexoII\\print.out";
     const fs::path printPath = settings::localPath(printDevice);
@@ -254,6 +256,7 @@ bool rzRoad(const Road&, RoadJob& job)
         ok = false;
     }
     renameToBak(printPath);
+    if (ok && job.sent) job.sent(copies);
     return ok;
 }
 
@@ -315,6 +318,7 @@ bool eachCopy(RoadJob& job, const char* extension, Built (*build)(const LoadedFo
         for (long copy = 0; copy < b.copies; ++copy) {
             if (!send(*bytes)) return false;
             sentAny = true;
+            if (job.sent) job.sent(1);
         }
     }
     if (!sentAny) return fail(job, "印刷するラベルがデータファイルにありませんでした。");
