@@ -280,6 +280,14 @@ TEST_F(PortableRoad, OpensOnceAndSendsEachCopy)
     EXPECT_FALSE(portableConnected());
 }
 
+TEST_F(PortableRoad, TheFileAndItsLabelsAreToldBetweenLabels)
+{
+    std::vector<std::pair<std::string, long>> told;
+    printer.onFile([&](const std::string& file, long labels) { told.emplace_back(file, labels); });
+    ASSERT_TRUE(print(0, 1, "A,2\r\nB\r\n", 1));
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, long>>{{"D.TXT", 0}, {"D.TXT", 1}, {"D.TXT", 2}, {"D.TXT", 3}}));
+}
+
 TEST_F(PortableRoad, AFailedSendReconnectsOnce)
 {
     kit.failPrints = 1;
