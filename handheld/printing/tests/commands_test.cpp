@@ -46,14 +46,14 @@ struct FormatBuilder {
     }
 };
 
-struct TextSpec {
+struct TextFields {
     std::int16_t x = 0, y = 0;
     std::uint16_t turn = 0, wp = 100, hp = 100;
     std::uint32_t flags = 0;
     std::string face = {};
     std::string text = {};
 };
-auto textFill(const TextSpec& t)
+auto textFill(const TextFields& t)
 {
     return [t](Record& r) {
         r.setU32(0, t.flags);
@@ -66,12 +66,12 @@ auto textFill(const TextSpec& t)
         r.setU16(66, static_cast<std::uint16_t>(t.text.size()));
     };
 }
-FormatBuilder& addText(FormatBuilder& b, std::uint16_t source, std::uint16_t entryFlags, const TextSpec& t)
+FormatBuilder& addText(FormatBuilder& b, std::uint16_t source, std::uint16_t entryFlags, const TextFields& t)
 {
     return b.add(labelformat::kKindText, source, entryFlags, 128, textFill(t), t.text);
 }
 
-struct CodeSpec {
+struct CodeFields {
     std::int16_t x = 0, y = 0;
     std::uint16_t turn = 0;
     std::uint8_t type = 0;
@@ -80,7 +80,7 @@ struct CodeSpec {
     std::uint32_t flags = 0;
     std::string data = {};
 };
-FormatBuilder& addCode(FormatBuilder& b, std::uint16_t source, std::uint16_t entryFlags, const CodeSpec& c)
+FormatBuilder& addCode(FormatBuilder& b, std::uint16_t source, std::uint16_t entryFlags, const CodeFields& c)
 {
     return b.add(
         labelformat::kKindBarcode, source, entryFlags, 64,
