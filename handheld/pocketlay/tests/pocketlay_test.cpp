@@ -8,6 +8,7 @@
 #include "labelformat/fmt.h"
 #include "platform/bytes.h"
 #include "platform/ui/message.h"
+#include "portable_printer.h"
 #include "printers.h"
 
 #include <QComboBox>
@@ -269,6 +270,61 @@ TEST_F(Pocketlay, APushedDataFilePrintsOnTheRzPrinterAtTheNextTick)
     EXPECT_EQ(packets[1], "{\r\nM_LBL\r\nPL 2\r\n}\r\n");
     EXPECT_TRUE(fs::exists(device("PallexoII/RZFMT/A.bak")));
     EXPECT_TRUE(p.window()->panel()->progress()->title().isEmpty());
+}
+
+TEST_F(Pocketlay, APushedDataFilePrintsOnThePortablePrinterAndItsBarcodeReads)
+{
+    withFonts();
+    sim::PortablePrinter portable;
+    printing::setPortableKit(&portable);
+    setting(settings::kHtPrinter, "1");
+    setting(settings::kBtAddress, portable.address);
+    setting(settings::kDataDir, "\\PALLEXOII\\FJFMT");
+    labelformat::FormatFile f;
+    f.header.condition.printerType = 0;
+    f.header.sheetWidth = 500;
+    f.header.sheetHeight = 300;
+    const std::string data("xxxxxx\0", 7);
+    labelformat::FmtObjectEntry e;
+    e.kindSource = static_cast<std::uint16_t>(labelformat::kKindBarcode) | labelformat::kSourceInput;
+    e.flags = labelformat::kEntryDrawn;
+    e.recordSize = static_cast<std::uint16_t>(64 + data.size());
+    e.dataLength = 6;
+    f.data.append(64, '\0');
+    f.data += data;
+    labelformat::Record r(f.data, 0, e.recordSize);
+    r.setI16(4, 50);
+    r.setI16(6, 50);
+    r.setU16(18, 25);
+    r.setU16(20, 250);
+    r.setI16(22, 150);
+    r.setU16(24, 6);
+    f.entries.push_back(e);
+    f.header.objectCount = 1;
+    writeFile(pc() / "BC.FMT", labelformat::writeFormat(f));
+    writeFile(pc() / "B.TXT", "_@BC.FMT\r\nABC123\r\n");
+    Program p(options());
+    ASSERT_FALSE(p.start());
+    EXPECT_EQ(sim::push(sim::kPcAddress, sim::kHandheldAddress, settings::pushPort(), "DGSF", "BC.FMT").status, "OK");
+    EXPECT_EQ(sim::push(sim::kPcAddress, sim::kHandheldAddress, settings::pushPort(), "DDBS", "B.TXT").status, "OK");
+    p.window()->tick();
+    EXPECT_TRUE(portable.faults.empty()) << portable.faults.front();
+    ASSERT_EQ(portable.pages.size(), 1u);
+    const sim::Page& page = portable.pages[0];
+    EXPECT_EQ(page.width, 400);
+    ASSERT_EQ(page.items.size(), 1u);
+    EXPECT_EQ(page.items[0].bytes, "ABC123");
+    const fs::path png = dir.path() / "page.png";
+    ASSERT_TRUE(sim::drawPage(page).save(QString::fromStdString(png.string())));
+    QProcess zbar;
+    zbar.start("zbarimg", {"-q", QString::fromStdString(png.string())});
+    ASSERT_TRUE(zbar.waitForFinished(30000)) << "zbarimg (zbar-tools) is needed";
+    EXPECT_EQ(zbar.readAllStandardOutput().trimmed().toStdString(), "CODE-39:ABC123");
+    EXPECT_TRUE(fs::exists(device("PallexoII/FJFMT/B.bak")));
+    EXPECT_TRUE(printing::portableConnected());
+    p.finish(0);
+    EXPECT_FALSE(printing::portableConnected());
+    EXPECT_FALSE(portable.powered);
 }
 
 }  // namespace
