@@ -327,5 +327,28 @@ TEST_F(Pocketlay, APushedDataFilePrintsOnThePortablePrinterAndItsBarcodeReads)
     EXPECT_FALSE(portable.powered);
 }
 
+TEST_F(Pocketlay, APushedDataFilePrintsOnTheStarPrinter)
+{
+    withFonts();
+    sim::StarPrinter star("127.0.0.1", ownNetwork ? printing::star::kPort : 0);
+    printing::star::setPort(star.port());
+    setting(settings::kHtPrinter, "2");
+    setting(settings::kStarIp, "127.0.0.1");
+    setting(settings::kDataDir, "\\PALLEXOII\\STFMT");
+    labelformat::FormatFile f;
+    f.header.condition.printerType = 3;
+    writeFile(pc() / "ST.FMT", labelformat::writeFormat(f));
+    writeFile(pc() / "S.TXT", "_@ST.FMT\r\n2\r\n");
+    Program p(options());
+    ASSERT_FALSE(p.start());
+    EXPECT_EQ(sim::push(sim::kPcAddress, sim::kHandheldAddress, settings::pushPort(), "DGSF", "ST.FMT").status, "OK");
+    EXPECT_EQ(sim::push(sim::kPcAddress, sim::kHandheldAddress, settings::pushPort(), "DDBS", "S.TXT").status, "OK");
+    p.window()->tick();
+    const std::vector<std::string> jobs = star.waitForJobs(2);
+    EXPECT_EQ(jobs, (std::vector<std::string>(2, "\x1B\x40\r\n\x1B\x64\x33")));
+    EXPECT_TRUE(fs::exists(device("PallexoII/STFMT/S.bak")));
+    printing::star::setPort(printing::star::kPort);
+}
+
 }  // namespace
 }  // namespace handheld::pocketlay
