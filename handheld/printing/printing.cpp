@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "handheld/fonts.h"
 #include "handheld/protocol.h"
+#include "handheld/roads.h"
 #include "handheld/settings.h"
 #include "platform/handheld/device.h"
 #include "platform/text.h"
@@ -58,16 +59,10 @@ std::string cutChars(std::string text, std::size_t n)
     return text;
 }
 
-bool notBuilt(const Road& road, RoadJob& job)
-{
-    job.error = std::string(road.name) + "への印刷はこの版ではまだ使えません。";
-    return false;
-}
-
 constexpr std::array<Road, 3> kRoads = {{
-    {.printerType = 0, .name = "携帯プリンタ", .print = notBuilt},
-    {.printerType = 1, .name = "RZプリンタ", .print = notBuilt},
-    {.printerType = 3, .name = "Starプリンタ", .print = notBuilt},
+    {.printerType = 0, .name = "携帯プリンタ", .print = portableRoad},
+    {.printerType = 1, .name = "RZプリンタ", .print = rzRoad},
+    {.printerType = 3, .name = "Starプリンタ", .print = starRoad},
 }};
 
 // A data file's lines as wide text: CP932 decoded, the line end taken off,
@@ -270,8 +265,17 @@ bool DataPrinter::printFile(const std::string& localPath, long family)
             if (r.printerType == loaded_->condition.printerType) road = &r;
         if (road) {
             RoadJob job{.format = *loaded_, .lines = lines, .error = error_};
+            if (progress_) {
+                const std::string name = fs::path(localPath).filename().string();
+                long labels = 0;
+                progress_(name, labels);
+                job.sent = [this, name, labels](long n) mutable { progress_(name, labels += n); };
+            }
             ok = road->print(*road, job);
             error_ = cutChars(error_, kMaxErrorChars);
+        } else {
+            setError("フォーマットのプリンタ種別(" + std::to_string(loaded_->condition.printerType) +
+                     ")はこの端末では印刷できません。プリンタ種別を直してください。");
         }
         settings::trace(kTag, "%s %s by %s", localPath.c_str(), ok ? "printed" : "not printed",
                         road ? road->name : "no road of its printer type");

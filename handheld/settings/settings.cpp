@@ -67,6 +67,28 @@ SocketOptions socketOptions()
             .recvTimeoutMs = number(kRecvTimeout)};
 }
 
+std::optional<std::uint32_t> ipv4(std::string_view dotted)
+{
+    std::uint32_t address = 0;
+    std::size_t pos = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (pos >= dotted.size() || dotted[pos] != '.') return std::nullopt;
+            ++pos;
+        }
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (pos < dotted.size() && dotted[pos] >= '0' && dotted[pos] <= '9' && digits < 3) {
+            value = value * 10 + static_cast<unsigned>(dotted[pos++] - '0');
+            ++digits;
+        }
+        if (digits == 0 || value > 255) return std::nullopt;
+        address = address << 8 | value;
+    }
+    if (pos != dotted.size()) return std::nullopt;
+    return address;
+}
+
 std::optional<std::string_view> formatFolder(long family)
 {
     for (const FamilyFolder& f : kFamilyFolders)

@@ -1,4 +1,5 @@
 #include "handheld/printing.h"
+#include "handheld/roads.h"
 #include "device_fixture.h"
 #include "handheld/client.h"
 #include "handheld/ferrant.h"
@@ -92,6 +93,7 @@ protected:
     {
         DeviceFixture::SetUp();
         g_printed.clear();
+        setRoadPause([](int) {});
         setting(settings::kDataDir, "\\PALLEXOII\\DATA");
         setting(settings::kHtPrinter, "1");
     }
@@ -184,10 +186,14 @@ TEST_F(Printing, FormatNamesWithFoldersStayInTheSuitesFolder)
 
 TEST_F(Printing, TheRoadTableAnswersByPrinterType)
 {
+    // No printer anywhere: every road fails at once and says why.
+    setting(settings::kRzIp, "0.0.0.0");
+    setting(settings::kStarIp, "0.0.0.0");
     struct Case {
         int printerType;
         const char* says;
-    } cases[] = {{0, "携帯プリンタ"}, {1, "RZプリンタ"}, {3, "Starプリンタ"}};
+    } cases[] = {{0, "オープン失敗  コード："}, {1, "フォーマットマクロ(\\PallexoII\\T.mac)送信に失敗しました。"},
+                 {3, "Starプリンタのアドレスが正しくありません。"}};
     DataPrinter printer;
     for (const Case& c : cases) {
         writeFile(formats("T.FMT"), format(c.printerType));
@@ -196,11 +202,10 @@ TEST_F(Printing, TheRoadTableAnswersByPrinterType)
         EXPECT_TRUE(printer.errorText().starts_with(c.says)) << printer.errorText();
         EXPECT_TRUE(fs::exists(data("T.TXT")));
     }
-    // A type without a road fails and leaves the text of the last failure.
-    const std::string before = printer.errorText();
+    // A type without a road fails with a text of its own, not the last one.
     writeFile(formats("T.FMT"), format(2));
     EXPECT_FALSE(printer.printFile(data("T.TXT").string(), 1));
-    EXPECT_EQ(printer.errorText(), before);
+    EXPECT_TRUE(printer.errorText().starts_with("フォーマットのプリンタ種別(2)は")) << printer.errorText();
     // The head density follows the printer type.
     writeFile(formats("T.FMT"), format(1));
     printer.printFile(data("T.TXT").string(), 1);
@@ -291,7 +296,9 @@ TEST_F(Printing, APushedFormatAndDataFileAreFoundLoadedAndGivenUp)
     DataPrinter printer;
     EXPECT_EQ(printer.scan(currentSettings()), std::vector<std::string>{"A.TXT"});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.starts_with("Starプリンタ")) << boxes.shown()[0].text;
+    // The line's first field is its copy count, 'x,y' reads as none.
+    EXPECT_TRUE(boxes.shown()[0].text.starts_with("印刷するラベルがデータファイルにありませんでした。"))
+        << boxes.shown()[0].text;
     EXPECT_EQ(filesIn(device("PallexoII/FJFMT")), (std::vector<std::string>{"A.bak", "LABEL.FMT"}));
 }
 

@@ -63,6 +63,8 @@ struct RoadJob {
     const LoadedFormat& format;
     Lines& lines;
     std::string& error;
+    // Called for every label handed to the printer, when set.
+    std::function<void(long labels)> sent = {};
 };
 struct Road {
     int printerType;
@@ -92,12 +94,17 @@ public:
     // Prints one data file; on success it is renamed ".bak".
     bool printFile(const std::string& localPath, long family);
     const std::string& errorText() const { return error_; }
+    // Told the file being printed and the labels sent so far, before its
+    // first label and after each.
+    using Progress = std::function<void(const std::string& file, long labels)>;
+    void onFile(Progress progress) { progress_ = std::move(progress); }
     const std::optional<LoadedFormat>& loaded() const { return loaded_; }
 
 private:
     bool loadFormat(const std::string& name, long family);
     void setError(std::string text);
     std::span<const Road> roads_;
+    Progress progress_;
     std::optional<LoadedFormat> loaded_;
     std::string error_;
 };

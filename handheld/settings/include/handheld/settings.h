@@ -29,6 +29,16 @@ inline constexpr Key kSendTimeout{"Winsock", "SENDTIMEOUT", "10000", 32};
 inline constexpr Key kRecvTimeout{"Winsock", "RECVTIMEOUT", "10000", 32};
 inline constexpr Key kDataDir{"BackPrinting", "DataDir", "\\PALLEXOII\\DATA", 260};
 inline constexpr Key kPatterns{"BackPrinting", "AUTOLOADFILEEXT", "*.TXT,*.csv", 128};
+// The printers on the LAN and the portable printer's Bluetooth address.
+// One default each, the same for printing and for the settings dialog.
+inline constexpr Key kRzIp{"System Data", "RZIPaddress", "192.168.0.53", 64};
+inline constexpr Key kRzPort{"System Data", "Port", "10000", 32};
+inline constexpr Key kStarIp{"System Data", "STIPaddress", "192.168.0.1", 64};
+inline constexpr Key kBtAddress{"HT_SETTING", "BTADDR", "", 12};
+
+// A dotted IPv4 address of four numbers 0 to 255 (first number in the
+// highest byte), or nothing.
+std::optional<std::uint32_t> ipv4(std::string_view dotted);
 
 // The value, or the key's default when it is missing.
 std::string text(const Key& key);

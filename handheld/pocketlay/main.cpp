@@ -1,0 +1,6 @@
+#include "handheld/pocketlay.h"
+
+int main(int argc, char** argv)
+{
+    return handheld::pocketlay::run(argc, argv);
+}
