@@ -14,6 +14,7 @@
 #include "warehouse/production/combination.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
+#include "warehouse/products/screens/product_screens.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/shipping/frm_omoniter.h"
@@ -103,6 +104,7 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {production::Frm_PPlan::kFormName, &makePPlan},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
+    {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},
