@@ -105,6 +105,8 @@ const ScreenRow kScreens[] = {
     {production::Frm_PPlan::kFormName, &makePPlan},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
+    {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,
+     &products::screens::ProductGridModeBuilt},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},

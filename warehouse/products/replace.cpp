@@ -74,9 +74,10 @@ SqlParams Cls_Replace::key() const
 std::int32_t Cls_Replace::GetDatList()
 {
     return guardedAs<std::int32_t>("GetDatList", 0, [&] {
-        return toResultFile("SELECT DISTINCT group_no, ver_no, srcgoods, destgoods, status, indexno FROM t_replace "
-                            "WHERE orderno = ? ORDER BY indexno",
-                            {OrderNo});
+        return toResultFile(
+            "SELECT DISTINCT group_no, ver_no, srcgoods, destgoods, status, indexno FROM t_replace "
+            "WHERE orderno = ? ORDER BY indexno",
+            {OrderNo});
     });
 }
 
@@ -95,10 +96,11 @@ std::int32_t Cls_Replace::GetDatList2(const std::string& DateTime, const std::st
         contains(dest, "destgoods");
         SqlParams p{DateTime, DateTime2};
         p.insert(p.end(), f.params.begin(), f.params.end());
-        return toResultFile("SELECT orderno, group_no, ver_no, srcgoods, destgoods, status, indexno FROM t_replace "
-                            "WHERE orderno >= ? AND orderno <= ? AND status IN ('1', '3', '4')" +
-                                f.sql + " ORDER BY orderno, indexno",
-                            p);
+        return toResultFile(
+            "SELECT orderno, group_no, ver_no, srcgoods, destgoods, status, indexno FROM t_replace "
+            "WHERE orderno >= ? AND orderno <= ? AND status IN ('1', '3', '4')" +
+                f.sql + " ORDER BY orderno, indexno",
+            p);
     });
 }
 
@@ -122,9 +124,10 @@ std::int32_t Cls_Replace::AddNew(std::int16_t flag)
                       {"ver_no", ver_no},
                       {"srcgoods", SrcGoods},
                       {"destgoods", destgoods}}) &&
-            execute("INSERT INTO t_replace (orderno, indexno, group_no, ver_no, srcgoods, destgoods, status) VALUES "
-                    "(?, ?, ?, ?, ?, ?, ?)",
-                    {k[0], k[1], Group_no, ver_no, SrcGoods, destgoods, flag == 0 ? "0" : "1"}) &&
+            execute(
+                "INSERT INTO t_replace (orderno, indexno, group_no, ver_no, srcgoods, destgoods, status) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?)",
+                {k[0], k[1], Group_no, ver_no, SrcGoods, destgoods, flag == 0 ? "0" : "1"}) &&
             scope.Commit();
         if (ok) return 1;
         frame::ErrorBox(records::kAddFailedBox);
@@ -137,15 +140,13 @@ std::int32_t Cls_Replace::Update()
     return guardedAs<std::int32_t>("Update", 0, [&]() -> std::int32_t {
         SqlParams p{Group_no, ver_no, SrcGoods, destgoods};
         for (auto& v : key()) p.push_back(v);
-        const bool ok = writable("Update", "t_replace",
-                                 {{"group_no", Group_no},
-                                  {"ver_no", ver_no},
-                                  {"srcgoods", SrcGoods},
-                                  {"destgoods", destgoods}}) &&
-                        execute(std::string("UPDATE t_replace SET group_no = ?, ver_no = ?, srcgoods = ?, "
-                                            "destgoods = ?") +
-                                    kKey,
-                                p);
+        const bool ok =
+            writable("Update", "t_replace",
+                     {{"group_no", Group_no}, {"ver_no", ver_no}, {"srcgoods", SrcGoods}, {"destgoods", destgoods}}) &&
+            execute(std::string("UPDATE t_replace SET group_no = ?, ver_no = ?, srcgoods = ?, "
+                                "destgoods = ?") +
+                        kKey,
+                    p);
         if (ok) return 1;
         frame::ErrorBox(records::kUpdateFailedBox);
         return records::kFailed;
@@ -243,8 +244,7 @@ std::int32_t Cls_Replace::move(const std::string& goods, const std::string& type
             return records::kFailed;
         }
         const stockrows::Statement issue = stockrows::issueFromRow(row, "1", now, now);
-        if (!execute(issue.text, frame::SqlParamsOf(issue.params)) || !execute(kCellOut, cell))
-            return records::kFailed;
+        if (!execute(issue.text, frame::SqlParamsOf(issue.params)) || !execute(kCellOut, cell)) return records::kFailed;
     } else {
         const stockrows::Statement add = stockrows::addToRow(row, "1", now);
         if (!execute(add.text, frame::SqlParamsOf(add.params)) || !execute(kCellIn, cell)) return records::kFailed;

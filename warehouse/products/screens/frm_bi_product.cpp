@@ -128,14 +128,22 @@ std::string oneLine(std::string memo)
 // The dialog's controls, bound once when it is built.
 struct Frm_BI_Product::Controls {
     explicit Controls(const kit::ControlMap& m)
-        : code(m.get<QLineEdit>("edt_Code")), symbol(m.get<QLineEdit>("edt_symbol")),
-          name(m.get<QLineEdit>("edt_UnitName")), stdValue(m.get<QLineEdit>("edt_Std_Value")),
-          tare(m.get<QLineEdit>("edt_Tare")), memo(m.get<QLineEdit>("edt_memo1")),
-          klass(m.get<QComboBox>("cmb_product_class")), unit(m.get<QComboBox>("Cmb_Unit")),
-          scale(m.get<QComboBox>("Cmb_ScaleMode")), stock(m.get<QComboBox>("cmb_Stock")),
-          cell(m.get<QComboBox>("cmb_Cell")), before(m.get<QPushButton>("SCmd_Before")),
-          next(m.get<QPushButton>("SCmd_Next")), confirm(m.get<QPushButton>("SCmd_Confirm")),
-          panel(m.get<QLabel>("Sspanel_image(0)")), image(m.get<QLabel>("Item_Image(0)")),
+        : code(m.get<QLineEdit>("edt_Code")),
+          symbol(m.get<QLineEdit>("edt_symbol")),
+          name(m.get<QLineEdit>("edt_UnitName")),
+          stdValue(m.get<QLineEdit>("edt_Std_Value")),
+          tare(m.get<QLineEdit>("edt_Tare")),
+          memo(m.get<QLineEdit>("edt_memo1")),
+          klass(m.get<QComboBox>("cmb_product_class")),
+          unit(m.get<QComboBox>("Cmb_Unit")),
+          scale(m.get<QComboBox>("Cmb_ScaleMode")),
+          stock(m.get<QComboBox>("cmb_Stock")),
+          cell(m.get<QComboBox>("cmb_Cell")),
+          before(m.get<QPushButton>("SCmd_Before")),
+          next(m.get<QPushButton>("SCmd_Next")),
+          confirm(m.get<QPushButton>("SCmd_Confirm")),
+          panel(m.get<QLabel>("Sspanel_image(0)")),
+          image(m.get<QLabel>("Item_Image(0)")),
           imageName(m.get<QLineEdit>("edt_ImageName(0)"))
     {
     }
@@ -225,8 +233,7 @@ void Frm_BI_Product::buildControls()
                      .rect = picture,
                      .align = Qt::AlignCenter,
                      .style = "border: 2px inset gray"});
-    rows_.push_back(
-        {.kind = ControlKind::Label, .name = "Item_Image(0)", .rect = picture, .align = Qt::AlignCenter});
+    rows_.push_back({.kind = ControlKind::Label, .name = "Item_Image(0)", .rect = picture, .align = Qt::AlignCenter});
     rows_.push_back({.kind = ControlKind::TextBox,
                      .name = "edt_ImageName(0)",
                      .rect = {picture.left, picture.top + picture.height + 60, picture.width, 270},

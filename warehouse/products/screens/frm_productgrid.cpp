@@ -67,7 +67,8 @@ int partsDecimals()
 }
 
 // The columns of the list, from its format string
-// "^No.|<コード            |<型式   |<名称      |<分類名称  |>基準量  |>風袋量  |<単位  |<備考  |class_code|unit_code|^計量モード|^倉庫|<棚番　".
+// "^No.|<コード            |<型式   |<名称      |<分類名称  |>基準量  |>風袋量  |<単位  |<備考
+// |class_code|unit_code|^計量モード|^倉庫|<棚番　".
 std::vector<MasterListColumn> productColumns()
 {
     return {
@@ -95,8 +96,8 @@ struct ModeTexts {
     const char* menuKey;
 };
 constexpr ModeTexts kModes[] = {
-    {"t_goods", "製品マスタ管理", "製品コード：", "製品名称一部：", "menu_ProductM"},
-    {"t_semigoods", "半製品マスタ管理", "半製品コード：", "半製品名称一部：", "menu_SemiProductM"},
+    {"t_goods", "製品マスタ管理", "製品コード：", "製品名称一部：", "(&H)製品マスタ管理"},
+    {"t_semigoods", "半製品マスタ管理", "半製品コード：", "半製品名称一部：", "(&I)半製品マスタ管理"},
 };
 
 kit::MasterSpec makeSpec(std::int16_t mode)

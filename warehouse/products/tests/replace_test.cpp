@@ -38,8 +38,9 @@ protected:
     // Stock of goods in warehouse 01, cell A1, in the stock row and the cell row.
     void stock(const std::string& goods, const std::string& qty)
     {
-        db_->exec("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES ('01', 'A1', '" +
-                  goods + "', 'M', 'L1', " + qty + ")");
+        db_->exec(
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES ('01', 'A1', '" +
+            goods + "', 'M', 'L1', " + qty + ")");
         db_->exec("INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type, realnum) VALUES ('01', 'A1', '" +
                   std::to_string(++slots_) + "', '" + goods + "', 'M', " + qty + ")");
     }
@@ -107,9 +108,10 @@ TEST_P(ReplaceTest, StatusChangesAddressOneRowAndDeleteRemovesIt)
 
 TEST_P(ReplaceTest, RangeListingEqualsTheClientsRows)
 {
-    rows("('20260101', 1, 'G1', 'V1', 'a', 'd1', '1'), ('20260101', 2, 'G1', 'V1', 'b', 'd2', '0'), "
-         "('20260102', 10, 'G2', 'V1', 'c', 'x%y', '3'), ('20260102', 9, 'G2', 'V2', 'c', 'xzy', '4'), "
-         "('20260103', 1, 'G1', 'V1', 'e', 'd3', '2'), ('20260104', 1, 'G1', 'V1', 'f', 'd4', '1')");
+    rows(
+        "('20260101', 1, 'G1', 'V1', 'a', 'd1', '1'), ('20260101', 2, 'G1', 'V1', 'b', 'd2', '0'), "
+        "('20260102', 10, 'G2', 'V1', 'c', 'x%y', '3'), ('20260102', 9, 'G2', 'V2', 'c', 'xzy', '4'), "
+        "('20260103', 1, 'G1', 'V1', 'e', 'd3', '2'), ('20260104', 1, 'G1', 'V1', 'f', 'd4', '1')");
     struct Case {
         std::string group, version, dest, where;
     };
@@ -150,12 +152,15 @@ TEST_P(ReplaceTest, LatestGoodsComeFromTheLatestRowInEffectOrRolledBack)
         std::string goods;
     };
     const Case cases[] = {
-        {"OnlyUncountedRows", "('B', 1, 'G1', 'V1', 's', 'd', '0'), ('C', 1, 'G1', 'V1', 's', 'd', '1'), "
-                              "('D', 1, 'G1', 'V1', 's', 'd', '2')", ""},
+        {"OnlyUncountedRows",
+         "('B', 1, 'G1', 'V1', 's', 'd', '0'), ('C', 1, 'G1', 'V1', 's', 'd', '1'), "
+         "('D', 1, 'G1', 'V1', 's', 'd', '2')",
+         ""},
         {"RolledBackGivesTheOldGoods", "('A', 1, 'G1', 'V1', 's1', 'd1', '3'), ('B', 1, 'G1', 'V1', 's2', 'd2', '4')",
          "s2"},
-        {"InEffectGivesTheNewGoods", "('A', 1, 'G1', 'V1', 's1', 'd1', '4'), ('B', 1, 'G1', 'V1', 's2', 'd2', '3'), "
-                                     "('C', 1, 'G1', 'V1', 's3', 'd3', '1'), ('Z', 1, 'G1', 'V2', 's4', 'd4', '3')",
+        {"InEffectGivesTheNewGoods",
+         "('A', 1, 'G1', 'V1', 's1', 'd1', '4'), ('B', 1, 'G1', 'V1', 's2', 'd2', '3'), "
+         "('C', 1, 'G1', 'V1', 's3', 'd3', '1'), ('Z', 1, 'G1', 'V2', 's4', 'd4', '3')",
          "d2"},
         // 10 above 9 as numbers, below as texts.
         {"TieBrokenByTheLineNumber", "('A', 9, 'G1', 'V1', 's9', 'd9', '3'), ('A', 10, 'G1', 'V1', 's10', 'd10', '4')",
@@ -228,8 +233,7 @@ TEST_P(ReplaceTest, StatusAndItsMoveStandOrFallTogether)
     EXPECT_EQ(held("OLD") + " " + held("NEW"), "0|1 0|0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, ReplaceTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
-                         dialectName);
+INSTANTIATE_TEST_SUITE_P(Dialects, ReplaceTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace products

@@ -43,8 +43,9 @@ protected:
         db_->exec("INSERT INTO t_goods_class (code, name) VALUES ('C1', '一類'), ('C2', '二類')");
         db_->exec("INSERT INTO t_semigoods_class (code, name) VALUES ('S1', '半一類')");
         db_->exec("INSERT INTO t_unit (code, name) VALUES ('02', 'kg'), ('05', '個')");
-        db_->exec("INSERT INTO t_stock (stockno, name, flag1, cellflag, mixflag) VALUES ('01', '製品庫', '2', '0', "
-                  "'0'), ('02', '半製品庫', '1', '0', '0')");
+        db_->exec(
+            "INSERT INTO t_stock (stockno, name, flag1, cellflag, mixflag) VALUES ('01', '製品庫', '2', '0', "
+            "'0'), ('02', '半製品庫', '1', '0', '0')");
         for (const char* c : {"A1", "A2"})
             db_->exec(std::string("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '") + c + "', '1')");
     }
@@ -57,9 +58,10 @@ protected:
     }
     void goods(const std::string& values)
     {
-        db_->exec("INSERT INTO t_goods (code, symbol, name, class_code, memo1, std_value, tare, unit_code, "
-                  "scale_mode, stock_no, cellno) VALUES " +
-                  values);
+        db_->exec(
+            "INSERT INTO t_goods (code, symbol, name, class_code, memo1, std_value, tare, unit_code, "
+            "scale_mode, stock_no, cellno) VALUES " +
+            values);
     }
     void search(const std::string& from, const std::string& to, const std::string& name, int classItem)
     {
@@ -130,7 +132,8 @@ TEST_P(ProductScreens, OpensEmptyAndSearchesAsTheClientFindsTheProducts)
         SCOPED_TRACE(c.name);
         search(c.from, c.to, c.part, c.classItem);
         Texts want;
-        for (const auto& r : oracle("SELECT code FROM t_goods WHERE " + c.where + " ORDER BY code")) want.push_back(r[0]);
+        for (const auto& r : oracle("SELECT code FROM t_goods WHERE " + c.where + " ORDER BY code"))
+            want.push_back(r[0]);
         EXPECT_EQ(column(kCode), want);
         EXPECT_EQ(enabled("SCmd_Modify"), !want.empty());
     }
@@ -156,8 +159,9 @@ TEST_P(ProductScreens, DeleteKeepsProductsInUseAndTakesThePicturesOfTheOthers)
 {
     goods(kFour);
     db_->exec("INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp) VALUES ('10', 'M10', 'P1', '')");
-    db_->exec("INSERT INTO t_item_image (code, type, image_name1) VALUES ('2', 'M2', 'a.png'), ('2', 'OTHER', "
-              "'b.png')");
+    db_->exec(
+        "INSERT INTO t_item_image (code, type, image_name1) VALUES ('2', 'M2', 'a.png'), ('2', 'OTHER', "
+        "'b.png')");
     openList();
     search("", "", "", 0);
     for (int r = 1; r <= 3; ++r) grid().setSelected(r, true);  // 10, 2 and 3
@@ -317,7 +321,8 @@ std::string identifyStored(const platform::testing::TempRoot& root, const platfo
     const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(rows[0][0]));
     const std::filesystem::path file = root.tmp() / "stored.png";
     std::ofstream(file, std::ios::binary).write(bytes.constData(), bytes.size());
-    std::FILE* p = ::popen(("identify -format '%m %wx%h' " + platform::testing::shellQuoted(file.string()) + " 2>&1").c_str(), "r");
+    std::FILE* p = ::popen(
+        ("identify -format '%m %wx%h' " + platform::testing::shellQuoted(file.string()) + " 2>&1").c_str(), "r");
     if (!p) return "cannot run identify";
     char buffer[256] = {};
     const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, p);

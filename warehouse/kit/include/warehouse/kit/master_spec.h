@@ -94,7 +94,9 @@ enum class FieldKind {
     Choice,    // two option buttons, box and box2, for the two items
 };
 enum class KeyFilter { None, Code, Numeric };
-enum class CodeCheck { None, Number, SingleByte };
+// NumberWarned: digits asked for; anything else is warned about and
+// saved all the same.
+enum class CodeCheck { None, Number, SingleByte, NumberWarned };
 
 // One field of the edit dialog.
 struct MasterField {

@@ -23,6 +23,7 @@ class QPushButton;
 namespace products::screens {
 
 inline constexpr char kProductGrid[] = "Frm_ProductGrid";
+inline constexpr char kGoodsClassGrid[] = "Frm_GoodsClassGrid";
 
 inline constexpr const char* kCodeTaken = "入力されたコードは製品又は半製品に既に存在しています！";
 inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
@@ -54,6 +55,10 @@ const kit::MasterSpec& ProductGridSpec(std::int16_t mode);
 bool ProductGridModeBuilt(std::int16_t mode);
 // The list of the context's mode (1 without one), as the main window opens it.
 QWidget* OpenProductGrid(const kit::ScreenContext& context);
+// The class list of finished (mode 1) or semi-finished (2) products, and
+// the list of the context's mode (1 without one).
+const kit::MasterSpec& GoodsClassGridSpec(std::int16_t mode);
+QWidget* OpenGoodsClassGrid(const kit::ScreenContext& context);
 
 class Frm_BI_Product : public kit::RecordWalkDialog {
     Q_OBJECT
