@@ -9,6 +9,7 @@
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/products/screens/product_screens.h"
@@ -305,6 +306,32 @@ TEST_P(ProductScreens, BadInputIsRefusedWithItsTextAndTheFocusAndNothingWritten)
         EXPECT_EQ(boxes_.shown().back().text, c.message);
         EXPECT_EQ(count("t_goods"), "0");
     }
+}
+
+TEST_P(ProductScreens, PrintsFiveQuotedFieldsARowOnTheProductListFormat)
+{
+    std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+    ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+    std::filesystem::create_directories(root_.rft());
+    std::ofstream(root_.rft() / "product.rft") << "format";
+    goods(
+        "('9', 'M9', '苺ジャム', 'C1', '備考', 1.5, 0.25, '02', '0', '01', 'A1'), "
+        "('10', 'M10', '果汁', NULL, '', 2, 0, '05', '1', '01', '')");
+    openList();
+    boxes_.then(Button::Ok);
+    screen_->SCmd_Print_Click();
+    EXPECT_EQ(boxTexts(), Texts{kit::kNothingToPrint}) << "an empty list prints nothing";
+    search("", "", "", 0);
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    Texts calls = engineCalls();
+    frame::printEngine().close();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_NE(calls[1].find("Rft/product.rft"), std::string::npos) << calls[1];
+    calls.erase(calls.begin(), calls.begin() + 2);
+    EXPECT_EQ(calls, (Texts{"YvSetPrintData \"\"10\",\"M10\",\"果汁\",\"\",\"\"\", 1",
+                            "YvSetPrintData \"\"9\",\"M9\",\"苺ジャム\",\"一類\",\"備考\"\", 0", "YvPrintLabel"}));
+    EXPECT_TRUE(enabled("SCmd_Print"));
 }
 
 // What ImageMagick's identify says of the picture stored for the key: format
