@@ -392,6 +392,30 @@ TEST_P(ProductScreens, PicturesGoWithTheSaveScaledAndMoveWithTheModel)
     EXPECT_EQ(stored("code, symbol"), (Rows{{"P1", "M2"}}));
 }
 
+TEST_P(ProductScreens, APickIsStoredOnlyWithTheRowItWasMadeFor)
+{
+    const std::filesystem::path tall = root_.tmp() / "tall.png";
+    QImage(50, 80, QImage::Format_RGB32).save(QString::fromStdString(tall.string()), "PNG");
+    goods("('G1', 'M', '既存', NULL, '', 1, 0, '02', '0', '', '')");
+    platform::ui::ScriptedPrompts prompts;
+    prompts.then(tall.string());
+    openList();
+    search("", "", "", 0);
+    inDialog([&] { screen_->SCmd_Add_Click(); },
+             [&](Frm_BI_Product& d) {
+                 QTest::mouseClick(&d.controls().get<QLabel>("Item_Image(0)"), Qt::LeftButton);
+                 EXPECT_EQ(d.picture().name, "tall.png");
+                 boxes_.then(Button::No);
+                 d.SCmd_Before_Click();  // the new row and its pick dropped
+                 EXPECT_EQ(box(d, "edt_Code").text().toStdString(), "G1");
+                 EXPECT_TRUE(box(d, "edt_ImageName(0)").text().isEmpty());
+                 type(d, "edt_UnitName", "改名");
+                 EXPECT_EQ(d.SCmd_Confirm_Click(), kit::SaveOutcome::Saved);
+             });
+    EXPECT_EQ(stored("code, name"), (Rows{{"G1", "改名"}}));
+    EXPECT_EQ(count("t_item_image"), "0") << "the pick of the dropped row went with it";
+}
+
 TEST_P(ProductScreens, APictureThatCannotBeStoredRefusesTheWholeSave)
 {
     const std::filesystem::path wide = root_.tmp() / "wide.png";
