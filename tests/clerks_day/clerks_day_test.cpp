@@ -570,6 +570,25 @@ protected:
         EXPECT_FALSE(control<QPushButton>(*monthly, "StartBTN")->isEnabled());
     }
 
+    // A product class and a finished product with its class entered by
+    // their screens; the semi-finished list opened beside the finished one.
+    void productMaster()
+    {
+        addMasters({"マスタ管理", "製品分類マスタ管理"}, "Frm_GoodsClassGrid",
+                   {{{"edt_Code", "1"}, {"edt_ClassName", "ジャム類"}}});
+        EXPECT_EQ(rows("SELECT code, name FROM t_goods_class"), (Rows{{"1", "ジャム類"}}));
+        QWidget* goods = addMasters({"マスタ管理", "製品マスタ管理"}, "Frm_ProductGrid",
+                                    {{{"edt_Code", "G100"}, {"edt_UnitName", "苺ジャム"}, {"cmb_product_class", "1："}}});
+        EXPECT_EQ(rows("SELECT code, name, class_code FROM t_goods WHERE code = 'G100'"),
+                  (Rows{{"G100", "苺ジャム", "1"}}));
+        EXPECT_EQ(grid(*goods).textMatrix(1, 1), "G100");
+        QWidget* semi = openFromMenu({"マスタ管理", "半製品マスタ管理"}, "Frm_ProductGrid");
+        EXPECT_NE(semi, goods) << "a second window for the semi-finished products";
+        click(*semi, "Cmd_Search");
+        EXPECT_EQ(grid(*semi).rows(), 1) << "no semi-finished product yet";
+        EXPECT_EQ(newBoxes(), Texts{});
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -594,6 +613,9 @@ const std::vector<Day::Step>& Day::steps()
         {"HostImport", &Day::hostImport},
         {"Shipping", &Day::shipping},
         {"DailyClose", &Day::dailyClose},
+        {"ProductMaster", &Day::productMaster},
+        // Last: the close switches the installation to its edition and
+        // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
     };
     return day;
@@ -699,6 +721,11 @@ TEST_P(Day, S14_AGoodsOutResultCorrected)
 TEST_P(Day, S15_TheMonthlyClose)
 {
     through("MonthlyClose");
+}
+
+TEST_P(Day, S16_AProductMaster)
+{
+    through("ProductMaster");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

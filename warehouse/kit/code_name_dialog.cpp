@@ -337,12 +337,13 @@ void CodeNameDialog::SetConfirmState()
 bool CodeNameDialog::codeCheck(const MasterField& f, CodeCheck check, const char* message)
 {
     const std::string text = control<QLineEdit>(f.box).text().toStdString();
-    const bool ok = check == CodeCheck::None || (check == CodeCheck::Number && plainDigits(Trim(text))) ||
+    const bool number = check == CodeCheck::Number || check == CodeCheck::NumberWarned;
+    const bool ok = check == CodeCheck::None || (number && plainDigits(Trim(text))) ||
                     (check == CodeCheck::SingleByte && values::IsSingleByte(text));
     if (ok) return true;
-    frame::WarningBox(message ? message : check == CodeCheck::Number ? kDigitsOnly : kSingleByteOnly);
+    frame::WarningBox(message ? message : number ? kDigitsOnly : kSingleByteOnly);
     if (auto& box = control<QLineEdit>(f.box); box.isEnabled()) box.setFocus();
-    return false;
+    return check == CodeCheck::NumberWarned;
 }
 
 bool CodeNameDialog::checkFields()

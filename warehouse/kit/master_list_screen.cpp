@@ -7,6 +7,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
 #include "warehouse/kit/code_name_dialog.h"
+#include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
@@ -80,9 +81,39 @@ std::vector<ControlSpec> windowRows(const MasterSpec& spec)
                         .key = c.key});
         left += kButtonWidth + 60;
     }
+    // The filter bar below the commands, when the list is read on request.
+    int gridTop = kBarHeight;
+    if (!spec.filter.empty()) {
+        rows.push_back({.kind = ControlKind::Panel,
+                        .name = "ItemCon",
+                        .rect = {0, kBarHeight, 19200, kBarHeight},
+                        .anchor = {.right = true}});
+        int right = 0;
+        for (const MasterFilterField& f : spec.filter) {
+            if (*f.label)
+                rows.push_back({.kind = ControlKind::Label,
+                                .name = f.labelName,
+                                .caption = f.label,
+                                .rect = {f.left - f.labelWidth, 120, f.labelWidth - 60, 300},
+                                .parent = "ItemCon",
+                                .align = Qt::AlignRight | Qt::AlignVCenter});
+            rows.push_back({.kind = f.kind == FilterKind::Text ? ControlKind::TextBox : ControlKind::ListCombo,
+                            .name = f.box,
+                            .rect = {f.left, 90, f.width, 330},
+                            .limit = f.limit,
+                            .parent = "ItemCon"});
+            right = std::max(right, f.left + f.width);
+        }
+        rows.push_back({.kind = ControlKind::Button,
+                        .name = "Cmd_Search",
+                        .caption = "検索",
+                        .rect = {right + 120, 60, kButtonWidth, 420},
+                        .parent = "ItemCon"});
+        gridTop += kBarHeight;
+    }
     rows.push_back({.kind = ControlKind::Panel,
                     .name = "GridContainer",
-                    .rect = {-30, kBarHeight, 19245, 9000},
+                    .rect = {-30, gridTop, 19245, 9000},
                     .anchor = {.right = true, .down = true, .rightGap = -45}});
     rows.push_back({.kind = ControlKind::Grid,
                     .name = "vsFG",
@@ -117,6 +148,11 @@ MasterListScreen::MasterListScreen(const MasterSpec& spec, const ScreenContext& 
     for (const Command& c : kCommands)
         if (controls().find(c.name)) bindHandler(c.name, [this, run = c.run] { (this->*run)(); });
     connect(&grid, &ui::FlexGrid::dblClick, this, &MasterListScreen::SCmd_Modify_Click);
+    for (const MasterFilterField& f : spec.filter) {
+        filterBoxes_.push_back(f.kind == FilterKind::Text ? &control<QLineEdit>(f.box) : nullptr);
+        filterLists_.push_back(f.kind == FilterKind::CodeList ? &control<QComboBox>(f.box) : nullptr);
+    }
+    if (!spec.filter.empty()) bindHandler("Cmd_Search", [this] { Cmd_Search_Click(); });
     FormLayout(*this);
     ApplyGridStyle(grid);
     record_ = spec.record();
@@ -137,11 +173,52 @@ MasterRecordPort& MasterListScreen::record()
 
 void MasterListScreen::firstShown()
 {
-    LoadList();
+    if (spec_.filter.empty()) {
+        LoadList();
+    } else {
+        // The list stays empty until the user searches.
+        setUpColumns();
+        fillFilterLists();
+        setRowCommands();
+    }
     LoadGridWidths(*this, vsFG());
 }
 
+void MasterListScreen::fillFilterLists()
+{
+    for (std::size_t i = 0; i < spec_.filter.size(); ++i) {
+        QComboBox* list = filterLists_[i];
+        if (!list) continue;
+        const std::int32_t n = spec_.filter[i].items ? spec_.filter[i].items() : 0;
+        FillComboFromResult(*list, n, true, false, 0);
+        list->insertItem(0, QStringLiteral("----------"));
+        list->setCurrentIndex(0);
+    }
+}
+
+void MasterListScreen::Cmd_Search_Click()
+{
+    for (std::size_t i = 0; i < spec_.filter.size(); ++i) {
+        std::string value;
+        if (filterBoxes_[i]) value = platform::vb::Trim(filterBoxes_[i]->text().toStdString());
+        // The first item, the dashes, filters nothing.
+        if (filterLists_[i] && filterLists_[i]->currentIndex() > 0)
+            value = values::ComboCode(filterLists_[i]->currentText().toStdString());
+        record_->set(spec_.filter[i].property, value);
+    }
+    setUpColumns();
+    listRows();
+    setRowCommands();
+}
+
 void MasterListScreen::LoadList()
+{
+    setUpColumns();
+    listRows();
+    setRowCommands();
+}
+
+void MasterListScreen::setUpColumns()
 {
     ui::FlexGrid& g = vsFG();
     const int columns = static_cast<int>(spec_.columns.size());
@@ -149,7 +226,6 @@ void MasterListScreen::LoadList()
     g.setCols(columns + 1);
     g.setTextMatrix(0, 0, "No.");
     g.setColAlignment(0, ui::CellAlign::Center);
-    std::vector<values::CHashArray> tables;
     for (int c = 1; c <= columns; ++c) {
         const MasterListColumn& column = spec_.columns[c - 1];
         const std::string header = (column.wordKey ? values::MemoWord(column.wordKey) : "") + column.header;
@@ -157,19 +233,31 @@ void MasterListScreen::LoadList()
         g.setColWidth(c, columns::HeaderWidthTwips(header + std::string(column.blanks, ' ')));
         g.setColAlignment(c, column.align);
         g.setColHidden(c, column.hidden);
+    }
+    for (int c = 0; c <= columns; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
+    g.setColWidth(0, kNumberColumnTwips);
+}
+
+void MasterListScreen::listRows()
+{
+    ui::FlexGrid& g = vsFG();
+    const int columns = static_cast<int>(spec_.columns.size());
+    std::vector<values::CHashArray> tables;
+    std::vector<GridNumberFormat> formats;
+    for (int c = 1; c <= columns; ++c) {
+        const MasterListColumn& column = spec_.columns[c - 1];
         if (column.codes || column.codesOf) {
             tables.emplace_back();
             tables.back().ImportElement(c, column.codesOf ? column.codesOf() : std::string(column.codes));
         }
+        if (column.decimalsOf)
+            formats.push_back({static_cast<std::int16_t>(c), static_cast<std::int16_t>(column.decimalsOf())});
     }
-    for (int c = 0; c <= columns; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
-    g.setColWidth(0, kNumberColumnTwips);
     const std::int32_t n = record_->list();
     if (n > 0) {
         GridFillActive = true;
-        FillGridFromResult(g, columns, tables, n, {}, 0);
+        FillGridFromResult(g, columns, tables, n, formats, 0);
     }
-    setRowCommands();
 }
 
 void MasterListScreen::setRowCommands()
@@ -260,10 +348,11 @@ void MasterListScreen::SCmd_Del_Click()
     std::vector<int> rows = g.selectedRows();
     if (rows.empty() && g.row() > 0) rows.push_back(g.row());
     std::sort(rows.rbegin(), rows.rend());
-    const char* key = spec_.dialog.fields.at(0).property;
+    std::vector<MasterDeleteKey> keys = spec_.deleteKeys;
+    if (keys.empty()) keys.push_back({spec_.dialog.fields.at(0).property, 1});
     int inUse = 0;
     for (int r : rows) {
-        record_->set(key, platform::vb::Trim(g.textMatrix(r, 1)));
+        for (const MasterDeleteKey& k : keys) record_->set(k.property, platform::vb::Trim(g.textMatrix(r, k.column)));
         if (spec_.deleteCheck && record_->useCheck() < 0) {
             if (spec_.refusedRowWarning)
                 frame::WarningBox(spec_.refusedRowWarning);

@@ -48,10 +48,11 @@ bool RecordWalkDialog::settleChanges()
     const ui::Button answer = frame::ConfirmBox3(kMasterChanged);
     if (answer == ui::Button::Cancel) return false;
     if (answer == ui::Button::No) return true;
-    const bool saved = write() == SaveOutcome::Saved;
+    const SaveOutcome outcome = write();
     checkFailed_ = false;
-    if (!saved) saveRefusedOnMove();
-    return saved;
+    if (outcome == SaveOutcome::Saved || movesAfter(outcome)) return true;
+    saveRefusedOnMove();
+    return false;
 }
 
 void RecordWalkDialog::SCmd_Before_Click()

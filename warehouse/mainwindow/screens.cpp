@@ -16,6 +16,7 @@
 #include "warehouse/production/combination.h"
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
+#include "warehouse/products/screens/product_screens.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/shipping/frm_omoniter.h"
@@ -113,6 +114,9 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},
     {production::Frm_PPlan::kFormName, &makePPlan},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
+    {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
+    {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,
+     &products::screens::ProductGridModeBuilt},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},

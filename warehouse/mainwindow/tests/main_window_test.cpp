@@ -302,7 +302,7 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
     Frm_sys* main = openMain();
-    for (const char* name : {"Menu_Tree", "Menu_GoodsClass"}) {
+    for (const char* name : {"Menu_Tree", "Menu_HMoniter"}) {
         QAction* a = main->menuAction(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
@@ -312,7 +312,7 @@ TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
     EXPECT_EQ(main->menuAction("Menu_Tree")->text(), QString("(&E)レシピデータ管理"));
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
-    EXPECT_FALSE(modeState(ModeFamily::ClassGrid)->isOpen("Frm_GoodsClassGrid", 1));
+    EXPECT_FALSE(main->IsFormOpen("Frm_HMoniter"));
 }
 
 TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)

@@ -10,7 +10,9 @@
 #include "warehouse/kit/master_spec.h"
 #include "warehouse/kit/messages.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +37,8 @@ public:
     void SCmd_Del_Click();
     void SCmd_Print_Click();
     void SCmd_Exit_Click();
+    // The filters into the record, the list read into the grid.
+    void Cmd_Search_Click();
 
     const MasterSpec& spec() const { return spec_; }
     platform::ui::FlexGrid& vsFG() const;
@@ -55,6 +59,9 @@ protected:
 
 private:
     void LoadList();
+    void setUpColumns();
+    void listRows();
+    void fillFilterLists();
     void runDialog(EditMode mode);
     void setStepButtons(QPushButton& before, QPushButton& next, EditMode mode);
     std::string printRecord(int row) const;
@@ -65,6 +72,10 @@ private:
     std::unique_ptr<MasterRecordPort> record_;
     CodeNameDialog* dialog_ = nullptr;
     QDialog* editor_ = nullptr;
+    // The filter's boxes and code lists, in the order of spec.filter (one
+    // of the two a field).
+    std::vector<QLineEdit*> filterBoxes_;
+    std::vector<QComboBox*> filterLists_;
 };
 
 }  // namespace kit

@@ -58,6 +58,33 @@ struct MasterListColumn {
     // A code list that holds the plant's words, made when the list loads
     // (instead of codes).
     std::string (*codesOf)() = nullptr;
+    // A number column: its decimals when the list loads ("#,0.000"); null:
+    // the text as it comes.
+    int (*decimalsOf)() = nullptr;
+};
+
+// A filter of a list that lists only when asked (Cmd_Search): a box, or a
+// code list whose first item (dashes) means none; its value goes into the
+// record's property before each listing.
+enum class FilterKind { Text, CodeList };
+struct MasterFilterField {
+    FilterKind kind = FilterKind::Text;
+    const char* box = "";
+    const char* labelName = "";
+    const char* label = "";  // before the box
+    const char* property = "";
+    int left = 0;  // twips in the filter bar; the label stands before it
+    int labelWidth = 1200;
+    int width = 1200;
+    int limit = 0;
+    // A code list's "code：name" rows into the query result file: the count.
+    std::function<std::int32_t()> items = {};
+};
+
+// A grid column whose trimmed text the delete walk gives the record.
+struct MasterDeleteKey {
+    const char* property = "";
+    int column = 1;
 };
 
 enum class FieldKind {
@@ -67,7 +94,9 @@ enum class FieldKind {
     Choice,    // two option buttons, box and box2, for the two items
 };
 enum class KeyFilter { None, Code, Numeric };
-enum class CodeCheck { None, Number, SingleByte };
+// NumberWarned: digits asked for; anything else is warned about and
+// saved all the same.
+enum class CodeCheck { None, Number, SingleByte, NumberWarned };
 
 // One field of the edit dialog.
 struct MasterField {
@@ -141,6 +170,11 @@ struct MasterSpec {
     bool fieldsEndWithComma = false;
     MasterDialogSpec dialog = {};
     MasterRules rules = {};
+    // Filters of a list read on Cmd_Search only (none: read when shown).
+    std::vector<MasterFilterField> filter = {};
+    // What the delete walk sets from a row (none: the dialog's key field
+    // from column 1).
+    std::vector<MasterDeleteKey> deleteKeys = {};
 };
 
 // The texts of the family.

@@ -54,6 +54,9 @@ protected:
     // After a move was called off because the save it asked for was
     // refused: the input stays for correction.
     virtual void saveRefusedOnMove() {}
+    // Whether a move goes on after the save it asked for ended so (false:
+    // the row and the input stay for correction).
+    virtual bool movesAfter(SaveOutcome) const { return false; }
 
     int current() const;
     platform::ui::FlexGrid& grid() const { return grid_; }

@@ -165,4 +165,70 @@ RecipeWalk WalkRealRecipe(const std::string& code, std::int16_t linkKind, double
 std::vector<RecipeWalk> WalkRealRecipes(const std::vector<std::pair<std::string, std::int16_t>>& items,
                                         double quantity = 1);
 
+// Goods version replacements of t_replace: under an order number and a
+// line index, the goods of a group and version taken out (SrcGoods) and put
+// in (destgoods), with a status ("0" entered, "1" built, "2" dropped, "3"
+// in effect, "4" rolled back).
+class Cls_Replace : public records::RecordBase {
+public:
+    std::string OrderNo;
+    std::string IndexNo;  // a whole number
+    std::string Group_no;
+    std::string ver_no;
+    std::string SrcGoods;
+    std::string destgoods;
+    // Carried for the caller; no operation reads them.
+    std::string SrcSemiGoods;
+    std::string DesSemiGoods;
+    std::string LefSemiGoods;
+    std::string SrcSemiNum;
+    std::string DesSemiNum;
+    // The one stock row a move books: warehouse, cell and lot, with the
+    // models of the goods taken out and put in.
+    std::string StockNo;
+    std::string CellNo;
+    std::string LotNo;
+    std::string SrcType;
+    std::string DestType;
+
+    Cls_Replace();
+
+    // The rows of OrderNo by indexno: the count, or -1.
+    std::int32_t GetDatList();
+    // Rows of orders DateTime..DateTime2 with status 1, 3 or 4 whose group,
+    // version and new goods contain the texts (empty: any).
+    std::int32_t GetDatList2(const std::string& DateTime, const std::string& DateTime2, const std::string& group,
+                             const std::string& version, const std::string& dest);
+    // Status "0" for flag 0, else "1"; -1 with a box when the pair exists or
+    // the insert failed. The test and the insert are one transaction.
+    std::int32_t AddNew(std::int16_t flag);
+    std::int32_t Update();
+    std::int32_t DoLess();
+    std::int32_t Built();
+    std::int32_t Delete();
+    // The goods that stand for Group_no and ver_no now: the new goods of
+    // the latest replacement in effect or the old goods of the latest one
+    // rolled back; empty when none.
+    std::string GetLatestData();
+    // Status "3" (in effect) or "4" (rolled back); with moveStock the old
+    // goods go out of the stock row and the new ones in (rolled back: the
+    // other way round) in the same transaction. Empty when done, else what
+    // refused it (also shown).
+    std::string DoOver(bool moveStock = false);
+    std::string DoRoll(bool moveStock = false);
+    // "True" when a row of Group_no has destgoods as its new goods.
+    std::string GetVerNo();
+    // One unit of SrcGoods out of / destgoods into the stock row named by
+    // StockNo, CellNo and LotNo (and its cell row), refused below zero:
+    // 1 moved, 0 no goods to move, -1 refused or failed (a box shown).
+    std::int32_t OutputGoods();
+    std::int32_t InputGoods();
+
+private:
+    std::int32_t setStatus(const char* operation, const char* status);
+    std::string statusWithMove(const char* operation, const char* status, bool moveStock, bool forward);
+    std::int32_t move(const std::string& goods, const std::string& type, int units);
+    frame::SqlParams key() const;
+};
+
 }  // namespace products
