@@ -3,11 +3,11 @@
 // value checks of the text editor, which cells open, and a save that the
 // database refuses half-way.
 #include "instock_fixture.h"
+#include "list_print_fixture.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
 #include "platform/ui/type_ahead_combo.h"
-#include "warehouse/frame/print_engine.h"
 #include "warehouse/goodsin/frm_iplan.h"
 
 #include <QAbstractItemView>
@@ -976,46 +976,16 @@ TEST_P(IPlan, ADoubleByteOrderNumberIsRefusedAndNeverSavedUnder)
 // ---------------------------------------------------------------------------
 // The lists through the recording stand-in engine in the program's folder.
 
-class IPlanPrints : public IPlan {
+class IPlanPrints : public goodslines::testing::ListPrintTest<IPlan> {
 protected:
     void SetUp() override
     {
-        IPlan::SetUp();
+        ListPrintTest::SetUp();
         if (!db_) return;
-        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
-        std::filesystem::create_directories(root_.rft());
-        for (const char* f : {"request.fmt", "plan.fmt"}) std::ofstream(root_.rft() / f) << "format";
+        loadEngine({"request.fmt", "plan.fmt"});
         setSettings("DEBUG=1", "1INPUTMEMO=備考甲\r\n2INPUTMEMO=備考乙\r\n3INPUTMEMO=備考丙\r\n4INPUTMEMO=備考丁\r\n"
                                "[Format]\r\nInputRequestList=request.fmt\r\nInputPlanStock=plan.fmt\r\n");
     }
-    void TearDown() override
-    {
-        frame::printEngine().close();
-        IPlan::TearDown();
-    }
-    // The engine's calls since the last look.
-    std::vector<std::string> newCalls()
-    {
-        std::vector<std::string> all = engineCalls();
-        std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
-        seen_ = all.size();
-        return fresh;
-    }
-    // The calls of one key press where the focus is, answered by the boxes
-    // queued before.
-    std::vector<std::string> press(Qt::Key k)
-    {
-        newCalls();
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &grid(), k);
-        return newCalls();
-    }
-    std::string formatCall(const char* file) const
-    {
-        return "YvSetFmtDbs \"" + (root_.rft() / file).string() + "\", 0";
-    }
-    std::size_t seen_ = 0;
 };
 
 // Both open lines of the order, methods 1 then 0, one job; the head quoted
