@@ -10,6 +10,8 @@
 #include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/screen_text.h"
 
+#include <QPushButton>
+
 namespace goodsin {
 
 using kit::ControlKind;
@@ -25,10 +27,10 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "入庫指示伝票", .rect = {60, 60, 1800, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1900, 60, 1300, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫指示ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫指示ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ発行(F5)", .rect = {6650, 60, 1400, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {8100, 60, 1400, 420}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "Scmd_IPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {9550, 60, 2000, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "Scmd_IPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {9550, 60, 2000, 420}, .parent = "BtnContainer", .key = 8},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {11600, 60, 1300, 420}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15000, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -45,12 +47,14 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The prints (SCmd_Print, SCmd_Prt, Scmd_IPlanPrt) come with the
-// instruction prints; until then they stay off.
+// The item labels' hand-off (SCmd_Prt) is not built yet: its button has no
+// handler. The instruction list stands for a loaded order, the summary
+// always.
 const kit::Handler<Frm_IPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_IPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_IPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_IPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_IPlan::SCmd_Exit_Click},
-    {"Cmd_Search", &Frm_IPlan::Cmd_Search_Click},
+    {"Cmd_Search", &Frm_IPlan::Cmd_Search_Click},     {"SCmd_Print", &Frm_IPlan::SCmd_Print_Click},
+    {"Scmd_IPlanPrt", &Frm_IPlan::Scmd_IPlanPrt_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
@@ -81,6 +85,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
         input_->TargetNo = std::to_string(k);
     });
     bindHandlers<Frm_IPlan>(kHandlers);
+    printButton_ = &controls().get<QPushButton>("SCmd_Print");
 
     InitOrderCombo();
     kit::FormLayout(*this);
@@ -121,6 +126,8 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
     appendStoredRows(input_->GetDatList(false, 0), {kNo, kQty, kPeriod, kNewStatus, kLot}, [this](int r) {
         grid()->setCell(r, kProcWord, kit::ProcWord(grid()->textMatrix(r, kProcLoaded)));
     });
+    // The list stands for an order with stored lines.
+    printButton_->setEnabled(grid()->rows() > 1);
 }
 
 }  // namespace goodsin

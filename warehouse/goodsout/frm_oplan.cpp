@@ -43,9 +43,9 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出庫指示伝票", .rect = {360, 90, 2115, 375}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {3660, 150, 855, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4560, 150, 1065, 315}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫指示ﾘｽﾄ印刷(F4)", .rect = {5670, 150, 1845, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫指示ﾘｽﾄ印刷(F4)", .rect = {5670, 150, 1845, 315}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {7560, 150, 1215, 315}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "Scmd_OPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {8805, 150, 1755, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "Scmd_OPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {8805, 150, 1755, 315}, .parent = "BtnContainer", .key = 8},
     {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ発行", .rect = {10590, 150, 1215, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_LblPrt", .caption = "ｹｰｽﾗﾍﾞﾙ発行", .rect = {11850, 150, 1215, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_CaseReprint", .caption = "ｹｰｽ再発行", .rect = {13110, 150, 945, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
@@ -68,14 +68,15 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The lists and labels (SCmd_Print, Scmd_OPlanPrt, SCmd_DpLblPrt,
-// SCmd_LblPrt, SCmd_CaseReprint) come with the instruction prints; until
-// then they stay off.
+// The labels (SCmd_DpLblPrt, SCmd_LblPrt, SCmd_CaseReprint) are not built
+// yet: their buttons stay off. The instruction list stands for a loaded
+// order with lines, the summary always.
 const kit::Handler<Frm_OPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
     {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},     {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
     {"Cmd_Expand", &Frm_OPlan::Cmd_Expand_Click},     {"cmd_AllExpand", &Frm_OPlan::cmd_AllExpand_Click},
+    {"SCmd_Print", &Frm_OPlan::SCmd_Print_Click},     {"Scmd_OPlanPrt", &Frm_OPlan::Scmd_OPlanPrt_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -109,6 +110,7 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
         output_->TargetNo = std::to_string(k);
     });
     bindHandlers<Frm_OPlan>(kHandlers);
+    printButton_ = &controls.get<QPushButton>("SCmd_Print");
     // The GUPX edition prints detail labels where others print case labels,
     // and reprints none.
     if (context.editionKey == "GUPX") {
@@ -164,6 +166,8 @@ void Frm_OPlan::loadLines(const std::string& orderNo)
         if (const std::string word = kit::ProcWord(grid()->textMatrix(r, kProcLoaded)); !word.empty())
             grid()->setCell(r, kProcWord, word);
     });
+    // The list stands for an order with stored lines.
+    printButton_->setEnabled(grid()->rows() > 1);
     foldLoadedLines();
 }
 

@@ -3,6 +3,7 @@
 // value checks of the text editor, which cells open, and a save that the
 // database refuses half-way.
 #include "instock_fixture.h"
+#include "list_print_fixture.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <filesystem>
+#include <fstream>
 
 namespace goodsin {
 namespace {
@@ -969,6 +972,112 @@ TEST_P(IPlan, ADoubleByteOrderNumberIsRefusedAndNeverSavedUnder)
     EXPECT_EQ(count("t_input WHERE orderno = 'IN-9'"), "3");
     EXPECT_EQ(boxTexts().size(), 1u) << "the refusal was shown once";
 }
+
+// ---------------------------------------------------------------------------
+// The lists through the recording stand-in engine in the program's folder.
+
+class IPlanPrints : public goodslines::testing::ListPrintTest<IPlan> {
+protected:
+    void SetUp() override
+    {
+        ListPrintTest::SetUp();
+        if (!db_) return;
+        loadEngine({"request.fmt", "plan.fmt"});
+        setSettings("DEBUG=1", "1INPUTMEMO=備考甲\r\n2INPUTMEMO=備考乙\r\n3INPUTMEMO=備考丙\r\n4INPUTMEMO=備考丁\r\n"
+                               "[Format]\r\nInputRequestList=request.fmt\r\nInputPlanStock=plan.fmt\r\n");
+    }
+};
+
+// Both open lines of the order, methods 1 then 0, one job; the head quoted
+// plainly, the fields through QuotePrintField: the blank after the odd
+// double-byte "未作業" and name, none after a two-character name or the
+// single-byte codes and memo.
+TEST_P(IPlanPrints, TheInstructionListIsOneJobOfTheOpenLinesOfTheOrder)
+{
+    storedOrder();
+    db_->exec("INSERT INTO t_supply (code,name) VALUES ('S1','甲乙')");
+    db_->exec("UPDATE t_input SET supply_code = 'S1', memo1 = 'ABC', lotno = 'L7', groupno = 'G1' WHERE indexno = 1");
+    storeLines("('IN-9',3,'2026-02-01 00:00:00','P3','','02','B1',1,'3','1','0','')");
+    openOrder("IN-9");
+    ASSERT_TRUE(enabled("SCmd_Print"));
+    boxes_.then(Button::Yes);
+    const std::vector<std::string> c = press(Qt::Key_F4);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
+    const std::vector<std::string> expected{
+        formatCall("request.fmt"),
+        "YvSetPrintHeadData \"\"IN-9\",\"備考甲\",\"備考乙\",\"備考丙\",\"備考丁\"\"",
+        "YvSetPrintData \"\"01\",\"010102\",\"P2\",\"A\",\"名P2 \",\"4.000\",\"ABC\",\"未作業 \",\"甲乙\",\"S1\","
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"G1\",\"20260201\",\"L7\"\", 1",
+        "YvSetPrintData \"\"01\",\"010101\",\"P1\",\"\",\"名P1 \",\"2.000\",\"\",\"未作業 \",\"\",\"\","
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"2\",\"\",\"\",\"20260201\",\"\"\", 0",
+        "YvPrintLabel",
+    };
+    EXPECT_EQ(c, expected) << "line 3 is finished";
+    EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+// An order without open lines: the warning, no question, nothing printed.
+// A missing format: its warning with the path, nothing printed, and the
+// button on again so that the list can be printed once the format is back.
+TEST_P(IPlanPrints, NoOpenLineOrAMissingFormatPrintsNothingAndKeepsTheButton)
+{
+    storeLines("('IN-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'3','1','0','')");
+    openOrder("IN-9");
+    boxes_.then(Button::Ok);
+    EXPECT_TRUE(press(Qt::Key_F4).empty());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"印刷対象データがありません！"});
+    db_->exec("UPDATE t_input SET status = '0'");
+    std::filesystem::remove(root_.rft() / "request.fmt");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(press(Qt::Key_F4).empty());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string());
+    EXPECT_TRUE(enabled("SCmd_Print"));
+    std::ofstream(root_.rft() / "request.fmt") << "format";
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_Print"), Qt::LeftButton);
+    EXPECT_EQ(newCalls().back(), "YvPrintLabel");
+}
+
+// Eleven warehouses: all of them in the head, the first ten and the total
+// in each order's record; the button stands without a loaded order.
+TEST_P(IPlanPrints, TheSummaryHeadsEveryWarehouseAndCountsTheFirstTen)
+{
+    for (int n = 4; n <= 11; ++n) {
+        const std::string no = (n < 10 ? "0" : "") + std::to_string(n);
+        db_->exec("INSERT INTO t_stock (stockno,name,type,maxbank,maxbay,maxlevel,maxmix,cellflag,mixflag,flag1) "
+                  "VALUES ('" + no + "','倉" + no + "','2',0,0,0,0,'1','1','0')");
+    }
+    storedOrder();
+    storeLines("('IN-8',1,'2026-02-01 00:00:00','P3','','02','B1',1,'0','1','0',''),"
+               "('IN-8',2,'2026-02-01 00:00:00','P3','','11','B1',1,'3','1','0','')");
+    open();
+    ASSERT_TRUE(enabled("Scmd_IPlanPrt"));
+    EXPECT_FALSE(enabled("SCmd_Print")) << "no order loaded";
+    boxes_.then(Button::Yes);
+    const std::vector<std::string> expected{
+        formatCall("plan.fmt"),
+        "YvSetPrintHeadData \"\"01\",\"02\",\"03\",\"04\",\"05\",\"06\",\"07\",\"08\",\"09\",\"10\",\"11\"\"",
+        "YvSetPrintData \"\"IN-8\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\"\", 1",
+        "YvSetPrintData \"\"IN-9\",\"2\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\"\", 0",
+        "YvPrintLabel",
+    };
+    EXPECT_EQ(press(Qt::Key_F8), expected);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
+}
+
+// No order: the head alone and no job; No to the question: no call.
+TEST_P(IPlanPrints, AnEmptySummaryStartsNoJob)
+{
+    open();
+    boxes_.then(Button::No);
+    EXPECT_TRUE(press(Qt::Key_F8).empty());
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("Scmd_IPlanPrt"), Qt::LeftButton);
+    EXPECT_EQ(newCalls(), (std::vector<std::string>{formatCall("plan.fmt"),
+                                                    "YvSetPrintHeadData \"\"01\",\"02\",\"03\"\""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanPrints, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace goodsin

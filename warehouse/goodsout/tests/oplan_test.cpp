@@ -4,6 +4,7 @@
 // and order deletion with their allocations, a terminal or a second office
 // PC writing meanwhile, and a save the database refuses half-way.
 #include "instock_fixture.h"
+#include "list_print_fixture.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <filesystem>
 
 namespace goodsout {
 namespace {
@@ -328,10 +330,10 @@ TEST_P(OPlan, TheWarehouseFilterTakesTheRowsOfFoldedLinesToo)
     EXPECT_EQ(shown, (std::vector<std::string>{"1:L1", "1:L3"}));
 }
 
-// The lists and labels belong to the instruction prints and stay off; the
-// GUPX edition names its label button for detail labels and shows no case
-// reprint.
-TEST_P(OPlan, ThePrintButtonsStayOffAndTheEditionNamesItsLabels)
+// The lists stand for the loaded order and always; the labels stay off;
+// the GUPX edition names its label button for detail labels and shows no
+// case reprint.
+TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
 {
     storedOrder();
     for (const std::string edition : {"", "GUPX"}) {
@@ -341,8 +343,8 @@ TEST_P(OPlan, ThePrintButtonsStayOffAndTheEditionNamesItsLabels)
         box->setFocus();
         box->setEditText("OUT-9");
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt", "SCmd_DpLblPrt", "SCmd_LblPrt", "SCmd_CaseReprint"})
-            EXPECT_FALSE(enabled(name)) << name;
+        for (const char* name : {"SCmd_DpLblPrt", "SCmd_LblPrt", "SCmd_CaseReprint"}) EXPECT_FALSE(enabled(name)) << name;
+        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt"}) EXPECT_TRUE(enabled(name)) << name;
         EXPECT_TRUE(enabled("SCmd_DelOrd"));
         const bool gupx = edition == "GUPX";
         EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
@@ -843,6 +845,93 @@ TEST_P(OPlanUnsaved, AsksBeforeTheGridIsLeft)
 }
 
 STOCK_CASES_ON_BOTH(OPlanUnsaved, kUnsavedCases);
+
+// ---------------------------------------------------------------------------
+// The lists through the recording stand-in engine in the program's folder.
+
+class OPlanPrints : public goodslines::testing::ListPrintTest<OPlan> {
+protected:
+    void SetUp() override
+    {
+        ListPrintTest::SetUp();
+        if (!db_) return;
+        loadEngine({"request.fmt", "plan.fmt"});
+        setSettings("DEBUG=1", "TXT_DEST=出荷先\r\n1OUTPUTMEMO=備考甲\r\n2OUTPUTMEMO=備考乙\r\n3OUTPUTMEMO=備考丙\r\n"
+                               "4OUTPUTMEMO=備考丁\r\n[Format]\r\nOutputRequestList=request.fmt\r\n"
+                               "OutputPlanStock=plan.fmt\r\n");
+    }
+};
+
+// Lines 1 and 2 sent to a terminal and saved, 3 and 4 not started: only
+// these two, the first of them with method 1; the head unquoted.
+TEST_P(OPlanPrints, TheInstructionListHoldsTheLinesNotStartedOnly)
+{
+    storeLines("('OUT-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'1','1','0','','D1'),"
+               "('OUT-9',2,'2026-02-01 00:00:00','P3','','02','B1',2,'2','1','0','','D1'),"
+               "('OUT-9',3,'2026-02-01 00:00:00','P3','','02','B1',3,'0','1','0','','D2'),"
+               "('OUT-9',4,'2026-02-01 00:00:00','P2','A','01','010102',5,'0','1','0','','')");
+    openOrder("OUT-9");
+    boxes_.then(Button::Yes);
+    const std::vector<std::string> c = press(Qt::Key_F4);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"リストを印刷します、よろしいですか？"});
+    ASSERT_EQ(c.size(), 5u) << "format, head, two records, print";
+    EXPECT_EQ(c[0], formatCall("request.fmt"));
+    EXPECT_EQ(c[1], "YvSetPrintHeadData \"OUT-9,備考甲,備考乙,備考丙,備考丁\"");
+    EXPECT_EQ(c[2].rfind("YvSetPrintData \"\"02\",\"B1\",\"P3\",\"\",\"名P3 \",\"3.000\",\"\",\"未作業 \",\"出荷先二\",\"D2\",", 0),
+              0u)
+        << c[2];
+    EXPECT_EQ(c[2].substr(c[2].size() - 3), ", 1");
+    EXPECT_EQ(c[3].rfind("YvSetPrintData \"\"01\",\"010102\",\"P2\",\"A\",\"名P2 \",\"5.000\",", 0), 0u) << c[3];
+    EXPECT_EQ(c[3].substr(c[3].size() - 3), ", 0");
+    EXPECT_EQ(c[4], "YvPrintLabel");
+    EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+// Every open line at a terminal: the question, the head and no job; an
+// order without open lines: the warning; a missing format: its warning,
+// nothing printed, the button on again.
+TEST_P(OPlanPrints, NothingToListOrAMissingFormatPrintsNothingAndKeepsTheButton)
+{
+    storeLines("('OUT-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'1','1','0','','D1'),"
+               "('OUT-8',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'3','1','0','','D1')");
+    openOrder("OUT-9");
+    boxes_.then(Button::Yes);
+    EXPECT_EQ(press(Qt::Key_F4), (std::vector<std::string>{formatCall("request.fmt"),
+                                                           "YvSetPrintHeadData \"OUT-9,備考甲,備考乙,備考丙,備考丁\""}));
+    auto* box = control<QComboBox>("cmb_DJ");
+    box->setEditText("OUT-8");
+    boxes_.then(Button::Ok);
+    EXPECT_TRUE(press(Qt::Key_F4).empty());
+    EXPECT_EQ(boxTexts().back(), "印刷対象データがありません！");
+    box->setEditText("OUT-9");
+    db_->exec("UPDATE t_output SET status = '0'");
+    std::filesystem::remove(root_.rft() / "request.fmt");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(press(Qt::Key_F4).empty());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string());
+    EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+// The summary: a head of every warehouse, each order's counts in the
+// first ten and in all, one job; none without an order.
+TEST_P(OPlanPrints, TheSummaryHeadsEveryWarehouseAndStartsNoJobWithoutOrders)
+{
+    open();
+    EXPECT_FALSE(enabled("SCmd_Print")) << "no order loaded";
+    boxes_.then(Button::Yes);
+    EXPECT_EQ(press(Qt::Key_F8),
+              (std::vector<std::string>{formatCall("plan.fmt"), "YvSetPrintHeadData \"\"01\",\"02\",\"03\"\""}));
+    storedOrder();
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("Scmd_OPlanPrt"), Qt::LeftButton);
+    EXPECT_EQ(newCalls(),
+              (std::vector<std::string>{
+                  formatCall("plan.fmt"), "YvSetPrintHeadData \"\"01\",\"02\",\"03\"\"",
+                  "YvSetPrintData \"\"OUT-9\",\"1\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"2\"\", 1",
+                  "YvPrintLabel"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlanPrints, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace
 }  // namespace goodsout

@@ -65,6 +65,10 @@ public:
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click() { searchOrder(); }
+    // The instruction list of the order in the order box, and the summary
+    // of every order.
+    void SCmd_Print_Click();
+    void Scmd_IPlanPrt_Click();
 
 protected:
     void loadLines(const std::string& orderNo) override;
@@ -92,6 +96,7 @@ private:
     std::int32_t writeChangedLine(int head);
 
     std::unique_ptr<Cls_Input> input_;
+    QPushButton* printButton_ = nullptr;
     std::string TargetTable = "t_item";
 };
 

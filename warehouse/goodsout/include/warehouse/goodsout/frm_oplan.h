@@ -72,6 +72,10 @@ public:
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click() { searchOrder(); }
+    // The instruction list of the order in the order box, and the summary
+    // of every order.
+    void SCmd_Print_Click();
+    void Scmd_OPlanPrt_Click();
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
     // F7: the current lot-tracked line folded to its head row with the
@@ -113,6 +117,7 @@ private:
     void foldLoadedLines();
 
     std::unique_ptr<Cls_Output> output_;
+    QPushButton* printButton_ = nullptr;
     std::unique_ptr<kit::FoldedLines> folds_;
     bool ExpandAll = true;
     std::string TargetTable = "t_item";

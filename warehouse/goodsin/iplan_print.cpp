@@ -1,0 +1,34 @@
+// The instruction screen's lists: the instruction list of the order in the
+// order box (a head and a record per open line, one job) and the summary
+// of every goods-in order by warehouse.
+#include "warehouse/frame/messages.h"
+#include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/goodslines/order_summary.h"
+#include "warehouse/kit/list_print.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_list.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace goodsin {
+
+// The list takes the order as typed; the button is on only while an order
+// is loaded. A missing format leaves the button on, so it can be tried
+// again once the format is there.
+void Frm_IPlan::SCmd_Print_Click()
+{
+    const std::string orderText = order().box().currentText().toStdString();
+    input_->OrderNo = orderText;
+    const std::int32_t count = input_->GetPrintList(false, false, false);
+    kit::PrintResultList({.formatKey = "InputRequestList", .memoBase = "INPUTMEMO"}, orderText, count, *printButton_);
+}
+
+void Frm_IPlan::Scmd_IPlanPrt_Click()
+{
+    if (!frame::ConfirmBox(kit::kPrintList) || !kit::LoadFormatOfKey("InputPlanStock")) return;
+    goodslines::PrintOrderSummary([this] { input_->GetPrintStockNo(); }, [this] { input_->GetPrintListForIplan(); });
+}
+
+}  // namespace goodsin

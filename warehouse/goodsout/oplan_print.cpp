@@ -1,0 +1,81 @@
+// The goods-out instruction screen's lists: the instruction list of the
+// order in the order box (its lines not yet sent to a terminal, one job)
+// and the summary of every goods-out order by warehouse.
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodslines/order_summary.h"
+#include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/goodsout/output.h"
+#include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/list_print.h"
+#include "warehouse/kit/master_spec.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_list.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/text.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace goodsout {
+
+namespace {
+
+// The print query's status column, counted from 0.
+constexpr std::size_t kStatusColumn = 17;
+
+// A line not yet sent to a terminal, saved or under inspection.
+bool notYetStarted(const std::string& row)
+{
+    std::vector<std::string> columns(kStatusColumn + 2);  // the fields count from 1
+    frame::SplitFields(row, columns, true);
+    return values::ToLongOrZero(columns[kStatusColumn + 1]) == 0;
+}
+
+// The order as typed and the goods-out memo captions, unquoted.
+std::string instructionListHead(const std::string& orderText)
+{
+    std::string head = orderText;
+    for (int n = 1; n <= 4; ++n) head += "," + values::NumberedMemoWord("OUTPUTMEMO", n);
+    return head;
+}
+
+}  // namespace
+
+// The list takes the order as typed; the button is on only while an order
+// with lines is loaded, and on again however the print ends.
+void Frm_OPlan::SCmd_Print_Click()
+{
+    const std::string orderText = order().box().currentText().toStdString();
+    output_->OrderNo = orderText;
+    if (output_->GetPrintList(false, false, false) < 1) {
+        frame::WarningBox(kit::kNothingToPrint);
+        return;
+    }
+    if (!frame::ConfirmBox(kit::kPrintList)) return;
+    // The rows are read whole before the engine is called.
+    const std::vector<std::string> rows = frame::QueryResultLines(frame::program().paths.queryResultFile);
+    const kit::OffWhileRunning running(*printButton_);
+    if (!kit::LoadFormatOfKey("OutputRequestList")) return;
+    const frame::PrintEngine& engine = frame::printEngine();
+    engine.YvSetPrintHeadData(instructionListHead(orderText));
+    // Every passed line is one not started, so the record's work word
+    // reads "未作業".
+    bool passed = false;
+    for (const std::string& row : rows) {
+        if (!notYetStarted(row)) continue;
+        engine.YvSetPrintData(kit::ResultListRecord(row), passed ? 0 : 1);
+        passed = true;
+    }
+    if (passed) engine.YvPrintLabel();
+}
+
+void Frm_OPlan::Scmd_OPlanPrt_Click()
+{
+    if (!frame::ConfirmBox(kit::kPrintList) || !kit::LoadFormatOfKey("OutputPlanStock")) return;
+    goodslines::PrintOrderSummary([this] { output_->GetPrintStockNo(); }, [this] { output_->GetPrintListForOplan(); });
+}
+
+}  // namespace goodsout
