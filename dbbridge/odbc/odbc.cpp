@@ -10,6 +10,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -361,7 +362,7 @@ void Statement::endLease()
     stmt_ = own_;
 }
 
-Parameter Parameter::decimal(std::string text)
+Parameter Parameter::decimal(std::optional<std::string> text)
 {
     Parameter p(std::move(text));
     p.kind = Kind::Decimal;
@@ -375,7 +376,14 @@ Parameter Parameter::integer(std::int64_t value)
     return p;
 }
 
-Parameter Parameter::timestamp(std::string text)
+Parameter Parameter::integer(std::string digits)
+{
+    Parameter p(std::move(digits));
+    p.kind = Kind::Integer;
+    return p;
+}
+
+Parameter Parameter::timestamp(std::optional<std::string> text)
 {
     Parameter p(std::move(text));
     p.kind = Kind::Timestamp;
@@ -434,11 +442,13 @@ bool isInteger(std::string_view text)
 bool Statement::bindParameters(HSTMT h)
 {
     lengths_.assign(bound_.size(), 0);
+    integers_.assign(bound_.size(), 0);
     for (std::size_t i = 0; i < bound_.size(); ++i) {
         const Parameter& p = bound_[i];
         SQLPOINTER data = nullptr;
         SQLULEN size = 1;
         SQLSMALLINT sqlType = SQL_VARCHAR, scale = 0;
+        SQLSMALLINT cType = p.kind == Parameter::Kind::Bytes ? SQL_C_BINARY : SQL_C_CHAR;
         if (p.value) {
             data = const_cast<char*>(p.value->c_str());
             size = std::max<SQLULEN>(1, p.value->size());
@@ -461,6 +471,15 @@ bool Statement::bindParameters(HSTMT h)
                 throw BridgeError("parameter " + std::to_string(i + 1) + " is no integer: \"" + *p.value + "\"");
             sqlType = SQL_BIGINT;
             size = 19;
+            // Bound as a number, not as its digits: the file database
+            // compares a number with text as unequal wherever nothing beside
+            // the marker gives it a type (CAST(x AS integer) = ?, x + 0 = ?).
+            if (p.value) {
+                std::from_chars(p.value->data(), p.value->data() + p.value->size(), integers_[i]);
+                data = &integers_[i];
+                lengths_[i] = 0;
+            }
+            cType = SQL_C_SBIGINT;
         } else if (p.kind == Parameter::Kind::Timestamp) {
             sqlType = SQL_TYPE_TIMESTAMP;
             size = 19;
@@ -472,7 +491,6 @@ bool Statement::bindParameters(HSTMT h)
         // Character parameters: the servers take the type from where the
         // marker stands (a number column, a date), as the tests show on
         // both databases.
-        const SQLSMALLINT cType = p.kind == Parameter::Kind::Bytes ? SQL_C_BINARY : SQL_C_CHAR;
         SQLRETURN rc = SQLBindParameter(h, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType, sqlType, size,
                                         scale, data, 0, &lengths_[i]);
         if (!SQL_SUCCEEDED(rc)) return false;

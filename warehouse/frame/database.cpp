@@ -178,33 +178,6 @@ std::int32_t callBridge(std::int32_t connection, std::string_view statement, con
 
 }  // namespace
 
-SqlParams SqlParamsOf(const dbbridge::odbc::Parameters& params)
-{
-    using Kind = dbbridge::odbc::Parameter::Kind;
-    SqlParams out;
-    out.reserve(params.size());
-    for (const dbbridge::odbc::Parameter& p : params) {
-        switch (p.kind) {
-            case Kind::Decimal:
-                out.push_back(SqlValue::decimal(p.value));
-                break;
-            case Kind::Timestamp:
-                out.push_back(SqlValue::timestamp(p.value));
-                break;
-            case Kind::Integer:
-                out.push_back(p.value ? SqlValue::integer(*p.value) : SqlValue(std::nullopt));
-                break;
-            case Kind::Text:
-                out.push_back(SqlValue(p.value));
-                break;
-            case Kind::Bytes:
-                out.push_back(p.value ? SqlValue::bytes(*p.value) : SqlValue(std::nullopt));
-                break;
-        }
-    }
-    return out;
-}
-
 dbbridge::odbc::Dialect dialect()
 {
     return program().serverDialect() ? dbbridge::odbc::Dialect::Server : dbbridge::odbc::Dialect::File;

@@ -59,7 +59,7 @@ std::int32_t Cls_Input::DetailAdd()
         const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
         const stockrows::Statement add =
             stockrows::addToRow({StockNo, CellNo, Item_Code, Item_Type, LotNo}, *num(RealNum).value, *now.value);
-        if (!execute(add.text, frame::SqlParamsOf(add.params))) return records::kFailed;
+        if (!execute(add.text, add.params)) return records::kFailed;
         execute(frame::sqlText(kSetPeriod), {Period, now, StockNo, CellNo, Item_Code, Item_Type, LotNo});
         return 1;
     });

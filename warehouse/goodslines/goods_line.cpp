@@ -471,7 +471,7 @@ bool GoodsLine::LockOrder(std::int32_t connection, const GoodsSide& side, const 
     // the inserting scope claims (Claim::Write) before it reads.
     const auto lock = stockrows::lockOrder(frame::dialect(), side.lines, orderNo);
     if (!lock) return true;
-    return frame::RunSql(connection, lock->text, frame::SqlParamsOf(lock->params), frame::kExecuteOnly,
+    return frame::RunSql(connection, lock->text, lock->params, frame::kExecuteOnly,
                          frame::kFixedResult) == 0;
 }
 

@@ -518,7 +518,7 @@ std::int32_t Cls_FactLack::AllowanceMake(std::int16_t& cmode)
             throw records::RecordFault("引当の種類が不正です: " + std::to_string(cmode));
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_lack", kAllocationKey)) {
-            if (frame::RunSql(connection_, lock->text, frame::SqlParamsOf(lock->params), frame::kExecuteOnly,
+            if (frame::RunSql(connection_, lock->text, lock->params, frame::kExecuteOnly,
                               frame::kFixedResult) < 0)
                 return records::kFailed;
         }

@@ -88,7 +88,7 @@ std::int32_t Cls_Output::TotalUpd()
         // A refused update leaves the scope without commit, which fails the
         // caller's scope, lot row and line included.
         frame::TransactionScope scope(connection_);
-        const std::int32_t booked = changed(issue.text, frame::SqlParamsOf(issue.params));
+        const std::int32_t booked = changed(issue.text, issue.params);
         if (booked < 0) return records::kFailed;
         // A lot without a stock row where it was picked (stock kept
         // elsewhere, or never received through the system) is shipped all
@@ -121,7 +121,7 @@ std::int32_t Cls_Output::DetailDel()
         bool done = false;
         if (RealNum >= onHand) {
             const stockrows::Statement gone = stockrows::deleteRow(rowKey());
-            done = execute(gone.text, frame::SqlParamsOf(gone.params));
+            done = execute(gone.text, gone.params);
         } else {
             frame::SqlParams p{frame::SqlValue::timestamp(frame::NowText()), num(RealNum)};
             for (auto& k : stockKey()) p.push_back(k);

@@ -43,7 +43,7 @@ std::int32_t Cls_Combination::NextLineNo(const std::string& orderNo)
     // The expansion's transaction holds the order against a second writer
     // until it ends, so that the number read stays free.
     if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, orderNo))
-        if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return 0;
+        if (!execute(lock->text, lock->params)) return 0;
     return nextIndexNo(orderNo);
 }
 
@@ -53,7 +53,7 @@ std::int64_t Cls_Combination::NextManageId()
     // transaction ends, so that two expansions at once never share a
     // number (on the file database the write claim holds it).
     if (const auto lock = stockrows::lockOrder(frame::dialect(), kManageIdLock, ""))
-        if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return -1;
+        if (!execute(lock->text, lock->params)) return -1;
     // One row always, read from the index's end.
     const std::string next = firstField("SELECT COALESCE(max(manageid) + 1, 0) FROM t_combination", {});
     return next.empty() ? -1 : values::ToLongOrZero(next);
@@ -134,7 +134,7 @@ std::int32_t Cls_Combination::AddNew()
     return guarded("AddNew", [&]() -> std::int32_t {
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, OrderNo))
-            if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return records::kFailed;
+            if (!execute(lock->text, lock->params)) return records::kFailed;
         const std::int32_t n = nextIndexNo(OrderNo);
         if (n > 32767) throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
         IIndex = static_cast<std::int16_t>(n);

@@ -163,7 +163,7 @@ private:
         OutputOrder& out = orders_[orderNo];
         if (out.read) return out;
         if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_output", orderNo))
-            must(o_.execute(lock->text, frame::SqlParamsOf(lock->params)), "出庫指示のロック");
+            must(o_.execute(lock->text, lock->params), "出庫指示のロック");
         const std::string highest = o_.firstField("SELECT max(indexno) FROM t_output WHERE orderno = ?", {orderNo});
         out.highest = std::max(out.highest, static_cast<std::int32_t>(values::ToDoubleOrZero(highest)));
         // A line is open while it is unfinished and its order-line row not
@@ -381,7 +381,7 @@ std::int32_t Cls_produce::Export(const std::string& orderNo, const std::string& 
     const std::int32_t result = guardedAs<std::int32_t>("Export", 0, [&]() -> std::int32_t {
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_product", orderNo))
-            if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return 0;
+            if (!execute(lock->text, lock->params)) return 0;
         const frame::SqlValue day = frame::SqlValue::timestamp(frame::BoundDateTime(orderDate));
         const std::int32_t rows = toResultFile(
             "SELECT p.indexno, p.product_code, p.lotno, p.batchweight, p.denotenum, g.name, g.std_value, "

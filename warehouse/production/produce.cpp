@@ -91,7 +91,7 @@ std::int32_t Cls_produce::AddNew(bool numbering, bool)
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         const std::string day = dayDigits(frame::NowText());
         if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, numbering ? day : OrderNo))
-            if (!execute(lock->text, frame::SqlParamsOf(lock->params))) return records::kFailed;
+            if (!execute(lock->text, lock->params)) return records::kFailed;
         if (!OrderNo.empty() && anyRow("SELECT 1 FROM t_product WHERE orderno = ?", {OrderNo}) != 0)
             return records::kFailed;
         if (anyRow("SELECT 1 FROM " + table() + " WHERE code = ?", {Item_Code}) != 1) return -2;

@@ -215,7 +215,7 @@ std::string Cls_Total::book(std::int16_t del, const std::string* quantityBefore)
         const frame::SqlValue now = frame::SqlValue::timestamp(frame::NowText());
         if (found > 0 && del && quantity == "0") {
             const stockrows::Statement gone = stockrows::deleteRow({Stock_No, CellNo, MatCode, MatType, LotNo});
-            execute(gone.text, frame::SqlParamsOf(gone.params));
+            execute(gone.text, gone.params);
         } else if (found > 0) {
             execute(frame::sqlText(kSetQuantity), {quantity, now, Stock_No, CellNo, MatCode, MatType, LotNo});
         } else {

@@ -183,6 +183,23 @@ TEST_P(PreparedStatements, ADroppedSetPreparesNothingMore)
     EXPECT_EQ(preparedOnTheServer(), before);
 }
 
+// Where nothing beside a marker gives it a type, an integer still compares
+// as a number: the file database takes digits bound as text for text.
+TEST_P(PreparedStatements, AnIntegerComparesAsANumberWhereNothingBesideItsMarkerSaysSo)
+{
+    for (const std::string& select : {std::string("SELECT t FROM kept WHERE k + 0 = ?"),
+                                      std::string("SELECT t FROM kept WHERE CAST(k AS integer) = ?")}) {
+        EXPECT_EQ(column(select, {Parameter::integer(2)}), (std::vector<std::string>{"two"})) << select;
+        EXPECT_EQ(column(select, {Parameter::integer(std::string("3"))}), (std::vector<std::string>{"three"}))
+            << select;
+        EXPECT_EQ(column(select, {Parameter(std::nullopt)}), (std::vector<std::string>{})) << "NULL matches nothing";
+    }
+    EXPECT_EQ(column("SELECT k FROM kept WHERE k = ? - 1", {Parameter::integer(-1 + 3)}),
+              (std::vector<std::string>{"1"}));
+    Statement st(env_, dbc_, "no detail");
+    EXPECT_THROW(st.run("SELECT t FROM kept WHERE k = ?", {Parameter::integer(std::string("2x"))}), BridgeError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PreparedStatements,
                          ::testing::Values(platform::testing::Dialect::SQLite, platform::testing::Dialect::PostgreSQL),
                          [](const auto& info) {

@@ -83,7 +83,8 @@ std::string sourceConnectionString(const std::string& dsn, const std::string& ui
 struct Parameter {
     // Bytes: the value's bytes as they are (a picture), bound as binary
     // data, never converted or cut at a NUL.
-    enum class Kind { Text, Decimal, Integer, Timestamp, Bytes };
+    // The numbers are the kinds' numbers in the warehouse bridge's interface.
+    enum class Kind : std::int32_t { Text = 0, Decimal = 1, Integer = 2, Timestamp = 3, Bytes = 4 };
     std::optional<std::string> value;
     Kind kind = Kind::Text;
     // A password: bound like any text, but no log line may show it.
@@ -94,11 +95,15 @@ struct Parameter {
     Parameter(std::string v) : value(std::move(v)) {}
     Parameter(const char* v) : value(std::string(v)) {}
     // "12.345", "-1.5", "7": an optional minus, digits, and digits after a
-    // point; run() refuses any other text with BridgeError.
-    static Parameter decimal(std::string text);
+    // point, never through a float; run() refuses any other text with
+    // BridgeError. Nothing binds a NULL of that kind.
+    static Parameter decimal(std::optional<std::string> text);
     static Parameter integer(std::int64_t value);
+    // An integer read as text (a field of a result); run() refuses text
+    // that is none.
+    static Parameter integer(std::string digits);
     // "yyyy-mm-dd hh:mm:ss"; the file database keeps it as that text.
-    static Parameter timestamp(std::string text);
+    static Parameter timestamp(std::optional<std::string> text);
     static Parameter bytes(std::string data);
     // The kind by the number the warehouse bridge's interface gives it
     // (its position in Kind); Text for any other number.
@@ -236,6 +241,8 @@ private:
     HSTMT refusedLease_ = SQL_NULL_HSTMT;
     Parameters bound_;  // kept alive until the statement has run
     std::vector<SQLLEN> lengths_;
+    // The integers bound as numbers, one slot a parameter.
+    std::vector<std::int64_t> integers_;
 };
 
 // CP932 text built from pieces with few conversions: UTF-8 pieces made of

@@ -23,37 +23,11 @@ namespace frame {
 // by the server for what stands beside the marker; where nothing does
 // (COALESCE(?, 0), x + ?, a time compared with a time), the value says its
 // kind, so that one statement text serves both databases without casts.
-struct SqlValue {
-    enum class Kind : std::int32_t { Text = 0, Decimal = 1, Integer = 2, Timestamp = 3, Bytes = 4 };
-    std::optional<std::string> value;
-    Kind kind = Kind::Text;
-
-    SqlValue(std::optional<std::string> v = std::nullopt) : value(std::move(v)) {}
-    SqlValue(std::nullopt_t) {}
-    SqlValue(std::string v) : value(std::move(v)) {}
-    SqlValue(const char* v) : value(std::string(v)) {}
-    static SqlValue integer(std::int64_t v) { return {std::to_string(v), Kind::Integer}; }
-    // An integer read as text (a field of a result); the statement fails
-    // for text that is none.
-    static SqlValue integer(std::string digits) { return {std::move(digits), Kind::Integer}; }
-    // A number from its exact decimal text ("12.345", "-1.5", "7"), never
-    // through a float; the statement fails for text that is no number.
-    static SqlValue decimal(std::optional<std::string> text) { return {std::move(text), Kind::Decimal}; }
-    // "yyyy-mm-dd hh:mm:ss" as BoundDateTime gives it; the file database
-    // keeps it as that text.
-    static SqlValue timestamp(std::optional<std::string> text) { return {std::move(text), Kind::Timestamp}; }
-    // Binary data (a picture) bound as it is: no conversion, NUL bytes kept.
-    static SqlValue bytes(std::string data) { return {std::move(data), Kind::Bytes}; }
-    friend bool operator==(const SqlValue&, const SqlValue&) = default;
-
-private:
-    SqlValue(std::optional<std::string> v, Kind k) : value(std::move(v)), kind(k) {}
-};
+// The bridge's own parameter: the statements the terminal server shares
+// bind the same values.
+using SqlValue = dbbridge::odbc::Parameter;
 // Values bound in order to the statement's '?' markers.
-using SqlParams = std::vector<SqlValue>;
-// Values made for the bridge's own binding (statements the terminal server
-// shares), each of the same kind here.
-SqlParams SqlParamsOf(const dbbridge::odbc::Parameters& params);
+using SqlParams = dbbridge::odbc::Parameters;
 
 // Output types of RunSql as the program uses them.
 enum ExecOutputType : std::int32_t {
