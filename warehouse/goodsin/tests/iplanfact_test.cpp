@@ -1,0 +1,217 @@
+// The urgent goods-in result screen driven as office staff drive it, on
+// both databases: opened on today's order or on an empty one, a line
+// started by choosing a part on the new-entry row, its quantity and lot
+// typed (with the refusals of bad input), and the confirm of the typed
+// lines read back by the databases' own clients.
+#include "instock_fixture.h"
+
+#include "platform/oracle.h"
+#include "platform/ui/message.h"
+#include "warehouse/goodsin/frm_iplanfact.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace goodsin {
+namespace {
+
+using namespace stock::testing;
+using namespace iplanfact;
+using platform::ui::Button;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string today()
+{
+    return QDate::currentDate().toString("yyyyMMdd").toStdString();
+}
+
+template <class Param>
+class IPlanFactTest : public ScreenTest<Frm_IPlanFact, Param> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest<Frm_IPlanFact, Param>::SetUp();
+        if (!this->db_) return;
+        this->setSettings("DEBUG=1");
+        // P1 is lot-tracked; P2 (type A) is not, kept at 01/010102.
+        this->db_->exec(partRow("P1", "", "01", "010101", "1"));
+        this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
+    }
+    // Urgent order number with two confirmed lines.
+    void storeOrder(const std::string& number) const
+    {
+        this->db_->exec(
+            "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,realnum,"
+            "status,procflag,typeflag,lotno) VALUES "
+            "('" +
+            number +
+            "',1,'2026-03-02 00:00:00','P2','A','01','010102',4,4,'3','1','2','U1'),"
+            "('" +
+            number + "',2,'2026-03-02 00:00:00','P2','A','01','010102',2,2,'3','1','2','U2')");
+    }
+    void current(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+    }
+    // Space on the cell, the text typed into its editor, Enter.
+    void typeInto(int row, int col, const std::string& text)
+    {
+        current(row, col);
+        QTest::keyClick(&this->grid(), Qt::Key_Space);
+        QWidget* editor = col == kCode ? static_cast<QWidget*>(this->template control<QComboBox>("cmb_List"))
+                                       : this->template control<QLineEdit>("edt_List");
+        ASSERT_TRUE(editor->isVisible()) << "the editor of " << row << "," << col;
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->lineEdit()->selectAll();
+            QTest::keyClicks(list->lineEdit(), QString::fromStdString(text));
+            QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        } else {
+            auto* edit = static_cast<QLineEdit*>(editor);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(text));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : this->boxes_.shown()) texts.push_back(b.text);
+        return texts;
+    }
+    bool confirmOn() const { return this->template control<QPushButton>("SCmd_Confirm")->isEnabled(); }
+};
+
+using IPlanFact = IPlanFactTest<Dialect>;
+
+// Opening loads the order numbered with today's date: its lines, then the
+// new-entry row carrying the next line number; nothing to confirm.
+TEST_P(IPlanFact, OpensOnTodaysOrderEndingInTheNewEntryRow)
+{
+    storeOrder(today());
+    this->open();
+    EXPECT_EQ(this->template control<QComboBox>("cmb_DJ")->currentText().toStdString(), today());
+    EXPECT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+    EXPECT_EQ(this->column(kNo), (std::vector<std::string>{"1", "2", ""}));
+    EXPECT_EQ(kit::RowState(this->grid(), 3), kit::GridRowState::New);
+    EXPECT_FALSE(confirmOn());
+    for (int c = 0; c < kCols; ++c) {
+        const bool hidden =
+            c == 9 || c == 3 || c == 14 || c == 22 || c == 23 || c == 24 || c == 25 || c == 17 || c == 5;
+        EXPECT_EQ(this->grid().colHidden(c), hidden) << c;
+    }
+}
+
+TEST_P(IPlanFact, OpensOnAnEmptyGridWithLineOneWhenTodayHasNoOrder)
+{
+    storeOrder("20000101");
+    this->open();
+    ASSERT_EQ(this->grid().rows(), 2);
+    EXPECT_EQ(this->grid().textMatrix(1, kLine), "1");
+    EXPECT_EQ(this->grid().textMatrix(1, kCode), "");
+    EXPECT_FALSE(confirmOn());
+}
+
+// Choosing a part on the new-entry row makes it a line with the part's
+// name, location and supplier, and a fresh new-entry row follows; an
+// unknown code there empties the cell without a word.
+TEST_P(IPlanFact, ChoosingAPartOnTheNewEntryRowStartsALine)
+{
+    this->open();
+    typeInto(1, kCode, "P9");
+    EXPECT_EQ(this->grid().textMatrix(1, kCode), "");
+    EXPECT_EQ(this->grid().rows(), 2);
+    EXPECT_TRUE(boxTexts().empty());
+    typeInto(1, kCode, "P2");
+    const auto& g = this->grid();
+    EXPECT_EQ(g.textMatrix(1, kCode), "P2");
+    EXPECT_EQ(g.textMatrix(1, kType), "A");
+    EXPECT_EQ(g.textMatrix(1, kName), "名P2");
+    EXPECT_EQ(g.textMatrix(1, kStock), "01");
+    EXPECT_EQ(g.textMatrix(1, kCell), "010102");
+    EXPECT_EQ(g.textMatrix(1, kStatus), "0");
+    EXPECT_EQ(g.textMatrix(1, kNo), "1");
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.textMatrix(2, kLine), "2");
+    EXPECT_EQ(g.textMatrix(2, kCode), "");
+    EXPECT_TRUE(confirmOn());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// Bad quantities are refused with their words and leave the cell as it
+// was; the editor takes eight characters, so a ninth digit never arrives.
+TEST_P(IPlanFact, BadQuantitiesAreRefusedWithTheirWords)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "半角数字を入力してください。"},
+        {"-5", nullptr},
+        {"1e5", "半角数字を入力してください。"},
+    };
+    for (const auto& [typed, word] : cases) {
+        const std::size_t before = boxTexts().size();
+        if (word) this->boxes_.then(Button::Ok);
+        typeInto(1, kReal, typed);
+        ASSERT_EQ(boxTexts().size(), before + (word ? 1 : 0)) << typed;
+        if (word) {
+            EXPECT_EQ(boxTexts().back(), word);
+        }
+        QTest::keyClick(this->template control<QLineEdit>("edt_List"), Qt::Key_Escape);
+        EXPECT_EQ(this->grid().textMatrix(1, kReal), "") << typed;
+    }
+    typeInto(1, kReal, "100000000");
+    EXPECT_EQ(this->grid().textMatrix(1, kReal), "10000000.000");
+    typeInto(1, kReal, "99999999");
+    EXPECT_EQ(this->grid().textMatrix(1, kReal), "99999999.000");
+}
+
+// A typed plain line confirmed: one line row (status 3, urgent), one lot
+// row numbered 1 and its stock raised, as the databases' own clients read
+// them; the order shown again with the stored line and the next entry row.
+TEST_P(IPlanFact, ATypedPlainLineConfirmedIsItsRowItsLotAndItsStock)
+{
+    this->db_->exec(detailRow("01", "010102", "P2", "A", "A1", "2"));
+    this->open();
+    typeInto(1, kCode, "P2");
+    typeInto(1, kReal, "12.5");
+    typeInto(1, kLot, "A1");
+    QTest::keyClick(&this->grid(), Qt::Key_F1);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    const std::string order = "'" + today() + "'";
+    EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno, CAST(round(realnum * 10) AS integer), status, typeflag, "
+                           "stock_no, cell_no "
+                           "FROM t_input WHERE orderno = " +
+                           order),
+              (Rows{{"1", "P2", "A1", "125", "3", "2", "01", "010102"}}));
+    EXPECT_EQ(this->oracle("SELECT indexno, subindex, lotno, CAST(round(realnum * 10) AS integer), status FROM "
+                           "t_input_detail WHERE orderno = " +
+                           order),
+              (Rows{{"1", "1", "A1", "125", "3"}}));
+    EXPECT_EQ(this->oracle("SELECT CAST(round(realnum * 10) AS integer) FROM t_detail WHERE lotno = 'A1'"),
+              (Rows{{"145"}}));
+    EXPECT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(this->grid().textMatrix(1, kStatus), "3");
+    EXPECT_FALSE(confirmOn());
+}
+
+// Leaving with a typed line asks first: No closes and writes nothing.
+TEST_P(IPlanFact, LeavingWithATypedLineAsksAndNoWritesNothing)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    this->boxes_.then(Button::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"変更のデータが保存されていません。保存しますか？"}));
+    EXPECT_FALSE(this->screen_->isVisible());
+    EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input"), (Rows{{"0"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace goodsin
