@@ -2,7 +2,9 @@
 // order box over the urgent orders, the target kind and loading an order.
 #include "warehouse/goodsin/frm_iplanfact.h"
 
+#include "input_labels.h"
 #include "iplanfact_tables.h"
+#include "warehouse/frame/messages.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
@@ -35,7 +37,9 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "緊急入庫実績登録", .rect = {60, 60, 1900, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "確定(F1)", .rect = {2000, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {3250, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Hidden},
+    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ一括発行(F5)", .rect = {3250, 60, 1700, 420}, .parent = "BtnContainer", .key = 5},
+    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F6)", .rect = {5000, 60, 1700, 420}, .parent = "BtnContainer", .key = 6},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {6750, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Hidden},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -50,10 +54,13 @@ const kit::ControlSpec kControls[] = {
 // clang-format on
 
 const kit::Handler<Frm_IPlanFact> kHandlers[] = {
-    {"SCmd_Confirm", &Frm_IPlanFact::SCmd_Confirm_Click},
-    {"SearchBTN", &Frm_IPlanFact::SearchBTN_Click},
+    {"SCmd_Confirm", &Frm_IPlanFact::SCmd_Confirm_Click}, {"SearchBTN", &Frm_IPlanFact::SearchBTN_Click},
+    {"SCmd_Prt", &Frm_IPlanFact::SCmd_Prt_Click},         {"SCmd_RePrt", &Frm_IPlanFact::SCmd_RePrt_Click},
     {"SCmd_Exit", &Frm_IPlanFact::SCmd_Exit_Click},
 };
+
+// The line number that asks for the labels of every line.
+constexpr std::int32_t kAllLines = -2;
 
 constexpr const char* kPlanTypes[] = {"0:部品", "1:半製品", "2:製品"};
 
@@ -106,6 +113,25 @@ void Frm_IPlanFact::refillOrderList()
 void Frm_IPlanFact::SearchBTN_Click()
 {
     order_->enter();
+}
+
+// The labels are those of the order in the box, loaded or only typed.
+void Frm_IPlanFact::SCmd_Prt_Click()
+{
+    PrintInputLabels(*input_, order_->box().currentText().toStdString(), kAllLines, true);
+}
+
+// A lot row names its line; the new-entry row names the number it
+// carries, which has no stored lots.
+void Frm_IPlanFact::SCmd_RePrt_Click()
+{
+    const ui::FlexGrid& g = *grid();
+    if (g.row() <= 0) {
+        frame::ErrorBox(values::MemoWord("ITEMNAME") + "を選択してください。", "");
+        return;
+    }
+    PrintInputLabels(*input_, order_->box().currentText().toStdString(),
+                     static_cast<std::int32_t>(values::ToLongOrZero(g.textMatrix(g.row(), kLine))), true);
 }
 
 // The urgent lines come whole from the list, read into memory before any

@@ -7,6 +7,7 @@
 
 #include "platform/oracle.h"
 #include "platform/ui/message.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/goodsin/frm_iplanfact.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace goodsin {
 namespace {
@@ -210,6 +214,68 @@ TEST_P(IPlanFact, LeavingWithATypedLineAsksAndNoWritesNothing)
     EXPECT_FALSE(this->screen_->isVisible());
     EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input"), (Rows{{"0"}}));
 }
+
+// The labels through the recording stand-in engine.
+class IPlanFactLabels : public IPlanFactTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        IPlanFactTest<Dialect>::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "label.fmt") << "format";
+        setSettings("DEBUG=1", "[Format]\r\nInputResultLabel=label.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        IPlanFactTest<Dialect>::TearDown();
+    }
+    std::size_t labels() const
+    {
+        const std::vector<std::string> calls = engineCalls();
+        return static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("YvPrintLabel", 0) == 0; }));
+    }
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+};
+
+// A line typed but not confirmed has nothing stored to label; once it is
+// confirmed, F5 labels every stored lot of the order and F6 the current
+// row's line, each after Yes to the question.
+TEST_P(IPlanFactLabels, OnlyStoredLotsAreLabelled)
+{
+    this->db_->exec(
+        "INSERT INTO t_input_detail (orderno,indexno,subindex,item_code,item_type,stock_no,cell_no,lotno,denotenum,"
+        "realnum,status,typeflag) VALUES ('" +
+        today() + "',7,1,'P2','A','01','010102','S7',1,1,'3','2')");
+    this->open();
+    typeInto(1, kCode, "P2");
+    this->boxes_.then(Button::Ok);
+    current(1, kCode);
+    press(Qt::Key_F6);
+    EXPECT_EQ(boxTexts().back(), "発行対象データがありません！") << "line 1 is not stored yet";
+    typeInto(1, kReal, "2");
+    typeInto(1, kLot, "A1");
+    press(Qt::Key_F1);
+    const std::size_t before = labels();
+    this->boxes_.then(Button::Yes);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), "入庫ラベルを発行します、よろしいですか？");
+    EXPECT_EQ(labels() - before, 2u) << "the confirmed lot and the one stored before";
+    this->boxes_.then(Button::Yes);
+    current(1, kCode);
+    press(Qt::Key_F6);
+    EXPECT_EQ(labels() - before, 3u) << "the current line's one lot";
+    this->boxes_.then(Button::No);
+    press(Qt::Key_F5);
+    EXPECT_EQ(labels() - before, 3u) << "No prints nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFactLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

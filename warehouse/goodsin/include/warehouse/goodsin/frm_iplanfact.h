@@ -68,6 +68,10 @@ public:
     // (or there was nothing to write).
     bool SCmd_Confirm_Click();
     void SearchBTN_Click();
+    // The result labels (F5) of every line of the order in the box, and
+    // (F6) of the current row's line.
+    void SCmd_Prt_Click();
+    void SCmd_RePrt_Click();
     void SCmd_Exit_Click() { close(); }
     // The target kind of new lines: "t_item", "t_semigoods" or "t_goods".
     const std::string& targetTable() const { return TargetTable; }
