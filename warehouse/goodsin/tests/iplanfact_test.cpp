@@ -215,6 +215,46 @@ TEST_P(IPlanFact, LeavingWithATypedLineAsksAndNoWritesNothing)
     EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input"), (Rows{{"0"}}));
 }
 
+// Another order typed while a line is not confirmed: Yes confirms it and
+// shows the shown order again, No drops it and loads the typed one,
+// Cancel keeps the screen as it was.
+TEST_P(IPlanFact, AnotherOrderAsksAboutTheTypedLine)
+{
+    struct Answer {
+        Button button;
+        std::vector<std::string> lots;  // the grid's lot column after
+        std::string box;                // the order box after
+        std::string stored;             // lines stored for today
+    };
+    const Answer answers[] = {
+        {Button::Yes, {"A1", ""}, today(), "1"},
+        {Button::No, {"U1", "U2", ""}, "20000101", "0"},
+        {Button::Cancel, {"A1", ""}, today(), "0"},
+    };
+    storeOrder("20000101");
+    for (const Answer& a : answers) {
+        this->db_->exec("DELETE FROM t_input WHERE orderno <> '20000101'");
+        this->db_->exec("DELETE FROM t_input_detail");
+        this->open();
+        typeInto(1, kCode, "P2");
+        typeInto(1, kReal, "1");
+        typeInto(1, kLot, "A1");
+        this->boxes_.then(a.button);
+        auto* box = this->template control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("20000101");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(boxTexts().back(), "変更のデータが保存されていません。保存しますか？");
+        EXPECT_EQ(this->column(kLot), a.lots) << int(a.button);
+        EXPECT_EQ(box->currentText().toStdString(), a.box) << int(a.button);
+        EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input WHERE orderno = '" + today() + "'"),
+                  (Rows{{a.stored}}))
+            << int(a.button);
+        EXPECT_EQ(confirmOn(), a.button == Button::Cancel) << int(a.button);
+        this->screen_.reset();
+    }
+}
+
 // The labels through the recording stand-in engine.
 class IPlanFactLabels : public IPlanFactTest<Dialect> {
 protected:
