@@ -37,9 +37,10 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "緊急入庫実績登録", .rect = {60, 60, 1900, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "確定(F1)", .rect = {2000, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ一括発行(F5)", .rect = {3250, 60, 1700, 420}, .parent = "BtnContainer", .key = 5},
-    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F6)", .rect = {5000, 60, 1700, 420}, .parent = "BtnContainer", .key = 6},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {6750, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Hidden},
+    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ一括発行(F5)", .rect = {4600, 60, 1700, 420}, .parent = "BtnContainer", .key = 5},
+    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F6)", .rect = {6350, 60, 1700, 420}, .parent = "BtnContainer", .key = 6},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {8100, 60, 1200, 420}, .parent = "BtnContainer", .start = StartState::Hidden},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -55,6 +56,7 @@ const kit::ControlSpec kControls[] = {
 
 const kit::Handler<Frm_IPlanFact> kHandlers[] = {
     {"SCmd_Confirm", &Frm_IPlanFact::SCmd_Confirm_Click}, {"SearchBTN", &Frm_IPlanFact::SearchBTN_Click},
+    {"SCmd_Del", &Frm_IPlanFact::SCmd_Del_Click},
     {"SCmd_Prt", &Frm_IPlanFact::SCmd_Prt_Click},         {"SCmd_RePrt", &Frm_IPlanFact::SCmd_RePrt_Click},
     {"SCmd_Exit", &Frm_IPlanFact::SCmd_Exit_Click},
 };
@@ -74,6 +76,7 @@ Frm_IPlanFact::Frm_IPlanFact(const kit::ScreenContext& context, QWidget* parent)
                        .gridName = "vsFG",
                        .orderBox = "cmb_DJ",
                        .confirm = "SCmd_Confirm",
+                       .deleteRows = "SCmd_Del",
                        .numberCol = kNo});
     ui_.emplace(Controls{.confirm = controls().get<QPushButton>("SCmd_Confirm"),
                          .planType = controls().get<QComboBox>("cmbPlanType"),

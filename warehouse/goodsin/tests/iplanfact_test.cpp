@@ -255,6 +255,49 @@ TEST_P(IPlanFact, AnotherOrderAsksAboutTheTypedLine)
     }
 }
 
+// The row delete: a typed line is dropped and hidden, and a confirm then
+// writes only the lines still shown; a finished line stays shown and
+// unmarked; a saved one is hidden and marked deleted, which the confirm
+// does not write.
+TEST_P(IPlanFact, TheRowDeleteByTheRowsMarks)
+{
+    storeOrder(today());
+    this->db_->exec("UPDATE t_input SET status = '2' WHERE indexno = 2");
+    this->open();
+    typeInto(3, kCode, "P2");
+    typeInto(3, kReal, "1");
+    typeInto(3, kLot, "A1");
+    typeInto(4, kCode, "P2");
+    typeInto(4, kReal, "2");
+    typeInto(4, kLot, "A2");
+    auto& g = this->grid();
+    ASSERT_EQ(g.rows(), 6);
+    current(3, kCode);
+    g.setSelected(1, true);
+    g.setSelected(3, true);
+    this->boxes_.then(Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(boxTexts().back(), "指定したデータを削除します、よろしいですか？");
+    EXPECT_FALSE(g.rowHidden(1)) << "the finished line stays";
+    EXPECT_EQ(kit::RowState(g, 1), kit::GridRowState::Unchanged);
+    EXPECT_TRUE(g.rowHidden(3));
+    EXPECT_EQ(kit::RowState(g, 3), kit::GridRowState::NewDeleted);
+    EXPECT_EQ(this->column(kNo), (std::vector<std::string>{"1", "2", "", "3", ""}));
+    EXPECT_TRUE(confirmOn()) << "line 4 is still typed";
+    for (int r = 1; r < g.rows(); ++r) g.setSelected(r, false);
+    current(2, kCode);
+    g.setSelected(2, true);
+    this->boxes_.then(Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(g.rowHidden(2));
+    EXPECT_EQ(kit::RowState(g, 2), kit::GridRowState::Deleted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(
+        this->oracle("SELECT indexno, lotno, status FROM t_input WHERE orderno = '" + today() + "' ORDER BY indexno"),
+        (Rows{{"1", "U1", "3"}, {"2", "U2", "2"}, {"3", "A2", "3"}}))
+        << "the dropped line is not written, the saved one stays";
+}
+
 // The labels through the recording stand-in engine.
 class IPlanFactLabels : public IPlanFactTest<Dialect> {
 protected:

@@ -68,6 +68,8 @@ public:
     // (or there was nothing to write).
     bool SCmd_Confirm_Click();
     void SearchBTN_Click();
+    // The row delete (F3) of the selected rows.
+    void SCmd_Del_Click() { deleteSelectedRows(); }
     // The result labels (F5) of every line of the order in the box, and
     // (F6) of the current row's line.
     void SCmd_Prt_Click();

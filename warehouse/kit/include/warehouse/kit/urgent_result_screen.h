@@ -30,10 +30,11 @@ public:
     struct Parts {
         std::span<const ControlSpec> controls;
         const OrderGridSpec& grid;
-        const char* gridName;  // the grid
-        const char* orderBox;  // the order number box
-        const char* confirm;   // the confirm button: on while the screen holds unconfirmed lines
-        int numberCol;         // the row number of line rows
+        const char* gridName;    // the grid
+        const char* orderBox;    // the order number box
+        const char* confirm;     // the confirm button: on while the screen holds unconfirmed lines
+        const char* deleteRows;  // the row delete button
+        int numberCol;           // the row number of line rows
     };
 
     UrgentResultScreen(const char* formName, const char* caption, const ScreenContext& context, QWidget* parent);
@@ -75,8 +76,16 @@ protected:
     // The new-entry row turned into a line: it is numbered, a fresh
     // new-entry row follows it with the next number, and the confirm is on.
     void lineStarted(int row);
-    // The shown line rows numbered 1, 2, ... in the number column.
+    // The shown line rows numbered 1, 2, ... in the number column; rows
+    // deleted on the screen have no number.
     void numberLines();
+    // The row delete of the selected rows, after its question: a typed row
+    // is dropped (marked NewDeleted), a stored one not yet sent nor
+    // finished marked Deleted, both hidden; a sent or finished one stays.
+    // The confirm is on while a row is typed or marked deleted.
+    void deleteSelectedRows();
+    // The delete button on while the current row is a row of a line.
+    void updateDeleteButton();
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
@@ -86,6 +95,7 @@ protected:
     std::unique_ptr<CellEditors> editors_;
     OrderCombo* order_ = nullptr;
     QPushButton* confirm_ = nullptr;
+    QPushButton* delete_ = nullptr;
 
 private:
     int numberCol_ = 0;
