@@ -298,6 +298,41 @@ TEST_P(IPlanFact, TheRowDeleteByTheRowsMarks)
         << "the dropped line is not written, the saved one stays";
 }
 
+// A write the database refuses in the second of two typed lines leaves
+// the three tables as they were and names that line; the grid keeps both
+// lines to confirm again. Yes to the question on leaving runs the confirm,
+// which fails again, so the window stays open with them.
+TEST_P(IPlanFact, ARefusedConfirmWritesNothingAndKeepsTheWindowOpen)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    typeInto(1, kReal, "1");
+    typeInto(1, kLot, "A1");
+    typeInto(2, kCode, "P2");
+    typeInto(2, kReal, "2");
+    typeInto(2, kLot, "A2");
+    this->refuse("refuse_one", "INSERT ON t_detail", "NEW.lotno = 'A2'");
+    const auto tables = [this] {
+        Rows all;
+        for (const char* t : {"t_input", "t_input_detail", "t_detail"})
+            for (const auto& r : this->db_->query(std::string("SELECT * FROM ") + t)) all.push_back(r);
+        return all;
+    };
+    const Rows before = tables();
+    for (int i = 0; i < 4; ++i) this->boxes_.then(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(tables(), before);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("No.2 P2"), std::string::npos) << boxTexts().back();
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"A1", "A2", ""}));
+    EXPECT_TRUE(confirmOn());
+    this->boxes_.then(Button::Yes);
+    for (int i = 0; i < 4; ++i) this->boxes_.then(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_TRUE(this->screen_->isVisible()) << "the lines were not confirmed";
+    EXPECT_EQ(tables(), before);
+}
+
 // The labels through the recording stand-in engine.
 class IPlanFactLabels : public IPlanFactTest<Dialect> {
 protected:
