@@ -333,6 +333,26 @@ TEST_P(IPlanFact, ARefusedConfirmWritesNothingAndKeepsTheWindowOpen)
     EXPECT_EQ(tables(), before);
 }
 
+// A typed line without lots and without a cell is passed over by the
+// confirm and named in one box, so that it does not vanish unseen; the
+// other line is written.
+TEST_P(IPlanFact, ALineWithoutACellIsNamedAndPassedOver)
+{
+    this->db_->exec(partRow("P3", "", "", "", "0"));
+    this->open();
+    typeInto(1, kCode, "P3");
+    typeInto(1, kReal, "1");
+    typeInto(2, kCode, "P2");
+    typeInto(2, kReal, "2");
+    typeInto(2, kLot, "A2");
+    this->boxes_.then(Button::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "棚番号が入力されていないので、次の行は登録されません。\rNo.1 P3");
+    EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno FROM t_input WHERE orderno = '" + today() + "'"),
+              (Rows{{"1", "P2", "A2"}}));
+}
+
 // The labels through the recording stand-in engine.
 class IPlanFactLabels : public IPlanFactTest<Dialect> {
 protected:
