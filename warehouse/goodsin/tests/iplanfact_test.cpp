@@ -353,6 +353,31 @@ TEST_P(IPlanFact, ALineWithoutACellIsNamedAndPassedOver)
               (Rows{{"1", "P2", "A2"}}));
 }
 
+// The order box: F4 loads the typed number; a number typed and left
+// without loading gives way to the loaded one; a double-byte number is
+// refused with its box and loads nothing.
+TEST_P(IPlanFact, TheOrderBoxLoadsOnlyWhatWasEntered)
+{
+    storeOrder("U-9");
+    this->open();
+    auto* box = this->template control<QComboBox>("cmb_DJ");
+    box->setFocus();
+    box->setEditText("U-9");
+    QTest::keyClick(box->lineEdit(), Qt::Key_F4);
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+    box->setFocus();
+    box->setEditText("U-8");
+    this->grid().setFocus();
+    EXPECT_EQ(box->currentText().toStdString(), "U-9");
+    this->boxes_.then(Button::Ok);
+    box->setFocus();
+    box->setEditText(QString::fromUtf8("Ｕ９"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ(boxTexts().back(), "半角文字だけを入力してください。");
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+}
+
 // The labels through the recording stand-in engine.
 class IPlanFactLabels : public IPlanFactTest<Dialect> {
 protected:
