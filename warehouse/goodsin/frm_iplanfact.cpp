@@ -56,9 +56,8 @@ const kit::ControlSpec kControls[] = {
 
 const kit::Handler<Frm_IPlanFact> kHandlers[] = {
     {"SCmd_Confirm", &Frm_IPlanFact::SCmd_Confirm_Click}, {"SearchBTN", &Frm_IPlanFact::SearchBTN_Click},
-    {"SCmd_Del", &Frm_IPlanFact::SCmd_Del_Click},
-    {"SCmd_Prt", &Frm_IPlanFact::SCmd_Prt_Click},         {"SCmd_RePrt", &Frm_IPlanFact::SCmd_RePrt_Click},
-    {"SCmd_Exit", &Frm_IPlanFact::SCmd_Exit_Click},
+    {"SCmd_Del", &Frm_IPlanFact::SCmd_Del_Click},         {"SCmd_Prt", &Frm_IPlanFact::SCmd_Prt_Click},
+    {"SCmd_RePrt", &Frm_IPlanFact::SCmd_RePrt_Click},     {"SCmd_Exit", &Frm_IPlanFact::SCmd_Exit_Click},
 };
 
 // The line number that asks for the labels of every line.
@@ -78,8 +77,7 @@ Frm_IPlanFact::Frm_IPlanFact(const kit::ScreenContext& context, QWidget* parent)
                        .confirm = "SCmd_Confirm",
                        .deleteRows = "SCmd_Del",
                        .numberCol = kNo});
-    ui_.emplace(Controls{.confirm = controls().get<QPushButton>("SCmd_Confirm"),
-                         .planType = controls().get<QComboBox>("cmbPlanType"),
+    ui_.emplace(Controls{.planType = controls().get<QComboBox>("cmbPlanType"),
                          .nameFilter = controls().get<QLineEdit>("MatName_txt")});
     controls().get<QLabel>("Label1").setText(QString::fromStdString(values::MemoWord("ITEMNAME") + "名称："));
     for (const char* item : kPlanTypes) ui_->planType.addItem(QString::fromUtf8(item));

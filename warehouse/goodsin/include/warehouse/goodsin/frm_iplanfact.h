@@ -102,7 +102,6 @@ private:
 
     // The controls the screen reaches, bound once the control table is built.
     struct Controls {
-        QPushButton& confirm;
         QComboBox& planType;
         QLineEdit& nameFilter;
     };
