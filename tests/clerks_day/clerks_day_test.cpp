@@ -15,6 +15,7 @@
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsin/frm_iplanfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
@@ -589,6 +590,37 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
     }
 
+    // Goods that came without an instruction: the urgent result screen
+    // opens on today's order, empty, with line 1 in its new-entry row; a
+    // line of 7 nuts typed there and confirmed (F1) is stored as a finished
+    // urgent line and raises the nuts' stock at their own cell (A4 since the cell move).
+    void urgentGoodsInResult()
+    {
+        const std::string nutsBefore =
+            one("SELECT CAST(CAST(coalesce(sum(realnum), 0) AS integer) AS varchar(12)) FROM t_detail "
+                "WHERE item_code = 'N200' AND stock_no = '01' AND cellno = 'A4'");
+        QWidget* urgent = openFromMenu({"入出庫管理", "入庫管理", "緊急入庫実績登録"}, "Frm_IPlanFact");
+        const QString today = QDate::currentDate().toString("yyyyMMdd");
+        EXPECT_EQ(control<QComboBox>(*urgent, "cmb_DJ")->currentText(), today);
+        platform::ui::FlexGrid& lines = grid(*urgent);
+        ASSERT_EQ(lines.rows(), 2) << "the header and the new-entry row";
+        EXPECT_EQ(lines.textMatrix(1, goodsin::iplanfact::kLine), "1");
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, goodsin::iplanfact::kCode, "N200"));
+        ASSERT_NE(QApplication::focusWidget(), &lines) << "the quantity opens after the code";
+        enterText(*QApplication::focusWidget(), "7");
+        closeEditor(lines);
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT indexno, item_code, CAST(CAST(realnum AS integer) AS varchar(12)), status, typeflag, "
+                       "stock_no, cell_no FROM t_input WHERE orderno = '" +
+                       today.toStdString() + "'"),
+                  (Rows{{"1", "N200", "7", "3", "2", "01", "A4"}}));
+        EXPECT_EQ(one("SELECT CAST(CAST(coalesce(sum(realnum), 0) AS integer) AS varchar(12)) FROM t_detail "
+                      "WHERE item_code = 'N200' AND stock_no = '01' AND cellno = 'A4'"),
+                  std::to_string(std::stoi(nutsBefore) + 7));
+        EXPECT_EQ(lines.rows(), 3) << "the stored line and the next new-entry row";
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -614,6 +646,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Shipping", &Day::shipping},
         {"DailyClose", &Day::dailyClose},
         {"ProductMaster", &Day::productMaster},
+        {"UrgentGoodsInResult", &Day::urgentGoodsInResult},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -726,6 +759,11 @@ TEST_P(Day, S15_TheMonthlyClose)
 TEST_P(Day, S16_AProductMaster)
 {
     through("ProductMaster");
+}
+
+TEST_P(Day, S13_AnUrgentGoodsInResult)
+{
+    through("UrgentGoodsInResult");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

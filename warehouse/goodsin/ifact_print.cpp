@@ -2,6 +2,7 @@
 // order box as one job of the print engine (a head and a record per
 // finished line), and the result labels of received lots, one job each.
 #include "ifact_tables.h"
+#include "input_labels.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
@@ -32,16 +33,21 @@ void Frm_IFact::SCmd_Print_Click()
     kit::PrintResultList({.formatKey = "InputResultList", .memoBase = "INPUTMEMO"}, orderText, count, ui_->print);
 }
 
-void Frm_IFact::PrintResultLabels(std::int32_t line)
+void PrintInputLabels(Cls_Input& input, const std::string& orderNo, std::int32_t line, bool emergent)
 {
-    input_->OrderNo = order_->box().currentText().toStdString();
-    input_->IIndex = static_cast<std::int16_t>(line);
-    if (input_->GetPrintList(false, true, false) < 1) {
+    input.OrderNo = orderNo;
+    input.IIndex = static_cast<std::int16_t>(line);
+    if (input.GetPrintList(false, true, emergent) < 1) {
         frame::WarningBox(kNothingToLabel);
         return;
     }
     if (!frame::ConfirmBox(kLabelQuestion)) return;
-    input_->PrintFact(frame::program().paths.queryResultFile, kit::FormatPath("InputResultLabel"));
+    input.PrintFact(frame::program().paths.queryResultFile, kit::FormatPath("InputResultLabel"));
+}
+
+void Frm_IFact::PrintResultLabels(std::int32_t line)
+{
+    PrintInputLabels(*input_, order_->box().currentText().toStdString(), line, false);
 }
 
 void Frm_IFact::SCmd_RePrt_Click()

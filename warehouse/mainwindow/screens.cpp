@@ -5,6 +5,7 @@
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"
+#include "warehouse/goodsin/frm_iplanfact.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_osearch.h"
@@ -108,6 +109,7 @@ const ScreenRow kScreens[] = {
     {stocktaking::Frm_CheckFact1::kFormName, &make<stocktaking::Frm_CheckFact1>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
+    {goodsin::Frm_IPlanFact::kFormName, &make<goodsin::Frm_IPlanFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},

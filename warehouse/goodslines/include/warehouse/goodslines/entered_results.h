@@ -109,10 +109,11 @@ EnteredLine enteredLine(const Line& line, Col partner, double real)
 }
 
 // One command of a screen's skeleton (its Hooks, Progress, Written and
-// Run): the lines read row by row, then entered() handed to the record to
-// save or (confirm) to confirm, its progress shown by the skeleton.
-template <class Command, class Record, class Read, class Entered>
-typename Command::Run runResults(Command& command, Record& record, bool confirm, Read read, Entered entered)
+// Run): the lines read row by row, then entered() handed to write (the
+// record's save or confirmation of them, told the progress), its progress
+// shown by the skeleton.
+template <class Command, class Read, class Entered, class Write>
+typename Command::Run runWrites(Command& command, Read read, Entered entered, Write write)
 {
     return command.run({
         .read = read,
@@ -120,9 +121,18 @@ typename Command::Run runResults(Command& command, Record& record, bool confirm,
             [&](typename Command::Progress& progress) {
                 ProgressTo<typename Command::Progress> told(progress);
                 const EnteredResults results = entered();
-                return writtenAs<typename Command::Written>(confirm ? record.ConfirmResults(results, &told)
-                                                                    : record.SaveResults(results, &told));
+                return writtenAs<typename Command::Written>(write(results, told));
             },
+    });
+}
+
+// The same for a result screen: the record saves the lines or (confirm)
+// confirms them.
+template <class Command, class Record, class Read, class Entered>
+typename Command::Run runResults(Command& command, Record& record, bool confirm, Read read, Entered entered)
+{
+    return runWrites(command, read, entered, [&](const EnteredResults& results, ResultsProgress& told) {
+        return confirm ? record.ConfirmResults(results, &told) : record.SaveResults(results, &told);
     });
 }
 

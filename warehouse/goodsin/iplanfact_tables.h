@@ -1,0 +1,85 @@
+// The urgent result screen's tables: the grid's columns bound to the
+// urgent list, the status colours and the editors.
+#pragma once
+
+#include "line_looks.h"
+#include "warehouse/goodsin/frm_iplanfact.h"
+#include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/order_screen.h"
+
+#include <iterator>
+
+namespace goodsin::iplanfact {
+
+using kit::EditorKind;
+using kit::HideRule;
+using platform::ui::CellAlign;
+using Column = kit::GridColumn<Cls_Input>;
+
+// Columns 1 to 25 hold fields 1 to 25 of the urgent list; its four empty
+// fields after them have no column. Hidden: 9, 3, 14, 22, 23, 24, 25, 17, 5.
+constexpr Column kColumns[] = {
+    {.id = kNo, .header = "No.", .align = CellAlign::Center},
+    {.id = kExpand, .header = "展開", .align = CellAlign::Center},
+    {.id = kCode, .header = "コード      "},
+    {.id = kType, .header = "型式       ", .hide = HideRule::Always},
+    {.id = kName, .header = "名称                                            "},
+    {.id = kWeight, .header = "単位重量", .align = CellAlign::Right, .hide = HideRule::Always},
+    {.id = kContent, .header = "ケース入数", .align = CellAlign::Right},
+    {.id = kReal, .header = "実績数", .align = CellAlign::Right, .decimals = kit::kQuantityDecimals},
+    {.id = kLot, .headerKey = "TXT_LOTNO"},
+    {.id = kSupCode, .headerKey = "TXT_SUP", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kSupName, .headerKey = "TXT_SUP", .headerTail = "    "},
+    {.id = kStock, .header = "倉庫", .align = CellAlign::Center},
+    {.id = kKind, .header = "対象", .align = CellAlign::Center},
+    {.id = kCell, .header = "棚番  ", .align = CellAlign::Center},
+    {.id = kReasonCode, .header = "作業理由", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kReasonName, .header = "作業理由"},
+    {.id = kPeriod, .headerKey = "PERIOD", .headerTail = "  ", .align = CellAlign::Center},
+    {.id = kGroup, .headerKey = "GROUPNO", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kMemo1, .headerTail = "       ", .headerWord = &InputMemoWord<1>},
+    {.id = kMemo2, .headerTail = "         ", .headerWord = &InputMemoWord<2>},
+    {.id = kMemo3, .headerTail = "          ", .headerWord = &InputMemoWord<3>},
+    {.id = kMemo4, .headerTail = "          ", .headerWord = &InputMemoWord<4>},
+    {.id = kMix, .header = "混載", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kLine, .header = "明細番号", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kStatus, .header = "状態", .align = CellAlign::Center, .hide = HideRule::Always},
+    {.id = kTrack, .header = "追跡", .align = CellAlign::Center, .hide = HideRule::Always},
+};
+// The urgent list's fields: 25 shown in columns 1 to 25, four empty ones.
+inline constexpr int kUrgentFields = 29;
+inline constexpr int kUnshownFields = 4;
+static_assert(std::size(kColumns) == kCols && kit::ColumnsInOrder(kColumns),
+              "the column table is the urgent list's layout, column by column");
+static_assert(kCols - 1 + kUnshownFields == kUrgentFields, "columns 1 to 25 are the urgent list's first 25 fields");
+
+// Loaded lines are coloured by their status; the status word is not shown.
+inline constexpr kit::StatusLook kUrgentLooks[] = {{1, "", 1}, {2, "", 2}, {3, "", 3}};
+// The colour of the new-entry row and of the lines typed on this screen.
+inline constexpr int kNewRowColour = 4;
+
+// Enter in an editor: the code goes on to the quantity, the quantity to
+// the lot.
+inline constexpr kit::EditorStep kEditors[] = {
+    {kCode, EditorKind::CodeList, kReal, kReal, false},
+    {kReal, EditorKind::Text, kLot, kLot, false},
+    {kLot, EditorKind::Text, kLot, kLot, false},
+};
+
+inline constexpr kit::OrderGridSpec kGridSpec{
+    .lineCol = kLine,
+    .statusCol = kStatus,
+    .statusWordCol = kStatus,
+    .codeCol = kCode,
+    .statuses = kUrgentLooks,
+    .editors = kEditors,
+    .newRowColour = kNewRowColour,
+    .changedColour = kNewRowColour,
+    .expandCol = kExpand,
+};
+
+// Editor limits (characters).
+inline constexpr int kQuantityLength = 8;
+inline constexpr int kLotLength = 16;
+
+}  // namespace goodsin::iplanfact

@@ -1,0 +1,446 @@
+// The urgent goods-in result screen driven as office staff drive it, on
+// both databases: opened on today's order or on an empty one, a line
+// started by choosing a part on the new-entry row, its quantity and lot
+// typed (with the refusals of bad input), and the confirm of the typed
+// lines read back by the databases' own clients.
+#include "instock_fixture.h"
+
+#include "platform/oracle.h"
+#include "platform/ui/message.h"
+#include "warehouse/frame/print_engine.h"
+#include "warehouse/goodsin/frm_iplanfact.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace goodsin {
+namespace {
+
+using namespace stock::testing;
+using namespace iplanfact;
+using platform::ui::Button;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string today()
+{
+    return QDate::currentDate().toString("yyyyMMdd").toStdString();
+}
+
+template <class Param>
+class IPlanFactTest : public ScreenTest<Frm_IPlanFact, Param> {
+protected:
+    void SetUp() override
+    {
+        ScreenTest<Frm_IPlanFact, Param>::SetUp();
+        if (!this->db_) return;
+        this->setSettings("DEBUG=1");
+        // P1 is lot-tracked; P2 (type A) is not, kept at 01/010102.
+        this->db_->exec(partRow("P1", "", "01", "010101", "1"));
+        this->db_->exec(partRow("P2", "A", "01", "010102", "0"));
+    }
+    // Urgent order number with two confirmed lines.
+    void storeOrder(const std::string& number) const
+    {
+        this->db_->exec(
+            "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,realnum,"
+            "status,procflag,typeflag,lotno) VALUES "
+            "('" +
+            number +
+            "',1,'2026-03-02 00:00:00','P2','A','01','010102',4,4,'3','1','2','U1'),"
+            "('" +
+            number + "',2,'2026-03-02 00:00:00','P2','A','01','010102',2,2,'3','1','2','U2')");
+    }
+    void current(int row, int col)
+    {
+        this->grid().setFocus();
+        this->grid().setCurrentIndex(this->grid().gridModel().index(row - 1, col));
+    }
+    // Space on the cell, the text typed into its editor, Enter.
+    void typeInto(int row, int col, const std::string& text)
+    {
+        current(row, col);
+        QTest::keyClick(&this->grid(), Qt::Key_Space);
+        QWidget* editor = col == kCode ? static_cast<QWidget*>(this->template control<QComboBox>("cmb_List"))
+                                       : this->template control<QLineEdit>("edt_List");
+        ASSERT_TRUE(editor->isVisible()) << "the editor of " << row << "," << col;
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->lineEdit()->selectAll();
+            QTest::keyClicks(list->lineEdit(), QString::fromStdString(text));
+            QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        } else {
+            auto* edit = static_cast<QLineEdit*>(editor);
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromStdString(text));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    std::vector<std::string> boxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& b : this->boxes_.shown()) texts.push_back(b.text);
+        return texts;
+    }
+    bool confirmOn() const { return this->template control<QPushButton>("SCmd_Confirm")->isEnabled(); }
+};
+
+using IPlanFact = IPlanFactTest<Dialect>;
+
+// Opening loads the order numbered with today's date: its lines, then the
+// new-entry row carrying the next line number; nothing to confirm.
+TEST_P(IPlanFact, OpensOnTodaysOrderEndingInTheNewEntryRow)
+{
+    storeOrder(today());
+    this->open();
+    EXPECT_EQ(this->template control<QComboBox>("cmb_DJ")->currentText().toStdString(), today());
+    EXPECT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+    EXPECT_EQ(this->column(kNo), (std::vector<std::string>{"1", "2", ""}));
+    EXPECT_EQ(kit::RowState(this->grid(), 3), kit::GridRowState::New);
+    EXPECT_FALSE(confirmOn());
+    for (int c = 0; c < kCols; ++c) {
+        const bool hidden =
+            c == 9 || c == 3 || c == 14 || c == 22 || c == 23 || c == 24 || c == 25 || c == 17 || c == 5;
+        EXPECT_EQ(this->grid().colHidden(c), hidden) << c;
+    }
+}
+
+TEST_P(IPlanFact, OpensOnAnEmptyGridWithLineOneWhenTodayHasNoOrder)
+{
+    storeOrder("20000101");
+    this->open();
+    ASSERT_EQ(this->grid().rows(), 2);
+    EXPECT_EQ(this->grid().textMatrix(1, kLine), "1");
+    EXPECT_EQ(this->grid().textMatrix(1, kCode), "");
+    EXPECT_FALSE(confirmOn());
+}
+
+// Choosing a part on the new-entry row makes it a line with the part's
+// name, location and supplier, and a fresh new-entry row follows; an
+// unknown code there empties the cell without a word.
+TEST_P(IPlanFact, ChoosingAPartOnTheNewEntryRowStartsALine)
+{
+    this->open();
+    typeInto(1, kCode, "P9");
+    EXPECT_EQ(this->grid().textMatrix(1, kCode), "");
+    EXPECT_EQ(this->grid().rows(), 2);
+    EXPECT_TRUE(boxTexts().empty());
+    typeInto(1, kCode, "P2");
+    const auto& g = this->grid();
+    EXPECT_EQ(g.textMatrix(1, kCode), "P2");
+    EXPECT_EQ(g.textMatrix(1, kType), "A");
+    EXPECT_EQ(g.textMatrix(1, kName), "名P2");
+    EXPECT_EQ(g.textMatrix(1, kStock), "01");
+    EXPECT_EQ(g.textMatrix(1, kCell), "010102");
+    EXPECT_EQ(g.textMatrix(1, kStatus), "0");
+    EXPECT_EQ(g.textMatrix(1, kNo), "1");
+    ASSERT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.textMatrix(2, kLine), "2");
+    EXPECT_EQ(g.textMatrix(2, kCode), "");
+    EXPECT_TRUE(confirmOn());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// Bad quantities are refused with their words and leave the cell as it
+// was; the editor takes eight characters, so a ninth digit never arrives.
+TEST_P(IPlanFact, BadQuantitiesAreRefusedWithTheirWords)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc", "半角数字を入力してください。"},
+        {"-5", nullptr},
+        {"1e5", "半角数字を入力してください。"},
+    };
+    for (const auto& [typed, word] : cases) {
+        const std::size_t before = boxTexts().size();
+        if (word) this->boxes_.then(Button::Ok);
+        typeInto(1, kReal, typed);
+        ASSERT_EQ(boxTexts().size(), before + (word ? 1 : 0)) << typed;
+        if (word) {
+            EXPECT_EQ(boxTexts().back(), word);
+        }
+        QTest::keyClick(this->template control<QLineEdit>("edt_List"), Qt::Key_Escape);
+        EXPECT_EQ(this->grid().textMatrix(1, kReal), "") << typed;
+    }
+    typeInto(1, kReal, "100000000");
+    EXPECT_EQ(this->grid().textMatrix(1, kReal), "10000000.000");
+    typeInto(1, kReal, "99999999");
+    EXPECT_EQ(this->grid().textMatrix(1, kReal), "99999999.000");
+}
+
+// A typed plain line confirmed: one line row (status 3, urgent), one lot
+// row numbered 1 and its stock raised, as the databases' own clients read
+// them; the order shown again with the stored line and the next entry row.
+TEST_P(IPlanFact, ATypedPlainLineConfirmedIsItsRowItsLotAndItsStock)
+{
+    this->db_->exec(detailRow("01", "010102", "P2", "A", "A1", "2"));
+    this->open();
+    typeInto(1, kCode, "P2");
+    typeInto(1, kReal, "12.5");
+    typeInto(1, kLot, "A1");
+    QTest::keyClick(&this->grid(), Qt::Key_F1);
+    EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
+    const std::string order = "'" + today() + "'";
+    EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno, CAST(round(realnum * 10) AS integer), status, typeflag, "
+                           "stock_no, cell_no "
+                           "FROM t_input WHERE orderno = " +
+                           order),
+              (Rows{{"1", "P2", "A1", "125", "3", "2", "01", "010102"}}));
+    EXPECT_EQ(this->oracle("SELECT indexno, subindex, lotno, CAST(round(realnum * 10) AS integer), status FROM "
+                           "t_input_detail WHERE orderno = " +
+                           order),
+              (Rows{{"1", "1", "A1", "125", "3"}}));
+    EXPECT_EQ(this->oracle("SELECT CAST(round(realnum * 10) AS integer) FROM t_detail WHERE lotno = 'A1'"),
+              (Rows{{"145"}}));
+    EXPECT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(this->grid().textMatrix(1, kStatus), "3");
+    EXPECT_FALSE(confirmOn());
+}
+
+// Leaving with a typed line asks first: No closes and writes nothing.
+TEST_P(IPlanFact, LeavingWithATypedLineAsksAndNoWritesNothing)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    this->boxes_.then(Button::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"変更のデータが保存されていません。保存しますか？"}));
+    EXPECT_FALSE(this->screen_->isVisible());
+    EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input"), (Rows{{"0"}}));
+}
+
+// Another order typed while a line is not confirmed: Yes confirms it and
+// shows the shown order again, No drops it and loads the typed one,
+// Cancel keeps the screen as it was.
+TEST_P(IPlanFact, AnotherOrderAsksAboutTheTypedLine)
+{
+    struct Answer {
+        Button button;
+        std::vector<std::string> lots;  // the grid's lot column after
+        std::string box;                // the order box after
+        std::string stored;             // lines stored for today
+    };
+    const Answer answers[] = {
+        {Button::Yes, {"A1", ""}, today(), "1"},
+        {Button::No, {"U1", "U2", ""}, "20000101", "0"},
+        {Button::Cancel, {"A1", ""}, today(), "0"},
+    };
+    storeOrder("20000101");
+    for (const Answer& a : answers) {
+        this->db_->exec("DELETE FROM t_input WHERE orderno <> '20000101'");
+        this->db_->exec("DELETE FROM t_input_detail");
+        this->open();
+        typeInto(1, kCode, "P2");
+        typeInto(1, kReal, "1");
+        typeInto(1, kLot, "A1");
+        this->boxes_.then(a.button);
+        auto* box = this->template control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("20000101");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(boxTexts().back(), "変更のデータが保存されていません。保存しますか？");
+        EXPECT_EQ(this->column(kLot), a.lots) << int(a.button);
+        EXPECT_EQ(box->currentText().toStdString(), a.box) << int(a.button);
+        EXPECT_EQ(this->db_->query("SELECT count(*) FROM t_input WHERE orderno = '" + today() + "'"),
+                  (Rows{{a.stored}}))
+            << int(a.button);
+        EXPECT_EQ(confirmOn(), a.button == Button::Cancel) << int(a.button);
+        this->screen_.reset();
+    }
+}
+
+// The row delete: a typed line is dropped and hidden, and a confirm then
+// writes only the lines still shown; a finished line stays shown and
+// unmarked; a saved one is hidden and marked deleted, which the confirm
+// does not write.
+TEST_P(IPlanFact, TheRowDeleteByTheRowsMarks)
+{
+    storeOrder(today());
+    this->db_->exec("UPDATE t_input SET status = '2' WHERE indexno = 2");
+    this->open();
+    typeInto(3, kCode, "P2");
+    typeInto(3, kReal, "1");
+    typeInto(3, kLot, "A1");
+    typeInto(4, kCode, "P2");
+    typeInto(4, kReal, "2");
+    typeInto(4, kLot, "A2");
+    auto& g = this->grid();
+    ASSERT_EQ(g.rows(), 6);
+    current(3, kCode);
+    g.setSelected(1, true);
+    g.setSelected(3, true);
+    this->boxes_.then(Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(boxTexts().back(), "指定したデータを削除します、よろしいですか？");
+    EXPECT_FALSE(g.rowHidden(1)) << "the finished line stays";
+    EXPECT_EQ(kit::RowState(g, 1), kit::GridRowState::Unchanged);
+    EXPECT_TRUE(g.rowHidden(3));
+    EXPECT_EQ(kit::RowState(g, 3), kit::GridRowState::NewDeleted);
+    EXPECT_EQ(this->column(kNo), (std::vector<std::string>{"1", "2", "", "3", ""}));
+    EXPECT_TRUE(confirmOn()) << "line 4 is still typed";
+    for (int r = 1; r < g.rows(); ++r) g.setSelected(r, false);
+    current(2, kCode);
+    g.setSelected(2, true);
+    this->boxes_.then(Button::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(g.rowHidden(2));
+    EXPECT_EQ(kit::RowState(g, 2), kit::GridRowState::Deleted);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(
+        this->oracle("SELECT indexno, lotno, status FROM t_input WHERE orderno = '" + today() + "' ORDER BY indexno"),
+        (Rows{{"1", "U1", "3"}, {"2", "U2", "2"}, {"3", "A2", "3"}}))
+        << "the dropped line is not written, the saved one stays";
+}
+
+// A write the database refuses in the second of two typed lines leaves
+// the three tables as they were and names that line; the grid keeps both
+// lines to confirm again. Yes to the question on leaving runs the confirm,
+// which fails again, so the window stays open with them.
+TEST_P(IPlanFact, ARefusedConfirmWritesNothingAndKeepsTheWindowOpen)
+{
+    this->open();
+    typeInto(1, kCode, "P2");
+    typeInto(1, kReal, "1");
+    typeInto(1, kLot, "A1");
+    typeInto(2, kCode, "P2");
+    typeInto(2, kReal, "2");
+    typeInto(2, kLot, "A2");
+    this->refuse("refuse_one", "INSERT ON t_detail", "NEW.lotno = 'A2'");
+    const auto tables = [this] {
+        Rows all;
+        for (const char* t : {"t_input", "t_input_detail", "t_detail"})
+            for (const auto& r : this->db_->query(std::string("SELECT * FROM ") + t)) all.push_back(r);
+        return all;
+    };
+    const Rows before = tables();
+    for (int i = 0; i < 4; ++i) this->boxes_.then(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    EXPECT_EQ(tables(), before);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_NE(boxTexts().back().find("No.2 P2"), std::string::npos) << boxTexts().back();
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"A1", "A2", ""}));
+    EXPECT_TRUE(confirmOn());
+    this->boxes_.then(Button::Yes);
+    for (int i = 0; i < 4; ++i) this->boxes_.then(std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_TRUE(this->screen_->isVisible()) << "the lines were not confirmed";
+    EXPECT_EQ(tables(), before);
+}
+
+// A typed line without lots and without a cell is passed over by the
+// confirm and named in one box, so that it does not vanish unseen; the
+// other line is written.
+TEST_P(IPlanFact, ALineWithoutACellIsNamedAndPassedOver)
+{
+    this->db_->exec(partRow("P3", "", "", "", "0"));
+    this->open();
+    typeInto(1, kCode, "P3");
+    typeInto(1, kReal, "1");
+    typeInto(2, kCode, "P2");
+    typeInto(2, kReal, "2");
+    typeInto(2, kLot, "A2");
+    this->boxes_.then(Button::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "棚番号が入力されていないので、次の行は登録されません。\rNo.1 P3");
+    EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno FROM t_input WHERE orderno = '" + today() + "'"),
+              (Rows{{"1", "P2", "A2"}}));
+}
+
+// The order box: F4 loads the typed number; a number typed and left
+// without loading gives way to the loaded one; a double-byte number is
+// refused with its box and loads nothing.
+TEST_P(IPlanFact, TheOrderBoxLoadsOnlyWhatWasEntered)
+{
+    storeOrder("U-9");
+    this->open();
+    auto* box = this->template control<QComboBox>("cmb_DJ");
+    box->setFocus();
+    box->setEditText("U-9");
+    QTest::keyClick(box->lineEdit(), Qt::Key_F4);
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+    box->setFocus();
+    box->setEditText("U-8");
+    this->grid().setFocus();
+    EXPECT_EQ(box->currentText().toStdString(), "U-9");
+    this->boxes_.then(Button::Ok);
+    box->setFocus();
+    box->setEditText(QString::fromUtf8("Ｕ９"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ(boxTexts().back(), "半角文字だけを入力してください。");
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"U1", "U2", ""}));
+}
+
+// The labels through the recording stand-in engine.
+class IPlanFactLabels : public IPlanFactTest<Dialect> {
+protected:
+    void SetUp() override
+    {
+        IPlanFactTest<Dialect>::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "label.fmt") << "format";
+        setSettings("DEBUG=1", "[Format]\r\nInputResultLabel=label.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        IPlanFactTest<Dialect>::TearDown();
+    }
+    std::size_t labels() const
+    {
+        const std::vector<std::string> calls = engineCalls();
+        return static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("YvPrintLabel", 0) == 0; }));
+    }
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+};
+
+// A line typed but not confirmed has nothing stored to label; once it is
+// confirmed, F5 labels every stored lot of the order and F6 the current
+// row's line, each after Yes to the question.
+TEST_P(IPlanFactLabels, OnlyStoredLotsAreLabelled)
+{
+    this->db_->exec(
+        "INSERT INTO t_input_detail (orderno,indexno,subindex,item_code,item_type,stock_no,cell_no,lotno,denotenum,"
+        "realnum,status,typeflag) VALUES ('" +
+        today() + "',7,1,'P2','A','01','010102','S7',1,1,'3','2')");
+    this->open();
+    typeInto(1, kCode, "P2");
+    this->boxes_.then(Button::Ok);
+    current(1, kCode);
+    press(Qt::Key_F6);
+    EXPECT_EQ(boxTexts().back(), "発行対象データがありません！") << "line 1 is not stored yet";
+    typeInto(1, kReal, "2");
+    typeInto(1, kLot, "A1");
+    press(Qt::Key_F1);
+    const std::size_t before = labels();
+    this->boxes_.then(Button::Yes);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), "入庫ラベルを発行します、よろしいですか？");
+    EXPECT_EQ(labels() - before, 2u) << "the confirmed lot and the one stored before";
+    this->boxes_.then(Button::Yes);
+    current(1, kCode);
+    press(Qt::Key_F6);
+    EXPECT_EQ(labels() - before, 3u) << "the current line's one lot";
+    this->boxes_.then(Button::No);
+    press(Qt::Key_F5);
+    EXPECT_EQ(labels() - before, 3u) << "No prints nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFactLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+}  // namespace
+}  // namespace goodsin

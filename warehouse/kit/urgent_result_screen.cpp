@@ -1,0 +1,168 @@
+#include "warehouse/kit/urgent_result_screen.h"
+
+#include "platform/ui/flex_grid.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
+#include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
+#include "warehouse/kit/screen_text.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+
+namespace kit {
+
+UrgentResultScreen::UrgentResultScreen(const char* formName, const char* caption, const ScreenContext& context,
+                                       QWidget* parent)
+    : GridScreen(formName, caption, context, parent)
+{
+}
+
+UrgentResultScreen::~UrgentResultScreen() = default;
+
+void UrgentResultScreen::buildUrgentScreen(const Parts& parts)
+{
+    numberCol_ = parts.numberCol;
+    results_ = std::make_unique<ResultCommand>(*this, [this] { return grid()->rows(); });
+    buildControls(parts.controls);
+    FlexGrid& g = control<FlexGrid>(parts.gridName);
+    setGrid(&g);
+    lines_ = std::make_unique<OrderGrid>(g, parts.grid);
+    confirm_ = &control<QPushButton>(parts.confirm);
+    delete_ = &control<QPushButton>(parts.deleteRows);
+    connect(&g, &FlexGrid::rowColChange, this, [this] { updateDeleteButton(); });
+    order_ =
+        new OrderCombo(control<QComboBox>(parts.orderBox), [this](const std::string& typed) { orderTyped(typed); });
+    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
+    setUnsavedGuard(confirm_, [this] { return confirmEdits(); });
+}
+
+void UrgentResultScreen::finishUrgentScreen()
+{
+    grid()->setRows(1);
+    order_->box().setEditText({});
+    refillOrderList();
+    FormLayout(*this);
+}
+
+// Opening loads the order numbered with today's date, an empty one
+// included: its grid holds the new-entry row alone.
+void UrgentResultScreen::firstShown()
+{
+    LoadGridWidths(*this, *grid());
+    order_->box().setEditText(QDate::currentDate().toString("yyyyMMdd"));
+    order_->enter();
+    order_->setReady(true);
+}
+
+const std::string& UrgentResultScreen::LoadedOrderNo() const
+{
+    return order_->loaded();
+}
+
+bool UrgentResultScreen::unconfirmed() const
+{
+    return confirm_->isEnabled();
+}
+
+bool UrgentResultScreen::enterKey(QWidget* focus)
+{
+    if (order_->owns(focus)) {
+        order_->enter();
+        return true;
+    }
+    if (focus == grid()) {
+        lines_->EnterOnGrid([](int col) { return col; });
+        return true;
+    }
+    return false;
+}
+
+void UrgentResultScreen::orderTyped(const std::string& typed)
+{
+    const OrderCombo::Unsaved settled = order_->settleUnsaved(
+        unconfirmed(), [this] { return confirmEdits(); }, *grid());
+    if (settled == OrderCombo::Unsaved::Stay) return;
+    loadOrder(settled == OrderCombo::Unsaved::Saved ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength));
+}
+
+void UrgentResultScreen::loadOrder(const std::string& number)
+{
+    FlexGrid& g = *grid();
+    if (editors_) editors_->closeAll();
+    g.setRedraw(false);
+    g.setRows(1);
+    fillOrder(number);
+    lines_->AppendNewEntryRow();
+    g.setRedraw(true);
+    numberLines();
+    order_->setLoaded(number);
+    order_->showLoaded();
+    g.setCurrentIndex(g.gridModel().index(g.rows() - 2, lines_->spec().codeCol));
+    confirm_->setEnabled(false);
+    updateDeleteButton();
+}
+
+void UrgentResultScreen::lineStarted(int row)
+{
+    if (!lines_->IsNewEntryRow(row)) return;
+    lines_->AppendNewEntryRow();
+    numberLines();
+    confirm_->setEnabled(true);
+}
+
+void UrgentResultScreen::numberLines()
+{
+    FlexGrid& g = *grid();
+    int n = 0;
+    for (int r = 1; r < g.rows(); ++r) {
+        const GridRowState state = RowState(g, r);
+        if (!lines_->IsGroupHeadRow(r) || lines_->IsNewEntryRow(r)) continue;
+        const bool gone = state == GridRowState::Deleted || state == GridRowState::NewDeleted;
+        g.setTextMatrix(r, numberCol_, gone ? std::string() : std::to_string(++n));
+    }
+}
+
+void UrgentResultScreen::updateDeleteButton()
+{
+    const int row = grid()->row();
+    delete_->setEnabled(row >= 1 && !lines_->IsNewEntryRow(row));
+}
+
+// A line sent to a terminal ("1") or finished ("3") is the terminal's or
+// the stock's: the delete leaves it shown and as it was.
+void UrgentResultScreen::deleteSelectedRows()
+{
+    if (editors_) editors_->closeAll();
+    FlexGrid& g = *grid();
+    if (!frame::ConfirmBox(kDeleteRows)) {
+        g.setFocus();
+        return;
+    }
+    std::vector<int> rows = g.selectedRows();
+    if (rows.empty() && g.row() >= 1) rows.push_back(g.row());
+    const int statusCol = lines_->spec().statusCol;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int r = *it;
+        if (r < 1 || lines_->IsNewEntryRow(r)) continue;
+        const std::string status = g.textMatrix(r, statusCol);
+        if (RowState(g, r) == GridRowState::New)
+            SetRowState(g, r, GridRowState::NewDeleted);
+        else if (status != "1" && status != "3")
+            SetRowState(g, r, GridRowState::Deleted);
+        if (status != "1" && status != "3") g.setRowHidden(r, true);
+    }
+    numberLines();
+    if (g.row() == 0) g.setRow(g.rows() - 1);
+    g.setFocus();
+    bool marked = false;
+    for (int r = 1; r < g.rows() - 1; ++r) {
+        const GridRowState state = RowState(g, r);
+        if (state != GridRowState::Unchanged && state != GridRowState::NewDeleted) marked = true;
+    }
+    confirm_->setEnabled(marked);
+    updateDeleteButton();
+}
+
+}  // namespace kit
