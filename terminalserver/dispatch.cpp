@@ -44,7 +44,7 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0017", "InspectResult", "検品実績受信", kChanges, &HandleInspectResult},
     {"0018", "BoxFullNotice", "通常満杯受信", kChanges, kLater},
     {"0019", "AckOnlyRequest", "", kReads, kLater},
-    {"0021", "UrgentEntryRequest", "アイテム請求受信", kChanges, kLater},
+    {"0021", "UrgentEntryRequest", "アイテム請求受信", kChanges, &HandleUrgentEntryRequest},
     {"0022", "ReasonListRequest", "", kReads, &HandleReasonList},
     {"0023", "SupplierRequest", "", kReads, &HandleSupplierList},
     {"0024", "DestinationRequest", "", kReads, &HandleDestinationList},

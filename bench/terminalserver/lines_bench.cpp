@@ -13,6 +13,12 @@
 //
 // BM_GoodsRoad: the whole goods road, 0003 to 0013 (see below).
 //
+// BM_Stocktaking: each counts a stocktaking order of its own, line by
+// line: it asks for the order's next line (0035; ten connections share a
+// terminal number, and with it the number's current order, so each names
+// its own) and sends the line's count (0015); every line must be counted
+// once and the stock rows must hold the counts sent.
+//
 // BM_ResultsAndLots: each records a lot for a goods-in line and sends its
 // result, then a lot for a goods-out line and its result (0043, 0011,
 // 0044, 0013), booking stock into and out of its own cell; the moves must
@@ -85,7 +91,7 @@ void prepare(const TestDatabase& db, int linesEach)
 // The terminals of a run, each from an address of its own in the block
 // (the server keeps one connection per address).
 std::vector<std::unique_ptr<sim::Terminal>> terminalsOn(const ServerOnItsThread& server, int count,
-                                                         const std::string& block)
+                                                        const std::string& block)
 {
     std::vector<std::unique_ptr<sim::Terminal>> terminals;
     for (int i = 0; i < count; ++i)
@@ -540,6 +546,136 @@ BENCHMARK(BM_GoodsRoad)
     ->Iterations(1);
 
 }  // namespace
+
+// Per connection c a stocktaking order "S%03d" of untouched lines, line k
+// on its own stock row (cell "K%03d", lot "L%03d-k") holding 1 000.
+void prepareCounts(const TestDatabase& db, int lines)
+{
+    for (const char* table : {"t_check", "t_detail", "t_total"}) db.exec(std::string("DELETE FROM ") + table);
+    for (int c = 0; c < kMostConnections; ++c) {
+        std::string check =
+            "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, lotno, status, procflag) "
+            "VALUES ";
+        std::string stock =
+            "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) VALUES ";
+        for (int k = 1; k <= lines; ++k) {
+            char row[128];
+            std::snprintf(row, sizeof row, "%s('S%03d', %d, 'A', 'T', '01', 'K%03d', 'L%03d-%d', '0', '1')",
+                          k > 1 ? ", " : "", c, k, c, c, k);
+            check += row;
+            std::snprintf(row, sizeof row, "%s('01', 'K%03d', 'A', 'T', 'L%03d-%d', 1000, 0, 0)", k > 1 ? ", " : "", c,
+                          c, k);
+            stock += row;
+        }
+        db.exec(check);
+        db.exec(stock);
+    }
+}
+
+// The count a connection sends for a line, in hundredths.
+long countOf(int connection, long index)
+{
+    return (connection * 7 + index * 3) % 900 + 100;
+}
+
+void BM_Stocktaking(benchmark::State& state)
+{
+    const TestDatabase* db = databaseOrSkip(state);
+    if (!db) return;
+    const int lines = int(state.range(0));
+    const bool paced = state.range(2) != 0;
+    const int kConnections = int(state.range(3));
+    std::vector<double> latencies, warm;
+    std::int64_t failures = 0, countsOff = 0, uncounted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareCounts(*db, lines);
+        ServerOnItsThread server = serverOver(*db);
+        std::vector<std::unique_ptr<sim::Terminal>> terminals = terminalsOn(server, kConnections, "127.0.6.");
+        std::vector<std::vector<double>> perThread(kConnections);
+        std::atomic<std::int64_t> failed{0}, hundredthsSent{0};
+        state.ResumeTiming();
+        const Clock::time_point begin = Clock::now();
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kConnections; ++i) {
+            threads.emplace_back([&, i] {
+                sim::Terminal& t = *terminals[std::size_t(i)];
+                const int number = i % 10 + 1;
+                char order[8];
+                std::snprintf(order, sizeof order, "S%03d", i);
+                auto next = firstRequestAt(begin, i, kConnections);
+                char own = 'a';
+                auto roundTrip = [&](const std::string& frame) {
+                    if (paced) {
+                        std::this_thread::sleep_until(next);
+                        next += kPacedPeriod;
+                    }
+                    auto start = Clock::now();
+                    std::optional<sim::Reply> r;
+                    if (t.send(frame)) r = t.reply();
+                    perThread[std::size_t(i)].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    return r;
+                };
+                for (int k = 1; k <= lines; ++k) {
+                    const std::optional<sim::Reply> asked =
+                        roundTrip(sim::request(number, "0035", sim::checkLineFields(order), own));
+                    own = own == 'z' ? 'a' : char(own + 1);
+                    const std::optional<sim::CheckLineShown> line = asked ? sim::readCheckLine(*asked) : std::nullopt;
+                    if (!line) {
+                        ++failed;
+                        continue;
+                    }
+                    sim::CountFields f;
+                    f.stockNo = line->warehouse;
+                    f.cellNo = line->cell;
+                    f.itemCode = line->itemCode;
+                    f.itemType = "T";
+                    f.lotNo = line->lotNo;
+                    f.indexNo = line->index;
+                    f.orderNo = order;
+                    f.quantity = countOf(i, line->index);
+                    const std::optional<sim::Reply> counted =
+                        roundTrip(sim::request(number, "0015", sim::countFields(f), own));
+                    own = own == 'z' ? 'a' : char(own + 1);
+                    if (counted && counted->code() == "1055" && counted->data().substr(2, 3) == "000")
+                        hundredthsSent += f.quantity;
+                    else
+                        ++failed;
+                }
+            });
+        }
+        for (std::thread& th : threads) th.join();
+        state.PauseTiming();
+        for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
+        terminalserver::bench::AddWarmRoundTrips(warm, perThread);
+        failures += failed;
+        // The counted rows hold what was sent; each line counted once.
+        const std::string upTo = std::to_string(1000 + kConnections).substr(1);
+        const std::int64_t held = std::stoll(
+            db->query("SELECT CAST(round(coalesce(sum(d.realnum), 0) * 100) AS INTEGER) FROM t_detail d JOIN t_check c "
+                      "ON c.stock_no = d.stock_no AND c.cell_no = d.cellno AND c.lotno = d.lotno "
+                      "WHERE c.status = '3' AND substr(c.orderno, 2) < '" +
+                      upTo + "'")[0][0]);
+        countsOff += std::llabs(held - hundredthsSent);
+        uncounted += std::stoll(db->query(
+            "SELECT COUNT(*) FROM t_check WHERE status <> '3' AND substr(orderno, 2) < '" + upTo + "'")[0][0]);
+        state.ResumeTiming();
+    }
+    terminalserver::bench::ReportRoundTrips(state, latencies, failures);
+    terminalserver::bench::ReportWarmRoundTrips(state, warm);
+    state.counters["counts_off_hundredths"] = double(countsOff);
+    state.counters["lines_uncounted"] = double(uncounted);
+}
+BENCHMARK(BM_Stocktaking)
+    ->ArgNames({"lines", "db", "paced", "terminals"})
+    ->Args({10, int(Dialect::PostgreSQL), 1, kMostConnections})
+    ->Args({10, int(Dialect::PostgreSQL), 0, kMostConnections})
+    ->Args({10, int(Dialect::SQLite), 1, kMostConnections})
+    ->Args({10, int(Dialect::SQLite), 0, kMostConnections})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 int main(int argc, char** argv)
 {

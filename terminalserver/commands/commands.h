@@ -86,6 +86,9 @@ void HandleInspectRequest(CommandContext& context);    // 0008
 void HandleInspectResult(CommandContext& context);     // 0017
 void HandleLotInspectResult(CommandContext& context);  // 0060
 
+// urgent.cpp: the start of an urgent entry, its order number and index.
+void HandleUrgentEntryRequest(CommandContext& context);  // 0021
+
 // info.cpp: settings, names, slips, the time.
 void HandleSettingsRequest(CommandContext& context);      // 0050
 void HandleSettingNamesRequest(CommandContext& context);  // 0053

@@ -109,12 +109,15 @@ void checkLineRequest(CommandContext& c, const CheckLineKind& k)
         BuildNoCheckLineReply(c.reply);
     };
     if (!c.slot) return fail(k.notConfigured);
-    std::string& current = c.slot->checkOrder;
-    if (k.orderFromRequest)
-        current = FieldText(c.request, kScannedOrder);
-    else if (current.empty())
+    // The scanned order is the one worked on, whatever another request of
+    // the same terminal number stores meanwhile.
+    std::string order;
+    if (k.orderFromRequest) {
+        order = FieldText(c.request, kScannedOrder);
+        c.slot->checkOrder = order;
+    } else if ((order = c.slot->checkOrder).empty()) {
         return fail("伝票なし。");
-    const std::string order = current;
+    }
     const std::vector<std::string> warehouses = TerminalWarehouses(c.slot->warehouseList);
     std::string stockNo;
     if (findCheckWarehouse(c, order, warehouses, stockNo) != kReadRow) return fail("指示倉庫なし");

@@ -1,7 +1,7 @@
-// Any request of the line, result, inquiry, stocktaking, inspection, set-up, cancel and master-list commands, run as
-// the workers run it (RunCommand, one transaction) on a small SQLite warehouse: every reply must be a whole frame with
-// a reply code, and no line may be left in a status the commands do not write ('0' to '5' but '2': taken, done, held,
-// inspected).
+// Any request of the line, result, inquiry, stocktaking, inspection, set-up, cancel, urgent-entry and master-list
+// commands, run as the workers run it (RunCommand, one transaction) on a small SQLite warehouse: every reply must be a
+// whole frame with a reply code, and no line may be left in a status the commands do not write ('0' to '5' but '2':
+// taken, done, held, inspected).
 #include "terminalserver/dispatch.h"
 
 #include <platform/fuzzing.h>
@@ -18,9 +18,9 @@ namespace {
 
 // The commands whose requests the first byte picks; a request that starts
 // with STX is taken as a whole frame instead.
-constexpr std::array<const char*, 22> kCodes{"0001", "0002", "0003", "0004", "0031", "0032", "0033", "0034",
+constexpr std::array<const char*, 23> kCodes{"0001", "0002", "0003", "0004", "0031", "0032", "0033", "0034",
                                              "0022", "0025", "0027", "0041", "0005", "0035", "0015", "0016",
-                                             "0008", "0017", "0060", "0050", "0051", "0053"};
+                                             "0008", "0017", "0060", "0050", "0051", "0053", "0021"};
 
 struct Warehouse {
     platform::testing::TempRoot root;

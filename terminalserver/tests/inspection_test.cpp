@@ -8,6 +8,7 @@
 #include "sim/terminal_sim.h"
 
 #include "terminalserver/dispatch.h"
+#include "terminalserver/statement_faults.h"
 
 #include <platform/oracle.h>
 #include <platform/test_cases.h>
@@ -146,6 +147,24 @@ TEST_P(InspectRequests, LinesNotSentOrDoneAndOtherKeysAnswer1048)
         sim::readLine(sim::Reply{run("0008", sim::inspectFields({"SO1", "P1", "D2"}), 'z').reply});
     ASSERT_TRUE(d2);
     EXPECT_EQ(d2->index, 3);
+}
+
+TEST_P(InspectRequests, EachFailingStatementAnswers1048AndLeavesTheLineAsItWas)
+{
+    const Rows before = query(kLineStatuses);
+    // The line, the total, the mark, the first lot row.
+    const char* const logs[] = {"指示明細なし", "在庫数取得失敗", "明細更新失敗", "IODetail取得失敗"};
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        PlantStatementFault({n, StatementFault::Refused});
+        const CommandRun r = run("0008", sim::inspectFields({"SO1", "P1", "D1"}));
+        EXPECT_TRUE(StatementFaultStruck());
+        ClearStatementFault();
+        EXPECT_EQ(r.reply, frame("1048", "03" + std::string(24, ' ')));
+        EXPECT_TRUE(r.failed);
+        EXPECT_NE(errors(r).find(logs[n - 1]), std::string::npos) << errors(r);
+        EXPECT_EQ(query(kLineStatuses), before);
+    }
 }
 
 ON_BOTH_DATABASES(InspectRequests);

@@ -4,7 +4,10 @@
 // it repeats (its reply lost) is answered with the same line, not the next.
 #include "databases.h"
 #include "harness.h"
+#include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
+
+#include <platform/oracle.h>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +172,76 @@ TEST_P(LineRoadsByItem, TheSlipNamesNoLineAndEachItemGetsItsLines)
 }
 
 ON_BOTH_DATABASES(LineRoadsByItem);
+
+// A stocktaking order counted over loopback, as on the floor: the terminal
+// scans the order, counts the line it is handed, asks for the next until
+// none is left; each stock row then holds its count and each line the
+// count and the quantity its row held, as an independent query of the
+// order and the seeded rows gives.
+class CheckRoad : public testing_db::OnBothDatabases {};
+
+TEST_P(CheckRoad, CountEveryLineOfTheOrderOnce)
+{
+    db->exec("INSERT INTO t_item (code, type, name) VALUES ('A', 'T', 'a'), ('B', 'T', 'b')");
+    db->exec(
+        "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, lotno, status, procflag) "
+        "VALUES ('CK1', 1, 'A', 'T', '01', 'X3', 'L1', '0', '1'), ('CK1', 2, 'B', 'T', '01', 'X1', 'L2', '0', '1'), "
+        "('CK1', 3, 'A', 'T', '01', 'X2', 'L3', '0', '1'), ('CK1', 4, 'B', 'T', '01', 'X4', 'L4', '3', '1')");
+    db->exec(
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, innum, outnum) VALUES "
+        "('01', 'X3', 'A', 'T', 'L1', 4, 1, 1), ('01', 'X1', 'B', 'T', 'L2', 9, 0, 2), "
+        "('01', 'X2', 'A', 'T', 'L3', 1.5, 0, 0)");
+    db->exec("CREATE TABLE seed_detail AS SELECT * FROM t_detail");
+    ServerOn on(db->dsn(), harness::harnessData(), 2);
+    ASSERT_TRUE(on.server.started());
+    sim::Terminal t(on.server.port(), "127.0.0.5");
+    std::vector<long> counted;
+    char own = 'a';
+    std::string ask = sim::request(5, "0035", sim::checkLineFields("CK1"), own++);
+    for (;;) {
+        ASSERT_TRUE(t.send(ask));
+        std::optional<sim::Reply> r = t.reply();
+        ASSERT_TRUE(r);
+        ASSERT_EQ(sim::check(*r), "") << r->bytes;
+        if (r->code() == "1047") break;
+        const std::optional<sim::CheckLineShown> line = sim::readCheckLine(*r);
+        ASSERT_TRUE(line) << r->bytes;
+        ASSERT_LT(counted.size(), 3u) << "a line came twice";
+        sim::CountFields f;
+        f.stockNo = line->warehouse;
+        f.cellNo = line->cell;
+        f.itemCode = line->itemCode;
+        f.itemType = "T";
+        f.lotNo = line->lotNo;
+        f.indexNo = line->index;
+        f.orderNo = line->orderNo;
+        f.quantity = line->index * 125;  // 1.25 per line number
+        ASSERT_TRUE(t.send(sim::request(5, "0015", sim::countFields(f), own++)));
+        std::optional<sim::Reply> result = t.reply();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->bytes, std::string("\x02") + "05" + std::string(1, char(own - 1)) + "00301055" + "05000" +
+                                     "01" + std::string(19, ' ') + "\x03");
+        counted.push_back(line->index);
+        ask = sim::request(5, "0005", "", own++);
+    }
+    EXPECT_EQ(counted, (std::vector<long>{1, 2, 3}));
+    auto query = [&](const std::string& sql) { return platform::testing::oracleQuery(root, *db, sql); };
+    // Each counted line: its count (1.25 per line number), the quantity
+    // its seeded row held; each row: the count, its moves reset.
+    EXPECT_EQ(query("SELECT c.indexno, c.status, CAST(round(c.realnum * 100) AS INTEGER), "
+                    "CAST(round(c.oldnum * 100) AS INTEGER) FROM t_check c ORDER BY 1"),
+              query("SELECT c.indexno, CASE WHEN c.indexno < 4 THEN '3' ELSE c.status END, "
+                    "CASE WHEN c.indexno < 4 THEN c.indexno * 125 END, CASE WHEN c.indexno < 4 THEN "
+                    "CAST(round(s.realnum * 100) AS INTEGER) END FROM t_check c LEFT JOIN seed_detail s ON "
+                    "s.cellno = c.cell_no AND s.lotno = c.lotno ORDER BY 1"));
+    EXPECT_EQ(query("SELECT cellno, CAST(round(realnum * 100) AS INTEGER), CAST(round(oldnum * 100) AS INTEGER), "
+                    "CAST(round(innum * 100) AS INTEGER), CAST(round(outnum * 100) AS INTEGER) FROM t_detail "
+                    "ORDER BY 1"),
+              query("SELECT s.cellno, c.indexno * 125, c.indexno * 125, 0, 0 FROM seed_detail s JOIN t_check c ON "
+                    "c.cell_no = s.cellno AND c.lotno = s.lotno ORDER BY 1"));
+}
+
+ON_BOTH_DATABASES(CheckRoad);
 
 }  // namespace
 }  // namespace terminalserver
