@@ -128,6 +128,8 @@ template <std::size_t N>
 void buildColumns(ui::FlexGrid& grid, const Column (&table)[N], const kit::ScreenContext& context)
 {
     kit::BuildGridColumns<ReportRow>(grid, table, context);
+    // The headers stand centred over every column, however its cells align.
+    for (int c = 0; c < static_cast<int>(N); ++c) grid.setHeaderAlignment(c, CellAlign::Center);
     grid.setColWidth(0, kit::kNumberColumnTwips);
     grid.setRows(1);
 }
