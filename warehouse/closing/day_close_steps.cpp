@@ -83,20 +83,36 @@ std::string PlainField(const std::string& text)
 
 std::string DayReportHeadRecord(Side side, bool urgent)
 {
+    // Warehouse code and name, and the destination name of goods-out: the
+    // close reports every warehouse.
+    return DayReportHeadRecord(side, std::vector<std::string>(side == Side::GoodsIn ? 2 : 3),
+                               urgent ? "緊急" : "予約");
+}
+
+std::string DayReportHeadRecord(Side side, const std::vector<std::string>& place, const std::string& kind)
+{
     std::vector<std::string> fields;
     for (int n = 1; n <= 4; ++n)
         fields.push_back(PlainField(values::NumberedMemoWord(side == Side::GoodsIn ? "INPUTMEMO" : "OUTPUTMEMO", n)));
-    // Warehouse code and name, and the destination name of goods-out: the
-    // close reports every warehouse.
-    const int empties = side == Side::GoodsIn ? 2 : 3;
-    for (int i = 0; i < empties; ++i) fields.push_back(PlainField(""));
-    fields.push_back(PlainField(urgent ? "緊急" : "予約"));
+    for (const std::string& p : place) fields.push_back(PlainField(p));
+    fields.push_back(PlainField(kind));
     return joined(fields);
 }
 
 std::string DayReportDataRecord(const std::string& row)
 {
-    return paddedFields(tabFields(row));
+    return DayReportDataRecord(tabFields(row), false);
+}
+
+std::string DayReportDataRecord(const std::vector<std::string>& fields, bool bareQuantities)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        // Fields 5 to 8 are the quantities.
+        const bool bare = bareQuantities && i >= 4 && i <= 7;
+        out.push_back(bare ? fields[i] : values::QuotePrintField(fields[i]));
+    }
+    return joined(out);
 }
 
 std::string ProgressListHead(Side side)

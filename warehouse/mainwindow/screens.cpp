@@ -1,6 +1,7 @@
 #include "warehouse/mainwindow/screens.h"
 
 #include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/closing/frm_dayrepo.h"
 #include "warehouse/closing/frm_monthly.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
@@ -129,6 +130,8 @@ const ScreenRow kScreens[] = {
     {stores::screens::kStockGrid, &stores::screens::OpenStockGrid},
     {stores::screens::kCellGrid, &stores::screens::OpenCellGrid},
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
+    {closing::Frm_IDayRepo::kFormName, &make<closing::Frm_IDayRepo>},
+    {closing::Frm_ODayRepo::kFormName, &make<closing::Frm_ODayRepo>},
     {closing::Frm_Monthly::kFormName, &makeMonthly},
     {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
     {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},

@@ -83,8 +83,15 @@ std::string PlainField(const std::string& text);
 // The head record of a day report at the close: the side's memo
 // captions, empty warehouse (and destination) fields and the kind word.
 std::string DayReportHeadRecord(Side side, bool urgent);
+// The head record of a day report of one warehouse: the side's memo
+// captions, then place (warehouse code and name, and for goods-out the
+// destination name) and the kind word, every field plain.
+std::string DayReportHeadRecord(Side side, const std::vector<std::string>& place, const std::string& kind);
 // One report row (tab-separated) with every field padded.
 std::string DayReportDataRecord(const std::string& row);
+// One report row's fields: the quantities (fields 5 to 8) bare when
+// bareQuantities, every other field padded.
+std::string DayReportDataRecord(const std::vector<std::string>& fields, bool bareQuantities);
 // The head record of an unfinished-instruction list: two empty fields
 // for goods-in, three for goods-out.
 std::string ProgressListHead(Side side);
