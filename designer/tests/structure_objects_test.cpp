@@ -3,6 +3,7 @@
 // Python struct tables, the members that follow the sub-format, the
 // second inserted label refused, the repeat checks from a table.
 #include "designer/structure_objects.h"
+#include "designer/object_list.h"
 #include "designer/text_object.h"
 #include "designer_env.h"
 #include "labelformat/kinds.h"
@@ -200,6 +201,33 @@ TEST_P(RepeatCheck, FirstRefusalWithItsField)
     EXPECT_EQ(r.field, c.field);
 }
 INSTANTIATE_TEST_SUITE_P(Repeat, RepeatCheck, ::testing::ValuesIn(kRepeats), platform::testing::CaseName{});
+
+// The main and the inserted label shown in turn: the commands are there
+// once the format has an inserted label; 2815 and its tool button switch.
+TEST(InsertedLabel, CommandsSwitchBetweenTheParts)
+{
+    DesignerEnv env;
+    env.openObjects({inputOf(0, "A"), inputOf(0, "B")});
+    EXPECT_FALSE(env.frame.enabled(2101));
+    EXPECT_FALSE(env.frame.enabled(2815));
+    env.frame.FmtCommandFnV(2481);
+    ASSERT_EQ(env.doc().header().insertedLabelRow, 2);
+    EXPECT_TRUE(env.frame.enabled(2101));
+    EXPECT_TRUE(env.frame.enabled(2815));
+    EXPECT_TRUE(env.host.later.empty());
+    env.frame.FmtCommandFnV(2100);
+    EXPECT_FALSE(showsInsertedLabel(env.doc()));
+    env.frame.FmtCommandFnV(2815);
+    EXPECT_TRUE(showsInsertedLabel(env.doc()));
+    EXPECT_EQ(env.doc().currentRow(), 3u);
+    env.frame.FmtCommandFnV(3043);
+    EXPECT_FALSE(showsInsertedLabel(env.doc()));
+    EXPECT_TRUE(env.frame.checked(2100));
+    env.frame.FmtCommandFnV(2101);
+    EXPECT_TRUE(showsInsertedLabel(env.doc()));
+    EXPECT_FALSE(env.frame.checked(2100));
+    EXPECT_TRUE(env.host.later.empty());
+}
 
 }  // namespace
 }  // namespace designer::testing
