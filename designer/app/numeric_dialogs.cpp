@@ -165,8 +165,7 @@ public:
         ui::checkRadio(&dialog_, kIdNumRoundFirst, kIdNumRoundLast, kIdNumRoundFirst + rounding);
         setItemInt(&dialog_, kIdNumIntDigits, static_cast<std::uint8_t>(s_.working[kNumIntDigits]));
         setItemInt(&dialog_, kIdNumDecimals, static_cast<std::uint8_t>(s_.working[kNumDecimals]));
-        if (auto* decimals = qobject_cast<QLineEdit*>(ui::dialogItem(&dialog_, kIdNumDecimals)))
-            decimals->setMaxLength(1);
+        limitItemLength(&dialog_, kIdNumDecimals, 1);
     }
 
 protected:
@@ -203,10 +202,7 @@ protected:
         return dataLengthAccepted(DigitsLengthFnUW(intDigits, decimals));
     }
     // An object number 0 where an object is expected only when confirmed.
-    bool objectAccepted(int object)
-    {
-        return object != 0 || messages_.confirm(kMsgNoObject, {}, 0) == kYes;
-    }
+    bool objectAccepted(int object) { return object != 0 || messages_.confirm(kMsgNoObject, {}, 0) == kYes; }
     int objectIn(int id) { return std::clamp(itemInt(&dialog_, id), 0, 0xFFFF); }
     // The object-selection dialog on the number in field; its OK writes
     // the chosen number back and checks the box.
@@ -319,7 +315,8 @@ private:
             setTextU16(rec, o.object, static_cast<std::uint16_t>(object));
             sources |= o.bit;
         } else {
-            setCalcConstant(rec, o.constant, QString::fromStdString(ui::itemText(&dialog_, o.field).value_or("")).toDouble());
+            setCalcConstant(rec, o.constant,
+                            QString::fromStdString(ui::itemText(&dialog_, o.field).value_or("")).toDouble());
             sources &= static_cast<std::uint8_t>(~o.bit);
         }
         setTextU8(rec, kCalcSources, sources);
@@ -330,8 +327,8 @@ private:
         std::string rec = s_.working;
         ObjectEditRec e = s_.edit;
         if (!takeOperand(rec, kOperand1) || !takeOperand(rec, kOperand2)) return;
-        const std::string expression =
-            cutCp932(platform::text::cp932(ui::itemText(&dialog_, kIdCalcExpression).value_or("")), kCalcExpressionMost);
+        const std::string expression = cutCp932(
+            platform::text::cp932(ui::itemText(&dialog_, kIdCalcExpression).value_or("")), kCalcExpressionMost);
         setCalcExpression(rec, expression);
         takeShared(rec, e);
         const bool mode = expressionMode();
@@ -356,7 +353,8 @@ public:
         : NumericDialog(owner, runner, sub, w, s, messages, incDecTemplate(), 309)
     {
         const std::string& rec = s_.working;
-        ui::checkRadio(&dialog_, kIdIncUp, kIdIncDown, (textU32(rec, kTextFlags) & kIncDecrement) ? kIdIncDown : kIdIncUp);
+        ui::checkRadio(&dialog_, kIdIncUp, kIdIncDown,
+                       (textU32(rec, kTextFlags) & kIncDecrement) ? kIdIncDown : kIdIncUp);
         const auto sources = static_cast<std::uint8_t>(rec[kCalcSources]);
         ui::checkItem(&dialog_, kIdIncStartObject, sources & kFirstIsObject);
         ui::checkItem(&dialog_, kIdIncStepObject, sources & kSecondIsObject);
@@ -502,14 +500,14 @@ private:
 
 }  // namespace
 
-DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages)
 {
     return runObjectDialog<CounterDialog>(runner, owner, runner, sub, w, s, messages);
 }
 
-DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages)
 {
     return runObjectDialog<ComputeDialog>(runner, owner, runner, sub, w, s, messages);
 }
