@@ -163,6 +163,11 @@ void DialogRunner::showHelp(const std::string& file, int)
     if (!file.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
 }
 
+void limitItemLength(QWidget* dialog, int id, int most)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(ui::dialogItem(dialog, id))) e->setMaxLength(most);
+}
+
 int itemInt(QWidget* dialog, int id)
 {
     bool ok = false;

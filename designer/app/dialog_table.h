@@ -69,6 +69,8 @@ public:
 // number reads as 0.
 int itemInt(QWidget* dialog, int id);
 void setItemInt(QWidget* dialog, int id, int value);
+// The most characters an edit field takes.
+void limitItemLength(QWidget* dialog, int id, int most);
 // 0.1 mm shown as millimetres with one decimal, read back within limits.
 void setItemMm(QWidget* dialog, int id, int tenths);
 int itemMm(QWidget* dialog, int id, int least, int most);

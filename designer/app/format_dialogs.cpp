@@ -174,7 +174,8 @@ bool runPrintMethodDialog(QWidget* owner, DialogRunner& runner, labelformat::Fmt
         if (id == kIdCancel) return dialog.reject();
         if (id != kIdOk) return;
         std::array<bool, 32> set{};
-        for (std::size_t i = 0; i < bits.size(); ++i) set[i] = checked(&dialog, kIdMethodFirst + 2 * static_cast<int>(i));
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            set[i] = checked(&dialog, kIdMethodFirst + 2 * static_cast<int>(i));
         header.printMethodFlags = methodFlags(header.printMethodFlags, std::span<const bool>(set.data(), bits.size()));
         header.printMethodNumber1 = static_cast<std::uint16_t>(itemInt(&dialog, kIdMethodCopies));
         header.printMethodNumber2 = static_cast<std::uint16_t>(itemInt(&dialog, kIdMethodInserted));

@@ -221,7 +221,9 @@ bool MainWindow::objectListCommand(int id)
 {
     // The jump commands, also through the keys and tool buttons that repeat them.
     constexpr int kJumps[] = {2100, 2101, 2130, 2131, 2132};
-    const int command = repeatedCommand(id);
+    int command = repeatedCommand(id);
+    if (command == kSwitchLabelPart)
+        command = showsInsertedLabel(frame_.document()) ? kJumpMainLabel : kJumpInsertedLabel;
     if (!objectList_ || std::find(std::begin(kJumps), std::end(kJumps), command) == std::end(kJumps)) return false;
     objectList_->JumpToObjectFnV(command);
     commandsChanged();
@@ -236,7 +238,7 @@ void MainWindow::objectListChanged()
     // is an inserted label to show.
     const labelformat::FormatDocument& doc = frame_.document();
     const bool inserted = doc.header().insertedLabelRow >= 0;
-    const bool showsInserted = inserted && doc.shownFirst() > 0;
+    const bool showsInserted = showsInsertedLabel(doc);
     if (QAction* a = actions_.value(kJumpMainLabel)) a->setChecked(!showsInserted);
     if (QAction* a = actions_.value(kJumpInsertedLabel)) {
         a->setEnabled(inserted);

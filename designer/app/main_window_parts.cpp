@@ -175,7 +175,8 @@ void MainWindow::updateWindowParts()
 {
     if (!toolbar_) return;
     for (const ToolbarEntry& e : kToolbarEntries)
-        if (e.control == ToolbarControl::CommandButton) toolbar_->EnableToolbarButtonFnV(e.id, frame_.enabled(e.id));
+        if (e.control == ToolbarControl::CommandButton)
+            toolbar_->EnableToolbarButtonFnV(e.id, frame_.enabled(repeatedCommand(e.id)));
     toolbar_->refresh();
     // A colour label image holds at most 100 %: the two larger steps go.
     if (frame_.workspace().colourOutput)

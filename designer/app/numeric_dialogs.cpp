@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <limits>
 
 namespace designer::app {
@@ -165,8 +166,7 @@ public:
         ui::checkRadio(&dialog_, kIdNumRoundFirst, kIdNumRoundLast, kIdNumRoundFirst + rounding);
         setItemInt(&dialog_, kIdNumIntDigits, static_cast<std::uint8_t>(s_.working[kNumIntDigits]));
         setItemInt(&dialog_, kIdNumDecimals, static_cast<std::uint8_t>(s_.working[kNumDecimals]));
-        if (auto* decimals = qobject_cast<QLineEdit*>(ui::dialogItem(&dialog_, kIdNumDecimals)))
-            decimals->setMaxLength(1);
+        limitItemLength(&dialog_, kIdNumDecimals, 1);
     }
 
 protected:
@@ -203,10 +203,7 @@ protected:
         return dataLengthAccepted(DigitsLengthFnUW(intDigits, decimals));
     }
     // An object number 0 where an object is expected only when confirmed.
-    bool objectAccepted(int object)
-    {
-        return object != 0 || messages_.confirm(kMsgNoObject, {}, 0) == kYes;
-    }
+    bool objectAccepted(int object) { return object != 0 || messages_.confirm(kMsgNoObject, {}, 0) == kYes; }
     int objectIn(int id) { return std::clamp(itemInt(&dialog_, id), 0, 0xFFFF); }
     // The object-selection dialog on the number in field; its OK writes
     // the chosen number back and checks the box.
@@ -224,6 +221,48 @@ protected:
         dialog_.accept();
     }
     bool checked(int id) { return ui::itemChecked(&dialog_, id).value_or(false); }
+
+    // A value that is an object number while its box is checked, else a
+    // constant: its field, box and chooser, and where the record keeps it.
+    struct ObjectOrConstant {
+        int field, box, pick;
+        std::size_t object, constant;
+        std::uint8_t bit;  // its source bit at byte 71
+    };
+    void showValue(const ObjectOrConstant& v, const std::string& constant)
+    {
+        if (checked(v.box))
+            setItemInt(&dialog_, v.field, textU16(s_.working, v.object));
+        else
+            ui::setItemText(&dialog_, v.field, constant);
+    }
+    // The box shows the field's other form, the chooser picks an object;
+    // false for any other id.
+    bool valueCommand(int id, const ObjectOrConstant& v, const std::function<void()>& show)
+    {
+        if (id == v.box) return show(), true;
+        if (id == v.pick) return pickObject(v.field, v.box), true;
+        return false;
+    }
+    // The value into rec: the object number (0 only when the user
+    // confirms it, where askForObject) with its constant left as it was,
+    // or the constant written by writeConstant.
+    bool takeValue(std::string& rec, const ObjectOrConstant& v, bool askForObject,
+                   const std::function<void(std::string&)>& writeConstant)
+    {
+        auto sources = static_cast<std::uint8_t>(rec[kCalcSources]);
+        if (checked(v.box)) {
+            const int object = objectIn(v.field);
+            if (askForObject && !objectAccepted(object)) return false;
+            setTextU16(rec, v.object, static_cast<std::uint16_t>(object));
+            sources |= v.bit;
+        } else {
+            writeConstant(rec);
+            sources &= static_cast<std::uint8_t>(~v.bit);
+        }
+        setTextU8(rec, kCalcSources, sources);
+        return true;
+    }
 };
 
 class CounterDialog : public NumericDialog {
@@ -272,11 +311,7 @@ public:
     }
 
 private:
-    struct Operand {
-        int field, box, pick;
-        std::size_t object, constant;
-        std::uint8_t bit;
-    };
+    using Operand = ObjectOrConstant;
     static constexpr Operand kOperand1{kIdCalcOperand1, kIdCalcObject1, kIdCalcPick1,
                                        kCalcObject1,    kCalcConst1,    kFirstIsObject};
     static constexpr Operand kOperand2{kIdCalcOperand2, kIdCalcObject2, kIdCalcPick2,
@@ -284,13 +319,7 @@ private:
 
     // The field shows the object number while its box is checked, else the
     // constant.
-    void showOperand(const Operand& o)
-    {
-        if (checked(o.box))
-            setItemInt(&dialog_, o.field, textU16(s_.working, o.object));
-        else
-            ui::setItemText(&dialog_, o.field, numberText(calcConstant(s_.working, o.constant)));
-    }
+    void showOperand(const Operand& o) { showValue(o, numberText(calcConstant(s_.working, o.constant))); }
     void enableMode(bool expression)
     {
         for (int id : {kIdCalcOperand1, kIdCalcObject1, kIdCalcPick1, kIdCalcOperand2, kIdCalcObject2, kIdCalcPick2})
@@ -303,35 +332,25 @@ private:
     void ownCommand(int id) override
     {
         if (id == kIdCalcTwoOperands || id == kIdCalcExpressionMode) return enableMode(expressionMode());
-        for (const Operand& o : {kOperand1, kOperand2}) {
-            if (id == o.box) return showOperand(o);
-            if (id == o.pick) return pickObject(o.field, o.box);
-        }
+        for (const Operand& o : {kOperand1, kOperand2})
+            if (valueCommand(id, o, [&] { showOperand(o); })) return;
         NumericDialog::ownCommand(id);
     }
     // An operand into the copy; false when a missing object is not confirmed.
     bool takeOperand(std::string& rec, const Operand& o)
     {
-        auto sources = static_cast<std::uint8_t>(rec[kCalcSources]);
-        if (checked(o.box)) {
-            const int object = objectIn(o.field);
-            if (!expressionMode() && !objectAccepted(object)) return false;
-            setTextU16(rec, o.object, static_cast<std::uint16_t>(object));
-            sources |= o.bit;
-        } else {
-            setCalcConstant(rec, o.constant, QString::fromStdString(ui::itemText(&dialog_, o.field).value_or("")).toDouble());
-            sources &= static_cast<std::uint8_t>(~o.bit);
-        }
-        setTextU8(rec, kCalcSources, sources);
-        return true;
+        return takeValue(rec, o, !expressionMode(), [&](std::string& r) {
+            const QString typed = QString::fromStdString(ui::itemText(&dialog_, o.field).value_or(""));
+            setCalcConstant(r, o.constant, typed.toDouble());
+        });
     }
     void accept() override
     {
         std::string rec = s_.working;
         ObjectEditRec e = s_.edit;
         if (!takeOperand(rec, kOperand1) || !takeOperand(rec, kOperand2)) return;
-        const std::string expression =
-            cutCp932(platform::text::cp932(ui::itemText(&dialog_, kIdCalcExpression).value_or("")), kCalcExpressionMost);
+        const std::string expression = cutCp932(
+            platform::text::cp932(ui::itemText(&dialog_, kIdCalcExpression).value_or("")), kCalcExpressionMost);
         setCalcExpression(rec, expression);
         takeShared(rec, e);
         const bool mode = expressionMode();
@@ -356,7 +375,8 @@ public:
         : NumericDialog(owner, runner, sub, w, s, messages, incDecTemplate(), 309)
     {
         const std::string& rec = s_.working;
-        ui::checkRadio(&dialog_, kIdIncUp, kIdIncDown, (textU32(rec, kTextFlags) & kIncDecrement) ? kIdIncDown : kIdIncUp);
+        ui::checkRadio(&dialog_, kIdIncUp, kIdIncDown,
+                       (textU32(rec, kTextFlags) & kIncDecrement) ? kIdIncDown : kIdIncUp);
         const auto sources = static_cast<std::uint8_t>(rec[kCalcSources]);
         ui::checkItem(&dialog_, kIdIncStartObject, sources & kFirstIsObject);
         ui::checkItem(&dialog_, kIdIncStepObject, sources & kSecondIsObject);
@@ -365,11 +385,7 @@ public:
     }
 
 private:
-    struct Value {
-        int field, box, pick;
-        std::size_t object, constant;
-        std::uint8_t bit;
-    };
+    using Value = ObjectOrConstant;
     static constexpr Value kStart{kIdIncStart,     kIdIncStartObject, kIdIncStartPick,
                                   kIncStartObject, kIncStartConst,    kFirstIsObject};
     static constexpr Value kStep{kIdIncStep,     kIdIncStepObject, kIdIncStepPick,
@@ -377,40 +393,25 @@ private:
 
     void show(const Value& v)
     {
-        if (checked(v.box))
-            setItemInt(&dialog_, v.field, textU16(s_.working, v.object));
-        else
-            setItemInt(&dialog_, v.field, static_cast<std::int32_t>(textU32(s_.working, v.constant)));
+        showValue(v, std::to_string(static_cast<std::int32_t>(textU32(s_.working, v.constant))));
     }
     void ownCommand(int id) override
     {
-        for (const Value& v : {kStart, kStep}) {
-            if (id == v.box) return show(v);
-            if (id == v.pick) return pickObject(v.field, v.box);
-        }
+        for (const Value& v : {kStart, kStep})
+            if (valueCommand(id, v, [&] { show(v); })) return;
         NumericDialog::ownCommand(id);
     }
-    // The start or the step: an object number (its constant left as it
-    // was) or a signed constant.
+    // The start or the step: an object number or a signed constant.
     bool take(std::string& rec, const Value& v)
     {
-        auto sources = static_cast<std::uint8_t>(rec[kCalcSources]);
-        if (checked(v.box)) {
-            const int object = objectIn(v.field);
-            if (!objectAccepted(object)) return false;
-            setTextU16(rec, v.object, static_cast<std::uint16_t>(object));
-            sources |= v.bit;
-        } else {
+        return takeValue(rec, v, true, [&](std::string& r) {
             bool ok = false;
             const qlonglong typed =
                 QString::fromStdString(ui::itemText(&dialog_, v.field).value_or("")).trimmed().toLongLong(&ok);
             const auto constant = static_cast<std::int32_t>(std::clamp<qlonglong>(
                 ok ? typed : 0, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-            setTextU32(rec, v.constant, static_cast<std::uint32_t>(constant));
-            sources &= static_cast<std::uint8_t>(~v.bit);
-        }
-        setTextU8(rec, kCalcSources, sources);
-        return true;
+            setTextU32(r, v.constant, static_cast<std::uint32_t>(constant));
+        });
     }
     void accept() override
     {
@@ -502,14 +503,14 @@ private:
 
 }  // namespace
 
-DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages)
 {
     return runObjectDialog<CounterDialog>(runner, owner, runner, sub, w, s, messages);
 }
 
-DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages)
 {
     return runObjectDialog<ComputeDialog>(runner, owner, runner, sub, w, s, messages);
 }

@@ -18,7 +18,7 @@ enum : int {
     kIdNumAlignLast = 21006,
     kIdNumFont = 21007,
     kIdNumPosition = 21008,
-    kIdNumLength = 21009,  // number of characters
+    kIdNumLength = 21009,     // number of characters
     kIdCounterFirst = 21011,  // counter choices 0-6
     kIdCounterLast = 21017,
     // The computed value.
@@ -56,10 +56,10 @@ enum : int {
     kIdNumLinkPick = 21073,
 };
 
-DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages);
-DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& messages);
+DialogResult runCounterDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages);
+DialogResult runComputeDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                              labelformat::FormatMessages& messages);
 DialogResult runIncDecDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                              labelformat::FormatMessages& messages);
 DialogResult runTotalDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,

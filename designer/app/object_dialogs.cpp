@@ -8,11 +8,11 @@
 #include "font_dialog.h"
 #include "image_dialog.h"
 #include "numeric_dialogs.h"
-#include "split_dialogs.h"
-#include "structure_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
 #include "source_dialogs.h"
+#include "split_dialogs.h"
+#include "structure_dialogs.h"
 #include "two_d_dialogs.h"
 
 #include "common/yvlib.h"
@@ -46,8 +46,8 @@ DialogResult runShapeDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runn
 
 template <DialogResult (*Run)(QWidget*, DialogRunner&, SubDialogs&, const Workspace&, EditSession&,
                               labelformat::FormatMessages&)>
-DialogResult runEditDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w,
-                              EditSession& s, labelformat::FormatMessages& m)
+DialogResult runEditDialog(ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                           labelformat::FormatMessages& m)
 {
     return Run(owner, runner, d, w, s, m);
 }
@@ -116,7 +116,7 @@ void ObjectDialogs::notBuilt(const char* name)
     platform::ui::MessageRequest r;
     r.title = "YvFmt";
     r.text = interfaceLanguage() == kJapaneseInterface ? notAvailableYet(name)
-                                                : std::string("The dialog ") + name + " is not built yet.";
+                                                       : std::string("The dialog ") + name + " is not built yet.";
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
 }

@@ -1,12 +1,12 @@
 #include "split_dialogs.h"
 
+#include "common/yvlib.h"
 #include "designer/settings.h"
 #include "designer/split_cell.h"
 #include "designer/text_object.h"
-#include "common/yvlib.h"
 #include "platform/text.h"
-#include "source_controls.h"
 #include "platform/ui/dialog_items.h"
+#include "source_controls.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -27,11 +27,8 @@ constexpr int kPortHelp = 832, kDelimiterHelp = 814;
 
 // The choices' captions by field, as many as the field offers at most.
 constexpr const char* kPortCaptions[kPortFields][4] = {
-    {"COM1", "COM2", "COM3", "COM4"},
-    {"4800", "9600", "19200", "38400"},
-    {"8", "7", nullptr, nullptr},
-    {"1", "1.5", "2", nullptr},
-    {"なし", "奇数", "偶数", nullptr},
+    {"COM1", "COM2", "COM3", "COM4"}, {"4800", "9600", "19200", "38400"}, {"8", "7", nullptr, nullptr},
+    {"1", "1.5", "2", nullptr},       {"なし", "奇数", "偶数", nullptr},
 };
 constexpr const char* kPortGroups[kPortFields] = {"ポート", "速度", "データ", "ストップ", "パリティ"};
 
@@ -43,8 +40,11 @@ std::vector<ControlRow> portRows(PortLayout layout)
         const int x = 6 + 52 * static_cast<int>(f), group = 1 + static_cast<int>(f);
         rows.push_back({0, Control::Group, kPortGroups[f], {x, 4, 50, 64}});
         for (int c = 0; c < fields[f].choices; ++c)
-            rows.push_back({kIdPortFirst + kPortFieldStride * static_cast<int>(f) + c, Control::Radio,
-                            kPortCaptions[f][c], {x + 4, 14 + 12 * c, 44, 12}, group});
+            rows.push_back({kIdPortFirst + kPortFieldStride * static_cast<int>(f) + c,
+                            Control::Radio,
+                            kPortCaptions[f][c],
+                            {x + 4, 14 + 12 * c, 44, 12},
+                            group});
     }
     return rows;
 }
@@ -69,11 +69,6 @@ constexpr ControlRow kDelimiterRows[] = {
     {kIdSplitQuoteChar, Control::Edit, "", {182, 62, 20, 12}},
 };
 constexpr DialogTemplate kDelimiterTemplate{"DIALOG_SPLIT_DELIMITER", "区切り文字", {238, 140}, kDelimiterRows};
-
-void limitLength(QWidget* dialog, int id, int most)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(ui::dialogItem(dialog, id))) e->setMaxLength(most);
-}
 
 constexpr ControlRow kSplitRows[] = {
     {kIdSplitCells, Control::Rows, "", {6, 6, 110, 110}},
@@ -111,8 +106,7 @@ constexpr ControlRow kSplitRows[] = {
 };
 constexpr DialogTemplate kSplitTemplate{"DIALOG_SPLIT", "分割セル", {270, 210}, kSplitRows};
 
-constexpr std::uint16_t kMsgZeroCode = 40833, kMsgModeNotTaken = 40206, kMsgEmptyIds = 40834,
-                        kMsgZeroLengths = 50053;
+constexpr std::uint16_t kMsgZeroCode = 40833, kMsgModeNotTaken = 40206, kMsgEmptyIds = 40834, kMsgZeroLengths = 50053;
 constexpr std::uint16_t kSeparatorTexts = 4580, kQuoteTexts = 4590;
 constexpr int kYes = 6, kSplitHelp = 327, kIdCodeDigits = 20;
 constexpr std::uint16_t kInputModeBits = 0xF;
@@ -121,8 +115,7 @@ constexpr std::uint16_t kInputModeBits = 0xF;
 std::string codeBytes(const std::string& digits)
 {
     char out[kIdCodeDigits / 2 + 2] = {};
-    AsciiAndBcdExFnSW(digits.c_str(), out, static_cast<int>(std::min<std::size_t>(digits.size(), kIdCodeDigits)), 1,
-                      0);
+    AsciiAndBcdExFnSW(digits.c_str(), out, static_cast<int>(std::min<std::size_t>(digits.size(), kIdCodeDigits)), 1, 0);
     return std::string(out, (std::min<std::size_t>(digits.size(), kIdCodeDigits) + 1) / 2);
 }
 std::string codeText(const std::string& bytes)
@@ -143,11 +136,11 @@ public:
         helpContext_ = kSplitHelp;
         positionId_ = -1;
         buildDialog(dialog_, kSplitTemplate, [this](int id) { command(id); });
-        limitLength(&dialog_, kIdSplitCellIdTextField, 10);
-        limitLength(&dialog_, kIdSplitCellIdCodeField, kIdCodeDigits);
-        limitLength(&dialog_, kIdSplitRecordIdTextField, 10);
-        limitLength(&dialog_, kIdSplitRecordIdCodeField, kIdCodeDigits);
-        limitLength(&dialog_, kIdSplitName, 31);
+        limitItemLength(&dialog_, kIdSplitCellIdTextField, 10);
+        limitItemLength(&dialog_, kIdSplitCellIdCodeField, kIdCodeDigits);
+        limitItemLength(&dialog_, kIdSplitRecordIdTextField, 10);
+        limitItemLength(&dialog_, kIdSplitRecordIdCodeField, kIdCodeDigits);
+        limitItemLength(&dialog_, kIdSplitName, 31);
         rows()->setCurrentRow(-1);
         QObject::connect(rows(), &QListWidget::currentRowChanged, &dialog_, [this](int) {
             leaveFields();
@@ -170,7 +163,8 @@ private:
     int current() { return rows()->currentRow(); }
     SplitCell* cellAt(int i)
     {
-        return i >= 0 && static_cast<std::size_t>(i) < o_.cells.size() ? &o_.cells[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && static_cast<std::size_t>(i) < o_.cells.size() ? &o_.cells[static_cast<std::size_t>(i)]
+                                                                       : nullptr;
     }
     SplitCell* cell() { return cellAt(current()); }
     bool checked(int id) { return ui::itemChecked(&dialog_, id).value_or(false); }
@@ -213,10 +207,11 @@ private:
     {
         shown_ = current();
         SplitCell* c = cell();
-        constexpr int kCellIds[] = {kIdSplitDelete,   kIdSplitUp,          kIdSplitDown,           kIdSplitName,
-                                    kIdSplitFixed,    kIdSplitSeparated,   kIdSplitLength,         kIdSplitDelimiter,
-                                    kIdSplitCellId,   kIdSplitCellIdText,  kIdSplitCellIdCode,     kIdSplitCellIdTextField,
-                                    kIdSplitCellIdCodeField, kIdSplitCellOption, kIdSplitTarget, kIdSplitTargetPick};
+        constexpr int kCellIds[] = {
+            kIdSplitDelete,          kIdSplitUp,         kIdSplitDown,       kIdSplitName,
+            kIdSplitFixed,           kIdSplitSeparated,  kIdSplitLength,     kIdSplitDelimiter,
+            kIdSplitCellId,          kIdSplitCellIdText, kIdSplitCellIdCode, kIdSplitCellIdTextField,
+            kIdSplitCellIdCodeField, kIdSplitCellOption, kIdSplitTarget,     kIdSplitTargetPick};
         for (int id : kCellIds) ui::enableItem(&dialog_, id, c != nullptr);
         ui::enableItem(&dialog_, kIdSplitAdd, o_.cells.size() < kSplitMostCells);
         if (!c) return;
@@ -232,7 +227,8 @@ private:
         ui::setItemText(&dialog_, kIdSplitQuoteText, describe(c->quote, kQuoteTexts, 4, 4));
         const bool id = c->flags & kCellId, text = c->flags & kCellIdText;
         ui::checkItem(&dialog_, kIdSplitCellId, id);
-        ui::checkRadio(&dialog_, kIdSplitCellIdText, kIdSplitCellIdCode, text ? kIdSplitCellIdText : kIdSplitCellIdCode);
+        ui::checkRadio(&dialog_, kIdSplitCellIdText, kIdSplitCellIdCode,
+                       text ? kIdSplitCellIdText : kIdSplitCellIdCode);
         ui::setItemText(&dialog_, kIdSplitCellIdTextField, text ? c->id : "");
         ui::setItemText(&dialog_, kIdSplitCellIdCodeField, text ? "" : codeText(c->id));
         // Of the two forms only the cell's own is offered.
@@ -261,8 +257,8 @@ private:
             if (c->flags & kCellFixed)
                 c->fixedLength = static_cast<std::uint16_t>(std::clamp(itemInt(&dialog_, kIdSplitLength), 0, 0xFFFF));
             c->target = static_cast<std::uint16_t>(std::clamp(itemInt(&dialog_, kIdSplitTarget), 0, 0xFFFF));
-            if ((c->flags & kCellId) && !takeId(c->id, c->flags & kCellIdText, kIdSplitCellIdTextField,
-                                                 kIdSplitCellIdCodeField))
+            if ((c->flags & kCellId) &&
+                !takeId(c->id, c->flags & kCellIdText, kIdSplitCellIdTextField, kIdSplitCellIdCodeField))
                 return false;
         }
         if (checked(kIdSplitRecordId) &&
@@ -322,8 +318,8 @@ private:
                 return enableRecordId();
             case kIdSplitRecordIdText:
             case kIdSplitRecordIdCode:
-                ui::setItemText(&dialog_, id == kIdSplitRecordIdText ? kIdSplitRecordIdCodeField : kIdSplitRecordIdTextField,
-                                "");
+                ui::setItemText(&dialog_,
+                                id == kIdSplitRecordIdText ? kIdSplitRecordIdCodeField : kIdSplitRecordIdTextField, "");
                 return enableRecordId();
             default:
                 break;
@@ -437,20 +433,22 @@ bool runSplitDelimiterDialog(QWidget* owner, DialogRunner& runner, std::uint16_t
         if (id != kIdOk) return;
         const int s = checkedIndex(&dialog, kIdSplitSeparatorFirst, kIdSplitSeparatorFirst + 6);
         const int q = checkedIndex(&dialog, kIdSplitQuoteFirst, kIdSplitQuoteFirst + 4);
-        const std::string typed = ui::itemText(&dialog, s == 6 ? kIdSplitSeparatorHex : kIdSplitSeparatorChar).value_or("");
+        const std::string typed =
+            ui::itemText(&dialog, s == 6 ? kIdSplitSeparatorHex : kIdSplitSeparatorChar).value_or("");
         separator = separatorWord(s, typed);
         quote = quoteWord(q, ui::itemText(&dialog, kIdSplitQuoteChar).value_or(""));
         dialog.accept();
     });
-    limitLength(&dialog, kIdSplitSeparatorChar, 1);
-    limitLength(&dialog, kIdSplitSeparatorHex, 2);
-    limitLength(&dialog, kIdSplitQuoteChar, 1);
+    limitItemLength(&dialog, kIdSplitSeparatorChar, 1);
+    limitItemLength(&dialog, kIdSplitSeparatorHex, 2);
+    limitItemLength(&dialog, kIdSplitQuoteChar, 1);
     const int s = std::min(separator >> 8, 6), q = std::min(quote >> 8, 4);
     ui::checkRadio(&dialog, kIdSplitSeparatorFirst, kIdSplitSeparatorFirst + 6, kIdSplitSeparatorFirst + s);
     ui::checkRadio(&dialog, kIdSplitQuoteFirst, kIdSplitQuoteFirst + 4, kIdSplitQuoteFirst + q);
     const char sc = static_cast<char>(separator & 0xFF), qc = static_cast<char>(quote & 0xFF);
     if (s == 5) ui::setItemText(&dialog, kIdSplitSeparatorChar, std::string(1, sc ? sc : ' '));
-    if (s == 6) ui::setItemText(&dialog, kIdSplitSeparatorHex, QString::number(separator & 0xFF, 16).toUpper().toStdString());
+    if (s == 6)
+        ui::setItemText(&dialog, kIdSplitSeparatorHex, QString::number(separator & 0xFF, 16).toUpper().toStdString());
     if (q == 4) ui::setItemText(&dialog, kIdSplitQuoteChar, std::string(1, qc ? qc : ' '));
     return runner.exec(dialog) == QDialog::Accepted;
 }

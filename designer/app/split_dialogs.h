@@ -2,8 +2,8 @@
 // separator dialog "DIALOG_SPLIT_DELIMITER".
 #pragma once
 
-#include "designer/serial_port.h"
 #include "designer/edit.h"
+#include "designer/serial_port.h"
 #include "dialog_table.h"
 #include "string_dialog.h"
 
@@ -12,7 +12,7 @@
 namespace designer::app {
 
 enum : int {
-    kIdPortFirst = 21601,  // each field's radios from its first: port, speed, data, stop, parity
+    kIdPortFirst = 21601,            // each field's radios from its first: port, speed, data, stop, parity
     kIdSplitSeparatorFirst = 21701,  // choices 0-6
     kIdSplitSeparatorChar = 21708,
     kIdSplitSeparatorHex = 21709,

@@ -91,11 +91,6 @@ const DialogTemplate& subLabelTemplate()
     return t;
 }
 
-void limitLength(QWidget* dialog, int id, int most)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(ui::dialogItem(dialog, id))) e->setMaxLength(most);
-}
-
 class RepeatDialog : public ObjectDialog {
 public:
     RepeatDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
@@ -106,9 +101,9 @@ public:
         positionId_ = -1;
         buildDialog(
             dialog_, kRepeatTemplate, [this](int id) { command(id); }, [this](int) { enableOk(); });
-        for (const auto& [id, most] : {std::pair{kIdRepeatFirst, 5}, {kIdRepeatLast, 5}, {kIdRepeatPitch, 5},
-                                       {kIdRepeatCount, 2}})
-            limitLength(&dialog_, id, most);
+        for (const auto& [id, most] :
+             {std::pair{kIdRepeatFirst, 5}, {kIdRepeatLast, 5}, {kIdRepeatPitch, 5}, {kIdRepeatCount, 2}})
+            limitItemLength(&dialog_, id, most);
         const std::string& rec = s_.working;
         const int direction = std::min<int>(static_cast<std::uint8_t>(rec[kRepeatDirection]), 3);
         ui::checkRadio(&dialog_, kIdRepeatDirectionFirst, kIdRepeatDirectionLast, kIdRepeatDirectionFirst + direction);
@@ -160,7 +155,7 @@ public:
         helpContext_ = 317;
         positionId_ = -1;
         buildDialog(dialog_, kInsertedTemplate, [this](int id) { command(id); });
-        limitLength(&dialog_, kIdInsertedPath, static_cast<int>(kInsertedPathMost));
+        limitItemLength(&dialog_, kIdInsertedPath, static_cast<int>(kInsertedPathMost));
         const std::string& rec = s_.working;
         counter_ = textU16(rec, kInsertedCounter);
         if (counter_ > w_.doc.count()) counter_ = 0;
@@ -191,8 +186,7 @@ private:
         std::string rec(kInsertedPath, '\0');
         setTextU16(rec, kInsertedCounter, counter_);
         s_.working = rec + path + '\0';
-        s_.entryOption =
-            static_cast<std::uint8_t>(checkedIndex(&dialog_, kIdInsertedModeFirst, kIdInsertedModeLast));
+        s_.entryOption = static_cast<std::uint8_t>(checkedIndex(&dialog_, kIdInsertedModeFirst, kIdInsertedModeLast));
         dialog_.accept();
     }
 
@@ -208,7 +202,7 @@ public:
         helpContext_ = 324;
         positionId_ = kIdSubPosition;
         buildDialog(dialog_, subLabelTemplate(), [this](int id) { command(id); });
-        limitLength(&dialog_, kIdSubPath, static_cast<int>(kSubPathMost));
+        limitItemLength(&dialog_, kIdSubPath, static_cast<int>(kSubPathMost));
         const std::string& rec = s_.working;
         ui::checkItem(&dialog_, kIdSubPrinted, s_.edit.flags & kEntryPrinted);
         const int turn = std::min<int>(textU16(rec, kSubTurn), 3);
@@ -302,8 +296,7 @@ private:
         setTextU16(rec, kSubHeight, static_cast<std::uint16_t>(itemMm(&dialog_, kIdSubHeight, 0, 9999)));
         std::fill(rec.begin() + kSubPath, rec.end(), '\0');
         std::copy(path.begin(), path.end(), rec.begin() + kSubPath);
-        setTextU16(rec, kSubTurn,
-                   static_cast<std::uint16_t>(checkedIndex(&dialog_, kIdSubTurnFirst, kIdSubTurnLast)));
+        setTextU16(rec, kSubTurn, static_cast<std::uint16_t>(checkedIndex(&dialog_, kIdSubTurnFirst, kIdSubTurnLast)));
         takePrinted(kIdSubPrinted);
         s_.working = rec;
         dialog_.accept();
@@ -321,8 +314,8 @@ DialogResult runSubLabelDialog(QWidget* owner, DialogRunner& runner, SubDialogs&
     return runObjectDialog<SubLabelDialog>(runner, owner, runner, sub, w, s, messages);
 }
 
-DialogResult runRepeatDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                             EditSession& s, labelformat::FormatMessages& messages)
+DialogResult runRepeatDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages)
 {
     return runObjectDialog<RepeatDialog>(runner, owner, runner, sub, w, s, messages);
 }

@@ -35,8 +35,8 @@ enum : int {
     kIdSubPickFirst = 21571,
 };
 
-DialogResult runRepeatDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,
-                             EditSession& s, labelformat::FormatMessages& messages);
+DialogResult runRepeatDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
+                             labelformat::FormatMessages& messages);
 // "DIALOG_SUBLABEL": its sub-format read into the document's second
 // buffer when it opens and when another file is chosen.
 DialogResult runSubLabelDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w,

@@ -171,8 +171,8 @@ void storeComputeObject(EditSession& s)
     const bool expression = rec[kCalcExprMode] != 0;
     setTextU8(rec, kCalcExprMode, expression ? 1 : 0);
     setTextU8(rec, kCalcExprStored, expression ? 1 : 0);
-    const std::uint16_t length = DigitsLengthFnUW(static_cast<std::uint8_t>(rec[kNumIntDigits]),
-                                                  static_cast<std::uint8_t>(rec[kNumDecimals]));
+    const std::uint16_t length =
+        DigitsLengthFnUW(static_cast<std::uint8_t>(rec[kNumIntDigits]), static_cast<std::uint8_t>(rec[kNumDecimals]));
     setTextU16(rec, kTextLength, length);
     // The expression keeps its NUL within its field.
     if (expression) setCalcExpression(rec, calcExpression(rec));
@@ -202,9 +202,9 @@ void loadTotalObject(EditSession& s)
 void storeTotalObject(EditSession& s)
 {
     std::string& rec = s.working;
-    setTextU16(rec, kTextLength,
-               DigitsLengthFnUW(static_cast<std::uint8_t>(rec[kNumIntDigits]),
-                                static_cast<std::uint8_t>(rec[kNumDecimals])));
+    setTextU16(
+        rec, kTextLength,
+        DigitsLengthFnUW(static_cast<std::uint8_t>(rec[kNumIntDigits]), static_cast<std::uint8_t>(rec[kNumDecimals])));
     storeNumeric(s, kTotal, kTotalRecord);
 }
 

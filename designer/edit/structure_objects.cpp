@@ -19,8 +19,10 @@ namespace lf = labelformat;
 
 constexpr std::uint16_t kMsgNoObject = 50017, kMsgLastBelowFirst = 40910, kMsgNoPitch = 40911, kMsgNoCount = 40912,
                         kMsgSecondInserted = 40022;
-constexpr std::uint16_t kSubLabelByte = lf::kKindSubLabel | kSourceNone, kMemberByte = lf::kKindSubLabelMember | kSourceNone,
-                        kInsertedByte = lf::kKindInsertedLabel | kSourceNone, kRepeatByte = lf::kKindRepeat | kSourceRefer;
+constexpr std::uint16_t kSubLabelByte = lf::kKindSubLabel | kSourceNone,
+                        kMemberByte = lf::kKindSubLabelMember | kSourceNone,
+                        kInsertedByte = lf::kKindInsertedLabel | kSourceNone,
+                        kRepeatByte = lf::kKindRepeat | kSourceRefer;
 constexpr std::size_t kSplitPromptAt = 28;
 constexpr std::uint16_t kInputModeBits = 0xF;
 

@@ -3,6 +3,7 @@
 
 #include "common/yvlib.h"
 #include "designer/engine_conditions.h"
+#include "designer/object_list.h"
 #include "designer/settings.h"
 
 #include <algorithm>
@@ -56,9 +57,9 @@ constexpr std::array kCommands{
     CommandRow{2170, 2176, M::View, "Zoom step %d", nullptr, &F::cmdZoomStep, E::Always, nullptr},
     CommandRow{2858, 2858, M::View, "Zoom &in", "Ctrl++", &F::cmdZoomIn, E::ZoomIn, nullptr},
     CommandRow{2859, 2859, M::View, "Zoom &out", "Ctrl+-", &F::cmdZoomOut, E::ZoomOut, nullptr},
-    CommandRow{2100, 2100, M::View, "&Main label", nullptr, &F::cmdLater, E::Always, kObjectList},
-    CommandRow{2101, 2101, M::View, "I&nserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
-    CommandRow{2815, 2815, M::View, "&Switch main / inserted label", nullptr, &F::cmdLater, E::Never, kObjectList},
+    CommandRow{2100, 2100, M::View, "&Main label", nullptr, &F::cmdShowLabelPart, E::Always, nullptr},
+    CommandRow{2101, 2101, M::View, "I&nserted label", nullptr, &F::cmdShowLabelPart, E::Inserted, nullptr},
+    CommandRow{2815, 2815, M::View, "&Switch main / inserted label", nullptr, &F::cmdShowLabelPart, E::Inserted, nullptr},
     CommandRow{2103, 2103, M::View, "Show &non-printing objects", nullptr, &F::cmdNonPrinting, E::Always, nullptr},
     CommandRow{2150, 2169, M::View, "Language %d", nullptr, &F::cmdLater, E::Always, kLanguages},
     CommandRow{2112, 2121, M::Layout, "Align %d", nullptr, &F::cmdAlign, E::Always, nullptr},
@@ -264,6 +265,8 @@ bool Frame::enabled(int id) const
             return zoomMarks(w_).zoomOutEnabled;
         case E::Idle:
             return !printing_;
+        case E::Inserted:
+            return doc_.header().insertedLabelRow >= 0;
         case E::Never:
             return false;
     }
@@ -276,7 +279,7 @@ bool Frame::checked(int id) const
     if (id == 2103) return nonPrinting_;
     if (id == 2122) return UpdateMirrorMenuFnV(w_).leftRight;
     if (id == 2123) return UpdateMirrorMenuFnV(w_).upsideDown;
-    if (id == 2100) return true;
+    if (id == kJumpMainLabel) return !showsInsertedLabel(doc_);
     if (id == kZoomFitCommand || (id >= kZoomFirstCommand && id < kZoomFirstCommand + 7))
         return zoomMarks(w_).checkedCommand == id;
     return false;
@@ -627,6 +630,16 @@ void Frame::GridDlgFnV(int)
     // The zoom applied again draws the canvas with the new grid.
     SetZoomFnV(w_, 0, w_.zoom, host_.canvasClient());
     zoomChanged();
+}
+
+void Frame::cmdShowLabelPart(int id)
+{
+    id = repeatedCommand(id);
+    if (id == kSwitchLabelPart) id = showsInsertedLabel(doc_) ? kJumpMainLabel : kJumpInsertedLabel;
+    const JumpTarget t = jumpTarget(doc_, id, std::nullopt);
+    if (!t.valid) return;
+    if (jumpTo(w_, t.row)) host_.redrawLabel();
+    host_.commandsChanged();
 }
 
 void Frame::cmdLater(int id)

@@ -46,6 +46,11 @@ std::vector<std::size_t> canvasSelectedRows(const Workspace& w)
     return rows;
 }
 
+bool showsInsertedLabel(const labelformat::FormatDocument& doc)
+{
+    return doc.header().insertedLabelRow >= 0 && doc.shownFirst() > 0;
+}
+
 JumpTarget jumpTarget(const labelformat::FormatDocument& doc, int command, std::optional<long> numberTyped)
 {
     const std::size_t n = doc.count();

@@ -35,6 +35,15 @@ struct Step {
 };
 using Script = std::vector<Step>;
 
+inline Step press(int id)
+{
+    return {Act::Press, id};
+}
+inline Step type(int id, const std::string& text)
+{
+    return {Act::Text, id, text};
+}
+
 // Runs each dialog by the next script given for its template name; a
 // dialog still open at the end of its script is cancelled.
 struct ScriptedRunner : app::DialogRunner {

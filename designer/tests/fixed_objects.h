@@ -1,5 +1,6 @@
 // Objects with fixed values for the tests and benchmarks: a text, a
-// Code 128 and a QR Code, each placed at x, y (0.1 mm) and printed.
+// Code 128 and a QR Code, each placed at x, y (0.1 mm) and printed; an
+// input object.
 #pragma once
 
 #include "designer_env.h"
@@ -40,6 +41,17 @@ inline Object qr(std::int16_t x, std::int16_t y)
     put16(o.record, 24, 8);
     o.record[33] = 1;
     o.dataLength = 8;
+    return o;
+}
+
+// An input object of the mode (entry flags bits 0-3) with its prompt.
+inline Object inputObject(std::uint16_t mode, const std::string& prompt)
+{
+    Object o = smallest(labelformat::kKindText);
+    o.kindSource = labelformat::kKindText | 0x20;
+    o.flags = static_cast<std::uint16_t>(0x80 | mode);
+    o.record = labelformat::testing::textRecord({.length = 4}) + prompt + '\0';
+    o.dataLength = 4;
     return o;
 }
 

@@ -70,8 +70,10 @@ const CounterCase kCounterCases[] = {
     {"BothStored", joined(joined(counter(0, 5, 1, 1, 99), counter(1, -3, -1, -10, 0)), {kOk}), {}, true},
     // A refusal of counter 2 keeps counter 1's typed values out of the
     // header too: Cancel then leaves the format as it was.
-    {"SecondMaximumBelowMinimum40023", joined(joined(counter(0, 5, 1, 1, 99), counter(1, 0, 1, 5, 4)), {kOk, kCancel}),
-     {40023}, false},
+    {"SecondMaximumBelowMinimum40023",
+     joined(joined(counter(0, 5, 1, 1, 99), counter(1, 0, 1, 5, 4)), {kOk, kCancel}),
+     {40023},
+     false},
     {"FirstValueAboveMaximum40024", joined(counter(0, 100, 1, 1, 99), {kOk, kCancel}), {40024}, false},
     {"ValueBelowMinimum40024", joined(counter(1, -11, -1, -10, 0), {kOk, kCancel}), {40024}, false},
 };
@@ -110,9 +112,8 @@ TEST(FormatCountersDialog, OptionsAreFormatFlagsFourAndFive)
 {
     CountersEnv env;
     env.header().formatFlags = 0x10 | 0x1;
-    env.host.runner.scripts["DIALOG_FMTCNT"] = {{{Act::Press, app::kIdCounterOption},
-                                                 {Act::Press, app::kIdCounterOption + app::kCounterIdStride},
-                                                 kOk}};
+    env.host.runner.scripts["DIALOG_FMTCNT"] = {
+        {{Act::Press, app::kIdCounterOption}, {Act::Press, app::kIdCounterOption + app::kCounterIdStride}, kOk}};
     env.frame.FmtCommandFnV(2004);
     EXPECT_EQ(env.header().formatFlags, 0x20u | 0x1u);
 }

@@ -6,8 +6,8 @@
 #include "designer/text_object.h"
 #include "dialog_script.h"
 #include "numeric_dialogs.h"
-#include "structure_dialogs.h"
 #include "platform/test_cases.h"
+#include "structure_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,6 @@ namespace lf = labelformat;
 using app::kIdOk;
 
 const Step kOk{Act::Press, kIdOk};
-Step press(int id)
-{
-    return {Act::Press, id};
-}
-Step type(int id, const std::string& text)
-{
-    return {Act::Text, id, text};
-}
 // The object-selection dialog answering object n.
 Script chosen(int n)
 {
@@ -245,7 +237,8 @@ TEST(DataItemsEndToEnd, MadeThroughTheDialogsSavedAndReopenedTheSame)
     scripts["DIALOG_COMPUTE"] = {{press(app::kIdCalcExpressionMode), type(app::kIdCalcExpression, "#1*(#2-1.5)"),
                                   type(app::kIdNumDecimals, "2"), kOk}};
     scripts["DIALOG_COUNTER"] = {{press(app::kIdCounterFirst + 2), kOk}};
-    scripts["DIALOG_INCDEC"] = {{type(app::kIdIncStart, "10"), type(app::kIdIncStep, "1"), press(app::kIdIncDown), kOk}};
+    scripts["DIALOG_INCDEC"] = {
+        {type(app::kIdIncStart, "10"), type(app::kIdIncStep, "1"), press(app::kIdIncDown), kOk}};
     scripts["DIALOG_TOTAL"] = {{type(app::kIdTotalObject, "1"), kOk}};
     scripts["DIALOG_PRINTNO"] = {{kOk}};
     scripts["DIALOG_SUBLABEL"] = {{press(app::kIdSubBrowse), kOk}};

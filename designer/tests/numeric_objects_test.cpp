@@ -65,10 +65,9 @@ const KindCase kKinds[] = {
              setCalcConstant(s.working, kCalcConst2, 2.5);
              setCalcExpression(s.working, "#1*2");
          },
-     .script = textPart(9) +
-               "struct.pack_into('<I', out, 0, 0)\n"
-               "out[68:71] = bytes([6, 2, 0]); out[71] |= 1; out[73] = 1; out[74] = 1\n"
-               "out += struct.pack('<HHdd', 1, 0, 0.0, 2.5) + b'#1*2'.ljust(250, b'\\0')",
+     .script = textPart(9) + "struct.pack_into('<I', out, 0, 0)\n"
+                             "out[68:71] = bytes([6, 2, 0]); out[71] |= 1; out[73] = 1; out[74] = 1\n"
+                             "out += struct.pack('<HHdd', 1, 0, 0.0, 2.5) + b'#1*2'.ljust(250, b'\\0')",
      .kindSource = 0x48,
      .entryFlags = 0xC0,
      .dataLength = 9,
@@ -84,10 +83,9 @@ const KindCase kKinds[] = {
              setTextU8(s.working, kNumRounding, 2);
              setCalcExpression(s.working, "#1+1");
          },
-     .script = textPart(6) +
-               "struct.pack_into('<I', out, 0, 3 << 13)\n"
-               "out[68:71] = bytes([6, 0, 2]); out[71] = 3; out[73] = 0; out[74] = 0\n"
-               "out += struct.pack('<HHdd', 1, 1, 0.0, 0.0)",
+     .script = textPart(6) + "struct.pack_into('<I', out, 0, 3 << 13)\n"
+                             "out[68:71] = bytes([6, 0, 2]); out[71] = 3; out[73] = 0; out[74] = 0\n"
+                             "out += struct.pack('<HHdd', 1, 1, 0.0, 0.0)",
      .kindSource = 0x48,
      .entryFlags = 0xC0,
      .dataLength = 6,
@@ -101,10 +99,9 @@ const KindCase kKinds[] = {
              setTextU16(s.working, kIncStartObject, 1);
              setTextU32(s.working, kIncStepConst, static_cast<std::uint32_t>(-2));
          },
-     .script = textPart(8) +
-               "struct.pack_into('<I', out, 0, struct.unpack_from('<I', out, 0)[0] | 0x8000)\n"
-               "out[71] = 1\n"
-               "out += struct.pack('<HHii', 1, 0, 0, -2)",
+     .script = textPart(8) + "struct.pack_into('<I', out, 0, struct.unpack_from('<I', out, 0)[0] | 0x8000)\n"
+                             "out[71] = 1\n"
+                             "out += struct.pack('<HHii', 1, 0, 0, -2)",
      .kindSource = 0x49,
      .entryFlags = 0xC0,
      .dataLength = 8,

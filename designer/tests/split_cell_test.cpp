@@ -4,6 +4,7 @@
 // the targets' modes and OK's lists from tables of cases.
 #include "designer/split_cell.h"
 #include "designer_env.h"
+#include "fixed_objects.h"
 #include "labelformat/kinds.h"
 #include "platform/test_cases.h"
 #include "python_struct.h"
@@ -21,12 +22,7 @@ namespace lf = labelformat;
 // An input object of the mode, its prompt "Q" and the mode.
 Object input(std::uint16_t mode)
 {
-    Object o = smallest(lf::kKindText);
-    o.kindSource = lf::kKindText | 0x20;
-    o.flags = static_cast<std::uint16_t>(0x80 | mode);
-    o.record = labelformat::testing::textRecord({.length = 4}) + "Q" + std::to_string(mode) + '\0';
-    o.dataLength = 4;
-    return o;
+    return inputObject(mode, "Q" + std::to_string(mode));
 }
 
 SplitCellObject threeCells()
@@ -162,10 +158,14 @@ struct WordCase {
 };
 WMS_CASE_PRINTS_NAME(WordCase)
 const WordCase kWords[] = {
-    {"Tab", false, 0, "", 0x0009},          {"LineFeed", false, 4, "", 0x040A},
-    {"TypedCharacter", false, 5, "|", 0x057C}, {"HexDigits1F", false, 6, "1F", 0x061F},
-    {"OneHexDigit", false, 6, "A", 0x060A},   {"DoubleQuote", true, 0, "", 0x0022},
-    {"NoQuote", true, 3, "", 0x0300},        {"TypedQuote", true, 4, "#", 0x0423},
+    {"Tab", false, 0, "", 0x0009},
+    {"LineFeed", false, 4, "", 0x040A},
+    {"TypedCharacter", false, 5, "|", 0x057C},
+    {"HexDigits1F", false, 6, "1F", 0x061F},
+    {"OneHexDigit", false, 6, "A", 0x060A},
+    {"DoubleQuote", true, 0, "", 0x0022},
+    {"NoQuote", true, 3, "", 0x0300},
+    {"TypedQuote", true, 4, "#", 0x0423},
 };
 class SeparatorWord : public ::testing::TestWithParam<WordCase> {};
 TEST_P(SeparatorWord, ChoiceTimes256PlusTheCharacter)

@@ -4,6 +4,7 @@
 // button only for the first split cell reading the port.
 #include "designer/split_cell.h"
 #include "dialog_script.h"
+#include "fixed_objects.h"
 #include "platform/test_cases.h"
 #include "split_dialogs.h"
 
@@ -16,31 +17,13 @@ namespace lf = labelformat;
 using app::kIdOk;
 
 const Step kOk{Act::Press, kIdOk};
-Step press(int id)
-{
-    return {Act::Press, id};
-}
-Step type(int id, const std::string& text)
-{
-    return {Act::Text, id, text};
-}
 
-Object inputOf(std::uint16_t mode, const std::string& prompt)
-{
-    Object o = smallest(lf::kKindText);
-    o.kindSource = lf::kKindText | 0x20;
-    o.flags = static_cast<std::uint16_t>(0x80 | mode);
-    o.record = labelformat::testing::textRecord({.length = 4}) + prompt + '\0';
-    o.dataLength = 4;
-    return o;
-}
 Spec inputs()
 {
     Spec spec;
-    spec.objects = {inputOf(0, "A"), inputOf(4, "B")};
+    spec.objects = {inputObject(0, "A"), inputObject(4, "B")};
     return spec;
 }
-
 struct SplitCase {
     const char* name;
     Script script;

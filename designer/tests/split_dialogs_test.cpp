@@ -1,9 +1,9 @@
 // The serial-port and separator dialogs on the offscreen platform: the
 // word OK rebuilds from the buttons (COM4 offered, as the engine opens it),
 // the words shown again when they open.
+#include "split_dialogs.h"
 #include "designer/serial_port.h"
 #include "dialog_script.h"
-#include "split_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ Step press(int field, int choice)
 TEST(ComConfigDialog, SplitCellWordFromTheButtons)
 {
     ScriptedRunner runner;
-    runner.scripts["DIALOG_COM_CONFIG"] = {{press(0, 3), press(1, 3), press(2, 1), press(3, 2), press(4, 2),
-                                            {Act::Press, kIdOk}}};
+    runner.scripts["DIALOG_COM_CONFIG"] = {
+        {press(0, 3), press(1, 3), press(2, 1), press(3, 2), press(4, 2), {Act::Press, kIdOk}}};
     std::uint16_t word = 0xFFFF;  // bits no field holds go
     ASSERT_TRUE(app::runComConfigDialog(nullptr, runner, word, PortLayout::SplitCell));
     EXPECT_EQ(word, 3 | 3 << 2 | 1 << 4 | 2 << 5 | 2 << 7);

@@ -26,24 +26,25 @@ struct RepeatDialogCase {
 };
 WMS_CASE_PRINTS_NAME(RepeatDialogCase)
 
-Step type(int id, const std::string& text)
-{
-    return {Act::Text, id, text};
-}
-
 const RepeatDialogCase kRepeatCases[] = {
     {"Written",
-     {type(app::kIdRepeatFirst, "1"), type(app::kIdRepeatPitch, "1.5"), type(app::kIdRepeatCount, "4"),
-      {Act::Press, app::kIdRepeatDirectionFirst + 2}, kOk},
-     {}, true},
+     {type(app::kIdRepeatFirst, "1"),
+      type(app::kIdRepeatPitch, "1.5"),
+      type(app::kIdRepeatCount, "4"),
+      {Act::Press, app::kIdRepeatDirectionFirst + 2},
+      kOk},
+     {},
+     true},
     {"CountZeroKeepsOkOff", {type(app::kIdRepeatPitch, "1.5"), type(app::kIdRepeatCount, "0"), kOk}, {}, false},
     {"LastBelowFirst40910",
      {type(app::kIdRepeatFirst, "3"), type(app::kIdRepeatLast, "2"), type(app::kIdRepeatPitch, "2"),
       type(app::kIdRepeatCount, "2"), kOk},
-     {40910}, false},
+     {40910},
+     false},
     {"FirstZero50017",
      {type(app::kIdRepeatFirst, "0"), type(app::kIdRepeatPitch, "2"), type(app::kIdRepeatCount, "2"), kOk},
-     {50017}, false},
+     {50017},
+     false},
 };
 
 class RepeatDialog : public ::testing::TestWithParam<RepeatDialogCase> {};

@@ -3,8 +3,10 @@
 // Python struct tables, the members that follow the sub-format, the
 // second inserted label refused, the repeat checks from a table.
 #include "designer/structure_objects.h"
+#include "designer/object_list.h"
 #include "designer/text_object.h"
 #include "designer_env.h"
+#include "fixed_objects.h"
 #include "labelformat/kinds.h"
 #include "platform/test_cases.h"
 #include "python_struct.h"
@@ -22,15 +24,6 @@ Object returnData(const std::string& name)
     Object o = smallest(lf::kKindReturnData);
     o.record.replace(2, name.size(), name);
     o.dataLength = 6;
-    return o;
-}
-Object inputOf(std::uint16_t mode, const std::string& prompt)
-{
-    Object o = smallest(lf::kKindText);
-    o.kindSource = lf::kKindText | 0x20;
-    o.flags = static_cast<std::uint16_t>(0x80 | mode);
-    o.record = labelformat::testing::textRecord({.length = 4}) + prompt + '\0';
-    o.dataLength = 4;
     return o;
 }
 
@@ -60,9 +53,9 @@ DialogResult subLabelDialog(EditSession& s, const fs::path& path)
 TEST(SubLabel, MembersFollowTheSubFormatsReturnData)
 {
     DesignerEnv env;
-    env.openObjects({inputOf(0, "A")});
-    fs::path sub = writeSub(env.dir.path(), {inputOf(0, "Lot"), returnData("ONE"), returnData("TWO"),
-                                             returnData("THREE")});
+    env.openObjects({inputObject(0, "A")});
+    fs::path sub =
+        writeSub(env.dir.path(), {inputObject(0, "Lot"), returnData("ONE"), returnData("TWO"), returnData("THREE")});
     env.dialogs.answer = [&](const EditKind& k, EditSession& s) {
         EXPECT_STREQ(k.dialog, "DIALOG_SUBLABEL");
         return subLabelDialog(s, sub);
@@ -72,10 +65,12 @@ TEST(SubLabel, MembersFollowTheSubFormatsReturnData)
     const lf::FmtObjectEntry& e = env.doc().entries()[1];
     EXPECT_EQ(e.kindSource, 0x98);
     EXPECT_EQ(e.flags, 0x80);
-    const std::string expected = pythonStruct(
-        "", "out = bytearray(304)\n"
-            "struct.pack_into('<IhhhhHHHH10H', out, 0, 0, 0, 0, 0, 0, 400, 300, 0, 1, 1, *([0] * 9))\n"
-            "p = b'" + sub.string() + "'\nout[40:40 + len(p)] = p");
+    const std::string expected =
+        pythonStruct("",
+                     "out = bytearray(304)\n"
+                     "struct.pack_into('<IhhhhHHHH10H', out, 0, 0, 0, 0, 0, 0, 400, 300, 0, 1, 1, *([0] * 9))\n"
+                     "p = b'" +
+                         sub.string() + "'\nout[40:40 + len(p)] = p");
     EXPECT_EQ(std::string(env.doc().record(1).bytes()), expected);
     const std::vector<std::string> names{"ONE", "TWO", "THREE"};
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -96,8 +91,8 @@ TEST(SubLabel, MembersFollowTheSubFormatsReturnData)
 
 TEST(SubLabel, ListsTheFirstTenInputsOfModeZero)
 {
-    std::vector<Object> objects{inputOf(1, "keyed")};
-    for (int i = 0; i < 12; ++i) objects.push_back(inputOf(0, "in" + std::to_string(i)));
+    std::vector<Object> objects{inputObject(1, "keyed")};
+    for (int i = 0; i < 12; ++i) objects.push_back(inputObject(0, "in" + std::to_string(i)));
     Spec spec;
     spec.objects = objects;
     const lf::ReadResult read = lf::readFormat(labelformat::testing::build(spec));
@@ -111,7 +106,7 @@ TEST(SubLabel, ListsTheFirstTenInputsOfModeZero)
 TEST(InsertedLabel, OneAFormatWithItsModeInTheEntry)
 {
     DesignerEnv env;
-    env.openObjects({inputOf(0, "A")});
+    env.openObjects({inputObject(0, "A")});
     env.dialogs.answer = [](const EditKind& k, EditSession& s) {
         EXPECT_STREQ(k.dialog, "DIALOG_INSERTLABEL");
         setTextU16(s.working, kInsertedCounter, 1);
@@ -142,7 +137,7 @@ TEST(InsertedLabel, OneAFormatWithItsModeInTheEntry)
 TEST(RepeatRange, NewStartsAtItsOwnNumberAndWritesFourteenBytes)
 {
     DesignerEnv env;
-    env.openObjects({inputOf(0, "A"), inputOf(0, "B")});
+    env.openObjects({inputObject(0, "A"), inputObject(0, "B")});
     env.dialogs.answer = [](const EditKind&, EditSession& s) {
         EXPECT_EQ(textU16(s.working, kRepeatFirst), 3);
         EXPECT_EQ(textU16(s.working, kRepeatLast), 3);
@@ -184,12 +179,9 @@ struct RepeatCase {
 };
 WMS_CASE_PRINTS_NAME(RepeatCase)
 const RepeatCase kRepeats[] = {
-    {"Accepted", 1, 3, 10, 2, 0, RepeatField::None},
-    {"NoFirst", 0, 3, 10, 2, 50017, RepeatField::First},
-    {"NoLast", 1, 0, 10, 2, 50017, RepeatField::Last},
-    {"LastBelowFirst", 4, 3, 10, 2, 40910, RepeatField::Last},
-    {"NoPitch", 1, 3, 0, 2, 40911, RepeatField::Pitch},
-    {"NoCount", 1, 3, 10, 0, 40912, RepeatField::Count},
+    {"Accepted", 1, 3, 10, 2, 0, RepeatField::None},    {"NoFirst", 0, 3, 10, 2, 50017, RepeatField::First},
+    {"NoLast", 1, 0, 10, 2, 50017, RepeatField::Last},  {"LastBelowFirst", 4, 3, 10, 2, 40910, RepeatField::Last},
+    {"NoPitch", 1, 3, 0, 2, 40911, RepeatField::Pitch}, {"NoCount", 1, 3, 10, 0, 40912, RepeatField::Count},
 };
 class RepeatCheck : public ::testing::TestWithParam<RepeatCase> {};
 TEST_P(RepeatCheck, FirstRefusalWithItsField)
@@ -200,6 +192,33 @@ TEST_P(RepeatCheck, FirstRefusalWithItsField)
     EXPECT_EQ(r.field, c.field);
 }
 INSTANTIATE_TEST_SUITE_P(Repeat, RepeatCheck, ::testing::ValuesIn(kRepeats), platform::testing::CaseName{});
+
+// The main and the inserted label shown in turn: the commands are there
+// once the format has an inserted label; 2815 and its tool button switch.
+TEST(InsertedLabel, CommandsSwitchBetweenTheParts)
+{
+    DesignerEnv env;
+    env.openObjects({inputObject(0, "A"), inputObject(0, "B")});
+    EXPECT_FALSE(env.frame.enabled(2101));
+    EXPECT_FALSE(env.frame.enabled(2815));
+    env.frame.FmtCommandFnV(2481);
+    ASSERT_EQ(env.doc().header().insertedLabelRow, 2);
+    EXPECT_TRUE(env.frame.enabled(2101));
+    EXPECT_TRUE(env.frame.enabled(2815));
+    EXPECT_TRUE(env.host.later.empty());
+    env.frame.FmtCommandFnV(2100);
+    EXPECT_FALSE(showsInsertedLabel(env.doc()));
+    env.frame.FmtCommandFnV(2815);
+    EXPECT_TRUE(showsInsertedLabel(env.doc()));
+    EXPECT_EQ(env.doc().currentRow(), 3u);
+    env.frame.FmtCommandFnV(3043);
+    EXPECT_FALSE(showsInsertedLabel(env.doc()));
+    EXPECT_TRUE(env.frame.checked(2100));
+    env.frame.FmtCommandFnV(2101);
+    EXPECT_TRUE(showsInsertedLabel(env.doc()));
+    EXPECT_FALSE(env.frame.checked(2100));
+    EXPECT_TRUE(env.host.later.empty());
+}
 
 }  // namespace
 }  // namespace designer::testing

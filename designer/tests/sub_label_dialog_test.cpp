@@ -6,6 +6,7 @@
 #include "designer/structure_objects.h"
 #include "designer/text_object.h"
 #include "dialog_script.h"
+#include "fixed_objects.h"
 #include "structure_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -18,24 +19,14 @@ using app::kIdOk;
 
 const Step kOk{Act::Press, kIdOk};
 
-Object inputOf(std::uint16_t mode, const std::string& prompt)
-{
-    Object o = smallest(lf::kKindText);
-    o.kindSource = lf::kKindText | 0x20;
-    o.flags = static_cast<std::uint16_t>(0x80 | mode);
-    o.record = labelformat::testing::textRecord({.length = 4}) + prompt + '\0';
-    o.dataLength = 4;
-    return o;
-}
-
 // Twelve inputs of mode 0 behind one of mode 1, and three return data.
 fs::path writeSubFormat(const fs::path& dir)
 {
     Spec spec;
     spec.sheetWidth = 400;
     spec.sheetHeight = 250;
-    spec.objects.push_back(inputOf(1, "keyed"));
-    for (int i = 0; i < 12; ++i) spec.objects.push_back(inputOf(0, "in" + std::to_string(i)));
+    spec.objects.push_back(inputObject(1, "keyed"));
+    for (int i = 0; i < 12; ++i) spec.objects.push_back(inputObject(0, "in" + std::to_string(i)));
     for (int i = 0; i < 3; ++i) spec.objects.push_back(smallest(lf::kKindReturnData));
     const fs::path path = dir / "sub.fmt";
     platform::testing::writeFile(path, labelformat::testing::build(spec));

@@ -23,7 +23,8 @@ namespace designer {
 class Frame;
 
 // When a command may run.
-enum class Enabled : std::uint8_t { Always, Undo, Redo, Paste, ZoomIn, ZoomOut, Idle, Never };
+// Inserted: while the format has an inserted label.
+enum class Enabled : std::uint8_t { Always, Undo, Redo, Paste, ZoomIn, ZoomOut, Idle, Inserted, Never };
 
 // The menus of the main window, in order.
 enum class Menu : std::uint8_t { None, File, Edit, View, Layout, Object, Print, Help };
@@ -181,6 +182,8 @@ public:
     void FmtMethodDlgFnV(int = 0);
     void GridDlgFnV(int = 0);
     void cmdLater(int id);
+    // The main label, the inserted label, or the other of the two.
+    void cmdShowLabelPart(int id);
     // After a zoom change: the rulers, the scroll ranges, the label image.
     void zoomChanged();
 

@@ -69,6 +69,10 @@ std::vector<std::size_t> canvasSelectedRows(const Workspace& w);
 // The jump commands.
 inline constexpr int kJumpMainLabel = 2100, kJumpInsertedLabel = 2101, kJumpFirst = 2130, kJumpLast = 2131,
                      kJumpByNumber = 2132;
+// Switches between the main and the inserted label (also tool button 3043).
+inline constexpr int kSwitchLabelPart = 2815;
+// The canvas shows the inserted label's part of the format.
+bool showsInsertedLabel(const labelformat::FormatDocument& doc);
 inline constexpr std::uint16_t kMsgJumpBeyondLast = 40194, kMsgJumpNoObjects = 40195, kMsgJumpNotANumber = 40419;
 
 // The target row of a jump command; numberTyped is what DIALOG_JUMP gave

@@ -26,7 +26,7 @@ struct SplitCell {
     std::string name;
     std::uint16_t fixedLength = 0;
     std::uint16_t target = 0;
-    std::string id;  // the identifier's bytes (at most 10)
+    std::string id;                          // the identifier's bytes (at most 10)
     std::uint16_t separator = 0, quote = 0;  // choice x 256 + character
 };
 
