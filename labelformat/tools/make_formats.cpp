@@ -33,11 +33,17 @@ struct Placed {
     std::uint16_t width;  // characters of its field
     std::int16_t x, y;
     const char* name;  // the field name the designer shows
+    // Not 0: the object shows the value of the one at this place (from 1)
+    // of the same objects instead of an input of its own.
+    std::uint8_t refersTo = 0;
 };
 
 // The bytes of an object record before its data-source part, the field
 // name the input asks for.
 constexpr std::size_t kTextFixed = 128, kSymbolFixed = 64, kRepeatBytes = 14;
+// A referring object's data-source part: the object number and the
+// position its value is taken from.
+constexpr std::size_t kReferPart = 4;
 // The head density every format is written for, in dots per 10 mm.
 constexpr std::uint8_t kHeadDensity = 120;
 
@@ -162,6 +168,17 @@ const Placed kItemRow[] = {
     {lf::kKindText, lf::kSourceInput, 20, 800, 120, "CLASS"},
 };
 
+// The product list: code, model, name, class and remark of a product, and
+// its code again as a QR Code at the right of the band.
+const Placed kProductRow[] = {
+    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "CODE"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 70, "SYMBOL"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 120, "NAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 650, 20, "CLASS"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 160, "MEMO"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 1000, 20, "CODE", 1},
+};
+
 // The barcode label of three parts side by side, each its code as a QR
 // Code with type and name below: one record a label, no repeat.
 constexpr std::int16_t kPartPitch = 400;
@@ -197,18 +214,28 @@ lf::FormatFile sheetOf(std::uint16_t printerType, std::uint16_t width, std::uint
 // The objects, each dy below where it says it stands.
 void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy = 0)
 {
+    // The number the first of the objects will have.
+    const auto first = static_cast<std::uint16_t>(f.entries.size() + 1);
     for (const Placed& p : objects) {
         // The record as the designer writes it: the kind's fixed part, then
-        // the input's data-source part, the field name and its NUL.
-        const std::size_t fixed = fixedPart(p.kind), bytes = fixed + std::strlen(p.name) + 1;
-        lf::Record r = add(f, kindSource(p.kind, p.source), lf::kEntryDrawn, p.width, bytes);
+        // the input's data-source part, the field name and its NUL, or the
+        // referring object's number and the value's first position.
+        const std::size_t fixed = fixedPart(p.kind);
+        const std::size_t bytes = fixed + (p.refersTo ? kReferPart : std::strlen(p.name) + 1);
+        const std::uint16_t source = p.refersTo ? static_cast<std::uint16_t>(lf::kSourceRefer) : p.source;
+        lf::Record r = add(f, kindSource(p.kind, source), lf::kEntryDrawn, p.width, bytes);
         r.setI16(4, p.x);
         r.setI16(6, static_cast<std::int16_t>(p.y + dy));
         if (p.kind == lf::kKindText)
             fillText(r, p);
         else
             fillQrCode(r, p);
-        r.setText(fixed, bytes - fixed, p.name);
+        if (p.refersTo) {
+            r.setU16(fixed, static_cast<std::uint16_t>(first + p.refersTo - 1));
+            r.setU16(fixed + 2, 1);
+        } else {
+            r.setText(fixed, bytes - fixed, p.name);
+        }
     }
 }
 
@@ -588,6 +615,7 @@ const Made kFormats[] = {
     {"ReasonList.fmt", list<kReasonRow>},
     {"UserList.fmt", list<kUserRow>},
     {"ItemList.fmt", list<kItemRow>},
+    {"ProductMasterList.fmt", list<kProductRow>},
     {"ItemBarcode.fmt", itemBarcode},
     {"StockList.fmt", list<kWarehouseRow, 1600>},
     {"CellLabel.fmt", cellLabel},

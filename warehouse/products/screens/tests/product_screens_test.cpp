@@ -14,11 +14,13 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/products/screens/product_screens.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -81,7 +83,7 @@ protected:
             ASSERT_NE(d, nullptr);
             steps(*d);
             ran = true;
-            if (screen_->openEditor()) d->SCmd_Cancel_Click();
+            if (screen_->openEditor() && d->isVisible()) d->SCmd_Cancel_Click();
         });
         command();
         EXPECT_TRUE(ran) << "the dialog did not open";
@@ -273,6 +275,40 @@ TEST_P(ProductScreens, NextPastTheLastRowAppendsAndModifySavesTheDashAsNoCode)
     EXPECT_EQ(grid().rows(), 2) << "Cancel drops the appended row";
     EXPECT_EQ(stored("code, class_code, unit_code"), (Rows{{"G1", "", ""}}));
     EXPECT_DOUBLE_EQ(qty("SELECT std_value FROM t_goods"), 1.5);
+}
+
+// The keys as the user presses them in the box that has the focus.
+TEST_P(ProductScreens, KeysInTheFocusedBoxMoveOnSaveAndClose)
+{
+    goods("('G1', 'M', '既存', 'C1', '', 1, 0, '02', '0', '01', 'A2')");
+    openList();
+    search("", "", "", 0);
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "nothing has the focus";
+        QTest::keyClick(focus, key);
+    };
+    inDialog([&] { screen_->SCmd_Modify_Click(); },
+             [&](Frm_BI_Product& d) {
+                 // The offscreen platform activates the modal dialog a little
+                 // after it is shown; until then keys go to the list.
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+                 EXPECT_EQ(QApplication::focusWidget(), &box(d, "edt_symbol")) << "the first open box has the focus";
+                 press(Qt::Key_Return);
+                 EXPECT_EQ(QApplication::focusWidget(), &box(d, "edt_UnitName")) << "Enter is Tab";
+                 type(d, "edt_UnitName", "改名");
+                 press(Qt::Key_F5);
+                 EXPECT_FALSE(d.confirmButton().isEnabled()) << "F5 saved";
+                 press(Qt::Key_F2);
+                 EXPECT_EQ(d.mode(), kit::EditMode::Add) << "F2 went on to a new row";
+                 EXPECT_EQ(grid().rows(), 3);
+                 press(Qt::Key_F1);
+                 EXPECT_EQ(d.mode(), kit::EditMode::Modify) << "F1 went back";
+                 EXPECT_EQ(grid().rows(), 2);
+                 press(Qt::Key_Escape);
+                 EXPECT_FALSE(d.isVisible()) << "Esc closed the dialog";
+             });
+    EXPECT_EQ(stored("code, name"), (Rows{{"G1", "改名"}}));
 }
 
 TEST_P(ProductScreens, BadInputIsRefusedWithItsTextAndTheFocusAndNothingWritten)
