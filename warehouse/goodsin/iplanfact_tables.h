@@ -47,11 +47,10 @@ constexpr Column kColumns[] = {
     {.id = kTrack, .header = "追跡", .align = CellAlign::Center, .hide = HideRule::Always},
 };
 // The urgent list's fields: 25 shown in columns 1 to 25, four empty ones.
-inline constexpr int kUrgentFields = 29;
 inline constexpr int kUnshownFields = 4;
 static_assert(std::size(kColumns) == kCols && kit::ColumnsInOrder(kColumns),
               "the column table is the urgent list's layout, column by column");
-static_assert(kCols - 1 + kUnshownFields == kUrgentFields, "columns 1 to 25 are the urgent list's first 25 fields");
+static_assert(kCols - 1 + kUnshownFields == Cls_Input::kUrgentListFields, "columns 1 to 25 are the urgent list's first 25 fields");
 
 // Loaded lines are coloured by their status; the status word is not shown.
 inline constexpr kit::StatusLook kUrgentLooks[] = {{1, "", 1}, {2, "", 2}, {3, "", 3}};
