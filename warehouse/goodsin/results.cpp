@@ -8,6 +8,8 @@
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
+
 namespace goodsin {
 
 namespace {
@@ -18,6 +20,9 @@ using goodslines::EnteredResults;
 
 constexpr const char* kLotWithoutCell = "棚番号が入力されていなので、実績登録は出来ません。";
 constexpr const char* kUrgentLinesWithoutCell = "棚番号が入力されていないので、次の行は登録されません。";
+// A lot-managed line is written through its lots: without one taken it
+// writes nothing, and is named so that it does not vanish unseen.
+constexpr const char* kUrgentLinesWithoutLots = "ロットが入力されていないので、次の行は登録されません。";
 constexpr const char* kTrackedWithoutLot =
     "ロットNoが入力されていないので、実績登録は出来ません。ロットNoを入力してください。";
 
@@ -116,10 +121,13 @@ goodslines::ResultsOutcome Cls_Input::ConfirmUrgentLines(const EnteredResults& r
     goodslines::ResultsProgress silent;
     goodslines::ResultsProgress& told = progress ? *progress : silent;
     goodslines::ResultsOutcome outcome;
-    std::string passedOver;
+    std::string passedOver, withoutLots;
     for (std::size_t i = 0; i < results.lines.size(); ++i) {
         const EnteredLine& line = results.lines[i];
         if (line.lotRows) {
+            const bool taken = std::any_of(line.lots.begin(), line.lots.end(),
+                                           [](const EnteredLot& lot) { return lot.ticked && lot.real != 0; });
+            if (!taken) withoutLots += "\r" + resultLineName(line, nullptr);
             for (const EnteredLot& lot : line.lots) {
                 if (!lot.cellNo.empty()) continue;
                 outcome.ended = goodslines::ResultsOutcome::Ended::Refused;
@@ -134,6 +142,7 @@ goodslines::ResultsOutcome Cls_Input::ConfirmUrgentLines(const EnteredResults& r
         told.checked(i);
     }
     if (!passedOver.empty()) told.note(kUrgentLinesWithoutCell + passedOver);
+    if (!withoutLots.empty()) told.note(kUrgentLinesWithoutLots + withoutLots);
     outcome = writeWhole(results.lines, [&](const EnteredLine& line) { return confirmUrgent(results, line); }, told);
     // The line's own row has no lot: the line alone names it then.
     if (outcome.ended != goodslines::ResultsOutcome::Ended::Written && outcome.line < results.lines.size())

@@ -161,6 +161,20 @@ TEST_P(Urgent, ALineOfLotsAllOfZeroWritesNothing)
     EXPECT_EQ(count("t_detail"), "1");
     EXPECT_EQ(db_->query("SELECT indexno, lotno FROM t_input ORDER BY indexno"), (Rows{{"1", "A1"}}))
         << "the line of zeros took no line number";
+    ASSERT_EQ(told_.notes.size(), 1u) << "a line that writes nothing is named";
+    EXPECT_NE(told_.notes[0].find("ロットが入力されていないので"), std::string::npos) << told_.notes[0];
+    EXPECT_NE(told_.notes[0].find("\rNo.1 P1"), std::string::npos) << told_.notes[0];
+}
+
+// A lot-managed line typed without any lot writes nothing, and is named so
+// that it does not vanish from the screen unseen.
+TEST_P(Urgent, ALotManagedLineWithoutLotsIsNamedAndWritesNothing)
+{
+    const ResultsOutcome o = confirm({lotLine("1", {}), lotLine("2", {lot("L1", 2, false)}), plainLine("3", "A1", 1)});
+    ASSERT_EQ(o.ended, ResultsOutcome::Ended::Written);
+    ASSERT_EQ(told_.notes.size(), 1u);
+    EXPECT_NE(told_.notes[0].find("No.1 P1\rNo.2 P1"), std::string::npos) << told_.notes[0];
+    EXPECT_EQ(db_->query("SELECT indexno, lotno FROM t_input ORDER BY indexno"), (Rows{{"1", "A1"}}));
 }
 
 // A lot without a cell on the second of three lines refuses the confirm
