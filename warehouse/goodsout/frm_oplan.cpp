@@ -46,7 +46,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫指示ﾘｽﾄ印刷(F4)", .rect = {5670, 150, 1845, 315}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {7560, 150, 1215, 315}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "Scmd_OPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {8805, 150, 1755, 315}, .parent = "BtnContainer", .key = 8},
-    {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ発行", .rect = {10590, 150, 1215, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ発行", .rect = {10590, 150, 1215, 315}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_LblPrt", .caption = "ｹｰｽﾗﾍﾞﾙ発行", .rect = {11850, 150, 1215, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_CaseReprint", .caption = "ｹｰｽ再発行", .rect = {13110, 150, 945, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {14085, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
@@ -68,15 +68,16 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The labels (SCmd_DpLblPrt, SCmd_LblPrt, SCmd_CaseReprint) are not built
-// yet: their buttons stay off. The instruction list stands for a loaded
-// order with lines, the summary always.
+// The case labels (SCmd_LblPrt, SCmd_CaseReprint) are not built yet: their
+// buttons stay off. The instruction list stands for a loaded order with
+// lines, the summary and the slip labels always.
 const kit::Handler<Frm_OPlan> kHandlers[] = {
-    {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
-    {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
-    {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},     {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
-    {"Cmd_Expand", &Frm_OPlan::Cmd_Expand_Click},     {"cmd_AllExpand", &Frm_OPlan::cmd_AllExpand_Click},
-    {"SCmd_Print", &Frm_OPlan::SCmd_Print_Click},     {"Scmd_OPlanPrt", &Frm_OPlan::Scmd_OPlanPrt_Click},
+    {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click},   {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
+    {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},     {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
+    {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},       {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
+    {"Cmd_Expand", &Frm_OPlan::Cmd_Expand_Click},       {"cmd_AllExpand", &Frm_OPlan::cmd_AllExpand_Click},
+    {"SCmd_Print", &Frm_OPlan::SCmd_Print_Click},       {"Scmd_OPlanPrt", &Frm_OPlan::Scmd_OPlanPrt_Click},
+    {"SCmd_DpLblPrt", &Frm_OPlan::SCmd_DpLblPrt_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -116,6 +117,8 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     if (context.editionKey == "GUPX") {
         controls.get<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
         controls.get<QPushButton>("SCmd_CaseReprint").hide();
+        // Its label data file is not written yet.
+        controls.get<QPushButton>("SCmd_DpLblPrt").setEnabled(false);
     }
 
     InitOrderCombo();

@@ -1,6 +1,7 @@
-// The goods-out instruction screen's lists: the instruction list of the
-// order in the order box (its lines not yet sent to a terminal, one job)
-// and the summary of every goods-out order by warehouse.
+// The goods-out instruction screen's prints: the instruction list of the
+// order in the order box (its lines not yet sent to a terminal, one job),
+// the summary of every goods-out order by warehouse and the slip labels.
+#include "slip_labels.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
@@ -9,10 +10,12 @@
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/label_run.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/master_spec.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_list.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -40,6 +43,17 @@ std::string instructionListHead(const std::string& orderText)
     std::string head = orderText;
     for (int n = 1; n <= 4; ++n) head += "," + values::NumberedMemoWord("OUTPUTMEMO", n);
     return head;
+}
+
+// The slip label of a group row: order, destination code and name, order
+// date, line count; the YQ edition adds the order's eight memos.
+std::string slipLabelRecord(const kit::ResultRow& row, const SlipLabelRows& slips, bool memos)
+{
+    std::string record = kit::PrintRecord({row.field(2), row.field(3), row.field(4), row.field(5), row.field(1)});
+    if (!memos) return record;
+    std::vector<std::string> m(9);  // the fields count from 1
+    frame::SplitFields(slips.Memos(row.field(2), row.field(5)), m, true);
+    return record + "," + kit::PrintRecord({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]});
 }
 
 }  // namespace
@@ -76,6 +90,25 @@ void Frm_OPlan::Scmd_OPlanPrt_Click()
 {
     if (!frame::ConfirmBox(kit::kPrintList) || !kit::LoadFormatOfKey("OutputPlanStock")) return;
     goodslines::PrintOrderSummary([this] { output_->GetPrintStockNo(); }, [this] { output_->GetPrintListForOplan(); });
+}
+
+// Every record is built before the first label, so that nothing written
+// meanwhile changes the run.
+void Frm_OPlan::SCmd_DpLblPrt_Click()
+{
+    if (!frame::ConfirmBox("伝票ラベルを発行します、よろしいですか？")) return;
+    const SlipLabelRows slips;
+    const std::int32_t n = slips.List();
+    if (n <= 0) {
+        frame::WarningBox("発行対象のデータがありません。");
+        return;
+    }
+    const kit::ResultRows rows(n);
+    const bool memos = context().editionKey == "YQ";
+    std::vector<std::string> records;
+    for (const kit::ResultRow row : rows) records.push_back(slipLabelRecord(row, slips, memos));
+    if (!kit::LoadFormatOfKey("DenpyoLabelRZ")) return;
+    kit::RunLabels(this, records.size(), [&](std::size_t i) { return records[i]; });
 }
 
 }  // namespace goodsout

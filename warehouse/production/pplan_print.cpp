@@ -4,19 +4,17 @@
 #include "pplan_print.h"
 
 #include "pplan_tables.h"
-#include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/kit/dialogs.h"
+#include "warehouse/kit/label_run.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/production/frm_pplan.h"
 #include "warehouse/production/produce.h"
 #include "warehouse/values/text.h"
 
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace production {
@@ -124,34 +122,7 @@ void Frm_PPlan::printLabels(const std::string& orderNo)
     }
     const kit::ResultRows rows(n);
     if (!kit::LoadFormatOfKey("ProductOrderLabelRZ")) return;
-    kit::ProgressRun progress(this);
-    if (kit::Frm_ProgressDialog* d = progress.dialog()) {
-        d->setWindowTitle("伝票ラベル発行中．．．");
-        d->offerStop();
-        d->PB->setRange(0, static_cast<int>(rows.size()));
-        d->PB->setValue(0);
-        platform::ui::doEvents();
-    }
-    const frame::PrintEngine& engine = frame::printEngine();
-    for (std::size_t i = 0;; ++i) {
-        if (i == rows.size()) {
-            frame::InfoBox("伝票ラベルの発行は完了しました。");
-            break;
-        }
-        engine.YvSetPrintData(LabelRecord(rows[i]), 1);
-        if (engine.YvPrintLabel() == -1) {
-            frame::InfoBox("ラベル発行が異常に終了しました。");
-            break;
-        }
-        if (kit::Frm_ProgressDialog* d = progress.dialog()) {
-            d->PB->setValue(d->PB->value() + 1);
-            platform::ui::doEvents();
-            if (d->gFrm_Prog_Stop) {
-                if (frame::ConfirmBox("ラベル発行を強制中止します、よろしいですか？")) break;
-                d->gFrm_Prog_Stop = false;
-            }
-        }
-    }
+    kit::RunLabels(this, rows.size(), [&](std::size_t i) { return LabelRecord(rows[i]); });
 }
 
 void Frm_PPlan::SCmd_DpLblPrt_Click()

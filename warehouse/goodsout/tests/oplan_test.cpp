@@ -10,10 +10,12 @@
 #include "platform/ui/message.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/kit/dialogs.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <filesystem>
@@ -343,10 +345,11 @@ TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
         box->setFocus();
         box->setEditText("OUT-9");
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-        for (const char* name : {"SCmd_DpLblPrt", "SCmd_LblPrt", "SCmd_CaseReprint"}) EXPECT_FALSE(enabled(name)) << name;
-        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt"}) EXPECT_TRUE(enabled(name)) << name;
-        EXPECT_TRUE(enabled("SCmd_DelOrd"));
         const bool gupx = edition == "GUPX";
+        for (const char* name : {"SCmd_LblPrt", "SCmd_CaseReprint"}) EXPECT_FALSE(enabled(name)) << name;
+        for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt"}) EXPECT_TRUE(enabled(name)) << name;
+        EXPECT_EQ(enabled("SCmd_DpLblPrt"), !gupx) << "GUPX writes no label data file yet";
+        EXPECT_TRUE(enabled("SCmd_DelOrd"));
         EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
         EXPECT_EQ(control<QPushButton>("SCmd_CaseReprint")->isVisible(), !gupx);
     }
@@ -932,6 +935,179 @@ TEST_P(OPlanPrints, TheSummaryHeadsEveryWarehouseAndStartsNoJobWithoutOrders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlanPrints, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// ---------------------------------------------------------------------------
+// The slip labels: one job per order, destination and date of the open
+// lines in the loose-pick warehouse 01, under the progress window unless
+// [SYSTEM] DEBUG is set.
+
+template <class Param>
+class SlipLabelsTest : public goodslines::testing::ListPrintTest<OPlanTest<Param>> {
+protected:
+    void SetUp() override
+    {
+        goodslines::testing::ListPrintTest<OPlanTest<Param>>::SetUp();
+        if (!this->db_) return;
+        this->loadEngine({"slip.fmt"});
+        withDebug(true);
+        this->db_->exec("UPDATE t_stock SET outmode = CASE WHEN stockno = '01' THEN '0' ELSE '1' END");
+        // OUT-9: two open lines to D1, one saved to D2, one shipped; a line
+        // of another day; OUT-7 to an unknown destination; OUT-8 only in
+        // warehouse 02, which is not loose-pick.
+        this->storeLines(
+            "('OUT-9',1,'2026-02-01 00:00:00','P2','A','01','010102',4,'0','1','0','','D1'),"
+            "('OUT-9',2,'2026-02-01 00:00:00','P1','','01','010101',2,'1','1','0','L1','D1'),"
+            "('OUT-9',3,'2026-02-01 00:00:00','P2','A','01','010102',1,'2','1','0','','D2'),"
+            "('OUT-9',4,'2026-02-01 00:00:00','P2','A','01','010102',1,'3','1','0','','D2'),"
+            "('OUT-9',5,'2026-02-03 00:00:00','P2','A','01','010102',1,'0','1','0','','D1'),"
+            "('OUT-8',1,'2026-02-01 00:00:00','P3','','02','B1',2,'0','1','0','','D1'),"
+            "('OUT-7',1,'2026-02-02 00:00:00','P2','A','01','010102',3,'0','1','0','','DX')");
+    }
+    void withDebug(bool debug)
+    {
+        this->setSettings(debug ? "DEBUG=1" : "DEBUG=0", "[Format]\r\nDenpyoLabelRZ=slip.fmt\r\n");
+    }
+    std::vector<std::string> click()
+    {
+        this->newCalls();
+        QTest::mouseClick(this->template control<QPushButton>("SCmd_DpLblPrt"), Qt::LeftButton);
+        return this->newCalls();
+    }
+    // The engine's calls of a run printing these records.
+    std::vector<std::string> labels(std::initializer_list<const char*> records)
+    {
+        std::vector<std::string> calls{this->formatCall("slip.fmt")};
+        for (const char* r : records) {
+            calls.push_back(std::string("YvSetPrintData \"") + r + "\", 1");
+            calls.push_back("YvPrintLabel");
+        }
+        return calls;
+    }
+    static constexpr const char* kOut7 = "\"OUT-7\",\"DX\",\"\",\"2026/02/02\",\"1\"";
+    static constexpr const char* kOut9D1 = "\"OUT-9\",\"D1\",\"出荷先一\",\"2026/02/01\",\"2\"";
+    static constexpr const char* kOut9D1Later = "\"OUT-9\",\"D1\",\"出荷先一\",\"2026/02/03\",\"1\"";
+    static constexpr const char* kOut9D2 = "\"OUT-9\",\"D2\",\"出荷先二\",\"2026/02/01\",\"1\"";
+};
+
+using OPlanSlipLabels = SlipLabelsTest<Dialect>;
+
+TEST_P(OPlanSlipLabels, OneLabelPerOrderDestinationAndDateOfTheOpenLooseLines)
+{
+    open();
+    EXPECT_TRUE(enabled("SCmd_DpLblPrt")) << "no order loaded";
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click(), labels({kOut7, kOut9D1, kOut9D1Later, kOut9D2}));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"伝票ラベルを発行します、よろしいですか？",
+                                                    "伝票ラベルの発行は完了しました。"}));
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// YQ appends the memos of the order's first line of that date.
+TEST_P(OPlanSlipLabels, TheYqEditionAppendsTheEightMemosOfTheFirstLine)
+{
+    db_->exec("DELETE FROM t_output WHERE orderno <> 'OUT-7'");
+    storeLines("('OUT-6',2,'2026-02-01 00:00:00','P2','A','01','010102',1,'0','1','0','','D1')");
+    db_->exec("UPDATE t_output SET memo1 = 'm1', memo2 = '備考', memo8 = 'm8' WHERE orderno = 'OUT-7'");
+    db_->exec(
+        "INSERT INTO t_output (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,"
+        "status,procflag,typeflag,lotno,dest_code,memo1,memo5) VALUES "
+        "('OUT-6',1,'2026-02-01 00:00:00','P2','A','01','010102',1,'3','1','0','','D1','first','f5')");
+    open("0", "YQ");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(
+        click(),
+        labels({"\"OUT-6\",\"D1\",\"出荷先一\",\"2026/02/01\",\"1\",\"first\",\"\",\"\",\"\",\"f5\",\"\",\"\",\"\"",
+                "\"OUT-7\",\"DX\",\"\",\"2026/02/02\",\"1\",\"m1\",\"備考\",\"\",\"\",\"\",\"\",\"\",\"m8\""}));
+}
+
+// No open loose-pick line, or No to the question: nothing printed; a
+// missing format: its warning and no label.
+TEST_P(OPlanSlipLabels, NothingToLabelTheQuestionOrAMissingFormatPrintNothing)
+{
+    open();
+    boxes_.then(Button::No);
+    EXPECT_TRUE(click().empty());
+    db_->exec("UPDATE t_output SET status = '3' WHERE stock_no = '01'");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(boxTexts().back(), "発行対象のデータがありません。");
+    db_->exec("UPDATE t_output SET status = '0'");
+    std::filesystem::remove(root_.rft() / "slip.fmt");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(click().empty());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "slip.fmt").string());
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A refused second label ends the run with its message.
+TEST_P(OPlanSlipLabels, ARefusedPrintEndsTheRun)
+{
+    using AnswerFrom = void (*)(const char*, std::int32_t, std::int32_t);
+    auto* answerFrom = reinterpret_cast<AnswerFrom>(frame::printEngine().entry("YvRecordingAnswerFrom"));
+    ASSERT_NE(answerFrom, nullptr);
+    answerFrom("YvPrintLabel", 2, -1);
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click(), labels({kOut7, kOut9D1}));
+    EXPECT_EQ(boxTexts().back(), "ラベル発行が異常に終了しました。");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// Presses the progress window's stop button once it is offered, from the
+// window's own events, as the user does between two labels.
+class StopWhenOffered : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (event->type() == QEvent::Show && button && button->objectName() == "Cmd_Stop" &&
+            qobject_cast<kit::Frm_ProgressDialog*>(button->parent())) {
+            ++offered;
+            QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    int offered = 0;
+};
+
+struct StopCase {
+    const char* name;
+    Button answer;
+    std::size_t labelCalls;  // SetPrintData and PrintLabel of each label
+    const char* lastBox;
+};
+
+const StopCase kStopCases[] = {
+    {.name = "YesEndsAfterTheLabel",
+     .answer = Button::Yes,
+     .labelCalls = 2,
+     .lastBox = "ラベル発行を強制中止します、よろしいですか？"},
+    {.name = "NoGoesOn", .answer = Button::No, .labelCalls = 8, .lastBox = "伝票ラベルの発行は完了しました。"},
+};
+
+class OPlanSlipStop : public SlipLabelsTest<std::tuple<Dialect, StopCase>> {};
+
+TEST_P(OPlanSlipStop, TheStopIsAskedAndEndsOrGoesOn)
+{
+    const StopCase& c = std::get<1>(GetParam());
+    withDebug(false);
+    open();
+    StopWhenOffered stop;
+    qApp->installEventFilter(&stop);
+    boxes_.then(Button::Yes).then(c.answer).then(Button::Ok);
+    const std::vector<std::string> calls = click();
+    qApp->removeEventFilter(&stop);
+    EXPECT_EQ(stop.offered, 1);
+    ASSERT_EQ(calls.size(), 1 + c.labelCalls);
+    EXPECT_EQ(calls[1], std::string("YvSetPrintData \"") + kOut7 + "\", 1");
+    ASSERT_GE(boxTexts().size(), 2u);
+    EXPECT_EQ(boxTexts()[1], "ラベル発行を強制中止します、よろしいですか？");
+    EXPECT_EQ(boxTexts().back(), c.lastBox);
+}
+
+STOCK_CASES_ON_BOTH(OPlanSlipStop, kStopCases);
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlanSlipLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 }  // namespace
 }  // namespace goodsout

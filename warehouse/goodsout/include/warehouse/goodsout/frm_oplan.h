@@ -76,6 +76,9 @@ public:
     // of every order.
     void SCmd_Print_Click();
     void Scmd_OPlanPrt_Click();
+    // A slip label for every order, destination and date with open lines
+    // in the loose-pick warehouses, whatever order the screen shows.
+    void SCmd_DpLblPrt_Click();
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
     // F7: the current lot-tracked line folded to its head row with the
