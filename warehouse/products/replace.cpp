@@ -244,10 +244,10 @@ std::int32_t Cls_Replace::move(const std::string& goods, const std::string& type
             return records::kFailed;
         }
         const stockrows::Statement issue = stockrows::issueFromRow(row, "1", now, now);
-        if (!execute(issue.text, frame::SqlParamsOf(issue.params)) || !execute(kCellOut, cell)) return records::kFailed;
+        if (!execute(issue.text, issue.params) || !execute(kCellOut, cell)) return records::kFailed;
     } else {
         const stockrows::Statement add = stockrows::addToRow(row, "1", now);
-        if (!execute(add.text, frame::SqlParamsOf(add.params)) || !execute(kCellIn, cell)) return records::kFailed;
+        if (!execute(add.text, add.params) || !execute(kCellIn, cell)) return records::kFailed;
     }
     return scope.Commit() ? 1 : records::kFailed;
 }
