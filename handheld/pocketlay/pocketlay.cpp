@@ -376,6 +376,8 @@ int Program::finish(int result)
 int run(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The device's own portable printer kit: Bluetooth RFCOMM and rfkill.
+    printing::setPortableKit(&printing::deviceKit());
     Program program({});
     if (const std::optional<int> ended = program.start()) return *ended;
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, [] { QApplication::quit(); });

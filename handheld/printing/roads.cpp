@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "handheld/commands.h"
 #include "handheld/settings.h"
+#include "platform/handheld/printer_kit.h"
 #include "platform/net/socket_ops.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
@@ -276,6 +277,26 @@ public:
     bool find(std::string&, int& error) override { return (error = kNotAvailable), false; }
 };
 UnavailableKit g_unavailable;
+
+namespace kit = platform::handheld;
+static_assert(PortableKit::kPowerOn == kit::kPowerOn && PortableKit::kPowerOff == kit::kPowerOff);
+class DeviceKit final : public PortableKit {
+public:
+    int power(int code) override { return kit::fhtUpow(code); }
+    bool open(const std::string& address, int& error) override { return kit::fhtPrOpen(0, address, &error) != 0; }
+    bool print(std::span<const std::uint8_t> bytes, int& error) override
+    {
+        unsigned written = 0;
+        return kit::fhtPrPrint(bytes.data(), bytes.size(), 1, &written, 0, &error) != 0;
+    }
+    bool sense(int& error) override
+    {
+        std::uint8_t status = 0;
+        return kit::fhtPrSense(&status, &error) != 0;
+    }
+    void close(int& error) override { kit::fhtPrClose(&error); }
+    bool find(std::string& address, int& error) override { return kit::fhtPrFind(1, 1, &address, &error) != 0; }
+};
 PortableKit* g_kit = &g_unavailable;
 bool g_portableOpen = false;
 
@@ -336,6 +357,11 @@ Built starBuild(const LoadedFormat& f, std::string_view line)
 
 }  // namespace
 
+PortableKit& deviceKit()
+{
+    static DeviceKit device;
+    return device;
+}
 PortableKit& portableKit()
 {
     return *g_kit;

@@ -1,18 +1,24 @@
 // The three printer roads against their simulated printers: the RZ text
 // link on loopback TCP, the Star printer's raw port, and the portable
-// printer's kit through a recording stand-in.
+// printer's kit through a recording stand-in and through the device's kit
+// over a socket pair.
 #include "handheld/commands.h"
 #include "handheld/printing.h"
 #include "handheld/roads.h"
 
 #include "device_fixture.h"
 #include "labelformat/fmt.h"
+#include "platform/handheld/printer_kit.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
+#include "printer_peer.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -313,6 +319,79 @@ TEST_F(PortableRoad, FailuresSayWhat)
     EXPECT_FALSE(print(0, 1, "A\r\n", 1));
     EXPECT_EQ(printer.errorText(), "オープン失敗  コード：7");
     EXPECT_EQ(kit.calls, (std::vector<std::string>{"power 546", "open 0123456789AB", "power 513"}));
+}
+
+// The device's kit, its printer at the far end of a socket pair.
+class DeviceKitRoad : public Roads {
+protected:
+    void SetUp() override
+    {
+        Roads::SetUp();
+        platform::handheld::setRfkillPath(dir.path() / "no-rfkill");
+        platform::handheld::setPrinterTransport(peer.transport());
+        setPortableKit(&deviceKit());
+        setting(settings::kBtAddress, "00809F123456");
+    }
+    void TearDown() override
+    {
+        closePortable();
+        setPortableKit(nullptr);
+        platform::handheld::setPrinterTransport({});
+        platform::handheld::setRfkillPath({});
+        Roads::TearDown();
+    }
+    // One copy as the printer receives it: the page, then the status request.
+    std::string copyOf(const std::string& line)
+    {
+        const auto& request = platform::handheld::kSenseRequest;
+        return portable::commands(*printer.loaded(), fonts_, line).bytes + std::string(request.begin(), request.end());
+    }
+    platform::handheld::testing::PrinterPeer peer;
+};
+
+// A printer that has closed its end before anything reached it.
+int goneTransport(std::string_view, int& error)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return (error = errno), -1;
+    ::close(pair[1]);
+    return pair[0];
+}
+
+TEST_F(DeviceKitRoad, ThePageBytesOfEachCopyArriveWhole)
+{
+    ASSERT_TRUE(print(0, 1, "A,2\r\nB\r\n", 1)) << printer.errorText();
+    closePortable();
+    EXPECT_EQ(peer.finished(), std::vector<std::string>{copyOf("A,2") + copyOf("A,2") + copyOf("B")});
+    EXPECT_EQ(peer.addresses(), std::vector<std::string>{"00809F123456"});
+}
+
+TEST_F(DeviceKitRoad, APrinterThatClosedFailsTheSendAndTheRoadReconnects)
+{
+    // The first connection's printer has gone; the road opens a second.
+    platform::handheld::PrinterTransport live = peer.transport();
+    int opens = 0;
+    platform::handheld::setPrinterTransport([&](std::string_view address, int& error) {
+        return ++opens == 1 ? goneTransport(address, error) : live(address, error);
+    });
+    ASSERT_TRUE(print(0, 1, "A\r\n", 1)) << printer.errorText();
+    closePortable();
+    EXPECT_EQ(opens, 2);
+    EXPECT_EQ(peer.finished(), std::vector<std::string>{copyOf("A")});
+    // Gone both times: the road's own failure text with the kit's code.
+    platform::handheld::setPrinterTransport(goneTransport);
+    EXPECT_FALSE(print(0, 1, "A\r\n", 1));
+    EXPECT_EQ(printer.errorText(), "転送失敗  コード：" + std::to_string(EPIPE));
+    EXPECT_FALSE(portableConnected());
+}
+
+TEST_F(DeviceKitRoad, NoPrinterToOpenFailsWithTheOpenText)
+{
+    platform::handheld::setPrinterTransport({});
+    setting(settings::kBtAddress, "");
+    EXPECT_FALSE(print(0, 1, "A\r\n", 1));
+    EXPECT_EQ(printer.errorText(), "オープン失敗  コード：" + std::to_string(EINVAL));
+    EXPECT_FALSE(portableConnected());
 }
 
 TEST(PrinterAddresses, DottedIpv4Only)

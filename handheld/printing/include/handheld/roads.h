@@ -57,6 +57,9 @@ public:
 // call (this machine has no portable printer kit).
 PortableKit& portableKit();
 void setPortableKit(PortableKit* kit);  // nullptr: the default again
+// The kit of this machine: the printer over Bluetooth RFCOMM and the radio
+// through rfkill (platform/handheld/printer_kit.h); IrDA is not available.
+PortableKit& deviceKit();
 // Whether the portable printer is open, and closing it at program exit
 // (close, wait 4000 ms, radio off).
 bool portableConnected();
