@@ -12,6 +12,11 @@ PrinterPeer::PrinterPeer(std::size_t closeAfter) : closeAfter_(closeAfter) {}
 
 PrinterPeer::~PrinterPeer()
 {
+    {
+        std::lock_guard lock(mutex_);
+        for (const int fd : open_)
+            if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+    }
     finished();
 }
 
@@ -23,6 +28,7 @@ PrinterTransport PrinterPeer::transport()
         std::lock_guard lock(mutex_);
         addresses_.emplace_back(address);
         received_.emplace_back();
+        open_.push_back(pair[1]);
         threads_.emplace_back(&PrinterPeer::serve, this, pair[1], received_.size() - 1);
         return pair[0];
     };
@@ -44,8 +50,9 @@ void PrinterPeer::serve(int fd, std::size_t index)
             if (::send(fd, &status, 1, MSG_NOSIGNAL) != 1) break;
         }
     }
-    ::close(fd);
     std::lock_guard lock(mutex_);
+    ::close(fd);
+    open_[index] = -1;
     received_[index] = std::move(got);
 }
 

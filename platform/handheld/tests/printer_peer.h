@@ -27,7 +27,8 @@ public:
     // addresses it was asked for.
     PrinterTransport transport();
     // The bytes of every connection, once each has ended (the kit closed
-    // its end, or the peer closed after its count).
+    // its end, or the peer closed after its count). The destructor ends
+    // the connections still served, so that a failed test cannot hang.
     std::vector<std::string> finished();
     std::vector<std::string> addresses() const;
 
@@ -38,6 +39,7 @@ private:
     std::vector<std::thread> threads_;
     std::vector<std::string> received_;
     std::vector<std::string> addresses_;
+    std::vector<int> open_;  // the far ends still served; -1 once closed
 };
 
 }  // namespace platform::handheld::testing
