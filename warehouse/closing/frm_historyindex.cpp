@@ -8,9 +8,11 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/csv_file.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid_columns.h"
+#include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
@@ -41,14 +43,17 @@ constexpr int kComboDash = 10;
 constexpr const char* kNoRows = "指定条件に満たすデータがありません。";
 constexpr const char* kNothingToPrint = "印刷対象のデータがありません!";
 constexpr const char* kDash = "----------";
+constexpr const char* kCsvDone = "ＣＳＶ出力が完了しました。";
+// The CSV's fields: the columns from the result time to the tracking flag.
+constexpr int kCsvFirst = kHResult;
+constexpr int kCsvLast = kHTrack;
 
 // clang-format off
 const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 19200, kBarHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "作業履歴照会", .rect = {60, 60, 2400, 480}, .font = {.face = kit::face::kGothic, .points = 12}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {2520, 60, 1200, 480}, .parent = "BtnContainer", .key = 4},
-    // The CSV writer is still to come: the button stands but is off.
-    {.kind = ControlKind::Button, .name = "SCmd_Output", .caption = "CSV出力(F5)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .start = kit::StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Output", .caption = "CSV出力(F5)", .rect = {3780, 60, 1200, 480}, .parent = "BtnContainer", .key = 5},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {5040, 60, 1200, 480}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, kBarHeight, 19200, kFilterHeight}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label1", .caption = "作業区分：", .rect = {60, 90, 1500, 300}, .parent = "ItemCon", .align = kRight},
@@ -87,6 +92,7 @@ const kit::ControlSpec kControls[] = {
 const kit::Handler<Frm_HistoryIndex> kHandlers[] = {
     {"SearchBTN", &Frm_HistoryIndex::SearchBTN_Click},
     {"SCmd_Print", &Frm_HistoryIndex::SCmd_Print_Click},
+    {"SCmd_Output", &Frm_HistoryIndex::SCmd_Output_Click},
     {"SCmd_Exit", &Frm_HistoryIndex::SCmd_Exit_Click},
 };
 
@@ -306,6 +312,29 @@ void Frm_HistoryIndex::SCmd_Print_Click()
     // No head record: the first data record opens the job itself.
     kit::PrintFormatRecords("HistoryList", std::nullopt, HistoryListRecords(), 1);
     ui_->print.setEnabled(true);
+}
+
+std::string Frm_HistoryIndex::CsvLine(int row) const
+{
+    const ui::FlexGrid& g = vsFG();
+    std::string line;
+    for (int c = kCsvFirst; c <= kCsvLast; ++c) {
+        if (c > kCsvFirst) line += ",";
+        // A hidden column keeps its place with an empty field.
+        if (!g.colHidden(c)) line += values::QuotePrintField(g.textMatrix(row, c));
+    }
+    return line;
+}
+
+// The page shown, its heading row first.
+void Frm_HistoryIndex::SCmd_Output_Click()
+{
+    using namespace std::string_literals;
+    const std::string path =
+        kit::ChooseOpenFile(this, frame::program().paths.dat, "CSV File (*.CSV)\0*.CSV\0"s, "Open CSV");
+    if (path.empty()) return;
+    if (!kit::WriteCsvFile(this, path, vsFG().rows(), [this](int row) { return CsvLine(row); })) return;
+    frame::InfoBox(kCsvDone);
 }
 
 }  // namespace closing

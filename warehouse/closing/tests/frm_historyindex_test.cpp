@@ -1,11 +1,14 @@
 // The work-history inquiry offscreen on both databases, opened from the
 // main window's table of screens: a search against an independent query,
 // the goods filters by the work kind, paging, a search finding nothing
-// and the list print through the recording stand-in engine.
+// the list print through the recording stand-in engine and the page
+// saved as CSV.
 #include "warehouse/closing/frm_historyindex.h"
 
 #include "record_fixture.h"
 #include "screen_fixture.h"
+#include "platform/text.h"
+#include "platform/ui/prompt.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/mainwindow/screens.h"
@@ -121,7 +124,6 @@ TEST_P(HistoryIndex, OpensFromItsMenuEntryAndSearchesTodaysLotRows)
     EXPECT_EQ(grid().rows(), 1) << "nothing is searched at load";
     EXPECT_EQ(grid().cols(), kHistoryCols);
     EXPECT_EQ(text("PageEdit"), "001");
-    EXPECT_FALSE(enabled("SCmd_Output"));
     for (int c : {kHType, kHStock, kHTrack, kHIndex, kHSagKu}) EXPECT_TRUE(grid().colHidden(c)) << c;
     EXPECT_EQ(grid().textMatrix(0, kHLot), "ロットNo");
 
@@ -228,6 +230,66 @@ TEST_P(HistoryIndex, PrintsThePageShownFromTheResultTime)
     EXPECT_EQ(record.size(), 22u);
     EXPECT_NE(joined.find("LB"), std::string::npos);
     EXPECT_TRUE(enabled("SCmd_Print"));
+}
+
+TEST_P(HistoryIndex, SavesThePageShownAsCsvHeadingFirst)
+{
+    db_->exec("UPDATE t_history SET memo1 = 'a,b' WHERE orderno = 'H2'");
+    openFromMenu();
+    key(Qt::Key_F3);
+    ASSERT_EQ(grid().rows(), 4);
+    platform::ui::ScriptedPrompts prompts;
+    const std::filesystem::path file = root_.tmp() / "history.csv";
+    std::ofstream(file) << "old content that is longer than nothing";
+    prompts.then(file.string());
+    boxes_.then(Button::Ok);
+    key(Qt::Key_F5);
+    EXPECT_EQ(boxTexts(), Texts{"ＣＳＶ出力が完了しました。"});
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].title, "Open CSV");
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = platform::text::utf8(bytes);
+    std::vector<Texts> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+        // Fields split at the commas outside quotes.
+        Texts fields(1);
+        bool quoted = false;
+        for (std::size_t i = at; i < end; ++i) {
+            if (text[i] == '"') quoted = !quoted;
+            if (text[i] == ',' && !quoted)
+                fields.emplace_back();
+            else
+                fields.back() += text[i];
+        }
+        lines.push_back(fields);
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(lines[r].size(), 23u);
+        for (int c = kHResult; c <= kHTrack; ++c) {
+            const std::string& field = lines[r][c - kHResult];
+            EXPECT_EQ(field, grid().colHidden(c) ? "" : values::QuotePrintField(grid().textMatrix(r, c))) << c;
+        }
+    }
+    EXPECT_EQ(lines[2][kHMemo1 - kHResult], "\"a,b\"") << "a comma stays inside its field";
+    EXPECT_EQ(lines[0][kHQty - kHResult].rfind("\"実績数", 0), 0u);
+    EXPECT_EQ(lines[1][kHType - kHResult], "") << "a hidden column keeps its place";
+
+    // Cancel writes nothing; a folder that is no file says so.
+    prompts.then(std::nullopt);
+    key(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().size(), 1u);
+    prompts.then((root_.tmp() / "no" / "such" / "x.csv").string());
+    boxes_.then(Button::Ok);
+    key(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().size(), 2u);
+    EXPECT_NE(boxTexts().back(), "ＣＳＶ出力が完了しました。");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, HistoryIndex, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

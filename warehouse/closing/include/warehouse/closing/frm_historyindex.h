@@ -1,6 +1,6 @@
 // The work-history inquiry: filters over the history the daily close
 // keeps, a page of 1000 rows at a time, and the list print of the page
-// shown. It only reads.
+// shown, and the page shown saved as CSV. It only reads.
 #pragma once
 
 #include "warehouse/kit/grid.h"
@@ -60,6 +60,7 @@ public:
 
     void SearchBTN_Click();
     void SCmd_Print_Click();
+    void SCmd_Output_Click();
     void SCmd_Exit_Click() { close(); }
     // The three goods filters follow the chosen work kind.
     void cmb_sagyoukubun_Click();
@@ -67,6 +68,8 @@ public:
     platform::ui::FlexGrid& vsFG() const;
     // The print's records of the page shown, one per data row.
     std::vector<std::string> HistoryListRecords() const;
+    // The CSV line of grid row row (0: the heading row).
+    std::string CsvLine(int row) const;
 
 protected:
     Page fetchPage(int page) override;
