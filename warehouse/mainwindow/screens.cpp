@@ -2,6 +2,7 @@
 
 #include "warehouse/closing/frm_dayprocess.h"
 #include "warehouse/closing/frm_dayrepo.h"
+#include "warehouse/closing/frm_historyindex.h"
 #include "warehouse/closing/frm_monthly.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
@@ -132,6 +133,7 @@ const ScreenRow kScreens[] = {
     {closing::Frm_DayProcess::kFormName, &makeDayProcess},
     {closing::Frm_IDayRepo::kFormName, &make<closing::Frm_IDayRepo>},
     {closing::Frm_ODayRepo::kFormName, &make<closing::Frm_ODayRepo>},
+    {closing::Frm_HistoryIndex::kFormName, &make<closing::Frm_HistoryIndex>},
     {closing::Frm_Monthly::kFormName, &makeMonthly},
     {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
     {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
