@@ -589,15 +589,36 @@ bool writeString(const std::string& path, std::string_view section, std::string_
     });
 }
 
-bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn)
+bool update(const std::string& path, std::string_view section, const std::vector<std::string>& keys,
+            const SectionUpdate& fn)
 {
     return editFile(path, [&](Document& d) {
-        const std::optional<std::string> now =
-            d.hasValue(section, key) ? std::optional<std::string>(d.value(section, key)) : std::nullopt;
-        const std::optional<std::string> next = fn(now);
+        Values now;
+        now.reserve(keys.size());
+        for (const std::string& key : keys)
+            now.push_back(d.hasValue(section, key) ? std::optional<std::string>(d.value(section, key)) : std::nullopt);
+        const std::optional<Values> next = fn(now);
         if (!next) return Edited::Unchanged;
-        if (now && *now == *next) return Edited::Unchanged;
-        return changedOrRefused(d.set(section, key, *next));
+        if (next->size() != keys.size()) return Edited::Refused;
+        // Every key is set in the parsed copy before anything is written, so
+        // a refused value leaves the file as it was.
+        Edited edited = Edited::Unchanged;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::optional<std::string>& value = (*next)[i];
+            if (!value || (now[i] && *now[i] == *value)) continue;
+            if (!d.set(section, keys[i], *value)) return Edited::Refused;
+            edited = Edited::Changed;
+        }
+        return edited;
+    });
+}
+
+bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn)
+{
+    return update(path, section, {std::string(key)}, [&](const Values& now) -> std::optional<Values> {
+        std::optional<std::string> next = fn(now.front());
+        if (!next) return std::nullopt;
+        return Values{std::move(next)};
     });
 }
 

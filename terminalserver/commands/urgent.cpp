@@ -10,10 +10,12 @@
 #include "terminalserver/replies.h"
 
 #include <platform/ini.h>
+#include <platform/text.h>
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+#include <optional>
+#include <string>
 
 namespace terminalserver {
 
@@ -83,28 +85,26 @@ bool findItem(CommandContext& c, const std::string& code, ItemRecord& item)
            ReadItemBasic(c, item, ItemTable::Goods, code) == 1;
 }
 
-// The pool's workers move a kind's two keys one at a time, so that one
-// index is never issued twice; the file's own lock keeps each write whole
-// against the office program's writes of other keys.
-std::mutex gCounters;
-
 // The next index of the kind under the order: above both the counter of
-// the same order and the highest index the database holds. Nothing when
-// the counter could not be written.
+// the same order and the highest index the database holds. Both keys move
+// under one hold of the file's lock, which also keeps the pool's other
+// workers and a second server or the office program off them, so one
+// index is never issued twice. Nothing when the counter could not be
+// written; the file is then as it was.
 std::optional<std::int64_t> nextIndex(const CommandContext& c, const UrgentKind& k, const std::string& order,
                                       std::int64_t highest)
 {
     const std::string& file = c.data.settingsFile;
     if (file.empty()) return highest + 1;
-    std::lock_guard lock(gCounters);
-    const bool sameOrder = platform::ini::readString(file, k.section, "ENORDER", "", 32) == order;
-    if (!sameOrder && !platform::ini::writeString(file, k.section, "ENORDER", order)) return std::nullopt;
+    // As the key is read with room for 31 bytes: a missing one is empty.
+    constexpr std::size_t kOrderBytes = 31;
     std::int64_t next = 0;
     const bool written =
-        platform::ini::update(file, k.section, "ENINDEX", [&](const std::optional<std::string>& issued) {
-            const std::int64_t last = issued ? platform::ini::leadingInt(*issued) : 1;
+        platform::ini::update(file, k.section, {"ENORDER", "ENINDEX"}, [&](const platform::ini::Values& now) {
+            const bool sameOrder = platform::text::cutBytes(now[0].value_or(""), kOrderBytes) == order;
+            const std::int64_t last = now[1] ? platform::ini::leadingInt(*now[1]) : 1;
             next = (sameOrder ? std::max(last, highest) : highest) + 1;
-            return std::optional<std::string>(std::to_string(next));
+            return std::optional<platform::ini::Values>({order, std::to_string(next)});
         });
     if (!written) return std::nullopt;
     return next;

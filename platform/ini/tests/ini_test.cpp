@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 
 #include <filesystem>
@@ -360,6 +361,114 @@ TEST(IniUpdateConcurrency, EveryIncrementOfSeveralWritersCounts)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readInt(path, "Global Counter", "Counter1", -1), 4 * kEach);
+}
+
+// ---- Several keys of one section -------------------------------------------
+
+struct SectionUpdateCase {
+    const char* name;
+    std::string before;
+    SectionUpdate fn;
+    bool result;
+    std::string after;
+};
+WMS_CASE_PRINTS_NAME(SectionUpdateCase)
+
+// An order number and its counter, moved together: a new order starts the
+// counter again.
+std::optional<Values> nextUnder(const std::string& order, const Values& now)
+{
+    const int last = now[0] == order && now[1] ? leadingInt(*now[1]) : 0;
+    return Values{order, std::to_string(last + 1)};
+}
+const SectionUpdate kSameOrder = [](const Values& now) { return nextUnder("HT20261230", now); };
+const SectionUpdate kNewOrder = [](const Values& now) { return nextUnder("HT20261231", now); };
+
+const SectionUpdateCase kSectionUpdates[] = {
+    {"moves_both_keys_and_keeps_the_rest", "; c\r\n[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=41\r\nX=7\r\n",
+     kSameOrder, true, "; c\r\n[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=42\r\nX=7\r\n"},
+    {"a_new_order_restarts_the_counter", "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=41\r\n", kNewOrder, true,
+     "[DCINSETTING]\r\nENORDER=HT20261231\r\nENINDEX=1\r\n"},
+    // Added as the caller spells the names.
+    {"missing_section_is_added", "[HTINDEX]\r\nORDERHEAD=HT%s\r\n", kSameOrder, true,
+     "[HTINDEX]\r\nORDERHEAD=HT%s\r\n\r\n[dcinsetting]\r\nENORDER=HT20261230\r\nEnIndex=1\r\n"},
+    {"a_key_given_nothing_stays", "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=4\r\n",
+     [](const Values&) { return std::optional<Values>(Values{std::nullopt, "5"}); }, true,
+     "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=5\r\n"},
+    {"nothing_back_leaves_the_file", "[DCINSETTING]\r\nENINDEX=4\r\n",
+     [](const Values&) { return std::optional<Values>(); }, true, "[DCINSETTING]\r\nENINDEX=4\r\n"},
+    // The first key would be written; the second's refusal keeps it out too.
+    {"one_refused_value_writes_no_key", "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=4\r\n",
+     [](const Values&) { return std::optional<Values>(Values{"HT20261231", "5\r\n[X]"}); }, false,
+     "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=4\r\n"},
+    {"a_result_of_another_count_is_refused", "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=4\r\n",
+     [](const Values&) { return std::optional<Values>(Values{"HT20261231"}); }, false,
+     "[DCINSETTING]\r\nENORDER=HT20261230\r\nENINDEX=4\r\n"},
+};
+
+class IniSectionUpdate : public ::testing::TestWithParam<SectionUpdateCase> {};
+
+TEST_P(IniSectionUpdate, ReadsAndWritesTheKeysOnce)
+{
+    const SectionUpdateCase& c = GetParam();
+    TempDir dir;
+    const std::string path = (dir / "KSB.ini").string();
+    writeFile(path, c.before);
+    EXPECT_EQ(update(path, "dcinsetting", {"ENORDER", "EnIndex"}, c.fn), c.result);
+    EXPECT_EQ(readFile(path), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniSectionUpdate, ::testing::ValuesIn(kSectionUpdates),
+                         platform::testing::CaseName{});
+
+TEST(IniSectionUpdateRefused, AFileThatCannotBeOpenedIsNotChanged)
+{
+    TempDir dir;
+    EXPECT_FALSE(update((dir / "no" / "such.ini").string(), "A", {"k", "l"}, kSameOrder));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+}
+
+// Moves a count and its double together; a step that finds them apart (a
+// writer between the two keys) or cannot write counts as a failure.
+int countAndDoubleSteps(const std::string& path, int steps)
+{
+    int failures = 0;
+    for (int i = 0; i < steps; ++i) {
+        bool apart = false;
+        const bool written = update(path, "Counter", {"Count", "Double"}, [&](const Values& now) {
+            const int count = now[0] ? leadingInt(*now[0]) : -1, twice = now[1] ? leadingInt(*now[1]) : -1;
+            apart = twice != 2 * count;
+            return std::optional<Values>(Values{std::to_string(count + 1), std::to_string(2 * (count + 1))});
+        });
+        if (apart || !written) ++failures;
+    }
+    return failures;
+}
+
+// Two processes of two threads each: every step reads both keys as the
+// last step left them and every increment is kept.
+TEST(IniSectionUpdateConcurrency, TwoProcessesNeverSeeTheKeysHalfMoved)
+{
+    TempDir dir;
+    const std::string path = (dir / "KSB.ini").string();
+    writeFile(path, "[Counter]\r\nCount=0\r\nDouble=0\r\n");
+    constexpr int kEach = 150;
+    const auto both = [&] {
+        std::atomic<int> failures = 0;
+        std::thread other([&] { failures += countAndDoubleSteps(path, kEach); });
+        failures += countAndDoubleSteps(path, kEach);
+        other.join();
+        return failures.load();
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(both() == 0 ? 0 : 1);
+    EXPECT_EQ(both(), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process found the keys apart";
+    EXPECT_EQ(readInt(path, "Counter", "Count", -1), 4 * kEach);
+    EXPECT_EQ(readInt(path, "Counter", "Double", -1), 8 * kEach);
 }
 
 // ---- The parsed copy of a file ---------------------------------------------

@@ -117,6 +117,21 @@ bool writeString(const std::string& path, std::string_view section, std::string_
 using Update = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
 bool update(const std::string& path, std::string_view section, std::string_view key, const Update& fn);
 
+// The section form: several keys of one section read and written under one
+// hold of the file's lock, so that keys that belong together (a counter and
+// the order it counts under) are never seen or written half moved by
+// another writer. fn gets the keys' values in the order of keys (nothing
+// for a missing key) and gives one new value per key (nothing leaves that
+// key as it is), or nothing at all to leave the file. A result of another
+// count, or a value that cannot stand on one line, is refused: false, and
+// the file is unchanged, as it is when it cannot be locked, read or
+// written. fn runs under the lock: it must not read the same file through
+// this layer.
+using Values = std::vector<std::optional<std::string>>;
+using SectionUpdate = std::function<std::optional<Values>(const Values&)>;
+bool update(const std::string& path, std::string_view section, const std::vector<std::string>& keys,
+            const SectionUpdate& fn);
+
 bool deleteKey(const std::string& path, std::string_view section, std::string_view key);
 bool deleteSection(const std::string& path, std::string_view section);
 
