@@ -6,6 +6,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/csv_file.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
@@ -14,13 +15,11 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/stocktaking/check.h"
-#include "warehouse/values/files.h"
 #include "warehouse/values/text.h"
 
 #include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace stocktaking {
 namespace {
@@ -193,25 +192,12 @@ void Frm_Diff::SCmd_Output_Click()
     using namespace std::string_literals;
     const std::string path = kit::ChooseOpenFile(this, "/", "CSV File (*.CSV)\0*.CSV\0"s, "Open CSV");
     if (path.empty()) return;
-    const int slot = values::OpenFileSlot(path, values::kWriteNew);
-    if (slot < 0) return;
-    std::fstream* out = values::SlotFile(slot);
     ui::FlexGrid& g = *grid();
-    {
-        kit::ProgressRun progress(this);
-        for (int r = 0; r < g.rows(); ++r) {
-            g.setRow(r);
-            *out << platform::text::cp932(csvLine(r)) << "\r\n";
-            if (g.rows() > 1) progress.step(r, g.rows() - 1);
-        }
-        out->flush();
-    }
-    const bool written = static_cast<bool>(*out);
-    values::CloseFileSlot(slot);
-    if (!written) {
-        frame::ErrorBox("ＣＳＶファイルを書き込めません。", path);
-        return;
-    }
+    const bool written = kit::WriteCsvFile(this, path, g.rows(), [&](int r) {
+        g.setRow(r);
+        return csvLine(r);
+    });
+    if (!written) return;
     frame::InfoBox("ＣＳＶ出力が完了しました。");
 }
 

@@ -67,6 +67,14 @@ std::vector<Read> zbar(const std::string& png)
     return found;
 }
 
+std::vector<std::string> zbarTexts(const std::string& picture)
+{
+    std::vector<std::string> texts;
+    for (const Read& r : zbar(picture)) texts.push_back(r.text);
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
 std::vector<Read> zxing(const std::string& png)
 {
     const auto run = runTool("ZXingReader", {png});

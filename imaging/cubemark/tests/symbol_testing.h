@@ -62,6 +62,8 @@ struct Read {
 std::string missingReaders();
 // Every symbol zbarimg finds ("QR-Code", "PDF417", "DataBar", ...).
 std::vector<Read> zbar(const std::string& png);
+// The texts of every symbol zbarimg finds, sorted.
+std::vector<std::string> zbarTexts(const std::string& picture);
 // What ZXingReader finds (format "QRCode", "PDF417", "DataMatrix", ...).
 std::vector<Read> zxing(const std::string& png);
 

@@ -5,6 +5,7 @@
 #include "label_pictures.h"
 #include "parts_fixture.h"
 #include "screen_fixture.h"
+#include "symbol_testing.h"
 
 #include "platform/test_cases.h"
 #include "platform/testing.h"
@@ -18,10 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 namespace parts::screens {
 namespace {
@@ -31,24 +30,6 @@ using platform::ui::Button;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// The codes zbarimg finds in a picture, sorted.
-Texts decoded(const fs::path& picture)
-{
-    // Its complaints (no system bus here) go to standard error, apart.
-    const std::string cmd = "zbarimg --quiet --raw '" + picture.string() + "' 2>/dev/null";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {"cannot run zbarimg"};
-    std::string out;
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    Texts codes;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) codes.push_back(line);
-    std::sort(codes.begin(), codes.end());
-    return codes;
-}
 
 class ItemEnginePrint
     : public kit::testing::ScreenFixture<Frm_ItemGrid, PartsTest<std::tuple<Dialect, kit::testing::EngineCase>>> {
@@ -91,9 +72,9 @@ TEST_P(ItemEnginePrint, SevenPartsGiveThreeLabelsWhoseCodesScan)
     control<QPushButton>("SCmd_PrintBarcode")->click();
     const std::vector<fs::path> sent = labels();
     ASSERT_EQ(sent.size(), 3u) << "three parts to a label";
-    EXPECT_EQ(decoded(readable(sent[0])), (Texts{"ITEM-01", "ITEM-02", "ITEM-03"}));
-    EXPECT_EQ(decoded(readable(sent[1])), (Texts{"ITEM-04", "ITEM-05", "ITEM-06"}));
-    EXPECT_EQ(decoded(readable(sent[2])), (Texts{"ITEM-07"}));
+    EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[0]).string()), (Texts{"ITEM-01", "ITEM-02", "ITEM-03"}));
+    EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[1]).string()), (Texts{"ITEM-04", "ITEM-05", "ITEM-06"}));
+    EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[2]).string()), (Texts{"ITEM-07"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ItemEnginePrint, records::testing::onBothDatabases(kit::testing::kEngineCases),

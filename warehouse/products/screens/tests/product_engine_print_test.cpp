@@ -8,6 +8,7 @@
 #include "label_pictures.h"
 #include "record_fixture.h"
 #include "screen_fixture.h"
+#include "symbol_testing.h"
 
 #include "platform/ini.h"
 #include "platform/test_cases.h"
@@ -19,10 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -35,23 +34,6 @@ using records::testing::Dialect;
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-// The texts zbarimg reads from the symbols of a picture, sorted.
-Texts scanned(const fs::path& picture)
-{
-    const std::string cmd = "zbarimg --quiet --raw " + platform::testing::shellQuoted(picture.string()) + " 2>/dev/null";
-    std::FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return {"cannot run zbarimg"};
-    std::string out;
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    ::pclose(p);
-    Texts texts;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty()) texts.push_back(line);
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
 
 using Param = std::tuple<Dialect, kit::testing::EngineCase>;
 
@@ -113,8 +95,8 @@ TEST_P(ProductEnginePrint, SevenProductsGiveTwoListLabelsWhoseCodesScan)
         // 120 mm by six rows of 20 mm, at 12 dots a millimetre.
         EXPECT_EQ(kit::testing::Identify(readable(label)), "PBM 1440x1440") << label;
     }
-    EXPECT_EQ(scanned(readable(sent[0])), Texts(codes.begin(), codes.begin() + 6));
-    EXPECT_EQ(scanned(readable(sent[1])), Texts{"GOODS-07"});
+    EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[0]).string()), Texts(codes.begin(), codes.begin() + 6));
+    EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[1]).string()), Texts{"GOODS-07"});
     EXPECT_TRUE(enabled("SCmd_Print"));
 }
 
