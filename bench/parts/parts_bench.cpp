@@ -11,11 +11,10 @@
 #include "warehouse/parts/item_pictures.h"
 #include "warehouse/parts/screens/frm_bi_item.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
+#include "screen_steps.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageWriter>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -107,36 +106,10 @@ void stepDialog(benchmark::State& state, Dialect d)
     platform::ui::FlexGrid& g = screen.vsFG();
     g.setRow(1);
     parts::screens::Frm_BI_Item dialog(screen, kit::EditMode::Modify);
-    bool down = true;
-    for (auto _ : state) {
-        if (down && g.row() == g.rows() - 2) down = false;
-        if (!down && g.row() == 1) down = true;
-        const int from = g.row();
-        if (down)
-            dialog.SCmd_Next_Click();
-        else
-            dialog.SCmd_Before_Click();
-        if (g.row() != from + (down ? 1 : -1) ||
-            dialog.controls().get<QLineEdit>("edt_Code").text().toStdString() != g.textMatrix(g.row(), 1)) {
-            state.SkipWithError("the dialog did not step onto the next part");
-            break;
-        }
-    }
-    state.counters["goal_ms"] = 20;
-    state.SetItemsProcessed(state.iterations());
+    bench_screens::stepThroughList(state, g, dialog, dialog.controls().get<QLineEdit>("edt_Code"), g.rows() - 2,
+                                   "the dialog did not step onto the next part");
 }
 
-QByteArray pictureFile()
-{
-    QImage image(400, 300, QImage::Format_RGB32);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter(&out, "png").write(image);
-    return png;
-}
 
 // A picture chosen from a 400 x 300 file, stored, and loaded back.
 void storeAndLoad(benchmark::State& state, Dialect d)
@@ -145,7 +118,7 @@ void storeAndLoad(benchmark::State& state, Dialect d)
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     const std::string path = (f->root.tmp() / "picture.png").string();
-    const QByteArray file = pictureFile();
+    const QByteArray file = bench_screens::pictureFile();
     platform::testing::writeFile(path, std::string(file.constData(), file.size()));
     parts::ItemPictures pictures;
     for (auto _ : state) {

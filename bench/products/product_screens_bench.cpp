@@ -15,12 +15,10 @@
 #include "warehouse/parts/item_pictures.h"
 #include "warehouse/products/product_save.h"
 #include "warehouse/products/screens/product_screens.h"
+#include "screen_steps.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
 #include <QLineEdit>
 
 #include <memory>
@@ -100,35 +98,9 @@ void stepDialog(benchmark::State& state, Dialect d)
     g.setRow(1);
     products::screens::Frm_BI_Product dialog(*screen, kit::EditMode::Modify, 1);
     auto& code = dialog.controls().get<QLineEdit>("edt_Code");
-    bool down = true;
-    for (auto _ : state) {
-        if (down && g.row() == kSteps) down = false;
-        if (!down && g.row() == 1) down = true;
-        const int from = g.row();
-        if (down)
-            dialog.SCmd_Next_Click();
-        else
-            dialog.SCmd_Before_Click();
-        if (g.row() != from + (down ? 1 : -1) || code.text().toStdString() != g.textMatrix(g.row(), 1)) {
-            state.SkipWithError("the dialog did not step onto the next product");
-            break;
-        }
-    }
-    state.counters["goal_ms"] = 20;
-    state.SetItemsProcessed(state.iterations());
+    bench_screens::stepThroughList(state, g, dialog, code, kSteps, "the dialog did not step onto the next product");
 }
 
-QByteArray pictureFile()
-{
-    QImage image(400, 300, QImage::Format_RGB32);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter(&out, "png").write(image);
-    return png;
-}
 
 // The picture chosen, saved with the product in its transaction, and
 // loaded back under the product's code and model.
@@ -138,7 +110,7 @@ void storeAndLoad(benchmark::State& state, Dialect d)
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     const std::string path = (f->root.tmp() / "picture.png").string();
-    const QByteArray file = pictureFile();
+    const QByteArray file = bench_screens::pictureFile();
     platform::testing::writeFile(path, std::string(file.constData(), file.size()));
     products::Cls_ProductM product;
     product.TableName = "t_goods";
