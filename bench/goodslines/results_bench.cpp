@@ -13,6 +13,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/users/person.h"
+#include "confirm_runs.h"
 #include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
@@ -107,27 +108,11 @@ void confirmLots(benchmark::State& state, Dialect d, const Side* s)
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
-    static int order = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string number = "B-" + std::to_string(order++);
-        const EnteredResults results = savedOrder(*f->db, *s, number);
-        const std::shared_ptr<GoodsLine> record = s->make();
-        state.ResumeTiming();
-        const goodslines::ResultsOutcome outcome = record->ConfirmResults(results);
-        state.PauseTiming();
-        const std::string lots =
-            f->db->query("SELECT count(*) FROM " + std::string(s->side.lots) + " WHERE orderno = '" + number + "'")
-                .at(0)
-                .at(0);
-        if (outcome.ended != goodslines::ResultsOutcome::Ended::Written || lots != std::to_string(kLots)) {
-            state.SkipWithError(
-                ("the confirmation stopped at " + outcome.lineName + outcome.refusal + ", " + lots + " lots recorded")
-                    .c_str());
-            break;
-        }
-        state.ResumeTiming();
-    }
+    timeConfirms(state, *f, "B-", s->side.lots, kLots, [f, s](const std::string& number) {
+        return [results = savedOrder(*f->db, *s, number), record = s->make()] {
+            return record->ConfirmResults(results);
+        };
+    });
     state.SetItemsProcessed(state.iterations() * kLots);
     state.counters["goal_ms"] = d == Dialect::SQLite ? 1000 : 2000;
 }
