@@ -85,17 +85,17 @@ CodeNameDialog::CodeNameDialog(QWidget& list, ui::FlexGrid& grid, const MasterSp
     setFont(font);
     setFixedSize(ui::pixelsFromTwips(spec_.dialog.widthTwips), ui::pixelsFromTwips(spec_.dialog.heightTwips));
     buildFields();
-    bindWalk(control<QPushButton>("SCmd_Before"), control<QPushButton>("SCmd_Next"),
-             control<QPushButton>("SCmd_Confirm"));
+    bindWalk(controls_.get<QPushButton>("SCmd_Before"), controls_.get<QPushButton>("SCmd_Next"),
+             controls_.get<QPushButton>("SCmd_Confirm"));
     new ui::FocusHighlight(this);
     FormLayout(*this);
 
     ui::FlexGrid& g = this->grid();
-    control<QPushButton>("SCmd_Next").setEnabled(current() < g.rows() - 1);
-    control<QPushButton>("SCmd_Before").setEnabled(g.rows() > 1);
+    nextButton().setEnabled(current() < g.rows() - 1);
+    beforeButton().setEnabled(g.rows() > 1);
     lockKey(mode_ == EditMode::Modify);
     fillFromRow();
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    confirmButton().setEnabled(false);
     // No automatic job starts while a master record is being edited.
     SwitchTimer(false);
 }
@@ -166,21 +166,27 @@ void CodeNameDialog::buildFields()
     }
     controls_ = BuildControls(*this, rows_);
     touched_.assign(spec_.dialog.fields.size(), false);
+    bindFields();
+}
 
-    for (const Command& c : kCommands) control<QPushButton>(c.name).setToolTip(qs(c.tip));
+void CodeNameDialog::bindFields()
+{
+
+    for (const Command& c : kCommands) controls_.get<QPushButton>(c.name).setToolTip(qs(c.tip));
     ConnectClick(controls_, "SCmd_Before", *this, [this] { SCmd_Before_Click(); });
     ConnectClick(controls_, "SCmd_Next", *this, [this] { SCmd_Next_Click(); });
     ConnectClick(controls_, "SCmd_Confirm", *this, [this] { SCmd_Confirm_Click(); });
     ConnectClick(controls_, "SCmd_Cancel", *this, [this] { SCmd_Cancel_Click(); });
     for (const MasterField& f : spec_.dialog.fields)
-        if (f.required) control<QLabel>(std::string("lblRequired_") + f.box).setStyleSheet("color: red");
+        if (f.required) controls_.get<QLabel>(std::string("lblRequired_") + f.box).setStyleSheet("color: red");
 
     for (std::size_t i = 0; i < spec_.dialog.fields.size(); ++i) {
         const MasterField& f = spec_.dialog.fields[i];
+        FieldWidgets& w = widgets_.emplace_back();
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Password: {
-                auto& box = control<QLineEdit>(f.box);
+                auto& box = *(w.box = &controls_.get<QLineEdit>(f.box));
                 if (const std::size_t bytes = record_.bytes(f.property); bytes > 0)
                     box.setValidator(new ByteLimit(bytes, &box));
                 if (f.kind == FieldKind::Password) box.setEchoMode(QLineEdit::Password);
@@ -196,23 +202,37 @@ void CodeNameDialog::buildFields()
                 break;
             }
             case FieldKind::FlagList: {
-                auto& combo = control<QComboBox>(f.box);
+                auto& combo = *(w.list = &controls_.get<QComboBox>(f.box));
                 combo.addItem(QString());
                 for (const std::string& item : itemsOf(f.items)) combo.addItem(qs(item));
                 connect(&combo, &QComboBox::currentIndexChanged, this, [this] { SetConfirmState(); });
                 break;
             }
             case FieldKind::Choice:
-                connect(&control<QRadioButton>(f.box), &QRadioButton::toggled, this, [this] { SetConfirmState(); });
+                w.first = &controls_.get<QRadioButton>(f.box);
+                w.second = &controls_.get<QRadioButton>(f.box2);
+                connect(w.first, &QRadioButton::toggled, this, [this] { SetConfirmState(); });
                 break;
         }
     }
 }
 
+QWidget& CodeNameDialog::FieldWidgets::input() const
+{
+    if (box) return *box;
+    if (list) return *list;
+    return *first;
+}
+
+const CodeNameDialog::FieldWidgets& CodeNameDialog::widgets(const MasterField& f) const
+{
+    return widgets_.at(static_cast<std::size_t>(&f - spec_.dialog.fields.data()));
+}
+
 QLineEdit& CodeNameDialog::box(std::string_view property) const
 {
     for (const MasterField& f : spec_.dialog.fields)
-        if (property == f.property) return control<QLineEdit>(f.box);
+        if (property == f.property && widgets(f).box) return *widgets(f).box;
     throw std::logic_error("dialog " + objectName().toStdString() + ": no field for " + std::string(property));
 }
 
@@ -234,14 +254,14 @@ std::string CodeNameDialog::fieldValue(const MasterField& f) const
     switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::Password: {
-            const std::string text = control<QLineEdit>(f.box).text().toStdString();
+            const std::string text = widgets(f).box->text().toStdString();
             return f.trim ? Trim(text) : text;
         }
         case FieldKind::FlagList:
-            return values::ComboCode(control<QComboBox>(f.box).currentText().toStdString());
+            return values::ComboCode(widgets(f).list->currentText().toStdString());
         case FieldKind::Choice: {
             const std::vector<std::string> items = itemsOf(f.items);
-            return values::ComboCode(items.at(control<QRadioButton>(f.box).isChecked() ? 0 : 1));
+            return values::ComboCode(items.at(widgets(f).first->isChecked() ? 0 : 1));
         }
     }
     return {};
@@ -249,7 +269,7 @@ std::string CodeNameDialog::fieldValue(const MasterField& f) const
 
 void CodeNameDialog::lockKey(bool locked)
 {
-    if (const MasterField* k = keyField()) control<QLineEdit>(k->box).setEnabled(!locked);
+    if (const MasterField* k = keyField()) widgets(*k).box->setEnabled(!locked);
 }
 
 void CodeNameDialog::fillFromRow()
@@ -261,17 +281,17 @@ void CodeNameDialog::fillFromRow()
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Password:
-                control<QLineEdit>(f.box).setText(qs(cellOf(f)));
+                widgets(f).box->setText(qs(cellOf(f)));
                 break;
             case FieldKind::FlagList:
-                FindComboItem(control<QComboBox>(f.box), cellOf(f), true);
+                FindComboItem(*widgets(f).list, cellOf(f), true);
                 break;
             case FieldKind::Choice: {
                 // The first option only for a row that shows its word; any
                 // other stored value (and a blank row) shows the second.
                 const std::vector<std::string> items = itemsOf(f.items);
                 const bool first = cellOf(f) == values::ComboName(items.at(0));
-                control<QRadioButton>(first ? f.box : f.box2).setChecked(true);
+                (first ? widgets(f).first : widgets(f).second)->setChecked(true);
                 break;
             }
         }
@@ -290,13 +310,13 @@ void CodeNameDialog::clearFields()
         switch (f.kind) {
             case FieldKind::Text:
             case FieldKind::Password:
-                control<QLineEdit>(f.box).clear();
+                widgets(f).box->clear();
                 break;
             case FieldKind::FlagList:
-                control<QComboBox>(f.box).setCurrentIndex(0);
+                widgets(f).list->setCurrentIndex(0);
                 break;
             case FieldKind::Choice:
-                control<QRadioButton>(f.box).setChecked(true);
+                widgets(f).first->setChecked(true);
                 break;
         }
     }
@@ -311,7 +331,7 @@ bool CodeNameDialog::IsDataChanged() const
             case FieldKind::Text:
             case FieldKind::Password:
                 // Untrimmed: a trailing blank typed counts as a change.
-                if (control<QLineEdit>(f.box).text().toStdString() != cellOf(f)) return true;
+                if (widgets(f).box->text().toStdString() != cellOf(f)) return true;
                 break;
             case FieldKind::FlagList:
                 if (fieldValue(f) != cellOf(f)) return true;
@@ -331,18 +351,18 @@ bool CodeNameDialog::IsDataChanged() const
 void CodeNameDialog::SetConfirmState()
 {
     if (filling_) return;
-    control<QPushButton>("SCmd_Confirm").setEnabled(IsDataChanged());
+    confirmButton().setEnabled(IsDataChanged());
 }
 
 bool CodeNameDialog::codeCheck(const MasterField& f, CodeCheck check, const char* message)
 {
-    const std::string text = control<QLineEdit>(f.box).text().toStdString();
+    const std::string text = widgets(f).box->text().toStdString();
     const bool number = check == CodeCheck::Number || check == CodeCheck::NumberWarned;
     const bool ok = check == CodeCheck::None || (number && plainDigits(Trim(text))) ||
                     (check == CodeCheck::SingleByte && values::IsSingleByte(text));
     if (ok) return true;
     frame::WarningBox(message ? message : number ? kDigitsOnly : kSingleByteOnly);
-    if (auto& box = control<QLineEdit>(f.box); box.isEnabled()) box.setFocus();
+    if (QLineEdit& box = *widgets(f).box; box.isEnabled()) box.setFocus();
     return check == CodeCheck::NumberWarned;
 }
 
@@ -350,7 +370,7 @@ bool CodeNameDialog::checkFields()
 {
     for (const MasterField& f : spec_.dialog.fields) {
         const bool text = f.kind == FieldKind::Text || f.kind == FieldKind::Password;
-        QWidget& w = *controls_.find(f.box);
+        QWidget& w = widgets(f).input();
         if (f.required && (text ? Trim(WidgetText(&w)).empty() : fieldValue(f).empty())) {
             frame::ErrorBox(kRequired);
             if (w.isEnabled()) w.setFocus();
@@ -390,7 +410,7 @@ CodeNameDialog::SaveOutcome CodeNameDialog::write()
         else if (gone)
             frame::ErrorBox(kRecordGone);
         record.clearItemExist();
-        if (k && control<QLineEdit>(k->box).isEnabled()) control<QLineEdit>(k->box).setFocus();
+        if (k && widgets(*k).box->isEnabled()) widgets(*k).box->setFocus();
         return SaveOutcome::RecordRefused;
     }
     if (saved_) saved_();
@@ -400,11 +420,11 @@ CodeNameDialog::SaveOutcome CodeNameDialog::write()
         g.setRows(g.rows() + 1);
         g.setRow(g.rows() - 1);
         clearFields();
-        if (const MasterField* k = keyField(); k && control<QLineEdit>(k->box).isEnabled())
-            control<QLineEdit>(k->box).setFocus();
+        if (const MasterField* k = keyField(); k && widgets(*k).box->isEnabled())
+            widgets(*k).box->setFocus();
     }
-    control<QPushButton>("SCmd_Before").setEnabled(current() > 1);
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
+    beforeButton().setEnabled(current() > 1);
+    confirmButton().setEnabled(false);
     return SaveOutcome::Saved;
 }
 
@@ -427,14 +447,14 @@ void CodeNameDialog::writeRow()
                     g.setCell(r, f.column, std::string(platform::vb::Len(fieldValue(f)), '*'));
                 break;
             case FieldKind::FlagList: {
-                const std::string text = control<QComboBox>(f.box).currentText().toStdString();
+                const std::string text = widgets(f).list->currentText().toStdString();
                 g.setCell(r, f.column, values::ComboCode(text));
                 if (f.textColumn >= 0) g.setCell(r, f.textColumn, values::ComboName(text));
                 break;
             }
             case FieldKind::Choice: {
                 const std::vector<std::string> items = itemsOf(f.items);
-                g.setCell(r, f.column, values::ComboName(items.at(control<QRadioButton>(f.box).isChecked() ? 0 : 1)));
+                g.setCell(r, f.column, values::ComboName(items.at(widgets(f).first->isChecked() ? 0 : 1)));
                 break;
             }
         }
@@ -445,13 +465,13 @@ void CodeNameDialog::focusAfterMove()
 {
     const auto& fields = spec_.dialog.fields;
     const MasterField* k = keyField();
-    QLineEdit* key = k ? &control<QLineEdit>(k->box) : nullptr;
+    QLineEdit* key = k ? widgets(*k).box : nullptr;
     if (onNewRow() && key && key->isEnabled()) {
         key->setFocus();
         return;
     }
     if (fields.size() < 2) return;
-    QWidget& next = *controls_.find(fields[1].box);
+    QWidget& next = widgets(fields[1]).input();
     if (!next.isEnabled()) return;
     next.setFocus();
     if (auto* box = qobject_cast<QLineEdit*>(&next)) box->selectAll();
@@ -461,9 +481,9 @@ bool CodeNameDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && !closing()) {
         for (const MasterField& f : spec_.dialog.fields) {
-            if (watched != controls_.find(f.box)) continue;
+            if (watched != widgets(f).box) continue;
             // An empty box is left to the required check of the save.
-            if (!WidgetText(controls_.find(f.box)).empty()) codeCheck(f, f.onLeave, nullptr);
+            if (!WidgetText(widgets(f).box).empty()) codeCheck(f, f.onLeave, nullptr);
             break;
         }
     }

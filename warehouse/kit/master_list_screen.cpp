@@ -143,14 +143,17 @@ MasterListScreen::MasterListScreen(const MasterSpec& spec, const ScreenContext& 
     font.setPointSizeF(spec.fontPoints);
     setFont(font);
     buildControls(rows_);
-    auto& grid = control<ui::FlexGrid>("vsFG");
+    auto& grid = *(list_ = &controls().get<ui::FlexGrid>("vsFG"));
     setGrid(&grid);
+    modify_ = &controls().get<QPushButton>("SCmd_Modify");
+    del_ = &controls().get<QPushButton>("SCmd_Del");
+    if (prints(spec)) print_ = &controls().get<QPushButton>("SCmd_Print");
     for (const Command& c : kCommands)
         if (controls().find(c.name)) bindHandler(c.name, [this, run = c.run] { (this->*run)(); });
     connect(&grid, &ui::FlexGrid::dblClick, this, &MasterListScreen::SCmd_Modify_Click);
     for (const MasterFilterField& f : spec.filter) {
-        filterBoxes_.push_back(f.kind == FilterKind::Text ? &control<QLineEdit>(f.box) : nullptr);
-        filterLists_.push_back(f.kind == FilterKind::CodeList ? &control<QComboBox>(f.box) : nullptr);
+        filterBoxes_.push_back(f.kind == FilterKind::Text ? &controls().get<QLineEdit>(f.box) : nullptr);
+        filterLists_.push_back(f.kind == FilterKind::CodeList ? &controls().get<QComboBox>(f.box) : nullptr);
     }
     if (!spec.filter.empty()) bindHandler("Cmd_Search", [this] { Cmd_Search_Click(); });
     FormLayout(*this);
@@ -163,7 +166,7 @@ MasterListScreen::~MasterListScreen() = default;
 
 platform::ui::FlexGrid& MasterListScreen::vsFG() const
 {
-    return control<ui::FlexGrid>("vsFG");
+    return *list_;
 }
 
 MasterRecordPort& MasterListScreen::record()
@@ -263,8 +266,8 @@ void MasterListScreen::listRows()
 void MasterListScreen::setRowCommands()
 {
     const bool rows = vsFG().rows() > 1;
-    control<QPushButton>("SCmd_Modify").setEnabled(rows);
-    control<QPushButton>("SCmd_Del").setEnabled(rows);
+    modify_->setEnabled(rows);
+    del_->setEnabled(rows);
 }
 
 void MasterListScreen::renumber()
@@ -273,9 +276,9 @@ void MasterListScreen::renumber()
     for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, 0, std::to_string(r));
 }
 
-void MasterListScreen::markButton(const char* name)
+void MasterListScreen::markButton(QPushButton& button)
 {
-    control<QPushButton>(name).setStyleSheet(kUsedButtonStyle);
+    button.setStyleSheet(kUsedButtonStyle);
 }
 
 void MasterListScreen::runDialog(EditMode mode)
@@ -295,7 +298,7 @@ void MasterListScreen::runDialog(EditMode mode)
         renumber();
         setRowCommands();
     });
-    setStepButtons(dialog.control<QPushButton>("SCmd_Before"), dialog.control<QPushButton>("SCmd_Next"), mode);
+    setStepButtons(dialog.beforeButton(), dialog.nextButton(), mode);
     dialog_ = &dialog;
     ShowModalCentered(dialog, -1);
     dialog_ = nullptr;
@@ -332,14 +335,14 @@ void MasterListScreen::SCmd_Modify_Click()
     if (vsFG().rows() < 2) return;
     if (vsFG().row() < 1) vsFG().setRow(1);
     runDialog(EditMode::Modify);
-    markButton("SCmd_Modify");
+    markButton(*modify_);
 }
 
 void MasterListScreen::SCmd_Del_Click()
 {
     struct Mark {
         MasterListScreen& s;
-        ~Mark() { s.markButton("SCmd_Del"); }
+        ~Mark() { s.markButton(*s.del_); }
     } mark{*this};
     ui::FlexGrid& g = vsFG();
     if (g.rows() < 2) return;
@@ -398,7 +401,7 @@ void MasterListScreen::SCmd_Print_Click()
     const frame::Program& p = frame::program();
     const std::string name =
         frame::ReadSetting("Format", spec_.formatKey, frame::kTextMode, p.paths.settingsFile).text();
-    auto& print = control<QPushButton>("SCmd_Print");
+    QPushButton& print = *print_;
     print.setEnabled(false);
     const frame::PrintEngine& engine = frame::printEngine();
     if (!formatFileName(name)) {

@@ -15,8 +15,12 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QWidget;
 
 namespace kit {
 
@@ -53,7 +57,18 @@ protected:
     SaveOutcome write() override;
 
 private:
+    // The widgets of one field, bound once when the dialog is built.
+    struct FieldWidgets {
+        QLineEdit* box = nullptr;        // a text or password field
+        QComboBox* list = nullptr;       // a flag list
+        QRadioButton* first = nullptr;   // a choice: its first option
+        QRadioButton* second = nullptr;  // and its second
+        QWidget& input() const;          // the one that takes the focus
+    };
+
     void buildFields();
+    void bindFields();
+    const FieldWidgets& widgets(const MasterField& f) const;
     void fillFromRow();
     void clearFields();
     void lockKey(bool locked);
@@ -71,6 +86,7 @@ private:
     std::deque<std::string> texts_;  // names and captions the control rows point at
     std::vector<ControlSpec> rows_;
     ControlMap controls_;
+    std::vector<FieldWidgets> widgets_;  // per field, in the spec's order
     std::vector<bool> touched_;  // per field: a password typed since the row was filled
     bool filling_ = false;
 };

@@ -65,7 +65,7 @@ private:
     void runDialog(EditMode mode);
     void setStepButtons(QPushButton& before, QPushButton& next, EditMode mode);
     std::string printRecord(int row) const;
-    void markButton(const char* name);
+    void markButton(QPushButton& button);
 
     const MasterSpec& spec_;
     std::vector<ControlSpec> rows_;
@@ -76,6 +76,12 @@ private:
     // of the two a field).
     std::vector<QLineEdit*> filterBoxes_;
     std::vector<QComboBox*> filterLists_;
+    // The list and the commands the handlers change, bound once (print:
+    // null for a list without a format).
+    platform::ui::FlexGrid* list_ = nullptr;
+    QPushButton* modify_ = nullptr;
+    QPushButton* del_ = nullptr;
+    QPushButton* print_ = nullptr;
 };
 
 }  // namespace kit

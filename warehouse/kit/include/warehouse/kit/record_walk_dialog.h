@@ -34,6 +34,10 @@ public:
 
     EditMode mode() const { return mode_; }
     bool checkFailed() const { return checkFailed_; }
+    // The walk's commands, once bindWalk has bound them.
+    QPushButton& beforeButton() const { return *before_; }
+    QPushButton& nextButton() const { return *next_; }
+    QPushButton& confirmButton() const { return *confirm_; }
 
 protected:
     // grid is the list's; the list has made its current row the one to
