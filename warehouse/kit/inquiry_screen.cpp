@@ -115,16 +115,16 @@ InquiryScreen::InquiryScreen(const char* formName, const char* caption, const Sc
 
 void InquiryScreen::bindPaging()
 {
-    auto& box = control<QLineEdit>(paging_.pageBox);
-    control<QLabel>(paging_.totalLabel);
-    control<QPushButton>(paging_.search);
+    auto& box = *(pageBox_ = &controls().get<QLineEdit>(paging_.pageBox));
+    totalLabel_ = &controls().get<QLabel>(paging_.totalLabel);
+    search_ = &controls().get<QPushButton>(paging_.search);
     box.setText(qs(paging::PageText(1)));
     box.installEventFilter(this);
 }
 
 InquiryScreen::Page InquiryScreen::readPage()
 {
-    auto& box = control<QLineEdit>(paging_.pageBox);
+    QLineEdit& box = *pageBox_;
     const double typed = std::clamp(platform::vb::Val(box.text().toStdString()), -1e15, 1e15);
     const auto asked = static_cast<std::int64_t>(paging_.pageRounded ? std::nearbyint(typed) : typed);
     // Only the asked page's rows are read, with the listing's count; a page
@@ -138,19 +138,19 @@ InquiryScreen::Page InquiryScreen::readPage()
     }
     if (read.rows < 0) read.total = -1;
     const int pages = paging::PageCount(read.total);
-    control<QLabel>(paging_.totalLabel).setText(qs(paging::TotalPageText(pages)));
+    totalLabel_->setText(qs(paging::TotalPageText(pages)));
     box.setText(qs(paging::PageText(paging::ClampPage(page, pages))));
     return read;
 }
 
 QPushButton& InquiryScreen::searchButton() const
 {
-    return control<QPushButton>(paging_.search);
+    return *search_;
 }
 
 bool InquiryScreen::pageBoxValid()
 {
-    auto& box = control<QLineEdit>(paging_.pageBox);
+    QLineEdit& box = *pageBox_;
     if (platform::vb::IsNumeric(box.text().toStdString())) return true;
     frame::WarningBox(kDigitsOnly);
     box.setFocus();
@@ -160,8 +160,8 @@ bool InquiryScreen::pageBoxValid()
 bool InquiryScreen::enterKey(QWidget* focus)
 {
     // Paging is typing the page and Enter.
-    if (!focus || focus != controls().find(paging_.pageBox)) return GridScreen::enterKey(focus);
-    if (pageBoxValid() && control<QPushButton>(paging_.search).isEnabled()) search();
+    if (!focus || focus != pageBox_) return GridScreen::enterKey(focus);
+    if (pageBoxValid() && search_->isEnabled()) search();
     return true;
 }
 
@@ -172,12 +172,12 @@ bool InquiryScreen::leavesThePageForAnotherControl(Qt::FocusReason why) const
     // checks it itself: either would show the same warning a second time.
     const QWidget* now = QApplication::focusWidget();
     return now && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
-           now != controls().find(paging_.search);
+           now != search_;
 }
 
 bool InquiryScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != controls().find(paging_.pageBox)) return GridScreen::eventFilter(watched, event);
+    if (watched != pageBox_) return GridScreen::eventFilter(watched, event);
     auto* box = static_cast<QLineEdit*>(watched);
     if (event->type() == QEvent::FocusIn) {
         QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <stdexcept>
 
 namespace kit {
 
@@ -43,28 +44,31 @@ OrderScreen::OrderScreen(const char* formName, const char* caption, const Screen
 
 OrderScreen::~OrderScreen() = default;
 
-QPushButton& OrderScreen::button(const char* name) const
-{
-    return control<QPushButton>(name);
-}
-
 void OrderScreen::markLineChanged(int row)
 {
     lines_->MarkRowChanged(row);
-    button(names_.save).setEnabled(true);
+    bound_.save->setEnabled(true);
 }
 
 void OrderScreen::bindOrder(CellEditors::Hooks hooks)
 {
-    FlexGrid& g = control<FlexGrid>(names_.grid);
+    const ControlMap& c = controls();
+    bound_ = {.save = &c.get<QPushButton>(names_.save),
+              .deleteLines = &c.get<QPushButton>(names_.deleteLines),
+              .deleteOrder = &c.get<QPushButton>(names_.deleteOrder),
+              .search = names_.search ? &c.get<QPushButton>(names_.search) : nullptr,
+              .status = &c.get<QLabel>(names_.statusLabel),
+              .warehouses = names_.warehouses ? &c.get<QComboBox>(names_.warehouses) : nullptr,
+              .orderButtons = {}};
+    for (const char* b : names_.orderButtons) bound_.orderButtons.push_back(&c.get<QPushButton>(b));
+    FlexGrid& g = c.get<FlexGrid>(names_.grid);
     setGrid(&g);
     lines_ = std::make_unique<OrderGrid>(g, spec_);
     editors_ = std::make_unique<CellEditors>(g, std::move(hooks));
     order_ =
-        new OrderCombo(control<QComboBox>(names_.orderBox), [this](const std::string& typed) { orderTyped(typed); });
-    orderDate_ = &control<DatePicker>(names_.orderDate);
-    control<QLabel>(names_.statusLabel);
-    setUnsavedGuard(&button(names_.save), [this] { return saveOrder(); });
+        new OrderCombo(c.get<QComboBox>(names_.orderBox), [this](const std::string& typed) { orderTyped(typed); });
+    orderDate_ = &c.get<DatePicker>(names_.orderDate);
+    setUnsavedGuard(bound_.save, [this] { return saveOrder(); });
     connect(&g, &FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Space) OpenCurrentCell();
     });
@@ -108,8 +112,8 @@ ui::TypeAheadCombo& OrderScreen::buildLineEditors(const char* stockBox, CodeLook
 {
     orderDate_->setChecked(true);
     orderDate_->tick()->hide();
-    control<QLabel>(names_.statusLabel).setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
-    auto* stock = stockBox_ = &control<QComboBox>(stockBox);
+    bound_.status->setStyleSheet("color: red; font-weight: bold; font-size: 11.25pt;");
+    auto* stock = stockBox_ = &controls().get<QComboBox>(stockBox);
     connect(order_->box().lineEdit(), &QLineEdit::textEdited, this, [stock] { stock->setCurrentIndex(0); });
 
     auto& list = editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", ChangeRule::Typed);
@@ -143,7 +147,7 @@ void OrderScreen::offerCodes(const std::string& typed)
 
 void OrderScreen::buildKindChoice(const char* kindBox, std::function<void(std::size_t kind)> chosen)
 {
-    auto* kind = kindBox_ = &control<QComboBox>(kindBox);
+    auto* kind = kindBox_ = &controls().get<QComboBox>(kindBox);
     kind->addItems({"0:部品", "1:半製品", "2:製品"});
     connect(kind, &QComboBox::currentIndexChanged, this,
             [chosen](int i) { chosen(static_cast<std::size_t>(std::clamp(i, 0, 2))); });
@@ -270,7 +274,7 @@ const std::string& OrderScreen::LoadedOrderNo() const
 
 void OrderScreen::firstShown()
 {
-    if (names_.warehouses) FillWarehouseFilter(control<QComboBox>(names_.warehouses));
+    if (bound_.warehouses) FillWarehouseFilter(*bound_.warehouses);
     LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }
@@ -319,7 +323,7 @@ void OrderScreen::orderTyped(const std::string& typed)
     DatePicker* date = orderDate_;
     const bool newOrder = date->isEnabled();
     const bool listed = box.findText(qs(typed), Qt::MatchExactly) >= 0;
-    const bool unsaved = button(names_.save).isEnabled();
+    const bool unsaved = bound_.save->isEnabled();
     if (unsaved && newOrder && !listed) {
         order_->setLoaded(typed);
         grid()->setFocus();
@@ -356,10 +360,10 @@ void OrderScreen::LoadOrder(const std::string& orderNo)
     for (int r = 1; r < g.rows(); ++r) lines_->ShowStatus(r);
     lines_->AppendNewEntryRow();
     const bool stored = g.rows() > 2;
-    button(names_.deleteOrder).setEnabled(true);
-    button(names_.save).setEnabled(false);
-    button(names_.deleteLines).setEnabled(stored);
-    control<QLabel>(names_.statusLabel).setText(stored ? kChangedOrder : kNewOrder);
+    bound_.deleteOrder->setEnabled(true);
+    bound_.save->setEnabled(false);
+    bound_.deleteLines->setEnabled(stored);
+    bound_.status->setText(stored ? kChangedOrder : kNewOrder);
     orderDate_->setEnabled(!stored);
     order_->setLoaded(orderNo);
     g.setCurrentIndex(g.gridModel().index(0, spec_.codeCol));
@@ -378,7 +382,7 @@ void OrderScreen::UpdateDeleteButton()
     bool any = false;
     for (int r : grid()->selectedRows())
         any = any || (!lines_->IsNewEntryRow(r) && StatusNumber(grid()->textMatrix(r, spec_.statusCol)) == 0);
-    button(names_.deleteLines).setEnabled(any);
+    bound_.deleteLines->setEnabled(any);
 }
 
 void OrderScreen::searchOrder(QPushButton& search, const QComboBox& stockBox, int stockCol)
@@ -422,12 +426,14 @@ OrderScreen::OrderTexts InstructionTexts(const char* saveFailed)
 
 void OrderScreen::searchOrder()
 {
-    searchOrder(button(names_.search), control<QComboBox>(names_.warehouses), spec_.stockCol);
+    if (!bound_.search || !bound_.warehouses)
+        throw std::logic_error(objectName().toStdString() + ": a search needs its button and warehouse filter");
+    searchOrder(*bound_.search, *bound_.warehouses, spec_.stockCol);
 }
 
 void OrderScreen::afterReload()
 {
-    if (names_.warehouses) filterByWarehouse(control<QComboBox>(names_.warehouses), spec_.stockCol);
+    if (bound_.warehouses) filterByWarehouse(*bound_.warehouses, spec_.stockCol);
 }
 
 void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
@@ -479,7 +485,7 @@ bool OrderScreen::saveOrder()
         // Nothing can be written without an order number; the marks go as
         // the save ends.
         for (int r = 1; r < g.rows() - 1; ++r) SetRowState(g, r, GridRowState::Unchanged);
-        button(names_.save).setEnabled(false);
+        bound_.save->setEnabled(false);
         return true;
     }
     beforeSave();
@@ -493,7 +499,7 @@ bool OrderScreen::saveOrder()
                              .takenTail = texts_.lineTaken};
     if (!SettleOutcome(walk.outcome, line, boxes, [this] { reloadShown(); })) return false;
     reloadShown();
-    button(names_.save).setEnabled(false);
+    bound_.save->setEnabled(false);
     return true;
 }
 
@@ -528,8 +534,8 @@ void OrderScreen::deleteLines()
     lines_->NumberShownLines();
     g.setCurrentIndex(g.gridModel().index(lines_->NewEntryRow() - 1, spec_.codeCol));
     g.setFocus();
-    button(names_.deleteLines).setEnabled(false);
-    button(names_.save).setEnabled(true);
+    bound_.deleteLines->setEnabled(false);
+    bound_.save->setEnabled(true);
 }
 
 void OrderScreen::deleteOrder()
@@ -543,8 +549,8 @@ void OrderScreen::deleteOrder()
     InitOrderCombo();
     order_->setReady(true);
     order_->box().setCurrentIndex(-1);
-    for (const char* b : {names_.save, names_.deleteOrder, names_.deleteLines}) button(b).setEnabled(false);
-    for (const char* b : names_.orderButtons) button(b).setEnabled(false);
+    for (QPushButton* b : {bound_.save, bound_.deleteOrder, bound_.deleteLines}) b->setEnabled(false);
+    for (QPushButton* b : bound_.orderButtons) b->setEnabled(false);
 }
 
 }  // namespace kit

@@ -11,6 +11,10 @@
 #include <functional>
 #include <string>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace kit {
 
 // The amount of a row as the inquiry screens show it: "#,###,###,##0".
@@ -105,6 +109,10 @@ private:
     bool leavesThePageForAnotherControl(Qt::FocusReason why) const;
 
     PageControls paging_;
+    // The paging controls, bound by bindPaging.
+    QLineEdit* pageBox_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QPushButton* search_ = nullptr;
 };
 
 }  // namespace kit

@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
+class QPushButton;
+
 namespace platform::ui {
 class TypeAheadCombo;
 }  // namespace platform::ui
@@ -244,10 +248,22 @@ private:
     // look-up that finds none leaves the list as it was.
     void offerCodes(const std::string& typed);
     void reloadShown();
-    QPushButton& button(const char* name) const;
+
+    // The controls the names name, bound by bindOrder (warehouses and
+    // search: null where the screen has none).
+    struct Bound {
+        QPushButton* save = nullptr;
+        QPushButton* deleteLines = nullptr;
+        QPushButton* deleteOrder = nullptr;
+        QPushButton* search = nullptr;
+        QLabel* status = nullptr;
+        QComboBox* warehouses = nullptr;
+        std::vector<QPushButton*> orderButtons;
+    };
 
     const OrderGridSpec& spec_;
     OrderControls names_;
+    Bound bound_;
     OrderTexts texts_;
     std::unique_ptr<OrderGrid> lines_;
     std::unique_ptr<CellEditors> editors_;
