@@ -6,8 +6,8 @@
 
 #include "platform/testing.h"
 #include "platform/text.h"
-#include "warehouse/closing/frm_dayprocess.h"
-#include "warehouse/closing/frm_monthly.h"
+#include "warehouse/closing/screens/frm_dayprocess.h"
+#include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/closing/monthly.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"

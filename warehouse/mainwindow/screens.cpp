@@ -1,9 +1,9 @@
 #include "warehouse/mainwindow/screens.h"
 
-#include "warehouse/closing/frm_dayprocess.h"
-#include "warehouse/closing/frm_dayrepo.h"
-#include "warehouse/closing/frm_historyindex.h"
-#include "warehouse/closing/frm_monthly.h"
+#include "warehouse/closing/screens/frm_dayprocess.h"
+#include "warehouse/closing/screens/frm_dayrepo.h"
+#include "warehouse/closing/screens/frm_historyindex.h"
+#include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_iplan.h"

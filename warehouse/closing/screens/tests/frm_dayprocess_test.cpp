@@ -4,7 +4,7 @@
 // tables keep only the open lines, OALLOWANCECASE is "0" and the backup
 // reads back; switches "1" and "2" as the rows show them; a refused upload
 // runs no history copy and no clean-up; the busy state ends on every path.
-#include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/closing/screens/frm_dayprocess.h"
 
 #include "../../goodslines/tests/label_recorder.h"
 #include "exchange_fixture.h"

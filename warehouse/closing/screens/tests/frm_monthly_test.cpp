@@ -2,7 +2,7 @@
 // closing day, a start that closes every listed supplier in order or stops
 // at a refused one, the checks before a start, and the screen closed out
 // after it.
-#include "warehouse/closing/frm_monthly.h"
+#include "warehouse/closing/screens/frm_monthly.h"
 
 #include "record_fixture.h"
 #include "screen_fixture.h"

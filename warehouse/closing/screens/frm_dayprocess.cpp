@@ -1,4 +1,4 @@
-#include "warehouse/closing/frm_dayprocess.h"
+#include "warehouse/closing/screens/frm_dayprocess.h"
 
 #include "platform/text.h"
 #include "warehouse/closing/day_close_steps.h"

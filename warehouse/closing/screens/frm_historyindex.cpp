@@ -1,4 +1,4 @@
-#include "warehouse/closing/frm_historyindex.h"
+#include "warehouse/closing/screens/frm_historyindex.h"
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"

@@ -3,7 +3,7 @@
 // (and destination), the warehouse chosen from its list or typed with
 // Enter, and the print through the recording stand-in engine, its records
 // read back byte for byte.
-#include "warehouse/closing/frm_dayrepo.h"
+#include "warehouse/closing/screens/frm_dayrepo.h"
 
 #include "record_fixture.h"
 #include "screen_fixture.h"

@@ -1,4 +1,4 @@
-#include "warehouse/closing/frm_dayrepo.h"
+#include "warehouse/closing/screens/frm_dayrepo.h"
 
 #include "platform/ui/flex_grid.h"
 #include "warehouse/frame/messages.h"

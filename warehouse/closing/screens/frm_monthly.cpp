@@ -1,4 +1,4 @@
-#include "warehouse/closing/frm_monthly.h"
+#include "warehouse/closing/screens/frm_monthly.h"
 
 #include "platform/ui/flex_grid.h"
 #include "warehouse/closing/monthly.h"

@@ -3,7 +3,7 @@
 // the goods filters by the work kind, paging, a search finding nothing
 // the list print through the recording stand-in engine and the page
 // saved as CSV.
-#include "warehouse/closing/frm_historyindex.h"
+#include "warehouse/closing/screens/frm_historyindex.h"
 
 #include "record_fixture.h"
 #include "screen_fixture.h"
