@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/controls.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse_db.h"
 
 #include <QApplication>

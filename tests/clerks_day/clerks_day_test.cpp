@@ -19,7 +19,7 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/stock/frm_cellmove.h"

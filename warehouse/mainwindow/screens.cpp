@@ -11,7 +11,7 @@
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_osearch.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/mainwindow/frm_sys.h"

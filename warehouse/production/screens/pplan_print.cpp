@@ -3,16 +3,17 @@
 // in the current row, one job per label with the stop button.
 #include "pplan_print.h"
 
-#include "pplan_tables.h"
 #include "platform/vb.h"
+#include "pplan_tables.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/label_run.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/kit/result_rows.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/order_labels.h"
 #include "warehouse/production/produce.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/values/text.h"
 
 #include <QPushButton>
@@ -26,8 +27,8 @@ namespace pplan {
 std::string ListRecord(const kit::ResultRow& r)
 {
     return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
-                         r.field(8), r.field(9), r.field(10), r.field(11) == "1" ? "処理済" : "未処理", r.field(12),
-                         values::FormatQtyText(r.field(13), 1, values::kPartsQty), r.field(14)});
+                             r.field(8), r.field(9), r.field(10), r.field(11) == "1" ? "処理済" : "未処理", r.field(12),
+                             values::FormatQtyText(r.field(13), 1, values::kPartsQty), r.field(14)});
 }
 
 std::string ListHead(const kit::ResultRow& first)
@@ -51,26 +52,6 @@ double AddToFootSum(double sum, double quantity)
 std::string LabelRecord(const kit::ResultRow& r)
 {
     return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
-}
-
-OrderLabelRows::OrderLabelRows() : RecordBase("Cls_produce") {}
-
-std::int32_t OrderLabelRows::List(const std::string& orderNo)
-{
-    return guarded("GetLabelList", [&] {
-        records::Filters where;
-        where.add(orderNo, "p.orderno = ?");
-        return toResultFile(
-            "SELECT count(*), p.orderno, p.product_code, coalesce(g.name, s.name, ''), p.lotno, " +
-                frame::forms().dateText("p.orderdate") +
-                ", " + frame::forms().numberText("p.denotenum", 3) +
-                " FROM t_product p LEFT JOIN t_goods g ON g.code = p.product_code "
-                "LEFT JOIN t_semigoods s ON s.code = p.product_code WHERE p.status = '0'" +
-                where.sql +
-                " GROUP BY p.orderno, p.product_code, g.name, s.name, p.lotno, p.orderdate, p.denotenum "
-                "ORDER BY p.orderno, p.product_code",
-            where.params);
-    });
 }
 
 }  // namespace pplan

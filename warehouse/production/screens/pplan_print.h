@@ -3,8 +3,6 @@
 // order lines, and the label rows' query.
 #pragma once
 
-#include "warehouse/records/record.h"
-
 #include <cstdint>
 #include <string>
 
@@ -26,15 +24,5 @@ double AddToFootSum(double sum, double quantity);
 // A label row as its record: seven quoted fields.
 std::string LabelRecord(const kit::ResultRow& row);
 
-// The open order lines grouped for labels, of every product table, so that
-// a semi-finished product prints with its name too; the quantity as one
-// text on either database.
-class OrderLabelRows : public records::RecordBase {
-public:
-    OrderLabelRows();
-    // The groups (of one order when orderNo is not empty) into the result
-    // file: their count, -1 when the query failed.
-    std::int32_t List(const std::string& orderNo);
-};
 
 }  // namespace production::pplan

@@ -10,7 +10,7 @@
 #include "platform/ui/message.h"
 #include "printengine/engine/tests/label_objects.h"
 #include "symbol_testing.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 
 #include <cstdio>
 #include <filesystem>

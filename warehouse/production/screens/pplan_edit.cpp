@@ -8,7 +8,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/result_rows.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/production/produce.h"
 #include "warehouse/values/code_table.h"
 #include "warehouse/values/text.h"

@@ -1,7 +1,7 @@
 // The production order screen's window: its controls, the grid's columns
 // for either kind of product, the search and the loading of the grid, the
 // head rows, the marks of changed and new rows and the input row.
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 
 #include "pplan_tables.h"
 #include "platform/ui/type_ahead_combo.h"

@@ -7,7 +7,7 @@
 
 #include "platform/ui/message.h"
 #include "platform/ui/type_ahead_combo.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 
 #include <QApplication>
 #include <filesystem>

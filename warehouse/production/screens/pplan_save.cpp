@@ -8,7 +8,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/goodsout/fact_lack.h"
 #include "warehouse/kit/grid.h"
-#include "warehouse/production/frm_pplan.h"
+#include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/production/produce.h"
 #include "warehouse/values/text.h"
 
