@@ -3,8 +3,8 @@
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/messages.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/values/files.h"
+#include "warehouse/values/lookups.h"
 
 #include "platform/text.h"
 
@@ -30,7 +30,6 @@ std::string itemText(const QComboBox& combo, int i)
 constexpr int kMaxComboItems = 32767;
 // The item master's list of the warehouses, and the width of the dash
 // entry above them.
-constexpr int kWarehouseList = 4;
 constexpr int kWarehouseDashWidth = 15;
 
 }  // namespace
@@ -131,8 +130,7 @@ std::string ListedEntry(const QComboBox& combo, const std::string& text)
 
 void FillWarehouseFilter(QComboBox& combo)
 {
-    parts::Cls_Item item;
-    FillComboFromResult(combo, item.InitCBData(kWarehouseList), true, true, kWarehouseDashWidth);
+    FillComboFromResult(combo, values::QueryCodeList(values::kStockList), true, true, kWarehouseDashWidth);
 }
 
 std::string FilterCode(const std::string& entry)

@@ -2,7 +2,7 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/vb.h"
-#include "warehouse/stores/stock.h"
+#include "warehouse/values/lookups.h"
 
 namespace kit {
 
@@ -13,9 +13,7 @@ void ShowWarehouseKind(platform::ui::FlexGrid& grid, int row, int stockCol, int 
         grid.setTextMatrix(row, kindCol, "");
         return;
     }
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    const std::string kind = platform::vb::Trim(stock.GetFlag1());
+    const std::string kind = platform::vb::Trim(values::WarehouseKindOf(stockNo));
     if (kind.size() == 1 && kind[0] >= '0' && kind[0] <= '2')
         grid.setTextMatrix(row, kindCol, kKindWords[static_cast<std::size_t>(kind[0] - '0')]);
 }

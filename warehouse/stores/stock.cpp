@@ -2,6 +2,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/values/lookups.h"
 
 #include <array>
 
@@ -44,7 +45,6 @@ constexpr const char* kCompatible =
     "SELECT b.stockno FROM t_stock b JOIN t_stock a ON a.stockno = ? AND a.cellflag = b.cellflag "
     "AND a.fifoflag = b.fifoflag AND a.mixflag = b.mixflag WHERE b.stockno = ? LIMIT 1";
 constexpr const char* kCellFlag = "SELECT cellflag FROM t_stock WHERE stockno = ?";
-constexpr const char* kFlag1 = "SELECT flag1 FROM t_stock WHERE stockno = ?";
 constexpr const char* kFirstOfKind = "SELECT stockno FROM t_stock WHERE flag1 = ? ORDER BY stockno LIMIT 1";
 constexpr const char* kFirstHolding =
     "SELECT stock_no FROM t_detail WHERE item_code = ? ORDER BY stock_no, cellno LIMIT 1";
@@ -248,7 +248,7 @@ std::string Cls_Stock::GetCellFlag()
 
 std::string Cls_Stock::GetFlag1()
 {
-    return guardedText("GetFlag1", [&] { return orZero(firstField(kFlag1, {StockNo})); });
+    return guardedText("GetFlag1", [&] { return orZero(values::WarehouseKindOf(StockNo)); });
 }
 
 std::string Cls_Stock::GetFirstStockByFlag(std::int16_t kind, bool flagOut, const std::string& itemCode)

@@ -102,4 +102,13 @@ std::string UnitCodeOf(const std::string& text)
     return firstField(rows);
 }
 
+std::string WarehouseKindOf(const std::string& stockNo)
+{
+    std::string rows;
+    if (frame::RunSql(frame::program().DbConnection, "SELECT flag1 FROM t_stock WHERE stockno = ?", {stockNo}, rows,
+                      frame::kPlainBuffer) <= 0)
+        return {};
+    return firstField(rows);
+}
+
 }  // namespace values

@@ -41,5 +41,9 @@ extern int CurrentGoodsKind;
 std::int32_t QueryCodeList(int kind);
 bool CodeInItemMasters(const std::string& code);
 std::string UnitCodeOf(const std::string& text);
+// The goods kind of a warehouse (its flag1: "0" parts, "1" semi-finished,
+// "2" finished goods); empty when the warehouse is not there or the look-up
+// failed (the box and the log line are RunSql's).
+std::string WarehouseKindOf(const std::string& stockNo);
 
 }  // namespace values
