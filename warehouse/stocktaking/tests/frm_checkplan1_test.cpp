@@ -371,6 +371,52 @@ TEST_P(CheckPlan, F7ListsTheItemsStockRowsByWarehouseCellAndLotAndHidesThem)
     EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Unchanged);
 }
 
+struct QuestionCase {
+    const char* name;
+    bool newSlip;   // the unsaved lines belong to a slip not yet saved (N1), else to S1
+    Button answer;
+    const char* loaded;   // the slip on screen afterwards
+    const char* savedS1;  // S1's cell of line 1 afterwards
+    int n1Lines;          // N1's lines in t_check afterwards
+    bool stillMarked;
+};
+
+const QuestionCase kQuestions[] = {
+    {"SavedSlipYesSavesAndReadsItAgain", false, Button::Yes, "S1", "A-09", 0, false},
+    {"SavedSlipNoDropsTheChangeAndReadsTheTypedSlip", false, Button::No, "S2", "A-01", 0, false},
+    {"SavedSlipCancelKeepsTheScreen", false, Button::Cancel, "S1", "A-01", 0, true},
+    {"NewSlipYesSavesItAndKeepsIt", true, Button::Yes, "N1", "A-01", 3, false},
+    {"NewSlipNoReadsTheTypedSlip", true, Button::No, "S2", "A-01", 0, false},
+    {"NewSlipCancelKeepsTheScreen", true, Button::Cancel, "N1", "A-01", 0, true},
+};
+
+class Questions : public CheckPlanTest<std::tuple<Dialect, QuestionCase>> {};
+
+TEST_P(Questions, AnotherSlipTypedOverUnsavedLinesAsksFirst)
+{
+    const QuestionCase& c = std::get<1>(GetParam());
+    add({.orderno = "S1", .indexno = 1, .lot = "K1"});
+    add({.orderno = "S2", .indexno = 1, .lot = "K2"});
+    if (c.newSlip) {
+        openSlip("N1");
+        screen_->Cmd_Search_Click();
+    } else {
+        openSlip("S1");
+        grid().setTextMatrix(1, kCell, "A-09");
+        screen_->markLineChanged(1);
+    }
+    ASSERT_TRUE(enabled("SCmd_Confirm"));
+    boxes_.then(c.answer);
+    typeNumber("S2");
+    EXPECT_EQ(boxTexts().at(0), "変更のデータが保存されていません。保存しますか？");
+    EXPECT_EQ(screen_->LoadedOrderNo(), c.loaded);
+    EXPECT_EQ(rows("SELECT cell_no FROM t_check WHERE orderno = 'S1'"), (Rows{{c.savedS1}}));
+    EXPECT_EQ(rows("SELECT count(*) FROM t_check WHERE orderno = 'N1'"), (Rows{{std::to_string(c.n1Lines)}}));
+    EXPECT_EQ(enabled("SCmd_Confirm"), c.stillMarked);
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckPlan, Questions, onBothDatabases(kQuestions), frame::testing::dialectAndCaseName);
+
 INSTANTIATE_TEST_SUITE_P(CheckPlan, CheckPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 class CheckPlanPrint : public CheckPlan {
