@@ -325,14 +325,6 @@ bool Frm_CheckPlan1::isLotRow(int row) const
     return !lines().IsGroupHeadRow(row);
 }
 
-void Frm_CheckPlan1::setInputRowIndex(int row)
-{
-    ui::FlexGrid& g = *grid();
-    std::int32_t highest = 0;
-    for (int r = 1; r < row; ++r) highest = std::max(highest, values::ToLongOrZero(g.textMatrix(r, kLine)));
-    g.setTextMatrix(row, kLine, std::to_string(highest + 1));
-}
-
 void Frm_CheckPlan1::showExpandMark(int row)
 {
     ui::FlexGrid& g = *grid();
@@ -387,27 +379,35 @@ void Frm_CheckPlan1::Cmd_Search_Click()
     const kit::ResultRows rows(found);
     std::set<RowKey> onSlip = keysOnSlip();
     leftOut_.clear();
-    g.setRedraw(false);
-    bool inputUsed = false;
-    for (const kit::ResultRow line : rows) {
+    std::vector<std::size_t> taken;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const kit::ResultRow line = rows[i];
         const RowKey key{line.field(kCode), line.field(kType), line.field(kLot), line.field(kStock), line.field(kCell)};
-        if (!onSlip.insert(key).second) {
-            leftOut_.push_back(line.field(kCode) + " " + line.field(kLot) + " " + line.field(kStock) + " " +
-                               line.field(kCell));
+        if (onSlip.insert(key).second) {
+            taken.push_back(i);
             continue;
         }
-        int row = lines().NewEntryRow();
-        if (inputUsed) {
-            g.setRows(g.rows() + 1);
-            row = g.rows() - 1;
+        leftOut_.push_back(line.field(kCode) + " " + line.field(kLot) + " " + line.field(kStock) + " " +
+                           line.field(kCell));
+    }
+    g.setRedraw(false);
+    // The first row takes the input row's place, the others follow it; each
+    // gets the number after the highest above it.
+    const int first = lines().NewEntryRow();
+    std::int32_t highest = 0;
+    for (int r = 1; r < first; ++r) highest = std::max(highest, values::ToLongOrZero(g.textMatrix(r, kLine)));
+    if (taken.size() > 1) g.setRows(g.rows() + static_cast<int>(taken.size()) - 1);
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        if (i > 0) {
             kit::SetRowState(g, row, GridRowState::New);
             kit::MarkGridRow(g, row, 1);
             kit::ColorGridRowByStatus(g, row, kGridSpec.newRowColour);
         }
-        inputUsed = true;
-        fillProposedRow(row, line);
-        setInputRowIndex(row);
+        fillProposedRow(row, rows[taken[i]]);
+        g.setTextMatrix(row, kLine, std::to_string(++highest));
     }
+    const bool inputUsed = !taken.empty();
     if (inputUsed) lines().AppendNewEntryRow();
     lots_->clear();
     lines().NumberShownLines();

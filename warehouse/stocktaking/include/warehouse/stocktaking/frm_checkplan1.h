@@ -125,7 +125,6 @@ private:
     checkplan::RowKey rowKey(int row) const;
     std::set<checkplan::RowKey> keysOnSlip() const;
     void fillProposedRow(int row, const kit::ResultRow& line);
-    void setInputRowIndex(int row);
     void showExpandMark(int row);
 
     bool cellOpens(int row, int col) const;
