@@ -14,6 +14,7 @@
 #include "warehouse/stocktaking/frm_checkplan1.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -352,6 +353,76 @@ TEST_P(CheckPlan, ACodeTypedIntoTheInputRowCompletesAndStartsALine)
     QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(grid().textMatrix(2, kCode), "");
     EXPECT_TRUE(boxTexts().empty());
+}
+
+// Which rows open which editors, and what a lot and a reason typed as
+// their codes and a code not in the list come to.
+TEST_P(CheckPlan, EditorsByRowKindAndValuesTypedAsCodes)
+{
+    add({.orderno = "S1", .indexno = 1, .lot = "L1"});
+    add({.orderno = "S1", .indexno = 2, .item = "P2", .cell = "A-02", .lot = "", .status = "'3'"});
+    openSlip("S1");
+    ASSERT_EQ(grid().rows(), 4);
+    auto* codes = control<platform::ui::TypeAheadCombo>("cmb_List");
+    const auto space = [&](int row, int col) {
+        grid().setFocus();
+        grid().setCurrentIndex(grid().gridModel().index(row - 1, col));
+        QTest::keyClick(&grid(), Qt::Key_Space);
+    };
+    // A confirmed line opens nothing; the input row only its code and lot.
+    space(2, kCode);
+    EXPECT_FALSE(codes->isVisible());
+    space(3, kReasonName);
+    EXPECT_FALSE(codes->isVisible());
+    space(3, kCode);
+    ASSERT_TRUE(codes->isVisible());
+    QTest::keyClicks(codes->lineEdit(), "P2");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(codes->isVisible());
+    EXPECT_EQ(grid().textMatrix(3, kCode), "") << "Esc takes nothing";
+    EXPECT_EQ(grid().rows(), 4);
+
+    // A reason typed as its code.
+    space(1, kReasonName);
+    ASSERT_TRUE(codes->isVisible());
+    codes->lineEdit()->selectAll();
+    QTest::keyClicks(codes->lineEdit(), "3002");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(1, kReasonCode), "3002");
+    EXPECT_EQ(grid().textMatrix(1, kReasonName), "臨時棚卸");
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
+
+    // A lot typed as its code takes that lot's place.
+    space(1, kLot);
+    ASSERT_TRUE(codes->isVisible());
+    codes->lineEdit()->selectAll();
+    QTest::keyClicks(codes->lineEdit(), "L2");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    if (codes->isVisible()) QTest::keyClick(codes->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kLot), "L2");
+    EXPECT_EQ(grid().textMatrix(1, kCell), "A-03");
+
+    // A code not in the list on a line: the box, and the editor stays.
+    boxes_.then(Button::Ok);
+    space(1, kCode);
+    ASSERT_TRUE(codes->isVisible());
+    codes->lineEdit()->selectAll();
+    QTest::keyClicks(codes->lineEdit(), "NOPE");
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"部品データが存在していないので、登録してください。"}));
+    EXPECT_TRUE(codes->isVisible());
+    QTest::keyClick(codes->lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(grid().textMatrix(1, kCode), "P1");
+}
+
+TEST_P(CheckPlan, EnterInTheDateBoxOfAnEmptySlipOpensTheCode)
+{
+    openSlip("N1");
+    auto* date = control<kit::DatePicker>("DTP_ZsDate");
+    ASSERT_TRUE(date->isEnabled()) << "a new slip takes a date";
+    date->dateBox()->setFocus();
+    QTest::keyClick(date->dateBox(), Qt::Key_Return);
+    EXPECT_TRUE(control<platform::ui::TypeAheadCombo>("cmb_List")->isVisible());
 }
 
 TEST_P(CheckPlan, F7ListsTheItemsStockRowsByWarehouseCellAndLotAndHidesThem)
