@@ -96,16 +96,7 @@ TEST_P(Save, ARefusedSecondInsertLeavesTheSlipAsItWas)
 {
     add({.orderno = "N1", .indexno = 1, .cell = "A-01"});
     const std::string before = slip("N1");
-    if (server()) {
-        db_->exec(
-            "CREATE FUNCTION refuse_third() RETURNS trigger AS $$ BEGIN IF NEW.indexno = 3 THEN RAISE EXCEPTION "
-            "'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db_->exec("CREATE TRIGGER refuse_third BEFORE INSERT ON t_check FOR EACH ROW EXECUTE FUNCTION refuse_third()");
-    } else {
-        db_->exec(
-            "CREATE TRIGGER refuse_third BEFORE INSERT ON t_check FOR EACH ROW WHEN NEW.indexno = 3 BEGIN "
-            "SELECT RAISE(ABORT, 'refused'); END");
-    }
+    refuseLineInsert(3);
     const Cls_Check::LinesSaved saved = check_.SaveLines(
         {changedLine("N1", 1, "A-09"), newLine("N1", "P1", "L1"), newLine("N1", "P2", "L2")});
     EXPECT_NE(saved.result, 1);

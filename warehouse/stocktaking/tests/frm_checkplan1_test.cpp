@@ -259,16 +259,7 @@ TEST_P(CheckPlan, ARefusedInsertLeavesTheSlipAsItWasAndTheRowsMarked)
 {
     add({.orderno = "S1", .indexno = 1, .lot = "K1"});
     const std::string before = slip("S1");
-    if (server()) {
-        db_->exec(
-            "CREATE FUNCTION refuse_third() RETURNS trigger AS $$ BEGIN IF NEW.indexno = 3 THEN RAISE EXCEPTION "
-            "'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-        db_->exec("CREATE TRIGGER refuse_third BEFORE INSERT ON t_check FOR EACH ROW EXECUTE FUNCTION refuse_third()");
-    } else {
-        db_->exec(
-            "CREATE TRIGGER refuse_third BEFORE INSERT ON t_check FOR EACH ROW WHEN NEW.indexno = 3 BEGIN "
-            "SELECT RAISE(ABORT, 'refused'); END");
-    }
+    refuseLineInsert(3);
     openSlip("S1");
     screen_->Cmd_Search_Click();
     boxes_.then(Button::Ok);
