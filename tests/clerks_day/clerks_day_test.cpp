@@ -14,6 +14,7 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsin/frm_iplanfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
@@ -24,6 +25,8 @@
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/stock/frm_cellmove.h"
 #include "warehouse/stocktaking/frm_checkfact1.h"
+#include "warehouse/stocktaking/frm_checkplan1.h"
+#include "warehouse/stocktaking/frm_csearch.h"
 #include "warehouse/users/person.h"
 
 #include <QComboBox>
@@ -621,6 +624,88 @@ protected:
         EXPECT_EQ(lines.rows(), 3) << "the stored line and the next new-entry row";
     }
 
+    // A stocktaking slip of the parts warehouse's cells A1 to A4 proposed
+    // from stock (棚卸指示作成), saved (F1) and its request list printed
+    // (F4); one line counted (棚卸実績登録) and found confirmed, its lots
+    // opened (F7), in the results inquiry (棚卸実績照会).
+    void stocktakingSlips()
+    {
+        using namespace stocktaking::checkplan;
+        QWidget* slips = openFromMenu({"在庫管理", "棚卸管理", "棚卸指示作成"}, stocktaking::Frm_CheckPlan1::kFormName);
+        enterOrder(*slips, "S2");
+        EXPECT_EQ(control<QLabel>(*slips, "Lbl_Status")->text().toStdString(), "【新規】");
+        choose(*slips, "cmb_Stock", "01");
+        choose(*slips, "Cmb_Cell2", "A4");
+        click(*slips, "Cmd_Search");
+        EXPECT_EQ(newBoxes(), Texts{});
+        const std::string counted =
+            "FROM t_detail d JOIN t_item m ON m.code = d.item_code AND m.type = d.item_type WHERE m.checkflag = '1' "
+            "AND d.stock_no = '01' AND d.cellno BETWEEN 'A1' AND 'A4'";
+        const Rows stockRows = rows("SELECT d.item_code, d.lotno, d.cellno " + counted + " ORDER BY d.cellno, d.item_code, d.lotno");
+        ASSERT_FALSE(stockRows.empty()) << "stock to count";
+        platform::ui::FlexGrid& lines = grid(*slips);
+        Rows proposed;
+        for (int r = 1; r < lines.rows() - 1; ++r)
+            proposed.push_back({lines.textMatrix(r, kCode), lines.textMatrix(r, kLot), lines.textMatrix(r, kCell)});
+        EXPECT_EQ(proposed, stockRows);
+        lines.setFocus();
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT item_code, lotno, cell_no FROM t_check WHERE orderno = 'S2' ORDER BY indexno"), stockRows);
+        EXPECT_EQ(one("SELECT CAST(max(indexno) AS varchar(12)) FROM t_check WHERE orderno = 'S2'"),
+                  std::to_string(stockRows.size()));
+        EXPECT_EQ(control<QLabel>(*slips, "Lbl_Status")->text().toStdString(), "【修正】");
+
+        // The request list's format, as an installation names it.
+        const fs::path ini = root_.ini() / "KSB.ini";
+        std::string settings = platform::testing::readFile(ini);
+        settings.replace(settings.find("[Format]"), 8, "[Format]\r\nCheckRequestList=CheckRequestList.fmt");
+        platform::testing::writeFile(ini, settings);
+        platform::testing::writeFile(root_.rft() / "CheckRequestList.fmt", "format");
+        const std::size_t callsBefore = engineCalls().size();
+        answer({Button::Yes});
+        press(Qt::Key_F4, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"リストを印刷します、よろしいですか？"});
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> printed;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            if (calls[i].rfind("YvSetPrint", 0) == 0 || calls[i] == "YvPrintLabel") printed.push_back(calls[i]);
+        ASSERT_EQ(printed.size(), stockRows.size() + 2) << "the head, a record a line, the print";
+        EXPECT_EQ(printed.front(), "YvSetPrintHeadData \"\"S2\"\"");
+        EXPECT_EQ(printed.back(), "YvPrintLabel");
+
+        // The first line counted as its book stock says.
+        const std::string book =
+            one("SELECT CAST(CAST(realnum AS integer) AS varchar(12)) " + counted + " AND d.item_code = '" +
+                stockRows[0][0] + "' AND d.lotno = '" + stockRows[0][1] + "' AND d.cellno = '" + stockRows[0][2] + "'");
+        QWidget* counts = openFromMenu({"在庫管理", "棚卸管理", "棚卸実績登録"}, stocktaking::Frm_CheckFact1::kFormName);
+        enterOrder(*counts, "S2");
+        platform::ui::FlexGrid& countLines = grid(*counts);
+        ASSERT_GE(countLines.rows(), 2) << "the lines of S2";
+        ASSERT_NO_FATAL_FAILURE(typeInCell(countLines, 1, stocktaking::checkfact::kCount, QString::fromStdString(book)));
+        closeEditor(countLines);
+        answer({Button::Yes});
+        press(Qt::Key_F1, &countLines);
+        EXPECT_EQ(newBoxes(), Texts{"確定したら実績数を変更できなくなります。確定してもよろしいですか？"});
+
+        QWidget* inquiry = openFromMenu({"在庫管理", "棚卸管理", "棚卸実績照会"}, stocktaking::Frm_CSearch::kFormName);
+        type(*inquiry, "OrderNo_txt", "S2");
+        control<kit::DatePicker>(*inquiry, "DTP_ZsDate")->setChecked(false);
+        control<kit::DatePicker>(*inquiry, "DTP_zsDate2")->setChecked(false);
+        press(Qt::Key_F3);
+        EXPECT_EQ(newBoxes(), Texts{});
+        platform::ui::FlexGrid& found = grid(*inquiry);
+        ASSERT_EQ(found.rows(), 2) << "the one confirmed line of S2";
+        EXPECT_EQ(found.textMatrix(1, stocktaking::csearch::kOrder), "S2");
+        EXPECT_EQ(found.textMatrix(1, stocktaking::csearch::kCode), stockRows[0][0]);
+        if (found.textMatrix(1, stocktaking::csearch::kExpand) == "+") {
+            found.setFocus();
+            found.setCurrentIndex(found.gridModel().index(0, stocktaking::csearch::kCode));
+            press(Qt::Key_F7, &found);
+            EXPECT_EQ(found.textMatrix(1, stocktaking::csearch::kExpand), "-");
+        }
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -647,6 +732,7 @@ const std::vector<Day::Step>& Day::steps()
         {"DailyClose", &Day::dailyClose},
         {"ProductMaster", &Day::productMaster},
         {"UrgentGoodsInResult", &Day::urgentGoodsInResult},
+        {"StocktakingSlips", &Day::stocktakingSlips},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -764,6 +850,11 @@ TEST_P(Day, S16_AProductMaster)
 TEST_P(Day, S13_AnUrgentGoodsInResult)
 {
     through("UrgentGoodsInResult");
+}
+
+TEST_P(Day, S19_StocktakingSlipsProposedAndPrinted)
+{
+    through("StocktakingSlips");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

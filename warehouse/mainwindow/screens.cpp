@@ -27,6 +27,8 @@
 #include "warehouse/stock/frm_instock.h"
 #include "warehouse/stocktaking/check.h"
 #include "warehouse/stocktaking/frm_checkfact1.h"
+#include "warehouse/stocktaking/frm_checkplan1.h"
+#include "warehouse/stocktaking/frm_csearch.h"
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
 
@@ -109,6 +111,8 @@ const ScreenRow kScreens[] = {
     {stock::Frm_CellMove::kFormName, &make<stock::Frm_CellMove>},
     {stocktaking::Frm_Diff::kFormName, &make<stocktaking::Frm_Diff>},
     {stocktaking::Frm_CheckFact1::kFormName, &make<stocktaking::Frm_CheckFact1>},
+    {stocktaking::Frm_CheckPlan1::kFormName, &make<stocktaking::Frm_CheckPlan1>},
+    {stocktaking::Frm_CSearch::kFormName, &make<stocktaking::Frm_CSearch>},
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsin::Frm_IPlanFact::kFormName, &make<goodsin::Frm_IPlanFact>},

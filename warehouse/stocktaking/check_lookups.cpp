@@ -2,8 +2,12 @@
 #include "check_sql.h"
 #include "platform/vb.h"
 #include "warehouse/stocktaking/check.h"
+#include "warehouse/stockrows/stock_rows.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace stocktaking {
 namespace {
@@ -101,7 +105,7 @@ std::int32_t Cls_Check::GetExsitLotNo()
     return guardedAs("GetExsitLotNo", 0, [&] {
         const std::int32_t rows = toResultFile(
             "SELECT lotno, stock_no, cellno FROM t_detail WHERE item_code = ? AND item_type = ? "
-            "ORDER BY lotno, stock_no, cellno",
+            "ORDER BY stock_no, cellno, lotno",
             {Item_Code, Item_Type});
         if (rows != 0) return rows;
         return toResultFile(
@@ -229,8 +233,18 @@ std::string Cls_Check::GetOrdDate()
 
 std::int16_t Cls_Check::GetMaxIndex()
 {
-    return guardedAs<std::int16_t>("GetMaxIndex", 0, [&] {
-        return wholeNumber(firstRow("SELECT coalesce(max(indexno), 0) + 1 FROM t_check WHERE orderno = ?", {OrderNo}));
+    return guardedAs<std::int16_t>("GetMaxIndex", 0, [&]() -> std::int16_t {
+        // Joins the caller's scope, so that the hold lasts until its insert
+        // is committed; without one it guards this read alone. SQLite has
+        // only the database's write lock, which the scope claims first.
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_check", OrderNo))
+            if (!execute(lock->text, lock->params)) return 0;
+        const std::string highest = firstField("SELECT coalesce(max(indexno), 0) FROM t_check WHERE orderno = ?", {OrderNo});
+        const double next = std::floor(std::strtod(highest.c_str(), nullptr)) + 1;
+        if (next > INT16_MAX) throw records::RecordFault("明細番号が 32767 を超えます: " + OrderNo);
+        if (!scope.Commit()) return 0;
+        return static_cast<std::int16_t>(next);
     });
 }
 

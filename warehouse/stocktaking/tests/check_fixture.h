@@ -134,6 +134,20 @@ protected:
         RecordDbTest<Param>::TearDown();
     }
     void add(const Line& l) const { this->db_->exec(lineRow(l)); }
+    // The database refuses the insert of any line numbered indexno.
+    void refuseLineInsert(int indexno) const
+    {
+        const std::string n = std::to_string(indexno);
+        if (server()) {
+            this->db_->exec("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN IF NEW.indexno = " + n +
+                            " THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            this->db_->exec(
+                "CREATE TRIGGER refuse_line BEFORE INSERT ON t_check FOR EACH ROW EXECUTE FUNCTION refuse_line()");
+        } else {
+            this->db_->exec("CREATE TRIGGER refuse_line BEFORE INSERT ON t_check FOR EACH ROW WHEN NEW.indexno = " + n +
+                            " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        }
+    }
     Rows result() const { return resultRows(this->resultLines()); }
     Rows oracle(const std::string& sql) const
     {

@@ -519,7 +519,8 @@ const FileCase kFiles[] = {
          c.Item_Type = "T";
          return c.GetExsitLotNo();
      },
-     {"L1", "L7", "L9"}},
+     // By warehouse, cell and lot, the order the lot rows list them in.
+     {"L9", "L1", "L7"}},
     {"NoLotsGiveTheDefaultPlace",
      [](Cls_Check& c) {
          c.Item_Code = "P_1";

@@ -11,7 +11,9 @@
 
 #include "warehouse/records/record.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,20 @@ public:
     std::int32_t DeleteDataForReport();
     std::int32_t BackToHistoryAndEmpty();
 
+    // One line's write of an instruction save (AddNew, Update, Delete): 1
+    // written, 0 nothing matched (a terminal took the line, or it went),
+    // anything else failed.
+    using LineWrite = std::function<std::int32_t()>;
+    struct LinesSaved {
+        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
+        std::size_t stoppedAt = 0;  // the line that stopped the save
+    };
+    // Every line written or none: the writes run in order inside one
+    // transaction on this record's connection (joining a caller's); the
+    // first that does not answer 1 stops the save and nothing of it stands.
+    // A commit that fails answers -1 at the line after the last.
+    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
+
     // Line lists and the difference lists, into the result file: the row
     // count, or -1.
     std::int32_t GetDatList(bool results);
@@ -117,6 +133,11 @@ public:
     // Look-ups.
     std::int32_t GetDj();
     std::string GetOrdDate();
+    // The next free line number of OrderNo, 1 for a new slip; 0 after a
+    // refused lock or a number beyond 16 bits. Called inside the scope that
+    // inserts the line, it holds the slip (the order lock of t_check, which
+    // the terminal server's urgent count takes too) until that scope ends,
+    // so that no other writer takes the same number.
     std::int16_t GetMaxIndex();
     std::int32_t GetRealNum();
     std::string GetMixNo();
