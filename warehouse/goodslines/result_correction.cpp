@@ -122,6 +122,12 @@ std::string ResultCorrection::sideSql(const std::string& text) const
     return sql;
 }
 
+std::int32_t ResultCorrection::GetReasonData()
+{
+    return guardedAs<std::int32_t>("GetReasonData", 0,
+                                   [&] { return toResultFile("SELECT code, name FROM t_reason ORDER BY code ASC"); });
+}
+
 std::int32_t ResultCorrection::GetDatList(std::int16_t OpFlg)
 {
     return guardedAs<std::int32_t>("GetDatList", 0, [&]() -> std::int32_t {

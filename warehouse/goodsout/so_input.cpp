@@ -18,10 +18,4 @@ std::int32_t Cls_SOInput::GetDest()
                                    [&] { return toResultFile("SELECT code, name FROM t_dest ORDER BY code ASC"); });
 }
 
-std::int32_t Cls_SOInput::GetReasonData()
-{
-    return guardedAs<std::int32_t>("GetReasonData", 0,
-                                   [&] { return toResultFile("SELECT code, name FROM t_reason ORDER BY code ASC"); });
-}
-
 }  // namespace goodsout

@@ -72,6 +72,9 @@ public:
     // (Update 5) writes only rows that still hold them.
     std::string LoadedMemo1, LoadedMemo2, LoadedMemo3, LoadedMemo4;
 
+    // code, name of every work reason (of any work) in code order into
+    // the result file. The count, -1 refused, 0 after a fault.
+    std::int32_t GetReasonData();
     // The confirmed lines (status '3' or above) that match the search, one
     // row per goods kind of their article and per set of memos of their
     // line's rows, 27 columns: "+", order, code, type, name, partner code
