@@ -18,10 +18,8 @@ public:
 
     std::string Dest_Code;
 
-    // code, type, name of every part; code, name of every destination;
-    // each in code order into the result file. The count, -1 refused, 0
-    // after a fault.
-    std::int32_t GetItemData();
+    // code, name of every destination in code order into the result file.
+    // The count, -1 refused, 0 after a fault.
     std::int32_t GetDest();
 
 protected:
