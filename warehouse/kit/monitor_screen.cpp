@@ -295,6 +295,7 @@ void ProgressMonitorScreen::layoutGrid()
     LayGridColumns<MonitorRow>(g, columns, context());
     g.setColHidden(kPgStock, !stockMode());
     g.setColHidden(kPgPartner, stockMode());
+    for (const int c : {kPgInspected, kPgInspectedShare}) g.setColHidden(c, side_.hideInspected);
     LoadGridWidths(*this, g);
 }
 

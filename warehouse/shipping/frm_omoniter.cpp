@@ -14,6 +14,7 @@ const kit::ProgressMonitorSide kSide{
     .partnerOption = "出庫先",
     .partnerLabel = "出庫先:",
     .partnerKey = "TXT_DEST",
+    .hideInspected = false,
 };
 
 }  // namespace

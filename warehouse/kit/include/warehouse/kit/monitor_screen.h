@@ -94,6 +94,7 @@ struct ProgressMonitorSide {
     const char* partnerOption;  // the caption of the option grouping by partner
     const char* partnerLabel;   // the caption of the partner range
     const char* partnerKey;     // [MEMOSET] key of the partner column's caption
+    bool hideInspected;         // the inspected count and share never shown
 };
 
 // The goods sides' progress monitor: per order and warehouse, or per order
