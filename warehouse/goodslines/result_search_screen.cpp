@@ -273,6 +273,8 @@ void ResultSearchScreen::SearchResults()
     }
     keepOrderNumbers();
     listed_.clear();
+    // The views hear of the listing once, at its end.
+    c_.grid.setRedraw(false);
     for (int r = 1; r < c_.grid.rows(); ++r) {
         if (side_.lineDayOnly) {
             const std::string time = c_.grid.textMatrix(r, kRcRealDate);
@@ -286,6 +288,7 @@ void ResultSearchScreen::SearchResults()
         listed_.push_back(std::move(line));
         c_.grid.setRowData(r, static_cast<std::int64_t>(listed_.size()));
     }
+    c_.grid.setRedraw(true);
     c_.save.setEnabled(false);
     ExpandAllMode = true;
     c_.grid.setFocus();
