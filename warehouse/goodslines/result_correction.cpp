@@ -235,7 +235,10 @@ std::int32_t ResultCorrection::Update(std::int16_t mode)
             if (rows < 0) frame::ErrorBox(records::kUpdateFailedBox);
             return rows < 0 ? records::kFailed : rows > 0 ? 1 : 0;
         }
+        // Any other mode ends as a refused statement does: the box, and
+        // nothing written.
         frame::LogLine(frame::kLogError, "【Update】修正の種類が正しくありません: " + std::to_string(mode));
+        frame::ErrorBox(records::kUpdateFailedBox);
         return records::kFailed;
     });
 }

@@ -259,7 +259,8 @@ TEST_P(SIInputRecord, SavedMemosGoToTheLinesThatStillReadAsListed)
 }
 
 // The corrections of a line's values and quantities that would reach the
-// stock are not offered: they write nothing and answer -1.
+// stock are not offered: each writes nothing, shows the box and answers
+// -1.
 TEST_P(SIInputRecord, TheModesNotOfferedWriteNothing)
 {
     const auto before = oracle("SELECT * FROM t_input ORDER BY 1, 3, 5");
@@ -268,6 +269,7 @@ TEST_P(SIInputRecord, TheModesNotOfferedWriteNothing)
     input_->IIndex = 1;
     input_->RealNum = 5;
     for (std::int16_t mode : {1, 2, 3, 4}) EXPECT_EQ(input_->Update(mode), -1) << mode;
+    EXPECT_EQ(boxTexts(), std::vector<std::string>(4, records::kUpdateFailedBox));
     EXPECT_EQ(oracle("SELECT * FROM t_input ORDER BY 1, 3, 5"), before);
     EXPECT_EQ(oracle("SELECT * FROM t_detail"), stock);
 }

@@ -103,8 +103,8 @@ public:
     // reason, memos); 5 the memos, only on rows that still hold the loaded
     // memos. 1 written (mode 5: at least one row), 0 mode 5 found no row
     // that still reads as loaded (nothing written), -1 refused after the
-    // box (a text that may not be written, a refused statement) or any
-    // other mode (nothing written).
+    // box (a text that may not be written, a refused statement, any other
+    // mode; nothing written).
     std::int32_t Update(std::int16_t mode);
     // The memo corrections of a save in one transaction on this record's
     // connection (joining a caller's): a line changed meanwhile is left
