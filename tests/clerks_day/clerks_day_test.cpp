@@ -706,6 +706,59 @@ protected:
         }
     }
 
+    // The day's goods-in results looked up from the menu after the daily
+    // close: the urgent line received after it listed with its result
+    // day, its lots shown and hidden again (F9), its memo corrected and
+    // saved (F1); the progress monitor counts the planned lines still open.
+    void goodsInInquiry()
+    {
+        constexpr int kMarkCol = 1, kOrderCol = 2, kCodeCol = 3, kDayCol = 16, kMemo1Col = 18, kLineCol = 23;
+        const std::string order = QDate::currentDate().toString("yyyyMMdd").toStdString();
+        QWidget* inquiry = openFromMenu({"入出庫管理", "入庫管理", "入庫実績照会"}, "Frm_ISearch");
+        ASSERT_NE(inquiry, nullptr);
+        type(*inquiry, "OrderNo_txt", QString::fromStdString(order));
+        press(Qt::Key_F3);
+        platform::ui::FlexGrid& lines = grid(*inquiry);
+        ASSERT_EQ(lines.rows(), 2) << "the urgent line of the day";
+        EXPECT_EQ(lines.textMatrix(1, kOrderCol), order);
+        EXPECT_EQ(lines.textMatrix(1, kCodeCol), "N200");
+        EXPECT_EQ(lines.textMatrix(1, kDayCol), QDate::currentDate().toString("yyyy-MM-dd").toStdString());
+        const int lots = std::stoi(one("SELECT count(*) FROM t_input_detail WHERE orderno = '" + order +
+                                       "' AND status >= '3'"));
+        press(Qt::Key_F9, &lines);
+        EXPECT_EQ(lines.rows(), 2 + lots) << "the lots shown under their line";
+        press(Qt::Key_F9, &lines);
+        EXPECT_EQ(lines.rows(), 2);
+        EXPECT_EQ(lines.textMatrix(1, kMarkCol), "+");
+        lines.setCurrentIndex(lines.gridModel().index(0, kMemo1Col));
+        lines.setFocus();
+        QTest::keyClick(&lines, Qt::Key_Space);
+        auto* editor = control<QLineEdit>(*inquiry, "edt_List");
+        ASSERT_TRUE(editor && editor->isVisible()) << "the memo editor opens";
+        QTest::keyClicks(editor, "received");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(rows("SELECT DISTINCT memo1 FROM t_input WHERE orderno = '" + order +
+                       "' AND indexno = " + lines.textMatrix(1, kLineCol)),
+                  (Rows{{"received"}}));
+        EXPECT_FALSE(control<QPushButton>(*inquiry, "cmd_save")->isEnabled());
+
+        QWidget* monitor = openFromMenu({"入出庫管理", "入庫作業進捗モニター"}, "Frm_IMoniter");
+        ASSERT_NE(monitor, nullptr);
+        click(*monitor, "SearchBTN");
+        platform::ui::FlexGrid& counts = grid(*monitor);
+        const std::string planned = one("SELECT count(*) FROM t_input WHERE typeflag = '0'");
+        if (planned == "0") {
+            EXPECT_EQ(counts.rows(), 1) << "no planned line, no row";
+        } else {
+            ASSERT_GE(counts.rows(), 3);
+            EXPECT_EQ(counts.textMatrix(counts.rows() - 1, 1), "合計");
+            EXPECT_EQ(counts.textMatrix(counts.rows() - 1, 4), planned) << "the urgent line is not counted";
+        }
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -733,6 +786,7 @@ const std::vector<Day::Step>& Day::steps()
         {"ProductMaster", &Day::productMaster},
         {"UrgentGoodsInResult", &Day::urgentGoodsInResult},
         {"StocktakingSlips", &Day::stocktakingSlips},
+        {"GoodsInInquiry", &Day::goodsInInquiry},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -855,6 +909,13 @@ TEST_P(Day, S13_AnUrgentGoodsInResult)
 TEST_P(Day, S19_StocktakingSlipsProposedAndPrinted)
 {
     through("StocktakingSlips");
+}
+
+// The day's goods-in results looked up from the menu, a memo corrected,
+// and the progress monitor over the planned lines.
+TEST_P(Day, S18_AGoodsInResultLookedUp)
+{
+    through("GoodsInInquiry");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -122,10 +122,25 @@ std::string ResultCorrection::sideSql(const std::string& text) const
     return sql;
 }
 
+std::int32_t ResultCorrection::GetItemData()
+{
+    return guardedAs<std::int32_t>("GetItemData", 0,
+                                   [&] { return toResultFile("SELECT code, type, name FROM t_item ORDER BY code ASC"); });
+}
+
+std::int32_t ResultCorrection::GetReasonData()
+{
+    return guardedAs<std::int32_t>("GetReasonData", 0,
+                                   [&] { return toResultFile("SELECT code, name FROM t_reason ORDER BY code ASC"); });
+}
+
 std::int32_t ResultCorrection::GetDatList(std::int16_t OpFlg)
 {
     return guardedAs<std::int32_t>("GetDatList", 0, [&]() -> std::int32_t {
-        if (OpFlg != 0) return 0;
+        if (OpFlg != 0) {
+            const std::string lots = orderLots();
+            return lots.empty() ? 0 : toResultFile(lots, {OrderNo});
+        }
         // The conditions of every kind's selection, in the order the
         // search names them; the range runs from the first day's midnight
         // up to the one after the last day.
@@ -220,7 +235,10 @@ std::int32_t ResultCorrection::Update(std::int16_t mode)
             if (rows < 0) frame::ErrorBox(records::kUpdateFailedBox);
             return rows < 0 ? records::kFailed : rows > 0 ? 1 : 0;
         }
+        // Any other mode ends as a refused statement does: the box, and
+        // nothing written.
         frame::LogLine(frame::kLogError, "【Update】修正の種類が正しくありません: " + std::to_string(mode));
+        frame::ErrorBox(records::kUpdateFailedBox);
         return records::kFailed;
     });
 }

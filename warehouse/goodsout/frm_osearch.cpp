@@ -1,569 +1,60 @@
-// The goods-out result inquiry: its controls and columns, the search, the
-// lot rows of opened lines, the memo editor, the save of the corrected
-// lines and the print of the list.
+// The goods-out result inquiry: the shared inquiry over t_output, with the
+// goods-out words, memo lengths and list format.
 #include "warehouse/goodsout/frm_osearch.h"
 
-#include "platform/ui/flex_grid.h"
-#include "platform/ui/screen.h"
-#include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/goodsout/so_input.h"
-#include "warehouse/kit/combo.h"
-#include "warehouse/kit/controls.h"
-#include "warehouse/kit/date_picker.h"
-#include "warehouse/kit/faces.h"
-#include "warehouse/kit/grid.h"
-#include "warehouse/kit/list_print.h"
-#include "warehouse/kit/lot_rows.h"
-#include "warehouse/kit/messages.h"
-#include "warehouse/kit/result_rows.h"
-#include "warehouse/kit/screen_text.h"
-#include "warehouse/kit/widget_text.h"
-#include "warehouse/parts/item.h"
-#include "warehouse/records/record.h"
-#include "warehouse/values/captions.h"
-#include "warehouse/values/text.h"
-
-#include <QComboBox>
-#include <QDateEdit>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include <algorithm>
 
 namespace goodsout {
 namespace {
 
-using kit::ControlKind;
-using kit::StartState;
-namespace ui = platform::ui;
-
-constexpr const char* kNoRowsToPrint = "印刷対象のデータがありません！";
-// After the lines whose memos were written meanwhile.
-constexpr const char* kMemosChangedTail =
-    " のメモは照会の後に他の端末などで変更されたため、保存されていません。再検索しましたので、確認してから修正してください。";
-
-constexpr kit::ControlFont kListFont{.face = kit::face::kGothic, .points = 9.75};
-
-// clang-format off
-const kit::ControlSpec kControls[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 9810, 540}, .anchor = {.right = true}},
-    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "出庫実績照会", .rect = {240, 120, 2115, 330}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "cmd_save", .caption = "保存(F1)", .rect = {3840, 150, 1065, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {5095, 150, 1065, 315}, .parent = "BtnContainer", .key = 4},
-    {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {6350, 150, 1365, 315}, .parent = "BtnContainer", .key = 9},
-    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {7905, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
-    {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15195, 1065}, .anchor = {.right = true}},
-    {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {735, 240, 900, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::TextBox, .name = "OrderNo_txt", .rect = {1635, 180, 1800, 315}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = "出庫日：", .rect = {3990, 240, 735, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::DateBox, .name = "DTP_ZsDate", .rect = {4725, 180, 1875, 315}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label5", .caption = "-->", .rect = {7320, 240, 600, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::DateBox, .name = "DTP_zsDate2", .rect = {8160, 180, 1875, 315}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label7", .caption = "出庫倉庫：", .rect = {10470, 240, 900, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {11370, 180, 1635, 315}, .font = kListFont, .parent = "ItemCon"},
-    {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {13290, 180, 885, 315}, .parent = "ItemCon", .key = 7},
-    {.kind = ControlKind::Label, .name = "Label1", .caption = "コード：", .rect = {915, 660, 720, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::TextBox, .name = "MatCode_txt", .rect = {1635, 600, 1800, 315}, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label8", .caption = "対象：", .rect = {3960, 660, 765, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::ListCombo, .name = "cmbPlanType", .rect = {4725, 600, 1875, 315}, .font = kListFont, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label2", .caption = "出庫先：", .rect = {6810, 630, 1350, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::ListCombo, .name = "cmb_sup", .rect = {8160, 600, 1875, 315}, .font = kListFont, .parent = "ItemCon"},
-    {.kind = ControlKind::Label, .name = "Label3", .caption = "作業理由：", .rect = {10470, 660, 900, 300}, .parent = "ItemCon"},
-    {.kind = ControlKind::ListCombo, .name = "cmb_DJ", .rect = {11370, 600, 1635, 315}, .font = kListFont, .parent = "ItemCon"},
-    {.kind = ControlKind::Button, .name = "SearchBTN", .caption = "検索(F3)", .rect = {13290, 600, 885, 315}, .parent = "ItemCon", .key = 3},
-    {.kind = ControlKind::Label, .name = "Label6", .caption = "部品型式：", .rect = {3810, 1020, 900, 300}, .parent = "ItemCon", .start = StartState::Hidden},
-    {.kind = ControlKind::TextBox, .name = "MatType_txt", .rect = {4710, 960, 1875, 315}, .parent = "ItemCon", .start = StartState::Hidden},
-    {.kind = ControlKind::TextBox, .name = "SupCode_txt", .rect = {6780, 885, 1315, 220}, .parent = "ItemCon", .start = StartState::Hidden},
-    {.kind = ControlKind::TextBox, .name = "edt_DJ", .rect = {9975, 885, 1315, 220}, .parent = "ItemCon", .start = StartState::Hidden},
-    {.kind = ControlKind::Panel, .name = "GridContainer", .rect = {0, 1600, 6810, 4725}, .anchor = {.right = true, .down = true, .rightGap = -45, .bottomGap = -45}},
-    {.kind = ControlKind::Grid, .name = "vsFG", .rect = {15, 15, 6780, 4695}, .parent = "GridContainer", .anchor = {.right = true, .down = true, .rightGap = 15, .bottomGap = 15}},
-    {.kind = ControlKind::TextBox, .name = "edt_List", .rect = {0, 0, 1200, 300}, .parent = "GridContainer"},
-};
-// clang-format on
-
-const kit::Handler<Frm_OSearch> kHandlers[] = {
-    {"SearchBTN", &Frm_OSearch::SearchBTN_Click},
-    {"cmd_save", &Frm_OSearch::cmd_save_Click},
-    {"SCmd_Print", &Frm_OSearch::SCmd_Print_Click},
-    {"Cmd_Expand", &Frm_OSearch::Cmd_Expand_Click},
-    {"cmd_AllExpand", &Frm_OSearch::cmd_AllExpand_Click},
-    {"SCmd_Exit", &Frm_OSearch::SCmd_Exit_Click},
-};
-
 constexpr int kHiddenCols[] = {kOsType, kOsDestCode, kOsReasonCode, kOsDenote, kOsPeriod,
                                kOsMix,  kOsStatus,   kOsTrack,      kOsTypeFlag};
-constexpr int kMemoCols[] = {kOsMemo1, kOsMemo2, kOsMemo3, kOsMemo4};
-constexpr const char* kMemoColumns[] = {"memo1", "memo2", "memo3", "memo4"};
 
-bool isMemoCol(int col)
+// Memo 1 takes 32 characters, memo 4 of the YQ edition 680, the others 16.
+int memoLength(int memo, const std::string& edition)
 {
-    return col >= kOsMemo1 && col <= kOsMemo4;
+    if (memo == 3 && edition == "YQ") return 680;
+    return memo == 0 ? 32 : 16;
 }
 
-// The header as one format string, with the plant's captions.
-std::string headerFormat()
-{
-    const auto& s = frame::program().settings;
-    const auto m = [&](const char* key) { return s.text("MEMOSET", key); };
-    const auto memo = [](int n) { return values::NumberedMemoWord("OUTPUTMEMO", n); };
-    return "^No.|^展開|^" + m("ORDERNO") + " |<コード                       |<型式                    |<名称" +
-           "                                            |^" + m("TXT_DEST") + "|<" + m("TXT_DEST") +
-           "    |^倉庫|^対象|^棚番  |^作業理由|<作業理由|>指示数|>実績数|<" + m("TXT_LOTNO") + "|^実績出庫日|^" +
-           m("PERIOD") + "  |<" + memo(1) + "       |<" + memo(2) + "    |<" + memo(3) + "    |<" + memo(4) +
-           "         |^混載|^明細番号|^状態|^追跡|^typeflag|<作業者　　";
-}
-
-// A picker's day, or without one the earliest or latest day it allows.
-std::string pickedDay(const kit::DatePicker& picker, bool last)
-{
-    QDate day = picker.checked() ? picker.date() : QDate();
-    if (!day.isValid()) day = last ? picker.dateBox()->maximumDate() : picker.dateBox()->minimumDate();
-    // The day after the last day is still a day both databases keep.
-    day = std::min(day, QDate(9998, 12, 31));
-    return day.toString("yyyy-MM-dd").toStdString();
-}
+const goodslines::ResultSearchSide kSide{
+    .formName = Frm_OSearch::kFormName,
+    .caption = "出庫実績照会",
+    .dayLabel = "出庫日：",
+    .stockLabel = "出庫倉庫：",
+    .partnerLabel = "出庫先：",
+    .memoKey = "OUTPUTMEMO",
+    .partnerKey = "TXT_DEST",
+    .dayHeader = "^実績出庫日",
+    .linesTable = "t_output",
+    .reportFormat = "OutputResultReport",
+    .hiddenCols = kHiddenCols,
+    .lineDayOnly = false,
+    .memoLength = &memoLength,
+};
 
 }  // namespace
 
 Frm_OSearch::Frm_OSearch(const kit::ScreenContext& context, QWidget* parent)
-    : kit::ResultInquiryScreen(kFormName, "出庫実績照会", context, parent), c_(bind(buildControls(kControls)))
+    : goodslines::ResultSearchScreen(kSide, context, parent)
 {
-    setGrid(&c_.grid);
-    const platform::LocalTime now = frame::program().clock->now();
-    const QDate today(now.year, now.month, now.day);
-    for (kit::DatePicker* p : {&c_.from, &c_.to}) {
-        p->setChecked(true);
-        p->setDate(today);
-    }
-    kit::ApplyGridStyle(c_.grid);
-    layoutGrid();
-    bindLines(
-        {.mark = kOsExpand, .order = kOsOrder, .line = kOsLine, .kind = kOsTypeFlag},
-        [this](int head) { return LoadResultLots(head); },
-        [this](int at, std::size_t n, int head) { buildLotRow(at, n, head); });
-    makeEditor();
-    c_.planType.addItems({kit::kDash, "0:部品", "1:半製品", "2:製品"});
-    kit::FormLayout(*this);
-    bindHandlers<Frm_OSearch>(kHandlers);
-    connect(&c_.dest, &QComboBox::activated, this,
-            [this] { control<QLineEdit>("SupCode_txt").setText(c_.dest.currentText()); });
-    connect(&c_.reason, &QComboBox::activated, this,
-            [this] { control<QLineEdit>("edt_DJ").setText(c_.reason.currentText()); });
-    connect(&c_.grid, &ui::FlexGrid::keyDown, this, &Frm_OSearch::gridKey);
-    bindSave(c_.save, [this] { return cmd_save_Click(); });
 }
 
 Frm_OSearch::~Frm_OSearch() = default;
 
-Frm_OSearch::Controls Frm_OSearch::bind(const kit::ControlMap& controls)
+goodslines::ResultCorrection& Frm_OSearch::correction()
 {
-    return Controls{
-        .grid = controls.get<ui::FlexGrid>("vsFG"),
-        .orderNo = controls.get<QLineEdit>("OrderNo_txt"),
-        .code = controls.get<QLineEdit>("MatCode_txt"),
-        .type = controls.get<QLineEdit>("MatType_txt"),
-        .from = controls.get<kit::DatePicker>("DTP_ZsDate"),
-        .to = controls.get<kit::DatePicker>("DTP_zsDate2"),
-        .stock = controls.get<QComboBox>("cmb_Stock"),
-        .planType = controls.get<QComboBox>("cmbPlanType"),
-        .dest = controls.get<QComboBox>("cmb_sup"),
-        .reason = controls.get<QComboBox>("cmb_DJ"),
-        .save = controls.get<QPushButton>("cmd_save"),
-        .print = controls.get<QPushButton>("SCmd_Print"),
-        .editor = controls.get<QLineEdit>("edt_List"),
-    };
+    return *input_;
 }
 
-void Frm_OSearch::layoutGrid()
+std::int32_t Frm_OSearch::listPartners()
 {
-    ui::FlexGrid& g = c_.grid;
-    g.setFormatString(headerFormat());
-    for (int c = 0; c < kOsCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Center);
-    g.setFrozenCols(2);
-    g.setColWidth(kOsNo, kit::kNumberColumnTwips);
-    for (int c : kHiddenCols) g.setColHidden(c, true);
-    kit::LoadGridWidths(*this, g);
+    return input_->GetDest();
 }
 
-void Frm_OSearch::firstShown()
+void Frm_OSearch::setPartnerFilter(const std::string& code)
 {
-    fillCombos();
-    c_.orderNo.setFocus();
-}
-
-void Frm_OSearch::fillCombos()
-{
-    kit::FillComboFromResult(c_.dest, input_->GetDest(), true, true, 10);
-    kit::FillComboFromResult(c_.reason, input_->GetReasonData(), true, true, 10);
-    kit::FillComboFromResult(c_.stock, item_->InitCBData(4), true, true, 10);
-    for (QComboBox* combo : {&c_.dest, &c_.reason, &c_.stock, &c_.planType}) combo->setCurrentIndex(0);
-}
-
-bool Frm_OSearch::enterKey(QWidget* focus)
-{
-    if (focus == &c_.dest) {
-        c_.reason.setFocus();
-        return true;
-    }
-    if (focus == &c_.reason) {
-        control<QPushButton>("SearchBTN").setFocus();
-        return true;
-    }
-    if (focus == &c_.type) {
-        c_.dest.setFocus();
-        return true;
-    }
-    return false;
-}
-
-void Frm_OSearch::SearchBTN_Click()
-{
-    QPushButton& search = control<QPushButton>("SearchBTN");
-    const kit::OffWhileRunning running(search);
-    if (!settleBeforeSearch()) return;
-    SearchResults();
-}
-
-void Frm_OSearch::SearchResults()
-{
-    closeEditors();
-    Cls_SOInput& in = *input_;
-    in.OrderNo = c_.orderNo.text().trimmed().toStdString();
-    in.Item_Code = c_.code.text().trimmed().toStdString();
-    in.Item_Type = c_.type.text().trimmed().toStdString();
-    in.Dest_Code = kit::FilterCode(control<QLineEdit>("SupCode_txt").text().toStdString());
-    in.Reason_Code = kit::FilterCode(control<QLineEdit>("edt_DJ").text().toStdString());
-    const int kind = c_.planType.currentIndex();
-    in.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
-    in.SearchDate = pickedDay(c_.from, false);
-    in.SearchDate2 = pickedDay(c_.to, true);
-    in.SeachStockNo = c_.stock.currentIndex() > 0 ? kit::SelectedComboCode(c_.stock) : std::string();
-    std::int32_t rows = 0;
-    {
-        const ui::WaitCursor wait;
-        rows = in.GetDatList(0);
-        LotTable.assign(1, InquiryLotEntry{});
-        const kit::GridNumberFormat formats[] = {{.field = kOsReal,
-                                                  .decimals = static_cast<std::int16_t>(values::QtyDecimals(
-                                                      values::kPartsQty))}};
-        kit::GridFillActive = true;
-        kit::FillGridFromResult(c_.grid, kOsCols - 1, {}, std::max(rows, 0), formats, 0);
-    }
-    keepOrderNumbers();
-    listed_.clear();
-    for (int r = 1; r < c_.grid.rows(); ++r) {
-        ListedLine line;
-        for (std::size_t m = 0; m < 4; ++m) {
-            line.loaded[m] = c_.grid.textMatrix(r, kMemoCols[m]);
-            c_.grid.setCellData(r, kMemoCols[m], line.loaded[m]);
-        }
-        listed_.push_back(std::move(line));
-        c_.grid.setRowData(r, static_cast<std::int64_t>(listed_.size()));
-    }
-    c_.save.setEnabled(false);
-    ExpandAllMode = true;
-    c_.grid.setFocus();
-}
-
-Frm_OSearch::ListedLine* Frm_OSearch::listedAt(int row)
-{
-    const int head = FirstRowOfLine(row);
-    if (head < 1) return nullptr;
-    const std::int64_t at = c_.grid.rowData(head);
-    return at >= 1 && at <= static_cast<std::int64_t>(listed_.size()) ? &listed_[static_cast<std::size_t>(at - 1)]
-                                                                      : nullptr;
-}
-
-namespace {
-
-// A lot from the fields of a result row, its line number at field first.
-InquiryLotEntry lotEntryOf(const kit::ResultRow& row, int first)
-{
-    return InquiryLotEntry{
-        .line = static_cast<std::int16_t>(values::ToLongOrZero(row.field(first))),
-        .lotNo = row.field(first + 1),
-        .denote = values::ToDoubleOrZero(row.field(first + 2)),
-        .real = values::ToDoubleOrZero(row.field(first + 3)),
-        .stockNo = row.field(first + 4),
-        .cellNo = row.field(first + 5),
-        .mixNo = row.field(first + 6),
-        .realDate = row.field(first + 7),
-        .subIndex = static_cast<std::int16_t>(values::ToLongOrZero(row.field(first + 8))),
-        .usable = true,
-    };
-}
-
-}  // namespace
-
-Frm_OSearch::LineKey Frm_OSearch::keyOf(int head) const
-{
-    const ui::FlexGrid& g = c_.grid;
-    return {g.cellData(head, kOsOrder), static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kOsLine))),
-            g.textMatrix(head, kOsTypeFlag)};
-}
-
-void Frm_OSearch::cmd_AllExpand_Click()
-{
-    toggleAllLines([this] { prefetchLots(); });
-    prefetched_.clear();
-}
-
-void Frm_OSearch::prefetchLots()
-{
-    prefetched_.clear();
-    std::vector<goodslines::LineKey> keys;
-    const auto lookUp = [&] {
-        if (keys.empty()) return;
-        const std::int32_t count = input_->GetLotsOfLines(keys);
-        // A look-up that failed leaves its lines to their own.
-        if (count >= 0) {
-            for (const auto& k : keys) prefetched_[{k.orderNo, k.line, k.kind}];
-            for (const kit::ResultRow row : kit::ResultRows(count)) {
-                const auto found = prefetched_.find(LineKey{row.field(1), static_cast<std::int16_t>(values::ToLongOrZero(row.field(3))), row.field(2)});
-                if (found != prefetched_.end()) found->second.push_back(lotEntryOf(row, 3));
-            }
-        }
-        keys.clear();
-    };
-    const ui::WaitCursor wait;
-    for (int r = 1; r < c_.grid.rows(); ++r) {
-        if (c_.grid.textMatrix(r, kOsExpand) != kit::kClosedMark) continue;
-        auto [order, line, kind] = keyOf(r);
-        keys.push_back({.orderNo = order, .line = line, .kind = kind});
-        if (keys.size() == 300) lookUp();
-    }
-    lookUp();
-}
-
-std::vector<std::size_t> Frm_OSearch::readLots(int head)
-{
-    const ui::FlexGrid& g = c_.grid;
-    Cls_SOInput& in = *input_;
-    in.OrderNo = g.cellData(head, kOsOrder);
-    in.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kOsLine)));
-    in.TypeFlag = g.textMatrix(head, kOsTypeFlag);
-    std::vector<std::size_t> read;
-    const std::int32_t count = in.GetLotData();
-    if (count <= 0) return read;
-    for (const kit::ResultRow row : kit::ResultRows(count)) {
-        InquiryLotEntry lot = lotEntryOf(row, 1);
-        if (lot.line != in.IIndex) continue;
-        LotTable.push_back(std::move(lot));
-        read.push_back(LotTable.size() - 1);
-    }
-    return read;
-}
-
-std::size_t Frm_OSearch::LoadResultLots(int head)
-{
-    // The lots of another line of the same number read before go out of
-    // use; its rows in the grid stay as they are.
-    const auto line = static_cast<std::int16_t>(values::ToLongOrZero(c_.grid.textMatrix(head, kOsLine)));
-    for (std::size_t i = 1; i < LotTable.size(); ++i)
-        if (LotTable[i].line == line) LotTable[i].usable = false;
-    const auto fetched = prefetched_.find(keyOf(head));
-    if (fetched == prefetched_.end()) {
-        const ui::WaitCursor wait;
-        opening_ = readLots(head);
-        return opening_.size();
-    }
-    opening_.clear();
-    for (InquiryLotEntry& lot : fetched->second) {
-        LotTable.push_back(std::move(lot));
-        opening_.push_back(LotTable.size() - 1);
-    }
-    prefetched_.erase(fetched);
-    return opening_.size();
-}
-
-void Frm_OSearch::buildLotRow(int at, std::size_t n, int head)
-{
-    ui::FlexGrid& g = c_.grid;
-    const InquiryLotEntry& lot = LotTable[opening_[n]];
-    g.setTextMatrix(at, kOsStock, lot.stockNo);
-    g.setTextMatrix(at, kOsCell, lot.cellNo);
-    g.setTextMatrix(at, kOsMix, lot.mixNo);
-    g.setTextMatrix(at, kOsDenote, values::FormatQty(lot.denote, 1, values::kPartsQty));
-    g.setTextMatrix(at, kOsReal, values::FormatQty(lot.real, 1, values::kPartsQty));
-    g.setCell(at, kOsLot, lot.lotNo);
-    g.setTextMatrix(at, kOsRealDate, lot.realDate);
-    g.setTextMatrix(at, kOsStatus, g.textMatrix(head, kOsStatus));
-    for (int c = 1; c < g.cols(); ++c) g.setCellForeColor(at, c, g.cellForeColor(head, c));
-}
-
-void Frm_OSearch::makeEditor()
-{
-    kit::CellEditors& editors = bindEditors({
-        .fill = [this](int row, int col) { return OpenCellEditor(row, col); },
-        .check =
-            [](const kit::CellEdit& e) {
-                const std::string refusal =
-                    records::TextRefusal("t_output", {kMemoColumns[e.col - kOsMemo1], e.text});
-                return refusal.empty() ? kit::TextCheck{.value = e.text}
-                                       : kit::TextCheck{.refused = true, .message = refusal};
-            },
-        .commit = [this](const kit::CellEdit& e, const kit::TextCheck&) { CommitTextEdit(e); },
-        .next = [this](int row, int col) { return NextEditCell(row, col); },
-        .ended = {},
-        .focusGridOnLeave = true,
-    });
-    editors.add(kit::EditorKind::Text, c_.editor, kit::ChangeRule::Typed);
-}
-
-bool Frm_OSearch::editable(int row, int col) const
-{
-    const ui::FlexGrid& g = c_.grid;
-    if (row < 1 || col < 1 || row >= g.rows() || !isMemoCol(col)) return false;
-    const int head = FirstRowOfLine(row);
-    const auto closed = [&](int r) {
-        const std::string s = g.textMatrix(r, kOsStatus);
-        return s == "1" || s == "4";
-    };
-    if (head < 1 || closed(head) || closed(row)) return false;
-    if (g.textMatrix(head, kOsTrack) == "1" && row != head) return false;
-    return !g.textMatrix(row, kOsCode).empty();
-}
-
-void Frm_OSearch::openByUser()
-{
-    const int row = c_.grid.row(), col = c_.grid.col();
-    if (editable(row, col)) editors().open(row, col);
-}
-
-kit::EditorKind Frm_OSearch::OpenCellEditor(int row, int col)
-{
-    if (!isMemoCol(col) || row < 1 || row >= c_.grid.rows()) return kit::EditorKind::None;
-    const ui::WaitCursor wait;
-    EditRow = row;
-    EditCol = col;
-    const bool longMemo = col == kOsMemo4 && context().editionKey == "YQ";
-    c_.editor.setMaxLength(longMemo ? 680 : col == kOsMemo1 ? 32 : 16);
-    c_.editor.setText(kit::qs(c_.grid.textMatrix(row, col)));
-    c_.editor.selectAll();
-    return kit::EditorKind::Text;
-}
-
-void Frm_OSearch::CommitTextEdit(const kit::CellEdit& edit)
-{
-    markLineChanged(edit.row, 5);
-    if (ListedLine* line = listedAt(edit.row)) line->changed = true;
-    ui::FlexGrid& g = c_.grid;
-    if (!isMemoCol(edit.col) || edit.text == g.cellData(edit.row, edit.col)) return;
-    g.setTextMatrix(edit.row, edit.col, edit.text);
-    g.setCellData(edit.row, edit.col, edit.text);
-}
-
-std::optional<kit::GridCell> Frm_OSearch::NextEditCell(int row, int col) const
-{
-    if (col >= kOsMemo1 && col < kOsMemo4) return kit::GridCell{row, col + 1};
-    const ui::FlexGrid& g = c_.grid;
-    for (int r = row + 1; r < g.rows(); ++r)
-        if (!g.textMatrix(r, kOsCode).empty()) return kit::GridCell{r, kOsMemo1};
-    return kit::GridCell{1, kOsMemo1};
-}
-
-void Frm_OSearch::gridKey(int key, Qt::KeyboardModifiers)
-{
-    if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
-    ui::FlexGrid& g = c_.grid;
-    const int col = g.col();
-    const int next = g.row() < 1 || g.row() >= g.rows() || !isMemoCol(col) ? 0 : col == kOsMemo4 ? kOsMemo1 : col + 1;
-    if (g.row() < 1) return;
-    g.setCurrentIndex(g.gridModel().index(g.row() - 1, next));
-    if (next == g.rightCol() && next + 1 < g.cols()) g.scrollCols(1);
-    if (g.row() == g.bottomRow() && g.row() + 1 < g.rows()) g.scrollRows(1);
-}
-
-bool Frm_OSearch::cmd_save_Click()
-{
-    closeEditors();
-    ui::FlexGrid& g = c_.grid;
-    std::vector<goodslines::MemoCorrection> corrections;
-    std::vector<int> rows;
-    for (int r = 1; r < g.rows(); ++r) {
-        ListedLine* line = g.textMatrix(r, kOsCode).empty() ? nullptr : listedAt(r);
-        if (!line || !line->changed) continue;
-        goodslines::MemoCorrection c{.orderNo = g.cellData(r, kOsOrder),
-                                     .line = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(r, kOsLine))),
-                                     .memos = {},
-                                     .loaded = line->loaded};
-        for (std::size_t m = 0; m < 4; ++m) c.memos[m] = g.textMatrix(r, kMemoCols[m]);
-        corrections.push_back(std::move(c));
-        rows.push_back(r);
-    }
-    goodslines::MemosSaved saved;
-    {
-        const ui::WaitCursor wait;
-        saved = input_->SaveMemos(corrections);
-    }
-    // A refused write leaves nothing saved: the lines stay marked for
-    // another try.
-    if (!saved.ok) return false;
-    std::string stale;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (std::find(saved.stale.begin(), saved.stale.end(), i) != saved.stale.end()) {
-            stale += (stale.empty() ? "" : "、") + corrections[i].orderNo + "-" + std::to_string(corrections[i].line);
-            continue;
-        }
-        ListedLine& line = *listedAt(rows[i]);
-        line.changed = false;
-        line.loaded = corrections[i].memos;
-        kit::ColorGridRowByStatus(g, rows[i], 6);
-    }
-    for (int r = 1; r < g.rows(); ++r)
-        if (ListedLine* line = listedAt(r); line && !line->changed) kit::ColorGridRowByStatus(g, r, 6);
-    c_.save.setEnabled(false);
-    if (stale.empty()) return true;
-    frame::WarningBox(stale + kMemosChangedTail);
-    SearchResults();
-    return false;
-}
-
-std::string Frm_OSearch::lineRecord(int head, const InquiryLotEntry* lot) const
-{
-    const ui::FlexGrid& g = c_.grid;
-    const auto cell = [&](int col) { return g.textMatrix(head, col); };
-    const std::string qty = values::FormatQtyText(cell(kOsReal), 1, values::kPartsQty);
-    std::vector<std::string> fields = {
-        cell(kOsOrder),    cell(kOsCode), cell(kOsType),           cell(kOsName), cell(kOsDestName),
-        lot ? lot->stockNo : cell(kOsStock), cell(kOsCell), cell(kOsReasonName), qty,
-        lot ? cell(kOsRealDate) : cell(kOsLot),
-        cell(kOsMemo1),    cell(kOsMemo2), cell(kOsMemo3),        cell(kOsMemo4),
-        lot ? lot->lotNo : std::string(),
-        lot ? values::FormatQty(lot->real, 1, values::kPartsQty) : std::string(),
-    };
-    std::string record;
-    for (const std::string& f : fields) record += (record.empty() ? "" : ",") + values::QuotePrintField(f);
-    return record;
-}
-
-void Frm_OSearch::SCmd_Print_Click()
-{
-    ui::FlexGrid& g = c_.grid;
-    if (g.rows() <= 1) {
-        frame::WarningBox(kNoRowsToPrint);
-        return;
-    }
-    if (!frame::ConfirmBox(kit::kPrintList)) return;
-    const kit::OffWhileRunning running(c_.print);
-    std::string head;
-    for (int n = 1; n <= 4; ++n) head += (n == 1 ? "\"" : ",\"") + values::NumberedMemoWord("OUTPUTMEMO", n) + "\"";
-    std::vector<std::string> records;
-    {
-        const ui::WaitCursor wait;
-        LotTable.assign(1, InquiryLotEntry{});
-        for (int r = 1; r < g.rows(); ++r) {
-            if (!IsLineRow(r)) continue;
-            if (g.textMatrix(r, kOsTrack) == "0") {
-                records.push_back(lineRecord(r, nullptr));
-                continue;
-            }
-            for (const std::size_t i : readLots(r)) records.push_back(lineRecord(r, &LotTable[i]));
-        }
-    }
-    kit::PrintFormatRecords("OutputResultReport", head, records, 1);
+    input_->Dest_Code = code;
 }
 
 }  // namespace goodsout

@@ -6,22 +6,10 @@ namespace goodsout {
 
 Cls_SOInput::Cls_SOInput() : goodslines::ResultCorrection("Cls_SOInput", goodslines::kGoodsOutSide) {}
 
-std::int32_t Cls_SOInput::GetItemData()
-{
-    return guardedAs<std::int32_t>("GetItemData", 0,
-                                   [&] { return toResultFile("SELECT code, type, name FROM t_item ORDER BY code ASC"); });
-}
-
 std::int32_t Cls_SOInput::GetDest()
 {
     return guardedAs<std::int32_t>("GetDest", 0,
                                    [&] { return toResultFile("SELECT code, name FROM t_dest ORDER BY code ASC"); });
-}
-
-std::int32_t Cls_SOInput::GetReasonData()
-{
-    return guardedAs<std::int32_t>("GetReasonData", 0,
-                                   [&] { return toResultFile("SELECT code, name FROM t_reason ORDER BY code ASC"); });
 }
 
 }  // namespace goodsout

@@ -6,8 +6,10 @@
 #include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
+#include "warehouse/goodsin/frm_imoniter.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsin/frm_iplanfact.h"
+#include "warehouse/goodsin/frm_isearch.h"
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_osearch.h"
@@ -116,6 +118,8 @@ const ScreenRow kScreens[] = {
     {goodsin::Frm_IPlan::kFormName, &make<goodsin::Frm_IPlan>},
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsin::Frm_IPlanFact::kFormName, &make<goodsin::Frm_IPlanFact>},
+    {goodsin::Frm_ISearch::kFormName, &make<goodsin::Frm_ISearch>},
+    {goodsin::Frm_IMoniter::kFormName, &make<goodsin::Frm_IMoniter>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},

@@ -72,6 +72,11 @@ public:
     // (Update 5) writes only rows that still hold them.
     std::string LoadedMemo1, LoadedMemo2, LoadedMemo3, LoadedMemo4;
 
+    // code, type, name of every part (deleted ones too); code, name of
+    // every work reason (of any work); each in code order into the result
+    // file. The count, -1 refused, 0 after a fault.
+    std::int32_t GetItemData();
+    std::int32_t GetReasonData();
     // The confirmed lines (status '3' or above) that match the search, one
     // row per goods kind of their article and per set of memos of their
     // line's rows, 27 columns: "+", order, code, type, name, partner code
@@ -80,8 +85,10 @@ public:
     // memo1 to memo4, "", line, status, lot tracking, line kind, operator.
     // Each text condition holds where the column contains the typed text
     // (a row whose column is NULL never does); the result day lies from
-    // SearchDate to SearchDate2, both whole days. OpFlg other than 0 lists
-    // nothing. The count in the result file, -1 refused, 0 after a fault.
+    // SearchDate to SearchDate2, both whole days. OpFlg other than 0: the
+    // lots of order OrderNo as the side lists them (orderLots), nothing
+    // where the side lists none. The count in the result file, -1 refused,
+    // 0 after a fault.
     std::int32_t GetDatList(std::int16_t OpFlg);
     // The confirmed lots of line OrderNo/IIndex of kind TypeFlag by lot
     // number within the line: line, lot, instructed, actual, warehouse,
@@ -96,8 +103,8 @@ public:
     // reason, memos); 5 the memos, only on rows that still hold the loaded
     // memos. 1 written (mode 5: at least one row), 0 mode 5 found no row
     // that still reads as loaded (nothing written), -1 refused after the
-    // box (a text that may not be written, a refused statement) or any
-    // other mode (nothing written).
+    // box (a text that may not be written, a refused statement, any other
+    // mode; nothing written).
     std::int32_t Update(std::int16_t mode);
     // The memo corrections of a save in one transaction on this record's
     // connection (joining a caller's): a line changed meanwhile is left
@@ -110,6 +117,9 @@ protected:
     virtual ~ResultCorrection() = default;
     // The side's partner code property (Supply_Code, Dest_Code).
     virtual std::string& partnerCode() = 0;
+    // The side's statement of an order's lots, its one marker the order
+    // number; empty: the side lists none.
+    virtual std::string orderLots() const { return {}; }
 
 private:
     std::string sideSql(const std::string& text) const;

@@ -18,12 +18,9 @@ public:
 
     std::string Dest_Code;
 
-    // code, type, name of every part; code, name of every destination and
-    // of every work reason; each in code order into the result file. The
-    // count, -1 refused, 0 after a fault.
-    std::int32_t GetItemData();
+    // code, name of every destination in code order into the result file.
+    // The count, -1 refused, 0 after a fault.
     std::int32_t GetDest();
-    std::int32_t GetReasonData();
 
 protected:
     std::string& partnerCode() override { return Dest_Code; }

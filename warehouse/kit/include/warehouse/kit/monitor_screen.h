@@ -12,7 +12,14 @@
 
 #include <QPointer>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
 class QMdiSubWindow;
+class QRadioButton;
 class QTimer;
 
 namespace kit {
@@ -61,6 +68,91 @@ private:
     QTimer* timer_;
     bool refreshing_ = false;
     QPointer<QMdiSubWindow> child_;
+};
+
+// Columns of a progress monitor: the running number, then the ten fields
+// of the side's progress counts.
+enum ProgressCol : int {
+    kPgNo = 0,
+    kPgOrder,
+    kPgStock,
+    kPgPartner,
+    kPgLines,
+    kPgFinished,
+    kPgOpen,
+    kPgShort,
+    kPgFinishedShare,
+    kPgInspected,
+    kPgInspectedShare,
+    kPgCols
+};
+
+// What one side's progress monitor is made of beside its record.
+struct ProgressMonitorSide {
+    const char* formName;
+    const char* caption;
+    const char* partnerOption;  // the caption of the option grouping by partner
+    const char* partnerLabel;   // the caption of the partner range
+    const char* partnerKey;     // [MEMOSET] key of the partner column's caption
+    bool hideInspected;         // the inspected count and share never shown
+};
+
+// The goods sides' progress monitor: per order and warehouse, or per order
+// and partner, the lines, the finished, open and short ones, the finished
+// share, the inspected ones and their share, with a totals row, read again
+// every 10 seconds while its window is the active child window. The sums
+// are 64-bit; with no line at all the grid keeps its header row alone.
+// The member screen's constructor chooses the grouping it opens with.
+class ProgressMonitorScreen : public MonitorScreen {
+    Q_OBJECT
+public:
+    static constexpr double kRefreshSeconds = 10;
+
+    ProgressMonitorScreen(const ProgressMonitorSide& side, const ScreenContext& context, QWidget* parent = nullptr);
+    ~ProgressMonitorScreen() override;
+
+    void Opt_Dest_Click();
+    void Opt_Stock_Click();
+    void SearchBTN_Click();
+    void SCmd_Exit_Click();
+
+    bool stockMode() const;
+
+protected:
+    // The ranges of a search; an empty text is no limit on its side, and
+    // the grouping not chosen has both sides empty.
+    struct Ranges {
+        std::string startOrder, endOrder, startStock, endStock, startPartner, endPartner;
+    };
+    virtual void setRanges(const Ranges& ranges) = 0;
+    // The progress counts of the planned lines within the ranges last set,
+    // grouped as asked, into the result file: the count, below 1 none.
+    virtual std::int32_t readCounts(bool byStock) = 0;
+    // The length of the side's partner codes.
+    virtual int partnerCodeLength() = 0;
+
+    void fill() override;
+
+private:
+    struct Controls {
+        QRadioButton& byStock;
+        QRadioButton& byDest;
+        QLabel& stockCaption;
+        QLabel& destCaption;
+        QLineEdit& startOrder;
+        QLineEdit& endOrder;
+        QLineEdit& startCode;
+        QLineEdit& endCode;
+        platform::ui::FlexGrid& grid;
+    };
+    static Controls bind(const ControlMap& controls);
+
+    void chooseMode(bool stock);
+    void layoutGrid();
+
+    const ProgressMonitorSide& side_;
+    std::vector<ControlSpec> controlRows_;
+    Controls c_;
 };
 
 }  // namespace kit

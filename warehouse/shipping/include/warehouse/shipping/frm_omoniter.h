@@ -5,17 +5,10 @@
 // window (the monitor base's rule).
 #pragma once
 
-#include "warehouse/kit/controls.h"
 #include "warehouse/kit/monitor_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-
-namespace platform::ui {
-class FlexGrid;
-}
+#include <cstdint>
 
 namespace goodsout {
 class Cls_Output;
@@ -23,7 +16,7 @@ class Cls_Output;
 
 namespace shipping {
 
-// Columns of the monitor.
+// Columns of the monitor (kit::ProgressCol by the goods-out names).
 enum MonitorCol : int {
     kMonNo = 0,
     kMonOrder,
@@ -38,46 +31,23 @@ enum MonitorCol : int {
     kMonInspectedShare,
     kMonCols
 };
+static_assert(int{kMonCols} == int{kit::kPgCols});
 
-class Frm_OMoniter : public kit::MonitorScreen {
+class Frm_OMoniter : public kit::ProgressMonitorScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_OMoniter";
-    static constexpr double kRefreshSeconds = 10;
 
     explicit Frm_OMoniter(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_OMoniter() override;
 
-    void Opt_Dest_Click();
-    void Opt_Stock_Click();
-    void SearchBTN_Click();
-    void SCmd_Exit_Click();
-
-    bool stockMode() const;
-
 protected:
-    void fill() override;
+    void setRanges(const Ranges& ranges) override;
+    std::int32_t readCounts(bool byStock) override;
+    int partnerCodeLength() override;
 
 private:
-    // The controls the handlers use, bound once from the table.
-    struct Controls {
-        QRadioButton& byStock;
-        QRadioButton& byDest;
-        QLabel& stockCaption;
-        QLabel& destCaption;
-        QLineEdit& startOrder;
-        QLineEdit& endOrder;
-        QLineEdit& startCode;
-        QLineEdit& endCode;
-        platform::ui::FlexGrid& grid;
-    };
-    static Controls bind(const kit::ControlMap& controls);
-
-    void chooseMode(bool stock);
-    void layoutGrid();
-
     kit::RecordOnUse<goodsout::Cls_Output> output_;
-    Controls c_;
 };
 
 }  // namespace shipping

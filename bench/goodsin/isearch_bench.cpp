@@ -1,0 +1,127 @@
+// The goods-in monitor and result inquiry at a plant's size.
+// The monitor's refresh over 100 000 planned goods-in lines of 5 000
+// orders, each order's lines in two of three warehouses, grouped by
+// warehouse: 10 000 rows shown (goal: under 200 ms; it runs on the
+// user-interface thread every 10 seconds). A month of 20 000 confirmed
+// lines with 100 000 received lots (five a line, 1 000 lines a day over
+// twenty days) searched and filled into the inquiry's grid (goal: under
+// 1 s).
+// Runs on the offscreen platform; PostgreSQL when the environment names a
+// server.
+// One core: the user-interface thread, offscreen, and the database beside it.
+#include "../support/goal.h"
+#include "platform/text.h"
+#include "platform/ui/flex_grid.h"
+#include "warehouse/goodsin/frm_imoniter.h"
+#include "warehouse/goodsin/frm_isearch.h"
+#include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
+#include "warehouse_db.h"
+
+#include <QApplication>
+#include <QDate>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace bench_db;
+
+constexpr int kMonitorLines = 100000;
+constexpr int kMonitorRows = 10000;  // 5 000 orders in two warehouses each
+constexpr int kLines = 20000;
+constexpr int kLotsPerLine = 5;
+constexpr int kDays = 20;
+
+void fillMonitor(TestDatabase& db)
+{
+    db.exec("INSERT INTO t_stock (stockno, name, type) VALUES ('01', '部品倉庫', '2'), ('02', '製品倉庫', '2'), "
+            "('03', '半製品倉庫', '2')");
+    // Order (i - 1) / 20: lines 1 to 10 in '01', the others in '02' or '03'
+    // by the order; every status.
+    db.exec(numbers(kMonitorLines) +
+            "INSERT INTO t_input (orderno, indexno, typeflag, status, item_code, item_type, stock_no, supply_code, "
+            "denotenum, realnum) SELECT 'R' || ((i - 1) / 20), (i - 1) % 20 + 1, '0', CAST(i % 6 AS varchar(1)), "
+            "'P1', 'A', CASE WHEN (i - 1) % 20 < 10 THEN '01' WHEN (i - 1) / 20 % 2 = 0 THEN '02' ELSE '03' END, "
+            "'S1', 5, i % 6 FROM n");
+    db.exec("ANALYZE");
+}
+
+void fillMonth(TestDatabase& db)
+{
+    db.exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('01', '部品倉庫', '2', '0', "
+            "'1', '0')");
+    db.exec("INSERT INTO t_item (code, type, name, trackflag, deleteflag) VALUES ('P1', '', 'lot part', '1', '0')");
+    db.exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'supplier')");
+    db.exec("INSERT INTO t_reason (code, name) VALUES ('101', 'receipt')");
+    // Order i / 20, line i % 20 + 1; line n of every order on day n.
+    db.exec(numbers(kLines) +
+            "INSERT INTO t_input (orderno, indexno, typeflag, status, item_code, item_type, stock_no, supply_code, "
+            "reason_code, memo1, memo2, memo3, memo4, operateid, denotenum, realnum) SELECT 'B' || (i / 20), i % 20 + "
+            "1, '0', '3', 'P1', '', '01', 'S1', '101', 'm', '', '', '', '', 5, 5 FROM n");
+    for (int day = 1; day <= kDays; ++day) {
+        char date[32];
+        std::snprintf(date, sizeof date, "2026-02-%02d 10:00:00", day);
+        db.exec("UPDATE t_input SET realdate = '" + std::string(date) + "' WHERE indexno = " + std::to_string(day));
+    }
+    db.exec(numbers(kLines * kLotsPerLine) +
+            "INSERT INTO t_input_detail (orderno, indexno, subindex, typeflag, status, lotno, stock_no, cell_no, "
+            "denotenum, realnum, realdate, item_code, item_type) SELECT 'B' || ((i - 1) / 5 / 20), (i - 1) / 5 % 20 "
+            "+ 1, (i - 1) % 5 + 1, '0', '3', 'L' || i, '01', 'A1', 1, 1, '2026-02-01 10:00:00', 'P1', '' FROM n");
+    db.exec("ANALYZE");
+}
+
+template <class Screen>
+std::unique_ptr<Screen> openScreen()
+{
+    // Three decimals; no progress window, so that the work is what counts.
+    platform::testing::writeFile(frame::program().paths.settingsFile,
+                                 platform::text::cp932("[SYSTEM]\r\nNUMPRECISION=3\r\nDEBUG=1\r\n"));
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    auto screen = std::make_unique<Screen>(kit::ScreenContext{});
+    screen->resize(1280, 800);
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+}
+
+void monitorRefresh(benchmark::State& state, Dialect d)
+{
+    if (!fixtureOrSkip(state, d, fillMonitor)) return;
+    auto screen = openScreen<goodsin::Frm_IMoniter>();
+    bench_goal::Stopwatch watch;
+    for (auto _ : state) {
+        watch.time([&] { screen->SearchBTN_Click(); });
+        if (screen->grid()->rows() != kMonitorRows + 2) {
+            state.SkipWithError(("the monitor shows " + std::to_string(screen->grid()->rows()) + " rows").c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMonitorLines);
+    state.counters["rows"] = kMonitorRows;
+    watch.report(state, 200);
+}
+
+void searchMonth(benchmark::State& state, Dialect d)
+{
+    if (!fixtureOrSkip(state, d, fillMonth)) return;
+    auto screen = openScreen<goodsin::Frm_ISearch>();
+    kit::Control<kit::DatePicker>(*screen, "DTP_ZsDate")->setDate(QDate(2026, 2, 1));
+    kit::Control<kit::DatePicker>(*screen, "DTP_zsDate2")->setDate(QDate(2026, 2, 28));
+    bench_goal::Stopwatch watch;
+    for (auto _ : state) {
+        watch.time([&] { screen->SearchBTN_Click(); });
+        if (screen->vsFG().rows() != kLines + 1) {
+            state.SkipWithError(("the search listed " + std::to_string(screen->vsFG().rows() - 1)).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    watch.report(state, 1000);
+}
+
+const bool registered =
+    onBothDatabases("IMoniterRefresh", &monitorRefresh) && onBothDatabases("ISearchMonth", &searchMonth);
+
+}  // namespace
