@@ -426,21 +426,6 @@ std::int32_t GoodsLine::DeleteOpenLine(const std::string& status)
     });
 }
 
-GoodsLine::LinesSaved GoodsLine::SaveLines(const std::vector<LineWrite>& lines)
-{
-    LinesSaved saved;
-    frame::TransactionScope scope(connection_, frame::Claim::Write);
-    for (; saved.stoppedAt < lines.size(); ++saved.stoppedAt) {
-        saved.result = lines[saved.stoppedAt]();
-        // A write can answer 1 after a statement of its own failed; the
-        // scope knows.
-        if (saved.result == 1 && !scope.ok()) saved.result = records::kFailed;
-        if (saved.result != 1) return saved;  // the scope rolls back
-    }
-    if (!scope.Commit()) saved.result = records::kFailed;
-    return saved;
-}
-
 std::int16_t GoodsLine::SetStatus(const std::string& NewStatus, const std::string&)
 {
     return guardedAs<std::int16_t>("SetStatus", 0, [&]() -> std::int16_t {

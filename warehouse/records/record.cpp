@@ -176,4 +176,19 @@ frame::SqlValue RecordBase::decimalValue(double value)
     return frame::SqlValue::decimal(text);
 }
 
+RecordBase::LinesSaved RecordBase::SaveLines(const std::vector<LineWrite>& lines)
+{
+    LinesSaved saved;
+    frame::TransactionScope scope(connection_, frame::Claim::Write);
+    for (; saved.stoppedAt < lines.size(); ++saved.stoppedAt) {
+        saved.result = lines[saved.stoppedAt]();
+        // A write can answer 1 after a statement of its own failed; the
+        // scope knows.
+        if (saved.result == 1 && !scope.ok()) saved.result = kFailed;
+        if (saved.result != 1) return saved;  // the scope rolls back
+    }
+    if (!scope.Commit()) saved.result = kFailed;
+    return saved;
+}
+
 }  // namespace records

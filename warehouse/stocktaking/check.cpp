@@ -272,21 +272,6 @@ ConfirmResult Cls_Check::ConfirmLine()
     });
 }
 
-Cls_Check::LinesSaved Cls_Check::SaveLines(const std::vector<LineWrite>& lines)
-{
-    LinesSaved saved;
-    frame::TransactionScope scope(connection_, frame::Claim::Write);
-    for (; saved.stoppedAt < lines.size(); ++saved.stoppedAt) {
-        saved.result = lines[saved.stoppedAt]();
-        // A write can answer 1 after a statement of its own failed; the
-        // scope knows.
-        if (saved.result == 1 && !scope.ok()) saved.result = records::kFailed;
-        if (saved.result != 1) return saved;  // the scope rolls back
-    }
-    if (!scope.Commit()) saved.result = records::kFailed;
-    return saved;
-}
-
 std::int32_t Cls_Check::BackToHistory()
 {
     return guarded("BackToHistory", [&]() -> std::int32_t {

@@ -275,19 +275,6 @@ public:
     // screen read it), 0 when a terminal took one (sent, finished, in
     // inspection) or the line is gone, -1 refused.
     std::int32_t HoldSavedLine(const std::string& loaded);
-    // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
-    // the like): 1 written, 0 nothing matched (a terminal took the line, or
-    // it went), anything else failed.
-    using LineWrite = std::function<std::int32_t()>;
-    struct LinesSaved {
-        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
-        std::size_t stoppedAt = 0;  // the line that stopped the save
-    };
-    // Every line written or none: the writes run in order inside one
-    // transaction on this record's connection (joining a caller's), the
-    // first that does not answer 1 stops the save and nothing of it stands.
-    // A commit that fails answers -1 at the line after the last.
-    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
     // The results of an order's lines saved (SaveResults) or confirmed into
     // stock (ConfirmResults) by the side's rules: every line checked
     // first, then all written in one transaction on this record's

@@ -4,7 +4,7 @@
 // corrected in the grid and saved; the listed results printed as a list.
 #pragma once
 
-#include "warehouse/goodslines/result_search_screen.h"
+#include "warehouse/goodslines/screens/result_search_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
 #include <cstdint>

@@ -8,10 +8,13 @@
 
 #include "warehouse/frame/database.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace records {
 
@@ -79,6 +82,20 @@ class RecordBase {
 public:
     // The connection the object copied when it was made.
     std::int32_t connection() const { return connection_; }
+
+    // One line's write of a save (AddNew, UpdateRow, DeleteOpenLine and
+    // the like): 1 written, 0 nothing matched (a terminal took the line, or
+    // it went), anything else failed.
+    using LineWrite = std::function<std::int32_t()>;
+    struct LinesSaved {
+        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
+        std::size_t stoppedAt = 0;  // the line that stopped the save
+    };
+    // Every line written or none: the writes run in order inside one
+    // transaction on this record's connection (joining a caller's), the
+    // first that does not answer 1 stops the save and nothing of it stands.
+    // A commit that fails answers -1 at the line after the last.
+    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
 
 protected:
     // place: the class's name as failures report it ("Cls_Unit").

@@ -101,19 +101,6 @@ public:
     std::int32_t DeleteDataForReport();
     std::int32_t BackToHistoryAndEmpty();
 
-    // One line's write of an instruction save (AddNew, Update, Delete): 1
-    // written, 0 nothing matched (a terminal took the line, or it went),
-    // anything else failed.
-    using LineWrite = std::function<std::int32_t()>;
-    struct LinesSaved {
-        std::int32_t result = 1;    // 1 every line stands; else the stopping line's answer
-        std::size_t stoppedAt = 0;  // the line that stopped the save
-    };
-    // Every line written or none: the writes run in order inside one
-    // transaction on this record's connection (joining a caller's); the
-    // first that does not answer 1 stops the save and nothing of it stands.
-    // A commit that fails answers -1 at the line after the last.
-    LinesSaved SaveLines(const std::vector<LineWrite>& lines);
 
     // Line lists and the difference lists, into the result file: the row
     // count, or -1.

@@ -1,7 +1,7 @@
 // The result inquiry both sides share: its controls and columns, the
 // search, the lot rows of opened lines, the memo editor, the save of the
 // corrected lines and the print of the list.
-#include "warehouse/goodslines/result_search_screen.h"
+#include "warehouse/goodslines/screens/result_search_screen.h"
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"
