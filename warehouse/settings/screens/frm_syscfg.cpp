@@ -19,9 +19,13 @@
 #include <QTabWidget>
 #include <QTime>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/units.h"
+
 #include <map>
+#include <set>
 #include <string>
 
 namespace settings {
@@ -61,6 +65,55 @@ const std::map<std::string, int> kChooserIndex = {
 const std::pair<const char*, int> kPageFocus[] = {
     {"cmb_FactWatch", 0}, {"Cmb_Track", 0},   {"cmb_Skip", 0},       {"Cmb_DPItem", 1},     {"edt_ItemMemo", 1},
     {"edt_InputMemo", 1}, {"Cmb_Unit", 0},    {"Cmb_InShow", 1},     {"edt_ItemName", 0},   {"Cmb_Hx7K_Seq", 0},
+};
+
+// How a control shows that it has the focus.
+enum class Highlight { None, Colour, ColourAndSelect };
+
+// The list controls that take the focus colour; every other list has none.
+const std::set<std::string> kColouredLists = {
+    "cmb_Watch",     "Cmb_IiPMode",   "Cmb_IoPMode",     "cmb_FactWatch",   "Cmb_OinMode",  "Cmb_OOutMode",
+    "Cmb_OinWrMode", "Cmb_OoutWrMode", "Cmb_Track",      "Cmb_CiPMode",     "cmb_Skip",     "Cmb_DPItem",
+    "Cmb_Auto",      "Cmb_FACT_method", "Cmb_InShow",    "Cmb_OutShow",     "Cmb_GOinMode", "Cmb_GOOutMode",
+    "Cmb_GOinWrMode", "Cmb_GOoutWrMode", "Cmb_GIiPMode", "Cmb_GIoPMode",
+};
+
+Highlight highlightOf(const Setting& s)
+{
+    if (s.kind == Kind::Options) return kColouredLists.count(s.control) ? Highlight::Colour : Highlight::None;
+    if (s.kind == Kind::Check || s.kind == Kind::Time) return Highlight::None;
+    if (s.control == "Txt_BackPath") return Highlight::Colour;
+    if (s.control == "edt_FactWatchTimer_Combi" || s.control == "edt_IOperate_Combi") return Highlight::None;
+    return Highlight::ColourAndSelect;
+}
+
+// The focus colour while the control has the focus, the window colour
+// after; a box of the first kind also has its whole text selected, so that
+// the first typed character replaces it.
+class FocusColour : public QObject {
+public:
+    FocusColour(QWidget& control, bool select) : QObject(&control), select_(select) { control.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, platform::ui::toQColor(in ? platform::ui::kFocusColor : platform::ui::kWindowBackground));
+        w->setPalette(p);
+        if (in && select_)
+            if (auto* box = qobject_cast<QLineEdit*>(w)) {
+                box->selectAll();
+                // A click places the caret after the focus came; select once it has.
+                QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            }
+        return false;
+    }
+
+private:
+    bool select_;
 };
 
 // The three interval boxes with the digits-only key filter.
@@ -190,6 +243,7 @@ QWidget* Frm_SysCfg::makeControl(std::size_t row, QWidget* parent)
         }
     }
     w->setObjectName(q(controlName(s)));
+    if (const Highlight h = highlightOf(s); h != Highlight::None) new FocusColour(*w, h == Highlight::ColourAndSelect);
     return w;
 }
 

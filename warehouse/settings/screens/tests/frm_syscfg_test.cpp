@@ -5,6 +5,7 @@
 
 #include "platform/ini.h"
 #include "platform/ui/prompt.h"
+#include "platform/ui/units.h"
 #include "record_fixture.h"
 #include "screen_fixture.h"
 #include "stores_fixture.h"
@@ -161,6 +162,25 @@ TEST_P(SysCfgScreen, IntervalBoxesTakeDigitsOnly)
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"半角数字を入力してください。", "半角数字を入力してください。"}));
     QTest::keyClicks(box, "234");
     EXPECT_EQ(box->text().toStdString(), "123") << "three digits at most";
+}
+
+TEST_P(SysCfgScreen, EnteringABoxSelectsItsTextButNotTheBackupFolder)
+{
+    open();
+    control<QTabWidget>("STab")->setCurrentIndex(3);
+    type("Txt_BackPath", "/srv/backup/");
+    QLineEdit* backup = edit("Txt_BackPath");
+    backup->setCursorPosition(2);
+    backup->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(backup->selectedText().toStdString(), "");
+    EXPECT_EQ(backup->palette().color(QPalette::Base), platform::ui::toQColor(platform::ui::kFocusColor));
+    control<QTabWidget>("STab")->setCurrentIndex(8);
+    type("edt_ItemName", "部品");
+    edit("edt_ItemName")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit("edt_ItemName")->selectedText().toStdString(), "部品");
+    EXPECT_NE(backup->palette().color(QPalette::Base), platform::ui::toQColor(platform::ui::kFocusColor));
 }
 
 TEST_P(SysCfgScreen, ConfirmSavesEveryKeyAndClearsTheMark)
