@@ -181,6 +181,11 @@ void Frm_SysCfg::buildPages()
             QWidget* control = makeControl(i, page);
             grid->addWidget(label, r, 0);
             grid->addWidget(control, r, 1);
+            if (s.kind == Kind::Interval) {
+                auto* minutes = new QLabel("分", page);
+                grid->addWidget(minutes, r, 2);
+                if (s.hidden) minutes->hide();
+            }
             if (rows_[i].edit && kChooserIndex.count(s.control)) {
                 auto* chooser = new QPushButton("参照...", page);
                 chooser->setObjectName(q("cmd_Path(" + std::to_string(kChooserIndex.at(s.control)) + ")"));
