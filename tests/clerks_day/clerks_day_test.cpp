@@ -759,6 +759,41 @@ protected:
         }
     }
 
+    // The system parameters changed on their screen and saved (F5): the
+    // first terminal's warehouse list, a part memo's word and the watch
+    // interval reach KSB.ini in the form start-up reads, [SYSTEM] reaches
+    // t_sysconfig, and the screen opened again shows them with nothing
+    // pending.
+    void settingsChanged()
+    {
+        QWidget* screen = openFromMenu({"システム設定", "システムパラメータ設定"}, "Frm_SysCfg");
+        ASSERT_NE(screen, nullptr);
+        type(*screen, "txt_TitleMachine01", "1");
+        type(*screen, "edt_ItemMemo(1)", "色");
+        type(*screen, "edt_WatchTimer", "10");
+        auto* confirm = control<QPushButton>(*screen, "SCmd_Confirm");
+        ASSERT_TRUE(confirm->isEnabled());
+        press(Qt::Key_F5);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_FALSE(confirm->isEnabled());
+        frame::StartupSettings fresh;
+        fresh.load(frame::program().paths.settingsFile);
+        EXPECT_EQ(fresh.text("TitleMachine", "TitleMachine01"), "01");
+        EXPECT_EQ(fresh.text("MEMOSET", "ITEMMEMO1"), "色");
+        EXPECT_EQ(frame::program().settings.text("SYSTEM", "WATCHTIMER"), "10");
+        EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE section_id = 'SYSTEM' AND key_id = 'WATCHTIMER'"), "10");
+        press(Qt::Key_F12);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != screen; })) << "the screen goes with its tab";
+        screen = openFromMenu({"システム設定", "システムパラメータ設定"}, "Frm_SysCfg");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(control<QLineEdit>(*screen, "txt_TitleMachine01")->text(), "01");
+        EXPECT_EQ(control<QLineEdit>(*screen, "edt_ItemMemo(1)")->text(), "色");
+        EXPECT_FALSE(control<QPushButton>(*screen, "SCmd_Confirm")->isEnabled());
+        press(Qt::Key_F12);
+        EXPECT_EQ(newBoxes(), Texts{});
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -787,6 +822,7 @@ const std::vector<Day::Step>& Day::steps()
         {"UrgentGoodsInResult", &Day::urgentGoodsInResult},
         {"StocktakingSlips", &Day::stocktakingSlips},
         {"GoodsInInquiry", &Day::goodsInInquiry},
+        {"Settings", &Day::settingsChanged},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -916,6 +952,11 @@ TEST_P(Day, S19_StocktakingSlipsProposedAndPrinted)
 TEST_P(Day, S18_AGoodsInResultLookedUp)
 {
     through("GoodsInInquiry");
+}
+
+TEST_P(Day, S22_SettingsChangedAndKept)
+{
+    through("Settings");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

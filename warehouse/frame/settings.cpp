@@ -6,7 +6,9 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 
@@ -305,6 +307,53 @@ std::string readOne(const SettingSpec& s, const std::string& key, const std::str
 }
 
 }  // namespace
+
+std::string StartupKeyName(std::string_view section, std::string_view key, int n)
+{
+    if (n <= 0) return std::string(key);
+    for (const SettingSpec& s : kStartupSettings)
+        if (s.count > 0 && platform::text::equalsNoCase(s.section, section) && platform::text::equalsNoCase(s.key, key))
+            return numberedKey(s, n);
+    return std::string(key) + std::to_string(n);
+}
+
+bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& file)
+{
+    // The file's keys by section, in the order the sections first appear.
+    std::vector<std::pair<std::string, std::vector<const SettingWrite*>>> sections;
+    std::vector<const SettingWrite*> tableRows;
+    for (const SettingWrite& w : writes) {
+        if (SettingInTable(w.section, w.key, file, w.settingsFileFlag)) {
+            tableRows.push_back(&w);
+            continue;
+        }
+        auto it = std::find_if(sections.begin(), sections.end(),
+                               [&](const auto& s) { return platform::text::equalsNoCase(s.first, w.section); });
+        if (it == sections.end()) it = sections.insert(sections.end(), {w.section, {}});
+        it->second.push_back(&w);
+    }
+    bool ok = true;
+    for (const auto& [section, keys] : sections) {
+        std::vector<std::string> names;
+        for (const SettingWrite* w : keys) names.push_back(cp932(w->key));
+        const bool written = platform::ini::update(
+            file, cp932(section), names, [&](const platform::ini::Values&) -> std::optional<platform::ini::Values> {
+                platform::ini::Values next;
+                for (const SettingWrite* w : keys) next.push_back(cp932(w->value));
+                return next;
+            });
+        if (!written) {
+            LogLine(kLogError, "設定を書き込めません: [" + section + "] " + file);
+            ok = false;
+        }
+    }
+    if (!tableRows.empty()) {
+        TransactionScope scope(program().DbConnection);
+        for (const SettingWrite* w : tableRows) StoreTableSetting(w->section, w->key, w->value);
+        ok = scope.Commit() && ok;
+    }
+    return ok;
+}
 
 void StartupSettings::load(const std::string& file)
 {

@@ -22,6 +22,8 @@
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/products/screens/product_screens.h"
+#include "warehouse/settings/frm_set.h"
+#include "warehouse/settings/frm_syscfg.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/shipping/frm_omoniter.h"
@@ -147,6 +149,8 @@ const ScreenRow kScreens[] = {
     {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
     {shipping::Frm_Allowance::kFormName, &make<shipping::Frm_Allowance>},
     {shipping::Frm_OMng::kFormName, &make<shipping::Frm_OMng>},
+    {settings::Frm_SysCfg::kFormName, &make<settings::Frm_SysCfg>},
+    {settings::Frm_Set::kFormName, &make<settings::Frm_Set>, &settings::LayoutModeBuilt},
 };
 
 const ScreenRow* rowOf(std::string_view form)

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace frame {
 
@@ -38,6 +39,24 @@ bool WriteSetting(std::string_view section, std::string_view key, std::int32_t v
 
 // Inserts or updates one row of t_sysconfig; true when it was stored.
 bool StoreTableSetting(std::string_view section, std::string_view key, std::string_view value);
+
+// The name under which start-up reads element n (1-based) of a numbered
+// key ("DPITEM" 3 is "3DPITEM", "ITEMMEMO" 3 is "ITEMMEMO3", "TitleMachine"
+// 3 is "TitleMachine03"), so that whoever writes these keys writes the form
+// start-up reads. A key start-up does not number gets n after its name; n 0
+// gives the name itself.
+std::string StartupKeyName(std::string_view section, std::string_view key, int n);
+
+// One key of a save that writes many together.
+struct SettingWrite {
+    std::string section, key, value;
+    bool settingsFileFlag = false;
+};
+// Writes the keys as WriteSetting would, but each section of the file in
+// one rewrite under the file's lock (a reader sees a section's keys all old
+// or all new) and the table rows in one transaction. True when everything
+// was stored; what failed is logged.
+bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& file);
 
 // The program-wide copies of the start-up settings, each found by section
 // and key (names compared without regard to case), loaded from one table of
