@@ -13,6 +13,7 @@
 #include "warehouse/goodsout/frm_osearch.h"
 #include "warehouse/production/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/goodsout/frm_oplanfact.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/maintenance.h"
@@ -113,6 +114,7 @@ const ScreenRow kScreens[] = {
     {goodsin::Frm_IFact::kFormName, &make<goodsin::Frm_IFact>},
     {goodsin::Frm_IPlanFact::kFormName, &make<goodsin::Frm_IPlanFact>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
+    {goodsout::Frm_OPlanFact::kFormName, &make<goodsout::Frm_OPlanFact>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},
