@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
 
 namespace goodsout {
 
@@ -184,6 +185,7 @@ void Frm_OPlanFact::fillOrder(const std::string& number)
     ui::FlexGrid& g = *grid();
     output_->OrderNo = number;
     LotTable.clear();
+    fetched_.clear();
     const kit::ResultRows rows(output_->GetDatList(false, true));
     g.setRows(static_cast<int>(rows.size()) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -223,6 +225,7 @@ std::vector<std::size_t> Frm_OPlanFact::lotsToShow(int line)
     std::vector<std::size_t> held = LotTable.of(lineNo);
     std::erase_if(held, [this](std::size_t i) { return LotTable[i].Deleted; });
     if (!held.empty() && values::ToDoubleOrZero(g.textMatrix(line, kStatus)) < 3) return held;
+    if (fetched_.erase(lineNo) > 0) return held;
     for (const std::size_t i : held) LotTable[i].LineNo = "0";
     output_->OrderNo = LoadedOrderNo();
     output_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(lineNo));
@@ -230,15 +233,48 @@ std::vector<std::size_t> Frm_OPlanFact::lotsToShow(int line)
     output_->Item_Type = g.textMatrix(line, kType);
     output_->StockNo = g.textMatrix(line, kStock);
     output_->CellNo = g.textMatrix(line, kCell);
-    // Line, lot, cell, quantity, status, warehouse.
-    for (const kit::ResultRow row : kit::ResultRows(output_->GetLotDIf(true, false)))
-        LotTable.appendNumbered<&LotEntry::Serial>({.Lot = row.field(2),
-                                                    .Chosen = true,
-                                                    .LineNo = row.field(1),
-                                                    .Qty = quantityOf(row.field(4)),
-                                                    .Warehouse = row.field(6),
-                                                    .Cell = row.field(3)});
+    for (const kit::ResultRow row : kit::ResultRows(output_->GetLotDIf(true, false))) takeIssuedLot(row);
     return LotTable.of(lineNo);
+}
+
+// An issued lot as both look-ups list it: line, lot, cell, quantity,
+// status, warehouse.
+void Frm_OPlanFact::takeIssuedLot(const kit::ResultRow& row)
+{
+    LotTable.appendNumbered<&LotEntry::Serial>({.Lot = row.field(2),
+                                                .Chosen = true,
+                                                .LineNo = row.field(1),
+                                                .Qty = quantityOf(row.field(4)),
+                                                .Warehouse = row.field(6),
+                                                .Cell = row.field(3)});
+}
+
+// Before every line is opened: the issued lots of the finished closed
+// lines in one look-up rather than one a line, each line given the lots
+// of its own item.
+void Frm_OPlanFact::fetchIssuedLots()
+{
+    const ui::FlexGrid& g = *grid();
+    fetched_.clear();
+    std::map<std::string, int> closed;
+    for (int r = 1; r < g.rows() - 1; ++r)
+        if (isLineRow(r) && g.textMatrix(r, kExpand) == kit::kClosedMark &&
+            values::ToDoubleOrZero(g.textMatrix(r, kStatus)) >= 3)
+            closed[g.textMatrix(r, kLine)] = r;
+    if (closed.empty()) return;
+    output_->OrderNo = LoadedOrderNo();
+    const kit::ResultRows rows(output_->GetIssuedLotsOfOrder(true));
+    for (const auto& [lineNo, r] : closed) {
+        for (const std::size_t i : LotTable.of(lineNo)) LotTable[i].LineNo = "0";
+        fetched_.insert(lineNo);
+    }
+    for (const kit::ResultRow row : rows) {
+        const auto line = closed.find(row.field(1));
+        if (line == closed.end() || row.field(7) != g.textMatrix(line->second, kCode) ||
+            row.field(8) != g.textMatrix(line->second, kType))
+            continue;
+        takeIssuedLot(row);
+    }
 }
 
 void Frm_OPlanFact::buildLotRow(int at, std::size_t lot, int line)
@@ -316,7 +352,8 @@ void Frm_OPlanFact::Cmd_Expand_Click()
 void Frm_OPlanFact::cmd_AllExpand_Click()
 {
     if (editors_) editors_->closeAll();
-    lotRows_->toggleAll(this, ExpandAll);
+    lotRows_->toggleAll(this, ExpandAll, [this] { fetchIssuedLots(); });
+    fetched_.clear();
     grid()->setFocus();
 }
 

@@ -226,6 +226,8 @@ TEST_P(OPlanFact, AFinishedLinesLotsShowGreyAndStayAsTheyAre)
     current(1, kCode);
     key(Qt::Key_F9);
     EXPECT_EQ(g.rows(), 6) << "F9 opens every lot-managed line";
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"", "L1", "L2", "", ""})) << "with its own lots";
+    EXPECT_EQ(g.cellForeColor(3, kCode), 0x808080u);
     key(Qt::Key_F9);
     EXPECT_EQ(g.rows(), 4);
 }

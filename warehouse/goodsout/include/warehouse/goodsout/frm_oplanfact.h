@@ -10,6 +10,7 @@
 
 #include "warehouse/goodslines/goods_line.h"
 #include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/urgent_result_screen.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,8 @@ private:
     // Lot rows (frm_oplanfact.cpp).
     void loadLotTable(std::int32_t count);
     std::vector<std::size_t> lotsToShow(int line);
+    void fetchIssuedLots();
+    void takeIssuedLot(const kit::ResultRow& row);
     void buildLotRow(int at, std::size_t lot, int line);
     void gridClicked(int row, int col);
     void toggleTick(int row);
@@ -154,6 +158,8 @@ private:
     kit::LotTable<oplanfact::LotEntry, &oplanfact::LotEntry::LineNo> LotTable;
     std::vector<goodslines::EnteredLine> newLines_;  // as the confirm read them
     bool ExpandAll = true;
+    // The finished lines whose issued lots were just read for them all.
+    std::set<std::string> fetched_;
     std::string TargetTable = "t_item";
 };
 

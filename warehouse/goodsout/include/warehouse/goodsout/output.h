@@ -224,6 +224,10 @@ public:
     std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);
     // The order's rows of lot-tracked parts of the kind.
     std::int32_t GetUnionLotData(bool TypeFlag);
+    // The issued lots of every line of order OrderNo of the kind, in one
+    // look-up: line, lot, cell, quantity, status, warehouse, item code and
+    // type, by line, sub-index and lot.
+    std::int32_t GetIssuedLotsOfOrder(bool TypeFlag);
     // Nothing without the item's picking order (its count, 0 or -1);
     // ExistFlg: the item's lots, cells and first-in dates in that order;
     // else line, lot and quantity of the order's rows of the kind (of the
