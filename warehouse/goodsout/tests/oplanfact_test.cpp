@@ -232,6 +232,33 @@ TEST_P(OPlanFact, AFinishedLinesLotsShowGreyAndStayAsTheyAre)
     EXPECT_EQ(g.rows(), 4);
 }
 
+// Enter on the grid only moves the cell, column by column, the hidden type
+// and the read-only name included, and from the last memo to the next
+// row's code; Space opens no editor on a finished line, nor on its lots.
+TEST_P(OPlanFact, EnterWalksTheColumnsAndSpaceLeavesFinishedLinesAlone)
+{
+    storeOrder();
+    openOrder("U-9");
+    auto& g = this->grid();
+    current(1, kCode);
+    std::vector<int> walked;
+    for (int i = 0; i < 15; ++i) {
+        key(Qt::Key_Return);
+        walked.push_back(g.col() + 100 * g.row());
+    }
+    EXPECT_EQ(walked, (std::vector<int>{103, 104, 105, 106, 108, 109, 111, 113, 114, 116, 117, 118, 119, 202, 203}));
+    clickExpand(1);
+    for (const int row : {1, 2}) {
+        for (const int col : {kCode, kReal, kLot, kMemo1}) {
+            current(row, col);
+            QTest::keyClick(&g, Qt::Key_Space);
+            EXPECT_FALSE(this->template control<QLineEdit>("edt_List")->isVisible()) << row << "," << col;
+            EXPECT_FALSE(this->template control<QComboBox>("cmb_List")->isVisible()) << row << "," << col;
+        }
+    }
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // What a typed value makes of a cell of a new line, or the words it is
 // refused with (the editor then stays open, nothing taken).
 struct TypedCase {
