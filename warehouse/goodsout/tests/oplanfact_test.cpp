@@ -347,6 +347,26 @@ TEST_P(OPlanFact, APartOnTheNewEntryRowStartsALine)
     EXPECT_TRUE(confirmOn());
 }
 
+// The kind box on semi-finished goods: their codes are offered, a part's
+// is not, and a semi-finished line is kept per lot.
+TEST_P(OPlanFact, ASemiFinishedTargetOffersItsOwnCodes)
+{
+    this->db_->exec("INSERT INTO t_semigoods (code, symbol, name) VALUES ('S1', '', '半製品一')");
+    this->open();
+    auto* kind = this->template control<QComboBox>("cmbPlanType");
+    kind->setCurrentIndex(1);
+    emit kind->activated(1);
+    auto& g = this->grid();
+    typeInto(1, kCode, "P2");
+    EXPECT_EQ(g.textMatrix(1, kCode), "") << "a part is no semi-finished good";
+    typeInto(1, kCode, "S1");
+    EXPECT_EQ(g.textMatrix(1, kCode), "S1");
+    EXPECT_EQ(g.textMatrix(1, kName), "半製品一");
+    EXPECT_EQ(g.textMatrix(1, kType), "");
+    EXPECT_EQ(g.textMatrix(1, kExpand), "+");
+    EXPECT_TRUE(this->screen_->IsFreeLocationRow(1));
+}
+
 // A plain line confirmed: its row and its lot row (1) and its stock booked
 // out, read by the databases' own clients; the order shown again.
 TEST_P(OPlanFact, ATypedPlainLineIsBookedOut)
