@@ -794,6 +794,45 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
     }
 
+    // Goods that left without an instruction: the urgent goods-out result
+    // screen opens on today's order, empty; a line of 4 nuts typed on its
+    // new-entry row takes their place (A4) and is confirmed (F1, Yes):
+    // stored as a finished urgent line with its issued lot row, and the
+    // nuts' stock there lowered by 4.
+    void urgentGoodsOutResult()
+    {
+        constexpr int kCode = 2, kLine = 21;
+        const auto nuts = [this] {
+            return std::stoi(one("SELECT CAST(CAST(coalesce(sum(realnum), 0) AS integer) AS varchar(12)) FROM "
+                                 "t_detail WHERE item_code = 'N200' AND stock_no = '01' AND cellno = 'A4'"));
+        };
+        const int before = nuts();
+        QWidget* urgent = openFromMenu({"入出庫管理", "出庫管理", "緊急出庫実績登録"}, "Frm_OPlanFact");
+        ASSERT_NE(urgent, nullptr);
+        const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+        EXPECT_EQ(control<QComboBox>(*urgent, "cmb_DJ")->currentText().toStdString(), today);
+        platform::ui::FlexGrid& lines = grid(*urgent);
+        ASSERT_EQ(lines.rows(), 2) << "the header and the new-entry row";
+        EXPECT_EQ(lines.textMatrix(1, kLine), "1");
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, kCode, "N200"));
+        ASSERT_NE(QApplication::focusWidget(), &lines) << "the quantity opens after the code";
+        enterText(*QApplication::focusWidget(), "4");
+        closeEditor(lines);
+        answer({Button::Yes});
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"確定したら実績数を変更できなくなります。確定してもよろしいですか？"});
+        EXPECT_EQ(rows("SELECT indexno, item_code, CAST(CAST(realnum AS integer) AS varchar(12)), status, typeflag, "
+                       "stock_no, cell_no FROM t_output WHERE orderno = '" +
+                       today + "'"),
+                  (Rows{{"1", "N200", "4", "3", "2", "01", "A4"}}));
+        EXPECT_EQ(rows("SELECT indexno, subindex, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_output_detail "
+                       "WHERE orderno = '" +
+                       today + "'"),
+                  (Rows{{"1", "1", "4"}}));
+        EXPECT_EQ(nuts(), before - 4);
+        EXPECT_EQ(lines.rows(), 3) << "the stored line and the next new-entry row";
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -823,6 +862,7 @@ const std::vector<Day::Step>& Day::steps()
         {"StocktakingSlips", &Day::stocktakingSlips},
         {"GoodsInInquiry", &Day::goodsInInquiry},
         {"Settings", &Day::settingsChanged},
+        {"UrgentGoodsOutResult", &Day::urgentGoodsOutResult},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -957,6 +997,11 @@ TEST_P(Day, S18_AGoodsInResultLookedUp)
 TEST_P(Day, S22_SettingsChangedAndKept)
 {
     through("Settings");
+}
+
+TEST_P(Day, S17_AnUrgentGoodsOutResult)
+{
+    through("UrgentGoodsOutResult");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

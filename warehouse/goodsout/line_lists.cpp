@@ -189,6 +189,9 @@ constexpr const char* kIssuedLotsOfLine =
     "SELECT a.indexno, a.lotno, a.cell_no, N(a.realnum) AS realnum, a.status, a.stock_no FROM t_output_detail a "
     "WHERE a.item_code = ? AND a.item_type = ? AND a.orderno = ? AND a.indexno = ? "
     "ORDER BY a.subindex, a.lotno";
+constexpr const char* kIssuedLotsOfOrder =
+    "SELECT a.indexno, a.lotno, a.cell_no, N(a.realnum) AS realnum, a.status, a.stock_no, a.item_code, a.item_type "
+    "FROM t_output_detail a WHERE a.orderno = ? AND a.typeflag = ? ORDER BY a.indexno, a.subindex, a.lotno";
 constexpr const char* kExpandableLotsOfLine =
     "SELECT a.indexno, a.lotno, N(a.realnum) AS realnum, N(a.denotenum) AS denotenum, a.period, a.status, "
     "a.stock_no, a.cell_no, a.mix_no, a.procflag FROM t_output_detail a WHERE a.orderno = ? AND "
@@ -270,6 +273,13 @@ std::int32_t Cls_Output::GetLotDIf(bool ExistFlg, bool TypeFlag)
         if (ExistFlg)
             return toResultFile(frame::forms().expand(kIssuedLotsOfLine), {Item_Code, Item_Type, OrderNo, line()});
         return toResultFile(frame::forms().expand(kExpandableLotsOfLine), {OrderNo, line(), kindOf(TypeFlag)});
+    });
+}
+
+std::int32_t Cls_Output::GetIssuedLotsOfOrder(bool TypeFlag)
+{
+    return guarded("GetIssuedLotsOfOrder", [&] {
+        return toResultFile(frame::forms().expand(kIssuedLotsOfOrder), {OrderNo, kindOf(TypeFlag)});
     });
 }
 

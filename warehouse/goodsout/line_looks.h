@@ -4,6 +4,9 @@
 
 #include "warehouse/kit/goods_kinds.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/values/captions.h"
+
+#include <string>
 
 namespace goodsout {
 
@@ -14,5 +17,12 @@ inline constexpr kit::StatusLook kLineLooks[] = {
 
 using kit::kKindWords;
 using kit::kTargetTables;
+
+// The header word of memo column k of the goods-out lines.
+template <int K>
+std::string OutputMemoWord()
+{
+    return values::NumberedMemoWord("OUTPUTMEMO", K);
+}
 
 }  // namespace goodsout

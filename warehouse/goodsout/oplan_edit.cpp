@@ -1,6 +1,7 @@
 // The goods-out instruction screen's cell editing: which cells open, what
 // each editor offers, the checks of a typed or chosen value and the walk
 // Enter takes.
+#include "cell_lists.h"
 #include "oplan_tables.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "platform/vb.h"
@@ -20,6 +21,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <utility>
 #include <variant>
 
 namespace goodsout {
@@ -154,39 +156,14 @@ EditorKind Frm_OPlan::BeginCellEdit(int row, int col)
 // What a list editor offers for a column; the record was set from the row.
 void Frm_OPlan::fillList(QComboBox& list, int col)
 {
-    const auto count = [](const Cls_Output::Answer& a) {
-        return std::holds_alternative<std::int32_t>(a) ? std::get<std::int32_t>(a) : 0;
+    static constexpr std::pair<int, CellList> kLists[] = {
+        {kType, CellList::Type},           {kLot, CellList::Lot},          {kDestName, CellList::Destination},
+        {kReasonName, CellList::Reason},   {kStock, CellList::Warehouse},  {kCell, CellList::Cell},
     };
-    switch (col) {
-        case kType:
-            if (!output_->Item_Code.empty()) kit::FillComboFromResult(list, output_->GetItemType(), false, false, 0);
-            break;
-        case kLot:
-            kit::FillComboFromResult(list, output_->GetLotData(true, false), false, false, 0);
-            break;
-        case kDestName:
-            kit::FillComboBlankFirst(list, output_->GetSupply());
-            break;
-        case kReasonName: {
-            const std::int32_t reasons = output_->GetReasonData();
-            kit::FillComboBlankFirst(list, reasons);
-            // Under the reasons the list says which ones it holds, or which
-            // to register when it holds none.
-            kit::AddComboNote(list, goodslines::ReasonListNote(goodslines::kGoodsOutSide, reasons));
-            break;
-        }
-        case kStock:
-            kit::FillComboFromResult(list, count(output_->GetDoubleStockNo(false, true)), false, false, 0);
-            break;
-        case kCell:
-            kit::FillComboFromResult(list, count(output_->GetDoubleCellno(false, true)), false, false, 0);
-            break;
-        case kProcWord:
-            for (const char* item : kit::kProcItems) list.addItem(item);
-            break;
-        default:
-            break;
-    }
+    for (const auto& [listCol, which] : kLists)
+        if (listCol == col) FillCellList(list, *output_, which);
+    if (col == kProcWord)
+        for (const char* item : kit::kProcItems) list.addItem(item);
 }
 
 // An item code that is not on the list empties the entry row, and elsewhere
@@ -200,10 +177,7 @@ kit::TextCheck Frm_OPlan::CheckComboCell(int row, int col, const std::string& te
         return {.refused = true, .reopen = false};
     }
     if (col != kCode) return {.value = text};
-    const std::string code = Trim(text);
-    bool listed = false;
-    for (int i = 0; i < codeList().count() && !listed; ++i) listed = codeList().itemText(i).toStdString() == code;
-    if (!code.empty() && listed) return {.value = code};
+    if (ListHolds(codeList(), text)) return {.value = Trim(text)};
     if (lines().IsNewEntryRow(row)) return {.refused = true, .reopen = false};
     return {.refused = true, .message = kit::kNoSuchPart};
 }

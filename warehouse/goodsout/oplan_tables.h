@@ -73,12 +73,7 @@ inline constexpr kit::GridStep kEnterSteps[] = {
 inline constexpr kit::OrderGridSpec kGridSpec{kLine, kStatus, kStatusWord, kCode,  kLineLooks, kEditors, 4,
                                               5,     -1,      kEnterSteps, kStock, kMemo4,     kProcWord};
 
-// The header word of memo column k of the goods-out lines.
-template <int K>
-std::string OutputMemoWord()
-{
-    return values::NumberedMemoWord("OUTPUTMEMO", K);
-}
+using goodsout::OutputMemoWord;
 
 using Column = kit::GridColumn<Cls_Output>;
 using kit::BindScope;

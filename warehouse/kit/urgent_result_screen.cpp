@@ -118,10 +118,15 @@ void UrgentResultScreen::numberLines()
     int n = 0;
     for (int r = 1; r < g.rows(); ++r) {
         const GridRowState state = RowState(g, r);
-        if (!lines_->IsGroupHeadRow(r) || lines_->IsNewEntryRow(r)) continue;
+        if (!isLineRow(r) || lines_->IsNewEntryRow(r)) continue;
         const bool gone = state == GridRowState::Deleted || state == GridRowState::NewDeleted;
         g.setTextMatrix(r, numberCol_, gone ? std::string() : std::to_string(++n));
     }
+}
+
+bool UrgentResultScreen::isLineRow(int row) const
+{
+    return lines_->IsGroupHeadRow(row);
 }
 
 void UrgentResultScreen::updateDeleteButton()
@@ -153,6 +158,7 @@ void UrgentResultScreen::deleteSelectedRows()
             SetRowState(g, r, GridRowState::Deleted);
         if (status != "1" && status != "3") g.setRowHidden(r, true);
     }
+    rowsDeleted(rows);
     numberLines();
     if (g.row() == 0) g.setRow(g.rows() - 1);
     g.setFocus();

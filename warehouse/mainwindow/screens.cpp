@@ -15,6 +15,7 @@
 #include "warehouse/goodsout/frm_osearch.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/goodsout/frm_oplanfact.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/mainwindow/maintenance.h"
@@ -123,6 +124,7 @@ const ScreenRow kScreens[] = {
     {goodsin::Frm_ISearch::kFormName, &make<goodsin::Frm_ISearch>},
     {goodsin::Frm_IMoniter::kFormName, &make<goodsin::Frm_IMoniter>},
     {goodsout::Frm_OPlan::kFormName, &make<goodsout::Frm_OPlan>},
+    {goodsout::Frm_OPlanFact::kFormName, &make<goodsout::Frm_OPlanFact>},
     {goodsout::Frm_LFact::kFormName, &make<goodsout::Frm_LFact>},
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},

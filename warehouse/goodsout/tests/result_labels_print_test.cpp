@@ -111,5 +111,45 @@ TEST_P(GoodsOutLabelPrint, EachFinishedLotsLabelReadsBackItsLotAndPartName)
 
 INSTANTIATE_TEST_SUITE_P(Labels, GoodsOutLabelPrint, onBothDatabases(kCases), DialectCaseName());
 
+// The labels of an urgent confirm: the lines it just wrote (IIndexArray),
+// one label per issued lot, and none of a line an earlier confirm wrote.
+class UrgentLabelPrint : public GoodsOutLabelPrint {};
+
+TEST_P(UrgentLabelPrint, EachLotJustIssuedReadsBackItsLot)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    const LabelCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_item (code, type, name, memo1, trackflag, deleteflag) VALUES ('P1', 'A', '" + c.partName +
+              "', '', '1', '0')");
+    for (const std::string& lot : c.lots)
+        db_->exec("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, outnum) VALUES "
+                  "('01', '010102', 'P1', 'A', '" + sqlText(lot) + "', 5, 0)");
+    const goodslines::EnteredLine earlier{.no = "1", .itemCode = "P1", .itemType = "A", .partner = "D1",
+                                          .lotNo = "L1", .stockNo = "01", .cellNo = "010101", .real = 1};
+    goodslines::EnteredLine lotLine{.no = "2", .itemCode = "P1", .itemType = "A", .partner = "D1",
+                                    .stockNo = "01", .cellNo = "010102", .lotRows = true};
+    for (const std::string& lot : c.lots)
+        lotLine.lots.push_back({.lotNo = lot, .ticked = true, .real = 2, .stockNo = "01", .cellNo = "010102"});
+    const auto confirm = [&](const goodslines::EnteredLine& line) {
+        return out_->ConfirmUrgentLines({.orderNo = "U1", .realDate = "2026-02-03 09:00:00", .lines = {line}}).ended;
+    };
+    ASSERT_EQ(confirm(earlier), goodslines::ResultsOutcome::Ended::Written);
+    ASSERT_EQ(confirm(lotLine), goodslines::ResultsOutcome::Ended::Written);
+    ASSERT_EQ(out_->IIndexArray, "2");
+    out_->OrderNo = "U1";
+    out_->TargetNo = "0";
+    out_->IIndex = -1;
+    ASSERT_EQ(out_->GetPrintList(false, true, true), static_cast<std::int32_t>(c.lots.size()));
+    EXPECT_EQ(out_->PrintFact(frame::program().paths.queryResultFile, format_, goodslines::engineLabelPrinter()), 0);
+    EXPECT_EQ(labelformat::testing::boxNumbers(boxes_), std::vector<int>{});
+    const std::vector<fs::path> sent = engine_.labels();
+    ASSERT_EQ(sent.size(), c.lots.size());
+    for (std::size_t l = 0; l < sent.size(); ++l)
+        EXPECT_EQ(read(cubemark::testing::zbar(sent[l].string()), "CODE-128"), std::vector<std::string>{c.lots[l]})
+            << sent[l];
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, UrgentLabelPrint, onBothDatabases(kCases), DialectCaseName());
+
 }  // namespace
 }  // namespace goodsout

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace goodsout {
 
@@ -111,6 +112,35 @@ public:
     };
     std::optional<LotIssueState> LotIssueCheck();
 
+    // Urgent results: goods that left without an instruction.
+    // A new urgent line of order OrderNo booked out as one whole, with the
+    // line's own values in the properties (its warehouse, cell and expiry;
+    // LotNo and RealNum of a line without lots). Its line number is taken
+    // now (GetMaxIndex, the order held until the scope ends) into IIndex. A
+    // line without lots writes its row (AddNew_A) and, for a quantity other
+    // than 0, books its stock (TotalUpd) and writes its lot row (AddNew_B,
+    // subindex 1). A lot-managed line books and writes each lot of lots
+    // whose quantity is not 0 (TotalUpd, AddNew_B, subindex 1, 2, ...),
+    // then the line's row without lot and slot holding their rounded sum
+    // (AddNew_A). The lots are not checked here: ConfirmUrgentLines checks
+    // them first. 1 when it stands, 0 for a lot-managed line with nothing
+    // to write (no number taken), -1 when any part failed (nothing of it
+    // stands; a caller's scope fails).
+    std::int32_t ConfirmUrgentLine(const std::vector<goodslines::EnteredLot>& lots, bool lotManaged);
+    // The new urgent lines of order results.orderNo confirmed (a line's
+    // `line` is not read; lotRows: lot-managed, its lots those shown,
+    // ticked: chosen). Every line without lots and every chosen lot of a
+    // quantity other than 0 is checked first (LotIssueCheck, against what
+    // the lines before it in the same confirm take from the same stock
+    // row): one without warehouse or cell, not in stock there, past its
+    // expiry or short of stock is passed over and named in a note (a
+    // lot-managed line left without a lot writes nothing). The rest is
+    // written in one transaction (ConfirmUrgentLine each), so that a
+    // failure leaves nothing written; IIndexArray then lists the line
+    // numbers written ("3,4"), empty when none was.
+    goodslines::ResultsOutcome ConfirmUrgentLines(const goodslines::EnteredResults& results,
+                                                  goodslines::ResultsProgress* progress = nullptr);
+
     // The destinations of order OrderNo's rows (any status and kind), one
     // code a row in order, into the result file: the count, -1 refused.
     std::int32_t GetOrderDestCodes();
@@ -194,6 +224,10 @@ public:
     std::int32_t GetLotDIf(bool ExistFlg, bool TypeFlag);
     // The order's rows of lot-tracked parts of the kind.
     std::int32_t GetUnionLotData(bool TypeFlag);
+    // The issued lots of every line of order OrderNo of the kind, in one
+    // look-up: line, lot, cell, quantity, status, warehouse, item code and
+    // type, by line, sub-index and lot.
+    std::int32_t GetIssuedLotsOfOrder(bool TypeFlag);
     // Nothing without the item's picking order (its count, 0 or -1);
     // ExistFlg: the item's lots, cells and first-in dates in that order;
     // else line, lot and quantity of the order's rows of the kind (of the
@@ -274,6 +308,17 @@ private:
     std::int32_t confirmResult(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line);
     std::string lotRefusal(const goodslines::EnteredResults& results, const goodslines::EnteredLine& line,
                            const goodslines::EnteredLot& lot, std::int16_t subIndex);
+    // The stock state of a lot of line `line` of order orderNo about to
+    // issue quantity, as LotIssueCheck reads it (no property an earlier
+    // call left decides it).
+    std::optional<LotIssueState> issueState(const std::string& orderNo, const goodslines::EnteredLine& line,
+                                            std::int16_t lineNo, const goodslines::EnteredLot& lot,
+                                            std::int16_t subIndex, double quantity);
+    // Why an urgent lot (a line without lots as its own lot) may not be
+    // issued, given what the confirm takes from its stock row before it;
+    // empty when it may. nullopt when the stock could not be read.
+    std::optional<std::string> urgentRefusal(const std::string& orderNo, const goodslines::EnteredLine& line,
+                                             const goodslines::EnteredLot& lot, double takenBefore);
     struct Picking {
         std::int32_t rows = 0;  // of the flags' look-up
         goodslines::Master master = goodslines::Master::Item;

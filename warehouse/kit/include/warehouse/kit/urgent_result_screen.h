@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -66,6 +67,12 @@ protected:
     virtual void fillOrder(const std::string& number) = 0;
     // Confirms the new lines; true when that stood (the unsaved question's Yes).
     virtual bool confirmEdits() = 0;
+    // Whether a row is a line's own row (not one of its lot rows); by
+    // default the first of the rows that share a line number.
+    virtual bool isLineRow(int row) const;
+    // The delete's rows once they are marked, before the lines are
+    // numbered again: a screen with lot rows takes away theirs.
+    virtual void rowsDeleted(const std::vector<int>& rows) { static_cast<void>(rows); }
 
     // Enter or a choice in the order box: unconfirmed lines asked about
     // first, then the order loaded.
