@@ -89,6 +89,12 @@ void HandleLotInspectResult(CommandContext& context);  // 0060
 // urgent.cpp: the start of an urgent entry, its order number and index.
 void HandleUrgentEntryRequest(CommandContext& context);  // 0021
 
+// production.cpp: a product's materials issued at the terminal, and the
+// charge check of a mixing order.
+void HandleProductUrgentOutResult(CommandContext& context);  // 0042
+void HandleMixInspectRequest(CommandContext& context);       // 0048
+void HandleChargeInspectRequest(CommandContext& context);    // 0049
+
 // info.cpp: settings, names, slips, the time.
 void HandleSettingsRequest(CommandContext& context);      // 0050
 void HandleSettingNamesRequest(CommandContext& context);  // 0053
