@@ -42,8 +42,8 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0015", "CheckResult", "棚卸実績受信", kChanges, &HandleCheckResult},
     {"0016", "UrgentCheckResult", "緊急棚卸実績受信", kChanges, &HandleUrgentCheckResult},
     {"0017", "InspectResult", "検品実績受信", kChanges, &HandleInspectResult},
-    {"0018", "BoxFullNotice", "通常満杯受信", kChanges, kLater},
-    {"0019", "AckOnlyRequest", "", kReads, kLater},
+    {"0018", "BoxFullNotice", "通常満杯受信", kChanges, &HandleBoxFullNotice},
+    {"0019", "AckOnlyRequest", "", kReads, &HandleAckOnlyRequest},
     {"0021", "UrgentEntryRequest", "アイテム請求受信", kChanges, &HandleUrgentEntryRequest},
     {"0022", "ReasonListRequest", "", kReads, &HandleReasonList},
     {"0023", "SupplierRequest", "", kReads, &HandleSupplierList},
@@ -70,7 +70,7 @@ constexpr std::array<CommandEntry, 44> kCommands{{
     {"0053", "SettingNamesRequest", "設定名称要求受信", kReads, &HandleSettingNamesRequest},
     {"0054", "DestinationProgressRequest", "出庫先情報要求受信", kReads, kLater},
     {"0060", "LotInspectResult", "ロット検品実績受信", kChanges, &HandleLotInspectResult},
-    {"0061", "MoveResult", "移動実績受信", kChanges, kLater},
+    {"0061", "MoveResult", "移動実績受信", kChanges, &HandleMoveResult},
     {"0091", "TimeRequest", "", kReads, &HandleTimeRequest},
 }};
 

@@ -95,6 +95,11 @@ void HandleProductUrgentOutResult(CommandContext& context);  // 0042
 void HandleMixInspectRequest(CommandContext& context);       // 0048
 void HandleChargeInspectRequest(CommandContext& context);    // 0049
 
+// moves.cpp: stock moved between cells, a full box, a plain answer.
+void HandleMoveResult(CommandContext& context);      // 0061
+void HandleBoxFullNotice(CommandContext& context);   // 0018
+void HandleAckOnlyRequest(CommandContext& context);  // 0019
+
 // info.cpp: settings, names, slips, the time.
 void HandleSettingsRequest(CommandContext& context);      // 0050
 void HandleSettingNamesRequest(CommandContext& context);  // 0053
