@@ -100,10 +100,14 @@ void HandleMoveResult(CommandContext& context);      // 0061
 void HandleBoxFullNotice(CommandContext& context);   // 0018
 void HandleAckOnlyRequest(CommandContext& context);  // 0019
 
-// info.cpp: settings, names, slips, the time.
+// info.cpp: settings, names, the time, the item search, slip and
+// destination progress.
 void HandleSettingsRequest(CommandContext& context);      // 0050
 void HandleSettingNamesRequest(CommandContext& context);  // 0053
 void HandleTimeRequest(CommandContext& context);          // 0091
+void HandleItemSearchRequest(CommandContext& context);           // 0009
+void HandleSlipInfoRequest(CommandContext& context);             // 0052
+void HandleDestinationProgressRequest(CommandContext& context);  // 0054
 // cancel.cpp: a terminal abandoning its work on a line.
 void HandleCancelRequest(CommandContext& context);  // 0051
 
