@@ -89,27 +89,78 @@ constexpr std::array<std::string_view, 10> kKeypadGroups{
     "0 ", "1./@-_", "2ABCabc", "3DEFdef", "4GHIghi", "5JKLjkl", "6MNOmno", "7PQRSpqrs", "8TUVtuv", "9WXYZwxyz",
 };
 
+// The pattern's characters, each as the database counts a code's
+// positions (UTF-8 characters, not bytes).
+std::vector<std::string_view> characters(std::string_view pattern)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const unsigned char lead = static_cast<unsigned char>(pattern[i]);
+        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        out.push_back(pattern.substr(i, bytes));
+        i += bytes;
+    }
+    return out;
+}
+
+// What a pattern character matches: its key's characters for a digit,
+// else itself.
+std::vector<std::string> matchesOf(std::string_view ch)
+{
+    std::vector<std::string> group;
+    if (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')
+        for (char member : kKeypadGroups[std::size_t(ch[0] - '0')]) group.emplace_back(1, member);
+    else
+        group.emplace_back(ch);
+    return group;
+}
+
+// The code prefixes the pattern's first characters allow, as long as they
+// are plain ASCII and not more than kMostPrefixes: each is a range of the
+// code index, so that a search reads the codes that can match rather than
+// every code. The per-position test below decides; the ranges only narrow.
+constexpr std::size_t kMostPrefixes = 64;
+std::vector<std::string> prefixesOf(const std::vector<std::string_view>& chars)
+{
+    std::vector<std::string> prefixes{""};
+    for (std::string_view ch : chars) {
+        const std::vector<std::string> group = matchesOf(ch);
+        if (prefixes.size() * group.size() > kMostPrefixes) break;
+        bool ascii = true;
+        for (const std::string& g : group) ascii = ascii && static_cast<unsigned char>(g[0]) < 0x7f;
+        if (!ascii || group.front().size() != 1) break;
+        std::vector<std::string> longer;
+        for (const std::string& p : prefixes)
+            for (const std::string& g : group) longer.push_back(p + g);
+        prefixes = std::move(longer);
+    }
+    return prefixes.size() == 1 && prefixes.front().empty() ? std::vector<std::string>{} : prefixes;
+}
+// A prefix's range in byte order, the order of both databases (a
+// PostgreSQL database of this system has the "C" collation).
+const DialectSql kPrefixRange = same("(code >= ? AND code < ?)");
+
 // The codes that begin as the pattern does, position by position: a digit
 // matches any character of its key, any other character itself (an inner
-// blank included). One text for both databases: substr and IN.
+// blank included). substr and IN read alike on both databases.
 Sql keypadQuery(const CommandContext& c, std::string_view pattern)
 {
     Sql sql{"SELECT code FROM t_item WHERE ", {}};
-    // Characters, not bytes: the database counts a code's positions so.
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++position) {
-        const unsigned char lead = static_cast<unsigned char>(pattern[i]);
-        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-        const std::string_view ch = pattern.substr(i, bytes);
-        i += bytes;
-        sql.text += "substr(code, " + std::to_string(position + 1) + ", 1) IN ";
-        if (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9') {
-            std::vector<std::string> group;
-            for (char member : kKeypadGroups[std::size_t(ch[0] - '0')]) group.emplace_back(1, member);
-            AppendInList(sql, group);
-        } else {
-            AppendInList(sql, {std::string(ch)});
+    const std::vector<std::string_view> chars = characters(pattern);
+    if (const std::vector<std::string> prefixes = prefixesOf(chars); !prefixes.empty()) {
+        sql.text += "(";
+        for (std::size_t i = 0; i < prefixes.size(); ++i) {
+            std::string above = prefixes[i];
+            ++above.back();
+            sql.text += std::string(i ? " OR " : "") + std::string(ForDialect(c, kPrefixRange));
+            sql.params.emplace_back(prefixes[i]);
+            sql.params.emplace_back(above);
         }
+        sql.text += ") AND ";
+    }
+    for (std::size_t p = 0; p < chars.size(); ++p) {
+        sql.text += "substr(code, " + std::to_string(p + 1) + ", 1) IN ";
+        AppendInList(sql, matchesOf(chars[p]));
         sql.text += " AND ";
     }
     sql.text += "stock_no IN ";
