@@ -109,6 +109,9 @@ void refuseProductOut(CommandContext& c, const char* text, bool undo)
 
 void createProductOrder(CommandContext& c, const std::string& product, const std::string& base)
 {
+    // A count with a sign would issue the materials back into stock.
+    const std::int64_t count = FieldNumber(c.request, kProductOut.count);
+    if (count < 0) return refuseProductOut(c, "製品緊急出庫実績受信、製品数が不正です。", false);
     std::int64_t highest = 0;
     if (!HoldOrder(c, "t_product", base) ||
         QueryLong(c, MakeSql(c, kHighestProductIndex, {base}), highest) == kReadFailed)
@@ -116,7 +119,6 @@ void createProductOrder(CommandContext& c, const std::string& product, const std
     const std::int64_t index = highest + 1;
     if (index > kMostProductOrdersADay)
         return refuseProductOut(c, "製品緊急出庫実績受信、本日の製品緊急出庫が99件を超えました。", true);
-    const std::int64_t count = FieldNumber(c.request, kProductOut.count);
     if (!DoExecSQL(c, MakeSql(c, kInsertProductOrder,
                               {base, odbc::Parameter::integer(index), product, odbc::Parameter::timestamp(NowText(c)),
                                QuantityParameter(Quantity::whole(count))})))

@@ -202,6 +202,7 @@ const std::vector<ProductCase> kProductCases{
       {"HT1228PROD05", "1", "M1", "0", "0", "0", "", "0"}}},
     {"NoOpenOrderListsNone", {}, {{{"PROD", "U1", '9', 0}, "1032 -1"}}, "", {}, {}},
     {"NoProductCode", {}, {{{"", "U1", '0', 1}, "1069 120"}}, "製品緊急出庫実績受信、製品コードなし。", {}, {}},
+    {"ANegativeCount", {}, {{{"PROD", "U1", '0', -1}, "1069 120"}}, "製品緊急出庫実績受信、製品数が不正です。", {}, {}},
     {"ATerminalNotConfigured",
      {},
      {{kMakeThree, "1069 120"}},
