@@ -197,20 +197,42 @@ void BuildProductInfoReply(ReplyFrame& reply, const ProductRecord& p)
     reply.close(L::product::kBytes);
 }
 
-void BuildOrderListReply(ReplyFrame& reply, std::span<const std::string> orders, int count)
+namespace {
+
+// A count and codes of 16 after the terminal number, closed by LF; without
+// codes the count reads noCodes.
+void codeListReply(ReplyFrame& reply, std::string_view code, std::span<const std::string> codes, std::size_t n,
+                   std::string_view noCodes)
 {
-    BeginReply(reply, "0000", "1032");
+    BeginReply(reply, "0000", code);
     reply.putTerminal(L::kTerminal);
-    std::size_t n = count > 0 ? std::min({std::size_t(count), orders.size(), std::size_t{59}}) : 0;
     if (n == 0) {
-        reply.put(L::orders::count, "-1");
+        reply.put(L::orders::count, noCodes);
     } else {
         PutNumberField(reply.data() + L::orders::count.offset, 2, static_cast<std::int64_t>(n));
     }
-    for (std::size_t i = 0; i < n; ++i) reply.put(at(L::orders::entry, L::orders::kFirst + 16 * i), orders[i]);
+    for (std::size_t i = 0; i < n; ++i) reply.put(at(L::orders::entry, L::orders::kFirst + 16 * i), codes[i]);
     std::size_t lf = L::orders::kFirst + 16 * n;
     reply.data()[lf] = '\n';
     reply.close(lf + 1);
+}
+
+static_assert(L::search::count.offset == L::orders::count.offset && L::search::kFirst == L::orders::kFirst &&
+              L::search::entry.width == L::orders::entry.width);
+
+}  // namespace
+
+void BuildOrderListReply(ReplyFrame& reply, std::span<const std::string> orders, int count)
+{
+    const std::size_t n = count > 0 ? std::min({std::size_t(count), orders.size(), std::size_t{59}}) : 0;
+    codeListReply(reply, "1032", orders, n, "-1");
+}
+
+void BuildItemSearchReply(ReplyFrame& reply, std::span<const std::string> codes, int count)
+{
+    if (count < 0) return codeListReply(reply, "0020", codes, 0, "-1");
+    const std::size_t n = std::min({std::size_t(count), codes.size(), L::search::kMostCodes});
+    codeListReply(reply, "0020", codes, n, "00");
 }
 
 void BuildMixCheckReply(ReplyFrame& reply, std::string_view designation, std::string_view productCode,

@@ -56,17 +56,6 @@ using platform::testing::TestDatabase;
 
 constexpr int kMostConnections = 100;
 
-const TestDatabase* database(Dialect d)
-{
-    static platform::testing::TempRoot root;
-    static std::unique_ptr<TestDatabase> sqlite = TestDatabase::sqlite(root);
-    static std::unique_ptr<TestDatabase> pg = [] {
-        std::string reason;
-        return TestDatabase::postgres(root, &reason);
-    }();
-    return d == Dialect::SQLite ? sqlite.get() : pg.get();
-}
-
 // A slip per connection ("B000" to "B099"), lines enough for every
 // iteration, all untouched again before each run.
 void prepare(const TestDatabase& db, int linesEach)
@@ -104,21 +93,7 @@ ServerOnItsThread serverOver(const TestDatabase& db)
 {
     ServerData data;
     data.warehouses[1] = {"Warehouse", "11", "1", "1", "0", "1", "0", true};
-    PoolOptions pool;
-    pool.size = defaultPoolSize(db.dialect() == Dialect::PostgreSQL ? dbbridge::odbc::Dbms::PostgreSQL
-                                                                    : dbbridge::odbc::Dbms::SQLite);
-    std::string dsn = db.dsn();
-    pool.open = [dsn](std::string* error) { return dbbridge::odbc::Connection::open({dsn, "", "", {}}, error); };
-    return {data, std::move(pool)};
-}
-
-// The benchmark's database; nothing, with the benchmark skipped, when
-// PostgreSQL is not given.
-const TestDatabase* databaseOrSkip(benchmark::State& state)
-{
-    const TestDatabase* db = database(Dialect(state.range(1)));
-    if (!db) state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
-    return db;
+    return {data, terminalserver::bench::PoolOver(db)};
 }
 
 // Terminals are worked by people, each at their own moment: a paced
@@ -134,7 +109,7 @@ Clock::time_point firstRequestAt(Clock::time_point begin, int terminal, int term
 
 void BM_GoodsOutLines(benchmark::State& state)
 {
-    const TestDatabase* db = databaseOrSkip(state);
+    const TestDatabase* db = terminalserver::bench::BenchDatabaseOrSkip(state, Dialect(state.range(1)));
     if (!db) return;
     const int requestsEach = int(state.range(0));
     const bool paced = state.range(2) != 0;
@@ -285,7 +260,7 @@ std::vector<std::string> cycleRequests(int connection, int cycle)
 
 void BM_ResultsAndLots(benchmark::State& state)
 {
-    const TestDatabase* db = databaseOrSkip(state);
+    const TestDatabase* db = terminalserver::bench::BenchDatabaseOrSkip(state, Dialect(state.range(1)));
     if (!db) return;
     const int cycles = int(state.range(0));
     const bool paced = state.range(2) != 0;
@@ -433,7 +408,7 @@ constexpr RoadSide kRoadSides[] = {
 
 void BM_GoodsRoad(benchmark::State& state)
 {
-    const TestDatabase* db = databaseOrSkip(state);
+    const TestDatabase* db = terminalserver::bench::BenchDatabaseOrSkip(state, Dialect(state.range(1)));
     if (!db) return;
     const int cycles = int(state.range(0));
     const int kConnections = int(state.range(2));
@@ -580,7 +555,7 @@ long countOf(int connection, long index)
 
 void BM_Stocktaking(benchmark::State& state)
 {
-    const TestDatabase* db = databaseOrSkip(state);
+    const TestDatabase* db = terminalserver::bench::BenchDatabaseOrSkip(state, Dialect(state.range(1)));
     if (!db) return;
     const int lines = int(state.range(0));
     const bool paced = state.range(2) != 0;

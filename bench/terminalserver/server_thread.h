@@ -7,6 +7,7 @@
 #include "terminalserver/server.h"
 
 #include <platform/clock.h>
+#include <platform/testing.h>
 
 #include <QHostAddress>
 #include <QThread>
@@ -20,6 +21,41 @@
 #include <vector>
 
 namespace terminalserver::bench {
+
+// One database per kind for the whole run; nothing for PostgreSQL when the
+// environment names no server.
+inline const platform::testing::TestDatabase* BenchDatabase(platform::testing::Dialect d)
+{
+    static platform::testing::TempRoot root;
+    static std::unique_ptr<platform::testing::TestDatabase> sqlite = platform::testing::TestDatabase::sqlite(root);
+    static std::unique_ptr<platform::testing::TestDatabase> pg = [] {
+        std::string reason;
+        return platform::testing::TestDatabase::postgres(root, &reason);
+    }();
+    return d == platform::testing::Dialect::SQLite ? sqlite.get() : pg.get();
+}
+
+// The benchmark's database; nothing, with the benchmark skipped, when
+// PostgreSQL is not given.
+inline const platform::testing::TestDatabase* BenchDatabaseOrSkip(benchmark::State& state,
+                                                                  platform::testing::Dialect d)
+{
+    const platform::testing::TestDatabase* db = BenchDatabase(d);
+    if (!db) state.SkipWithError("no PostgreSQL server (run inside scripts/test's environment)");
+    return db;
+}
+
+// The database workers as the program runs them on that database.
+inline PoolOptions PoolOver(const platform::testing::TestDatabase& db)
+{
+    PoolOptions pool;
+    pool.size = defaultPoolSize(db.dialect() == platform::testing::Dialect::PostgreSQL
+                                    ? dbbridge::odbc::Dbms::PostgreSQL
+                                    : dbbridge::odbc::Dbms::SQLite);
+    std::string dsn = db.dsn();
+    pool.open = [dsn](std::string* error) { return dbbridge::odbc::Connection::open({dsn, "", "", {}}, error); };
+    return pool;
+}
 
 class ServerOnItsThread {
 public:

@@ -89,10 +89,25 @@ void HandleLotInspectResult(CommandContext& context);  // 0060
 // urgent.cpp: the start of an urgent entry, its order number and index.
 void HandleUrgentEntryRequest(CommandContext& context);  // 0021
 
-// info.cpp: settings, names, slips, the time.
+// production.cpp: a product's materials issued at the terminal, and the
+// charge check of a mixing order.
+void HandleProductUrgentOutResult(CommandContext& context);  // 0042
+void HandleMixInspectRequest(CommandContext& context);       // 0048
+void HandleChargeInspectRequest(CommandContext& context);    // 0049
+
+// moves.cpp: stock moved between cells, a full box, a plain answer.
+void HandleMoveResult(CommandContext& context);      // 0061
+void HandleBoxFullNotice(CommandContext& context);   // 0018
+void HandleAckOnlyRequest(CommandContext& context);  // 0019
+
+// info.cpp: settings, names, the time, the item search, slip and
+// destination progress.
 void HandleSettingsRequest(CommandContext& context);      // 0050
 void HandleSettingNamesRequest(CommandContext& context);  // 0053
 void HandleTimeRequest(CommandContext& context);          // 0091
+void HandleItemSearchRequest(CommandContext& context);           // 0009
+void HandleSlipInfoRequest(CommandContext& context);             // 0052
+void HandleDestinationProgressRequest(CommandContext& context);  // 0054
 // cancel.cpp: a terminal abandoning its work on a line.
 void HandleCancelRequest(CommandContext& context);  // 0051
 

@@ -1,14 +1,21 @@
-// The terminals' set-up: the settings of one kind of work with the names
-// and widths of the fields sent for it (0050), the captions of the
-// configurable fields (0053), and the time (0091).
+// The terminals' set-up and inquiries: the settings of one kind of work
+// with the names and widths of the fields sent for it (0050), the captions
+// of the configurable fields (0053), the time (0091), the item search by
+// keypad pattern (0009), a slip's progress (0052) and a destination's
+// (0054). None of them changes anything.
 #include "commands.h"
 
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
 
+#include "../statement_run.h"
+
 #include <platform/ini.h>
 
 #include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace terminalserver {
 
@@ -73,7 +80,251 @@ TerminalSettings settingsFor(CommandContext& c, const ListKind& k)
     return s;
 }
 
+// ---- The item search (0009) -------------------------------------------------
+
+constexpr RequestField kPattern{14, 16};
+
+// What a digit of the pattern stands for on the terminal's keypad.
+constexpr std::array<std::string_view, 10> kKeypadGroups{
+    "0 ", "1./@-_", "2ABCabc", "3DEFdef", "4GHIghi", "5JKLjkl", "6MNOmno", "7PQRSpqrs", "8TUVtuv", "9WXYZwxyz",
+};
+
+// The pattern's characters, each as the database counts a code's
+// positions (UTF-8 characters, not bytes).
+std::vector<std::string_view> characters(std::string_view pattern)
+{
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const unsigned char lead = static_cast<unsigned char>(pattern[i]);
+        const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+        out.push_back(pattern.substr(i, bytes));
+        i += bytes;
+    }
+    return out;
+}
+
+// What a pattern character matches: its key's characters for a digit,
+// else itself.
+std::vector<std::string> matchesOf(std::string_view ch)
+{
+    std::vector<std::string> group;
+    if (ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')
+        for (char member : kKeypadGroups[std::size_t(ch[0] - '0')]) group.emplace_back(1, member);
+    else
+        group.emplace_back(ch);
+    return group;
+}
+
+// The code prefixes the pattern's first characters allow, as long as they
+// are plain ASCII and not more than kMostPrefixes: each is a range of the
+// code index, so that a search reads the codes that can match rather than
+// every code. The per-position test below decides; the ranges only narrow.
+constexpr std::size_t kMostPrefixes = 64;
+std::vector<std::string> prefixesOf(const std::vector<std::string_view>& chars)
+{
+    std::vector<std::string> prefixes{""};
+    for (std::string_view ch : chars) {
+        const std::vector<std::string> group = matchesOf(ch);
+        if (prefixes.size() * group.size() > kMostPrefixes) break;
+        bool ascii = true;
+        for (const std::string& g : group) ascii = ascii && static_cast<unsigned char>(g[0]) < 0x7f;
+        if (!ascii || group.front().size() != 1) break;
+        std::vector<std::string> longer;
+        for (const std::string& p : prefixes)
+            for (const std::string& g : group) longer.push_back(p + g);
+        prefixes = std::move(longer);
+    }
+    return prefixes.size() == 1 && prefixes.front().empty() ? std::vector<std::string>{} : prefixes;
+}
+// A prefix's range in byte order, the order of both databases (a
+// PostgreSQL database of this system has the "C" collation).
+const DialectSql kPrefixRange = same("(code >= ? AND code < ?)");
+
+// The codes that begin as the pattern does, position by position: a digit
+// matches any character of its key, any other character itself (an inner
+// blank included). substr and IN read alike on both databases.
+Sql keypadQuery(const CommandContext& c, std::string_view pattern)
+{
+    Sql sql{"SELECT code FROM t_item WHERE ", {}};
+    const std::vector<std::string_view> chars = characters(pattern);
+    if (const std::vector<std::string> prefixes = prefixesOf(chars); !prefixes.empty()) {
+        sql.text += "(";
+        for (std::size_t i = 0; i < prefixes.size(); ++i) {
+            std::string above = prefixes[i];
+            ++above.back();
+            sql.text += std::string(i ? " OR " : "") + std::string(ForDialect(c, kPrefixRange));
+            sql.params.emplace_back(prefixes[i]);
+            sql.params.emplace_back(above);
+        }
+        sql.text += ") AND ";
+    }
+    for (std::size_t p = 0; p < chars.size(); ++p) {
+        sql.text += "substr(code, " + std::to_string(p + 1) + ", 1) IN ";
+        AppendInList(sql, matchesOf(chars[p]));
+        sql.text += " AND ";
+    }
+    sql.text += "stock_no IN ";
+    AppendInList(sql, TerminalWarehouses(c.slot->warehouseList));
+    sql.text += " ORDER BY code";
+    return sql;
+}
+
+// ---- Slip progress (0052) and destination progress (0054) -----------------
+
+// The codes lose their trailing blanks, as every code the terminal pads:
+// a padded code would never meet the code it stands for.
+struct SlipFields {
+    RequestField orderNo{14, 16}, destCode{30, 8}, kind{38, 1, false};
+};
+constexpr SlipFields kSlip{};
+constexpr RequestField kProgressDest{14, 8};
+
+// What kinds '1' and '2' look at.
+struct SlipSide {
+    char kind;
+    const char* lines;
+    void (*noLine)(ReplyFrame&);
+};
+constexpr std::array<SlipSide, 2> kSlipSides{{
+    {'1', "t_input", &BuildNoInLineReply},
+    {'2', "t_output", &BuildNoOutLineReply},
+}};
+
+constexpr const char* kDone = "CASE WHEN status IN ('3', '4', '5') THEN 1 ELSE 0 END";
+
+// The slip in total, then each loaded warehouse in number order (those
+// outside the terminal's list 0 and 0). False when a count failed.
+bool slipPairs(CommandContext& c, const SlipSide& side, const std::string& order,
+               const std::vector<std::string>& warehouses, std::vector<CountPair>& pairs)
+{
+    Sql total{std::string("SELECT count(*), coalesce(sum(") + kDone + "), 0) FROM " + side.lines +
+                  " WHERE orderno = ? AND stock_no IN ",
+              {order}};
+    AppendInList(total, warehouses);
+    pairs.emplace_back();
+    if (QueryLongPair(c, total, pairs.back()) == kReadFailed) return false;
+    Sql each{std::string("SELECT stock_no, count(*), coalesce(sum(") + kDone + "), 0) FROM " + side.lines +
+                 " WHERE orderno = ? AND stock_no IN ",
+             {order}};
+    AppendInList(each, warehouses);
+    each.text += " GROUP BY stock_no";
+    std::vector<CountPair> byNumber(c.data.warehouses.size());
+    const bool ran = detail::RunQuery(c, each, 3, [&](const dbbridge::odbc::Statement& s) {
+        const std::int64_t n = LeadingNumber(detail::ReadText(s, 1, 2));
+        if (n > 0 && std::size_t(n) < byNumber.size())
+            byNumber[std::size_t(n)] = {detail::ReadInteger(s, 2), detail::ReadInteger(s, 3)};
+        return true;
+    });
+    if (!ran) return false;
+    for (std::size_t n = 1; n < c.data.warehouses.size(); ++n)
+        if (c.data.warehouses[n].present) pairs.push_back(byNumber[n]);
+    return true;
+}
+
+void slipInfo(CommandContext& c)
+{
+    if (!c.slot) return LogCommandError(c, "伝票情報要求受信、HT機械号設定エラー");
+    const std::string order = FieldText(c.request, kSlip.orderNo);
+    const std::string kind = FieldText(c.request, kSlip.kind);
+    const std::vector<std::string> warehouses = TerminalWarehouses(c.slot->warehouseList);
+    std::vector<CountPair> pairs;
+    for (const SlipSide& side : kSlipSides) {
+        if (kind != std::string(1, side.kind)) continue;
+        Sql untouched{std::string("SELECT stock_no FROM ") + side.lines +
+                          " WHERE orderno = ? AND status = '0' AND procflag = '1' AND stock_no IN ",
+                      {order}};
+        AppendInList(untouched, warehouses);
+        untouched.text += " ORDER BY status DESC, stock_no LIMIT 1";
+        std::string stockNo;
+        if (QueryShortText(c, untouched, stockNo) == kReadNoRow) {
+            LogCommandError(c, "指示なし");
+            return side.noLine(c.reply);
+        }
+        if (!slipPairs(c, side, order, warehouses, pairs)) {
+            LogCommandError(c, "指示個数不明");
+            return side.noLine(c.reply);
+        }
+        BuildSlipInfoReply(c.reply, pairs);
+        return;
+    }
+    if (kind == "4") {
+        const std::string dest = FieldText(c.request, kSlip.destCode);
+        Sql shipped{"SELECT stock_no FROM t_output WHERE orderno = ? AND dest_code = ? AND status = '3' AND "
+                    "procflag = '1' AND stock_no IN ",
+                    {order, dest}};
+        AppendInList(shipped, warehouses);
+        shipped.text += " ORDER BY stock_no LIMIT 1";
+        std::string stockNo;
+        if (QueryShortText(c, shipped, stockNo) == kReadNoRow) {
+            LogCommandError(c, "指示なし");
+            return BuildNoOutLineReply(c.reply);
+        }
+        Sql counts{"SELECT count(*), coalesce(sum(CASE WHEN status = '5' THEN 1 ELSE 0 END), 0) FROM t_output "
+                   "WHERE orderno = ? AND dest_code = ? AND stock_no IN ",
+                   {order, dest}};
+        AppendInList(counts, warehouses);
+        pairs.emplace_back();
+        if (QueryLongPair(c, counts, pairs.back()) == kReadFailed) {
+            LogCommandError(c, "指示個数不明");
+            return BuildNoOutLineReply(c.reply);
+        }
+    }
+    BuildSlipInfoReply(c.reply, pairs);
+}
+
+// The destination's planned slips, and of them those with a line still
+// to work ('0', '1', '3', '4').
+constexpr const char* kDestinationSlips =
+    "SELECT count(DISTINCT orderno) FROM t_output WHERE dest_code = ? AND procflag = '1' AND typeflag = '0'";
+
+void destinationProgress(CommandContext& c)
+{
+    if (!c.slot) return LogCommandError(c, "出庫先情報要求受信、HT機械号設定エラー");
+    const std::string dest = FieldText(c.request, kProgressDest);
+    const std::vector<std::string> warehouses = TerminalWarehouses(c.slot->warehouseList);
+    auto count = [&](const char* more, const char* failed) {
+        Sql sql{std::string(kDestinationSlips) + more + " AND stock_no IN ", {dest}};
+        AppendInList(sql, warehouses);
+        std::int64_t n = 0;
+        if (QueryLong(c, sql, n) == kReadFailed) {
+            LogCommandError(c, failed);
+            return std::int64_t{0};
+        }
+        return n;
+    };
+    const std::int64_t total = count("", "総伝票個数不明");
+    const std::int64_t open = count(" AND status IN ('0', '1', '3', '4')", "完了伝票個数不明");
+    BuildDestinationProgressReply(c.reply, {total, total - open});
+}
+
 }  // namespace
+
+void HandleItemSearchRequest(CommandContext& c)
+{
+    std::vector<std::string> codes;
+    if (!c.slot) {
+        LogCommandError(c, "検索要求受信、HT機械号設定エラー");
+        return BuildItemSearchReply(c.reply, codes, 0);
+    }
+    const std::string pattern = FieldText(c.request, kPattern);
+    if (pattern.empty()) {
+        LogCommandError(c, "検索要求受信、入力データなし");
+        return BuildItemSearchReply(c.reply, codes, 0);
+    }
+    const int count = ReadCodeList(c, keypadQuery(c, pattern), codes);
+    BuildItemSearchReply(c.reply, codes, c.outcome.ok ? count : 0);
+}
+
+// A terminal that is not configured gets the dispatcher's NoDataReply 120.
+void HandleSlipInfoRequest(CommandContext& c)
+{
+    slipInfo(c);
+}
+
+void HandleDestinationProgressRequest(CommandContext& c)
+{
+    destinationProgress(c);
+}
 
 void HandleTimeRequest(CommandContext& c)
 {

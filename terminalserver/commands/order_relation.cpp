@@ -17,11 +17,14 @@ namespace {
 const DialectSql kNextRelation = same(
     "SELECT sub_cd, relation_flg, num, order_flg FROM t_relation WHERE parent_cd = ? AND num > 0 "
     "AND order_flg > ? ORDER BY order_flg LIMIT 1");
+// The lines are worked on the terminals (procflag '1'): the line requests
+// hand out only such lines, and the product order hands out its first at
+// once.
 const DialectSql kHighestLine = same("SELECT coalesce(max(indexno), 0) FROM t_output WHERE orderno = ?");
 const DialectSql kInsertLine = same(
     "INSERT INTO t_output (operateid, orderno, indexno, orderdate, cell_no, stock_no, item_code, item_type, "
-    "typeflag, lotno, denotenum, status, reason_code, dest_code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2', '', ?, '0', "
-    "'', '')");
+    "typeflag, lotno, denotenum, status, reason_code, dest_code, procflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2', '', "
+    "?, '0', '', '', '1')");
 
 struct Relation {
     std::string subCode, flag;

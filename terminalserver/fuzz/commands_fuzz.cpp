@@ -18,9 +18,10 @@ namespace {
 
 // The commands whose requests the first byte picks; a request that starts
 // with STX is taken as a whole frame instead.
-constexpr std::array<const char*, 23> kCodes{"0001", "0002", "0003", "0004", "0031", "0032", "0033", "0034",
+constexpr std::array<const char*, 32> kCodes{"0001", "0002", "0003", "0004", "0031", "0032", "0033", "0034",
                                              "0022", "0025", "0027", "0041", "0005", "0035", "0015", "0016",
-                                             "0008", "0017", "0060", "0050", "0051", "0053", "0021"};
+                                             "0008", "0017", "0060", "0050", "0051", "0053", "0021", "0042",
+                                             "0048", "0049", "0061", "0018", "0019", "0009", "0052", "0054"};
 
 struct Warehouse {
     platform::testing::TempRoot root;
@@ -47,6 +48,16 @@ struct Warehouse {
         db->exec(
             "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, lotno, status, procflag) "
             "VALUES ('S1', 1, 'A', 'T', '01', 'K1', 'L1', '0', '1'), ('S1', 2, 'B', 'T', '01', 'C2', 'L2', '1', '1')");
+        db->exec(
+            "INSERT INTO t_relation (parent_cd, sub_cd, relation_flg, num, order_flg) VALUES ('G1', 'A', '2', 2, 1), "
+            "('G1', 'S', '1', 1, 2), ('S', 'B', '2', 1, 1), ('S', 'G1', '1', 1, 2)");
+        db->exec(
+            "INSERT INTO t_combination (designationid, indexno, currentnum, artcd, artname, stockcd, pic2b) VALUES "
+            "('D1', 1, 1, 'G1', 'g', 'A', 0), ('D1', 2, 1, 'G1', 'g', 'B', NULL)");
+        db->exec(
+            "INSERT INTO t_combination_detail (designationid, indexno, subindexno, currentnum, stockcd, pic2b) VALUES "
+            "('D1', 1, 1, 1, 'A', 0)");
+        db->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', 'K1', '00'), ('01', 'K2', '00')");
         std::string error;
         connection = odbc::Connection::open({db->dsn(), "", "", {}}, &error);
         if (!connection) platform::fuzzing::fail("cannot open the fuzz database");
@@ -115,5 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.run("DELETE FROM t_check WHERE orderno <> 'S1' OR indexno > 2");
     w.run("UPDATE t_check SET status = CASE indexno WHEN 2 THEN '1' ELSE '0' END, realnum = NULL, oldnum = NULL");
     w.run("UPDATE t_detail SET realnum = 5 WHERE lotno = 'L1'");
+    // What the product orders, charge checks and moves changed.
+    w.run("DELETE FROM t_product");
+    w.run("UPDATE t_combination SET pic2b = 0");
+    w.run("UPDATE t_combination_detail SET pic2b = 0");
+    w.run("DELETE FROM t_detail WHERE NOT (stock_no = '01' AND cellno = 'K1' AND lotno = 'L1')");
+    w.run("UPDATE t_item SET stock_no = NULL, cellno = NULL");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <platform/ini.h>
 #include <warehouse/triggers/trigger_names.h>
 
+#include <array>
 #include <exception>
 
 namespace terminalserver {
@@ -15,14 +16,28 @@ namespace {
 // a second is enough to notice it is back.
 constexpr std::chrono::seconds kReopenPause{1};
 
-// The switch a file waits for, read when the result is in: KSB.ini may
-// have changed since the start.
-bool labelWanted(const TriggerFolder& folder, LabelSwitch label)
+// The switch a file waits for, read when the command is in: KSB.ini may
+// have changed since the start. A box list also logs what it made.
+struct SwitchRule {
+    LabelSwitch label;
+    const char *section, *key;
+    bool (*wanted)(std::int32_t);
+    const char *made, *notMade;  // nullptr: the path alone
+};
+constexpr std::int32_t kPrintLabel = 2;
+constexpr std::array<SwitchRule, 3> kSwitches{{
+    {LabelSwitch::InLabel, "INSHOWSET", "INLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr, nullptr},
+    {LabelSwitch::OutLabel, "OUTSHOWSET", "OUTLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr,
+     nullptr},
+    {LabelSwitch::BoxList, "SYSTEM", "MPLIST", [](std::int32_t v) { return v != 0; }, "通常満杯受信、ファイルの作成成功",
+     "通常満杯受信、ファイルの作成失敗"},
+}};
+
+const SwitchRule& ruleOf(LabelSwitch label)
 {
-    constexpr std::int32_t kPrintLabel = 2;
-    const bool in = label == LabelSwitch::InLabel;
-    return platform::ini::readInt(folder.settingsFile, in ? "INSHOWSET" : "OUTSHOWSET", in ? "INLABEL" : "OUTLABEL",
-                                  0) == kPrintLabel;
+    for (const SwitchRule& r : kSwitches)
+        if (r.label == label) return r;
+    return kSwitches.front();
 }
 
 }  // namespace
@@ -31,13 +46,17 @@ void WriteTriggerFiles(const TriggerFolder& folder, std::span<const TriggerReque
 {
     if (folder.ini.empty()) return;
     for (const TriggerRequest& f : files) {
-        if (!labelWanted(folder, f.label)) continue;
+        const SwitchRule& rule = ruleOf(f.label);
+        if (!rule.wanted(platform::ini::readInt(folder.settingsFile, rule.section, rule.key, 0))) continue;
         const triggers::Created made = triggers::createTriggerFile(folder.ini, f.name);
         if (!log) continue;
-        if (made.ok)
+        if (made.ok) {
+            if (rule.made) log("FP", rule.made);
             log("FP", made.path.string());
-        else
+        } else {
+            if (rule.notMade) log("ER", rule.notMade);
             log("ER", (folder.ini / f.name).string() + ": " + made.error);
+        }
     }
 }
 

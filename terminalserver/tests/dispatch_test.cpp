@@ -129,7 +129,6 @@ INSTANTIATE_TEST_SUITE_P(Codes, Commands,
                                          CodeCase{"SuppliersPastEntry199", "03", "0023", kNoData, "030200"},
                                          CodeCase{"SuppliersFromANegativeEntry", "03", "0023", kNoData, "03-001"},
                                          CodeCase{"NotInTheTable", "03", "0007", kUnknown},
-                                         CodeCase{"HandlerComesLater", "03", "0061", kUnknown},
                                          CodeCase{"CodeCaseMatters", "03", "009l", kUnknown}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -652,6 +652,24 @@ TEST_P(LineRequests, AnInquiryOfAWarehouseOutsideTheListFindsItsLinesWithoutProg
     EXPECT_TRUE(unconfigured.logged("入庫指示照会要求受信、HT機械号設定エラー"));
 }
 
+// A line an inquiry showed is out at that terminal: no line request hands
+// it out again, whichever line the slip's order would give first.
+TEST_P(LineRequests, ALineAnInquiryShowedIsNoLongerHandedOut)
+{
+    addSlip("t_output");
+    std::set<long> shown;
+    for (long onScreen : {0L, 1L}) {
+        Asked a = ask(sim::inquiryRequest(3, "0034", {"SLIP1", onScreen, false, "00", false}));
+        ASSERT_TRUE(a.line) << a.run.reply;
+        shown.insert(a.line->index);
+    }
+    EXPECT_EQ(shown, (std::set<long>{1, 2}));
+    Asked handed = ask(sim::lineRequest(3, "0032", {"SLIP1", "", "00", false}));
+    ASSERT_TRUE(handed.line) << handed.run.reply;
+    EXPECT_EQ(handed.line->index, 3);
+    EXPECT_EQ(ask(sim::lineRequest(3, "0032", {"SLIP1", "", "00", false})).reply.code(), "1048");
+}
+
 ON_BOTH_DATABASES(LineRequests);
 
 }  // namespace

@@ -135,6 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildOrderListReply(r, o, 2);
                   },
                   wire("1032", "03" "02" "HT20260105      " "HT20260106      " "\n")},
+        ReplyCase{"ItemSearchNone", [](ReplyFrame& r) { BuildItemSearchReply(r, {}, 0); }, wire("0020", "03" "00\n")},
+        ReplyCase{"ItemSearchTooMany",
+                  [](ReplyFrame& r) {
+                      std::vector<std::string> c{"A1"};
+                      BuildItemSearchReply(r, c, -1);
+                  },
+                  wire("0020", "03" "-1\n")},
+        ReplyCase{"ItemSearchTwo",
+                  [](ReplyFrame& r) {
+                      std::vector<std::string> c{"2A-01", "CB 9"};
+                      BuildItemSearchReply(r, c, 2);
+                  },
+                  wire("0020", "03" "02" "2A-01           " "CB 9            " "\n")},
         ReplyCase{"Product",
                   [](ReplyFrame& r) { BuildProductInfoReply(r, {"P1", "SYM", "製品", "C1", "Class", "memo"}); },
                   wire("1031", "P1" + sp(14) + "SYM" + sp(29) + "\x90\xbb\x95\x69" + sp(46) + "C1  " + "Class" +

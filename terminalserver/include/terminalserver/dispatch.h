@@ -58,12 +58,12 @@ struct TraceLine {
     friend bool operator==(const TraceLine&, const TraceLine&) = default;
 };
 
-// A print-trigger file a result asks for: its name, and the KSB.ini switch
-// that must read 2 for it to be made ([INSHOWSET] INLABEL for goods-in,
-// [OUTSHOWSET] OUTLABEL for goods-out). The worker makes it once the
-// command's transaction has committed, so that a label never prints for a
-// result the database did not keep.
-enum class LabelSwitch { InLabel, OutLabel };
+// A print-trigger file a command asks for: its name, and the KSB.ini switch
+// it is made under: [INSHOWSET] INLABEL (goods-in) or [OUTSHOWSET] OUTLABEL
+// (goods-out) reading 2, or [SYSTEM] MPLIST (a full box's list) not 0. The
+// worker makes it once the command's transaction has committed, so that
+// nothing prints for work the database did not keep.
+enum class LabelSwitch { InLabel, OutLabel, BoxList };
 struct TriggerRequest {
     LabelSwitch label;
     std::string name;

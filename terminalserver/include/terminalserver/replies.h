@@ -36,6 +36,8 @@ void BuildCheckResultReply(ReplyFrame& reply, int resultCode, int count);
 void BuildDestinationProgressReply(ReplyFrame& reply, const CountPair& counts);
 void BuildProductInfoReply(ReplyFrame& reply, const ProductRecord& product);
 void BuildOrderListReply(ReplyFrame& reply, std::span<const std::string> orders, int count);
+// 0020: count -1 (too many) sends "-1", 0 "00", else the codes.
+void BuildItemSearchReply(ReplyFrame& reply, std::span<const std::string> codes, int count);
 void BuildMixCheckReply(ReplyFrame& reply, std::string_view designation, std::string_view productCode,
                         std::string_view productName, std::int64_t rows, std::int64_t charged, std::int64_t firstBatch);
 void BuildChargeCheckReply(ReplyFrame& reply, int result);

@@ -78,6 +78,17 @@ inline constexpr std::size_t kFirst = 4;
 inline constexpr ReplyField entry{0, 16, A};
 }  // namespace orders
 
+// 0020, the item search: terminal, count ("-1" for too many, "00" for
+// none), codes of 16, LF; L is 9 + 16 per code.
+namespace search {
+inline constexpr ReplyField count{2, 2, A};
+inline constexpr std::array head{kTerminal, count};
+inline constexpr std::size_t kFirst = 4;
+inline constexpr ReplyField entry{0, 16, A};
+inline constexpr std::size_t kMostCodes = 59;
+static_assert(tiles(head, kFirst));
+}  // namespace search
+
 // 1041 and 1042 (the fixed part; 223, 252, 268 and the field part come with
 // the send lists), 278 bytes.
 namespace line {

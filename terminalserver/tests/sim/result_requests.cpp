@@ -152,4 +152,65 @@ std::string lotInspectFields(const LotInspectFields& f)
         .done();
 }
 
+std::string productOutFields(const ProductOutFields& f)
+{
+    return Fields(53)
+        .text(14, 16, f.productCode)
+        .text(30, 16, f.operatorId)
+        .text(46, 1, std::string(1, f.mode))
+        .digits(47, 6, f.count)
+        .done();
+}
+
+std::string mixFields(const std::string& designation)
+{
+    return Fields(30).text(14, 16, designation).done();
+}
+
+std::string chargeFields(const ChargeFields& f)
+{
+    Fields out(54);
+    out.text(14, 16, f.designation).text(38, 16, f.material);
+    if (f.batchText.empty())
+        out.digits(30, 8, f.batch);
+    else
+        out.text(30, 8, f.batchText);
+    return out.done();
+}
+
+std::string moveFields(const MoveFields& f)
+{
+    return Fields(124)
+        .text(14, 16, f.itemCode)
+        .text(30, 32, f.itemType)
+        .text(62, 2, f.fromStock)
+        .text(64, 10, f.fromCell)
+        .text(74, 2, f.toStock)
+        .text(76, 10, f.toCell)
+        .text(86, 16, f.lotNo)
+        .text(102, 16, f.period)
+        .digits(118, 6, f.quantity)
+        .done();
+}
+
+std::string boxFullFields(long box, const std::string& destCode)
+{
+    return Fields(46).digits(32, 6, box).text(38, 8, destCode).done();
+}
+
+std::string searchFields(const std::string& pattern)
+{
+    return Fields(30).text(14, 16, pattern).done();
+}
+
+std::string slipInfoFields(const std::string& orderNo, const std::string& destCode, char kind)
+{
+    return Fields(39).text(14, 16, orderNo).text(30, 8, destCode).text(38, 1, std::string(1, kind)).done();
+}
+
+std::string destinationFields(const std::string& destCode)
+{
+    return Fields(22).text(14, 8, destCode).done();
+}
+
 }  // namespace sim

@@ -90,4 +90,43 @@ struct LotInspectFields {
 };
 std::string lotInspectFields(const LotInspectFields& f);
 
+// 0042: a product's materials issued at once (mode '0') or the day's open
+// orders of the product listed (any other mode); the count is a plain
+// number of products.
+struct ProductOutFields {
+    std::string productCode, operatorId = "U1";
+    char mode = '0';
+    long count = 1;
+};
+std::string productOutFields(const ProductOutFields& f);
+// 0048 (the designation at 14-29) and 0049 (designation, batch at 30-37,
+// material at 38-53; a batch of blanks when batchText is given).
+std::string mixFields(const std::string& designation);
+struct ChargeFields {
+    std::string designation;
+    long batch = 1;
+    std::string material;
+    std::string batchText{};  // sent instead of batch when not empty
+};
+std::string chargeFields(const ChargeFields& f);
+
+// 0061: a lot moved from one cell to another.
+struct MoveFields {
+    std::string itemCode, itemType;
+    std::string fromStock = "01", fromCell;
+    std::string toStock = "01", toCell;
+    std::string lotNo, period;
+    long quantity = 0;  // the value times 10^NUMPRECISION
+};
+std::string moveFields(const MoveFields& f);
+// 0018: a destination's box is full (box at 32-37, destination at 38-45).
+std::string boxFullFields(long box, const std::string& destCode);
+
+// 0009: the keypad pattern at 14-29.
+std::string searchFields(const std::string& pattern);
+// 0052: the order at 14-29, the destination at 30-37, the kind at 38.
+std::string slipInfoFields(const std::string& orderNo, const std::string& destCode, char kind);
+// 0054: the destination at 14-21.
+std::string destinationFields(const std::string& destCode);
+
 }  // namespace sim
