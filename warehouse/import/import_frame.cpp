@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace hostimport {
@@ -128,7 +130,7 @@ std::string notTextReason(const RecordStep& step, const std::vector<int>& column
     return reason;
 }
 
-constexpr const char* kNotWritten = "データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください";
+constexpr const char* kNotWritten = kRecordNotWritten;
 
 // The lines written in one transaction: counted when it commits.
 class LineBlock {
@@ -177,6 +179,29 @@ private:
     std::optional<frame::TransactionScope> scope_;
     std::vector<std::pair<std::int32_t, Stored>> held_;
 };
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Whether the processed file is kept under its backup name.
+bool backedUp(const HostImportFile& kind, const ImportSource& source, const ImportCounts& counts)
+{
+    switch (kind.backup) {
+        case BackupRule::FileStillThere:
+            return true;
+        case BackupRule::LocalWhenAdded:
+            return !source.fromFtp && counts.added > 0;
+        case BackupRule::ConfiguredLocalFile:
+        case BackupRule::LocalAlways:
+            return !source.fromFtp;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -300,6 +325,44 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
     }
     commitBlock();
     return {};
+}
+
+bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts)
+{
+    counts = {};
+    step.showCounts(counts);
+    std::vector<int> columns;
+    try {
+        columns = ReadColumnList(kind);
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+        return false;
+    }
+    const std::string path = ReadImportPath(kind);
+    if (path.empty()) {
+        frame::ErrorBox(texts.noPath);
+        return false;
+    }
+    if (columns.empty()) {
+        frame::ErrorBox(texts.noColumns);
+        return false;
+    }
+    const std::optional<ImportSource> source = FetchImportFile(path);
+    if (!source || !values::PathExists(source->file)) return false;
+    ImportErrorLog log(kind);
+    log.reset();
+    bool readThrough = false;
+    try {
+        const LoopResult loop = RunImportLines(kind, readBytes(source->file), columns, step, log, counts);
+        if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
+        readThrough = loop.completed;
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+    }
+    log.close();
+    step.showCounts(counts);
+    if (readThrough && backedUp(kind, *source, counts)) BackupProcessedFile(source->file, false);
+    return true;
 }
 
 bool BackupProcessedFile(const std::string& file, bool overwrite)

@@ -109,6 +109,25 @@ struct LoopResult {
 LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
                           RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
 
+// The text of a line whose write the database refused or lost.
+inline constexpr const char* kRecordNotWritten =
+    "データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください";
+
+// The texts a kind's run shows when its settings are missing.
+struct HostFileTexts {
+    const char* noPath;     // the path setting is empty
+    const char* noColumns;  // the column list is empty
+};
+
+// The whole run of a kind that reads one file: column list, path, fetch,
+// the error log made anew, the line loop and the backup by the kind's
+// rule. True when the file was found and read (an empty one too, and a
+// run that a fault ended after the file was opened); False after the box
+// of a missing setting, when the fetch gave no file or the file is not
+// there. The step's showCounts shows the counters at the start and after
+// every line.
+bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts);
+
 // Keeps the processed file under its backup name and removes it. An older
 // backup of that name is replaced when overwrite is set, else only when the
 // user agrees; otherwise the file stays as it is. False when no backup was

@@ -1,0 +1,83 @@
+// The tables a kind describes its record by: which field number fills
+// which property of its record object, and the checks a record passes
+// before it is written, each with the caption and the form of its failure
+// text ("caption[value]" and a tail, then "；").
+#pragma once
+
+#include "warehouse/import/import_frame.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace hostimport {
+
+template <class Record>
+struct FieldRow {
+    int number;  // the field number of the kind's column list
+    std::string Record::*property;
+};
+
+enum class CheckTest {
+    MaxBytes,  // at most limit bytes of the ANSI code page
+};
+
+// What follows "caption[value" in a failure text.
+enum class CheckTail {
+    Over,   // "]の長さはオーバーしました！"
+    Error,  // "]エラー"
+};
+
+template <class Record>
+struct CheckRow {
+    std::string Record::*property;
+    CheckTest test;
+    std::int32_t limit;
+    std::string caption;
+    CheckTail tail;
+};
+
+// The value without the blanks around it.
+std::string TrimmedField(const std::string& value);
+// True when the value passes the test.
+bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value);
+// "caption[value]" and the tail's words, then "；".
+std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail);
+
+// Stores every field of the table, trimmed, into the record; a field the
+// line does not carry is stored as an empty text.
+template <class Record>
+void PlaceRecordFields(Record& record, std::span<const FieldRow<Record>> fields, const PlacedFields& placed)
+{
+    for (const FieldRow<Record>& f : fields) {
+        const std::size_t n = static_cast<std::size_t>(f.number);
+        record.*f.property = n < placed.size() && placed[n] ? TrimmedField(*placed[n]) : std::string();
+    }
+}
+
+// The failures of the record in table order, each ended by "；"; empty
+// when it passes every check.
+template <class Record>
+std::string CheckRecordFields(const Record& record, std::span<const CheckRow<Record>> checks)
+{
+    std::string failures;
+    for (const CheckRow<Record>& c : checks)
+        if (!PassesCheck(c.test, c.limit, record.*c.property))
+            failures += CheckFailureText(c.caption, record.*c.property, c.tail);
+    return failures;
+}
+
+// The caption the check table gives the property of field number n, or
+// the frame's word when the table checks no such field.
+template <class Record>
+std::string FieldCaption(int number, std::span<const FieldRow<Record>> fields,
+                         std::span<const CheckRow<Record>> checks, const RecordStep& step)
+{
+    for (const FieldRow<Record>& f : fields)
+        if (f.number == number)
+            for (const CheckRow<Record>& c : checks)
+                if (c.property == f.property) return c.caption;
+    return step.RecordStep::fieldLabel(number);
+}
+
+}  // namespace hostimport
