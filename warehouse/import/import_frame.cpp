@@ -28,11 +28,15 @@ const exchange::ExchangeKind& exchangeKindOf(const HostImportFile& kind)
 
 // The entries before the first empty one, each a whole number; nothing
 // when one is not.
-std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& entries)
+std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& entries, bool everyEntry = false)
 {
     std::vector<int> numbers;
     for (const std::string& entry : entries) {
         const std::string t = platform::vb::Trim(entry);
+        if (t.empty() && everyEntry) {
+            numbers.push_back(0);
+            continue;
+        }
         if (t.empty()) break;
         if (t.size() > 6 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
@@ -145,7 +149,10 @@ public:
     // Stores one line in a savepoint of the block's transaction.
     StoreResult store(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
     {
-        if (!scope_) scope_.emplace(connection_, frame::Claim::Write);
+        if (!scope_) {
+            scope_.emplace(connection_, frame::Claim::Write);
+            if (!step.openBlock()) return {.outcome = Stored::Rejected, .reason = kNotWritten};
+        }
         frame::Savepoint part(connection_);
         StoreResult result = step.store(placed, lineNumber);
         if (result.outcome == Stored::Rejected) return result;
@@ -154,7 +161,7 @@ public:
         return result;
     }
 
-    bool full() const { return held_.size() >= kImportBlockLines; }
+    bool full(const RecordStep& step) const { return held_.size() >= step.blockLines(); }
 
     // Commits the block: its lines are counted, or refused when the commit
     // failed.
@@ -205,6 +212,11 @@ bool backedUp(const HostImportFile& kind, const ImportSource& source, const Impo
 
 }  // namespace
 
+std::size_t RecordStep::blockLines() const
+{
+    return kImportBlockLines;
+}
+
 std::string RecordStep::fieldLabel(int fieldNumber) const
 {
     return "項目" + std::to_string(fieldNumber);
@@ -250,8 +262,9 @@ void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view ms
 std::vector<int> ReadColumnList(const HostImportFile& kind)
 {
     const exchange::ExchangeLayout layout = exchange::ReadExchangeLayout(exchangeKindOf(kind));
-    const std::optional<std::vector<int>> columns = wholeNumbers(layout.columns);
+    const std::optional<std::vector<int>> columns = wholeNumbers(layout.columns, kind.everyColumn);
     if (!columns) throw std::runtime_error(std::string("[CSV_COL] ") + kind.columnKey + " は数値ではありません");
+    if (std::all_of(columns->begin(), columns->end(), [](int n) { return n == 0; })) return {};
     return *columns;
 }
 
@@ -317,7 +330,7 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
             else if (!block.active())
                 ++(result.outcome == Stored::Added ? counts.added : counts.updated);
         }
-        if (block.full()) {
+        if (block.full(step)) {
             commitBlock();
             continue;
         }
@@ -338,13 +351,13 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
         frame::ReportFailure(0, kind.function, e.what(), true);
         return false;
     }
+    if (columns.empty()) {
+        if (texts.noColumns) frame::ErrorBox(texts.noColumns);
+        return false;
+    }
     const std::string path = ReadImportPath(kind);
     if (path.empty()) {
         frame::ErrorBox(texts.noPath);
-        return false;
-    }
-    if (columns.empty()) {
-        frame::ErrorBox(texts.noColumns);
         return false;
     }
     const std::optional<ImportSource> source = FetchImportFile(path);

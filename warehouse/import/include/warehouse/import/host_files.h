@@ -49,6 +49,9 @@ struct HostImportFile {
     ResultFrame counters;
     bool severalFiles;     // the path may name a folder or a name prefix
     BackupRule backup;
+    // Every entry of the column list counts, an empty one too (it fills no
+    // field); otherwise the list ends at its first empty entry.
+    bool everyColumn = false;
 };
 
 inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
@@ -66,7 +69,7 @@ inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
      .backup = BackupRule::ConfiguredLocalFile},
     {.kind = ImportKind::Stock, .function = "TotalGuideGet", .pathKey = "IINQUIRY", .layout = 6,
      .columnKey = "INQUIRY_GET_COL", .errorLog = "ErrMsgTotal.Log", .counters = ResultFrame::Total,
-     .severalFiles = false, .backup = BackupRule::FileStillThere},
+     .severalFiles = false, .backup = BackupRule::FileStillThere, .everyColumn = true},
     {.kind = ImportKind::Item, .function = "ItemGet", .pathKey = "ITEMPATH", .layout = 7, .columnKey = "ITEM_COL",
      .errorLog = "ErrMsgItem.Log", .counters = ResultFrame::Item, .severalFiles = false,
      .backup = BackupRule::FileStillThere},

@@ -74,13 +74,21 @@ public:
     // since the last commit (a code it added once a run) is to be
     // forgotten, none of it having been written.
     virtual void forgetUnwritten() {}
+    // Lines a block holds at most; kWholeFile writes the file as one unit.
+    virtual std::size_t blockLines() const;
+    // Runs in a block's transaction before its first line (work that
+    // stands or falls with the lines); false fails the block.
+    virtual bool openBlock() { return true; }
 };
 
-// Lines a block holds at most.
+// Lines a block holds at most, unless the step says otherwise.
 constexpr std::size_t kImportBlockLines = 500;
+constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 
 // The entries of the kind's column list before the first empty one, each
-// a field number; nothing when the list is empty. Throws
+// a field number; nothing when the list is empty. For a kind of
+// everyColumn every entry, an empty one as 0 (no field); nothing when all
+// are empty. Throws
 // std::runtime_error for an entry that is not a whole number.
 std::vector<int> ReadColumnList(const HostImportFile& kind);
 
@@ -116,7 +124,7 @@ inline constexpr const char* kRecordNotWritten =
 // The texts a kind's run shows when its settings are missing.
 struct HostFileTexts {
     const char* noPath;     // the path setting is empty
-    const char* noColumns;  // the column list is empty
+    const char* noColumns;  // the column list is empty; nullptr: no box
 };
 
 // The whole run of a kind that reads one file: column list, path, fetch,

@@ -16,16 +16,20 @@ template <class Record>
 struct FieldRow {
     int number;  // the field number of the kind's column list
     std::string Record::*property;
+    bool stripQuotes = false;  // StripQuotes before the trimming
+    int padWidth = 0;          // a non-blank value through ZeroPadCode of this width
 };
 
 enum class CheckTest {
-    MaxBytes,  // at most limit bytes of the ANSI code page
+    MaxBytes,        // at most limit bytes of the ANSI code page
+    EmptyOrNumeric,  // empty, or a number
 };
 
 // What follows "caption[value" in a failure text.
 enum class CheckTail {
-    Over,   // "]の長さはオーバーしました！"
-    Error,  // "]エラー"
+    Over,         // "]の長さはオーバーしました！"
+    Error,        // "]エラー"
+    LengthError,  // "]の長さエラー"
 };
 
 template <class Record>
@@ -39,19 +43,27 @@ struct CheckRow {
 
 // The value without the blanks around it.
 std::string TrimmedField(const std::string& value);
+// A pair of double quotes becomes one; then a text that begins with a
+// quote loses it (becomes empty under 3 characters), and one that ends
+// with a quote loses that (becomes empty under 2). Changes the text and
+// returns it.
+std::string& StripQuotes(std::string& text);
+// The field's value as the row takes it in.
+std::string ConvertedField(std::string value, bool stripQuotes, int padWidth);
 // True when the value passes the test.
 bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value);
 // "caption[value]" and the tail's words, then "；".
 std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail);
 
-// Stores every field of the table, trimmed, into the record; a field the
+// Stores every field of the table, converted, into the record; a field the
 // line does not carry is stored as an empty text.
 template <class Record>
 void PlaceRecordFields(Record& record, std::span<const FieldRow<Record>> fields, const PlacedFields& placed)
 {
     for (const FieldRow<Record>& f : fields) {
         const std::size_t n = static_cast<std::size_t>(f.number);
-        record.*f.property = n < placed.size() && placed[n] ? TrimmedField(*placed[n]) : std::string();
+        record.*f.property = n < placed.size() && placed[n] ? ConvertedField(*placed[n], f.stripQuotes, f.padWidth)
+                                                            : std::string();
     }
 }
 
