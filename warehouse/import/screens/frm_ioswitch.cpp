@@ -32,6 +32,8 @@ struct ImportButton {
     bool (Frm_IOSwitch::*run)();
     const char* completion;
     std::int16_t listMode;
+    std::int16_t modeBefore = 0;  // the mode the screen takes before the import (0: its own)
+    bool userCaptions = false;    // question and completion in the plant's own field words
 };
 
 namespace {
@@ -47,15 +49,22 @@ ReceiveHost& host()
 
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
-// The instruction buttons; the other imports add their rows here.
-const std::array<ImportButton, 3> kImportButtons{{
+// The import buttons, in the order of their handlers' indexes below.
+const std::array<ImportButton, 6> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
      .completion = "出庫指示データの受信が完了しました。", .listMode = kOutListMode},
     {.button = "Scmd_Both", .question = "入出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importBoth,
      .completion = "入出庫指示データの受信が完了しました。", .listMode = 0},
+    {.button = "Scmd_dest1", .question = "出庫先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importDest,
+     .completion = "出庫先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode},
+    {.button = "Scmd_supply1", .question = "仕入先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importSupply,
+     .completion = "仕入先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode, .userCaptions = true},
+    {.button = "Scmd_Total", .question = "在庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importTotal,
+     .completion = "在庫データの受信が完了しました。", .listMode = 0},
 }};
+enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kDestButton, kSupplyButton, kTotalButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -198,6 +207,9 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_In", &Frm_IOSwitch::Scmd_In_Click},
     {"Scmd_Out", &Frm_IOSwitch::Scmd_Out_Click},
     {"Scmd_Both", &Frm_IOSwitch::Scmd_Both_Click},
+    {"Scmd_dest1", &Frm_IOSwitch::Scmd_dest1_Click},
+    {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
+    {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -257,7 +269,7 @@ void SetReceiveHost(ReceiveHost h)
 
 bool ReceiveModeBuilt(std::int16_t mode)
 {
-    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode;
+    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode || mode == kStockMode;
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
@@ -280,6 +292,8 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
         if (frame == ResultFrame::In) ShowInCounts(c.errors, c.added);
         if (frame == ResultFrame::Out) ShowOutCounts(c.errors, c.added);
     });
+    partners_.setCountsDisplay([this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added); });
+    stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
@@ -293,7 +307,9 @@ Frm_IOSwitch::Controls Frm_IOSwitch::bind(const kit::ControlMap& controls)
                .exit = controls.get<QPushButton>("SCmd_Exit"),
                .imports = {},
                .in = counts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"),
-               .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum")};
+               .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"),
+               .item = counts("Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"),
+               .total = counts("Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt")};
     for (const char* name : kImportButtonNames) c.imports.push_back(&controls.get<QWidget>(name));
     return c;
 }
@@ -320,19 +336,49 @@ bool Frm_IOSwitch::importBoth()
     return in || out;
 }
 
+bool Frm_IOSwitch::importDest()
+{
+    return partners_.DestGet();
+}
+
+bool Frm_IOSwitch::importSupply()
+{
+    return partners_.SupplyGet();
+}
+
+bool Frm_IOSwitch::importTotal()
+{
+    return stock_.TotalGuideGet(frame::ConfirmBox("在庫データを全て削除して、よろしいですか？"));
+}
+
 void Frm_IOSwitch::Scmd_In_Click()
 {
-    runImport(kImportButtons[0]);
+    runImport(kImportButtons[kInButton]);
 }
 
 void Frm_IOSwitch::Scmd_Out_Click()
 {
-    runImport(kImportButtons[1]);
+    runImport(kImportButtons[kOutButton]);
 }
 
 void Frm_IOSwitch::Scmd_Both_Click()
 {
-    runImport(kImportButtons[2]);
+    runImport(kImportButtons[kBothButton]);
+}
+
+void Frm_IOSwitch::Scmd_dest1_Click()
+{
+    runImport(kImportButtons[kDestButton]);
+}
+
+void Frm_IOSwitch::Scmd_supply1_Click()
+{
+    runImport(kImportButtons[kSupplyButton]);
+}
+
+void Frm_IOSwitch::Scmd_Total_Click()
+{
+    runImport(kImportButtons[kTotalButton]);
 }
 
 void Frm_IOSwitch::switchButtons(bool on)
@@ -343,15 +389,17 @@ void Frm_IOSwitch::switchButtons(bool on)
 
 void Frm_IOSwitch::runImport(const ImportButton& button)
 {
-    if (!frame::ConfirmBox(button.question)) return;
+    auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
+    if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();
     Running running(*this, [this](bool on) { switchButtons(on); });
+    if (button.modeBefore) receiveMode_ = button.modeBefore;
     const bool found = (this->*button.run)();
     if (!found) {
         frame::InfoBox(kNotFound);
         return;
     }
-    frame::InfoBox(button.completion);
+    frame::InfoBox(text(button.completion));
     const std::int16_t mode = receiveMode_;
     if (button.listMode) receiveMode_ = button.listMode;
     Scmd_ErrList_Click();
@@ -374,6 +422,16 @@ void Frm_IOSwitch::ShowInCounts(std::int32_t errors, std::int32_t added)
 void Frm_IOSwitch::ShowOutCounts(std::int32_t errors, std::int32_t added)
 {
     showCounts(c_.out, errors, added);
+}
+
+void Frm_IOSwitch::ShowItemCounts(std::int32_t errors, std::int32_t added)
+{
+    showCounts(c_.item, errors, added);
+}
+
+void Frm_IOSwitch::ShowTotalCounts(std::int32_t errors, std::int32_t done)
+{
+    showCounts(c_.total, errors, done);
 }
 
 void Frm_IOSwitch::Scmd_ErrList_Click()

@@ -251,6 +251,66 @@ TEST_P(ReceiveButtons, SilentRunsOfTheScreensImportsShowNoBox)
     EXPECT_TRUE(control<QPushButton>("SCmd_Exit")->isEnabled());
 }
 
+TEST_P(ReceiveButtons, PartnerButtonsAskInThePlantsWordsAndListTheMastersLog)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nTXT_SUP=取引先\n[CSV_COL]\nOUT_DEST_COL=1,2\nINT_SUPPLY_COL=1,2\n"
+                                            "[PATH]\nDEST1=" + (host_ / "dest.csv").string() + "\nSUPPLY1=" +
+                                                (host_ / "supply.csv").string() + "\n");
+    writeFile(host_ / "supply.csv", platform::text::cp932("S1,仕入一\r\nS123456789,長い\r\n"));
+    open(kMastersMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_supply1")->click();
+    EXPECT_EQ(boxes(), (Texts{"取引先データの受信を開始します、よろしいですか？", "取引先データの受信が完了しました。"}));
+    EXPECT_EQ(count("t_supply"), "1");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
+    const Texts items = listed();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NE(items[0].find("[#0002]取引先コード[S123456789]の長さはオーバーしました！；"), std::string::npos) << items[0];
+
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_dest1")->click();
+    EXPECT_EQ(boxes().back(), "指定したファイルが見つかりません。");
+    EXPECT_EQ(count("t_dest"), "0");
+}
+
+TEST_P(ReceiveButtons, StockButtonClearsOnlyOnYesAndHoldsTheProgramStill)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nITEMCODE=品番\nITEMTYPE=型式\n[CSV_COL]\nINQUIRY_GET_COL=1,2,3,4,5,7\n"
+                                            "[PATH]\nIINQUIRY=" +
+                                                (host_ / "stock.csv").string() + "\n");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', 'A1', '1')");
+    db_->exec(
+        "INSERT INTO t_detail (stock_no, cellno, mixno, item_code, item_type, lotno, realnum) VALUES "
+        "('01', 'A1', '1', 'P1', 'T1', 'OLD', 7)");
+    const std::string file = "01,A1,P1,T1,L1,5\r\n01,A1,P9,T1,L1,5\r\n";
+    writeFile(host_ / "stock.csv", file);
+    open(kStockMode);
+    bool heldDuringRun = false;
+    screen_->stockImport().setCountsDisplay([&](const ImportCounts& c) {
+        heldDuringRun = !main_.isEnabled() && !control<QPushButton>("SCmd_Exit")->isEnabled() &&
+                        !kit::SchedulerTimers().enabled();
+        screen_->ShowTotalCounts(c.errors, c.added);
+    });
+    // No to the clearing keeps the stock and imports.
+    boxes_.then(Button::Yes).then(Button::No).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_TRUE(kit::SchedulerTimers().enabled());
+    EXPECT_EQ(boxes(), (Texts{"在庫データの受信を開始します、よろしいですか？", "在庫データを全て削除して、よろしいですか？",
+                              "在庫データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT count(*) FROM t_detail WHERE lotno IN ('OLD', 'L1')"), "2");
+    EXPECT_EQ(label("Lbl_TotalInsNt") + "/" + label("Lbl_TotalErrNt") + "/" + label("Lbl_TotalNewNt"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]品番[P9]型式[T1]の部品がマスタに存在していません！"), std::string::npos);
+
+    // Yes clears, with the file read.
+    writeFile(host_ / "stock.csv", file);
+    boxes_.then(Button::Yes).then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    EXPECT_EQ(one("SELECT lotno FROM t_detail"), "L1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

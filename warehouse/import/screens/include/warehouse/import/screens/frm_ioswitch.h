@@ -5,6 +5,8 @@
 #pragma once
 
 #include "warehouse/import/guide_import.h"
+#include "warehouse/import/partner_import.h"
+#include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
 
 #include <functional>
@@ -51,10 +53,15 @@ public:
 
     std::int16_t ReceiveMode() const { return receiveMode_; }
     GuideImport& guideImport() { return import_; }
+    PartnerImport& partnerImport() { return partners_; }
+    StockImport& stockImport() { return stock_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
     void Scmd_Both_Click();
+    void Scmd_dest1_Click();
+    void Scmd_supply1_Click();
+    void Scmd_Total_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -62,12 +69,18 @@ public:
     // The counter displays of the result frames.
     void ShowInCounts(std::int32_t errors, std::int32_t added);
     void ShowOutCounts(std::int32_t errors, std::int32_t added);
+    void ShowItemCounts(std::int32_t errors, std::int32_t added);
+    void ShowTotalCounts(std::int32_t errors, std::int32_t done);
 
     // The imports the instruction buttons run, with the screen's kind of
     // goods: true when a file was found and read.
     bool importIn();
     bool importOut();
     bool importBoth();
+    bool importDest();
+    bool importSupply();
+    // Asks whether every stock row goes first, then imports the stock file.
+    bool importTotal();
 
 private:
     // A result frame's counter displays.
@@ -81,7 +94,7 @@ private:
         QLabel& caption;
         QPushButton& exit;
         std::vector<QWidget*> imports;  // every import button, shown or not
-        Counts in, out;
+        Counts in, out, item, total;
     };
     static Controls bind(const kit::ControlMap& controls);
 
@@ -96,6 +109,8 @@ private:
     Controls c_;
     QListWidget* errorList_ = nullptr;
     GuideImport import_;
+    PartnerImport partners_;
+    StockImport stock_;
 };
 
 }  // namespace hostimport
