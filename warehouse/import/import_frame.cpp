@@ -325,6 +325,11 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
             if (block.lost()) commitBlock();
             const StoreResult result =
                 block.active() ? block.store(step, placed, lineNumber) : step.store(placed, lineNumber);
+            if (!result.warning.empty()) {
+                const std::string message = RecordMessage(lineNumber, result.warning);
+                frame::LogLine(frame::kLogWarning, message);
+                log.PrintToTextFile(frame::kLogWarning, message);
+            }
             if (result.outcome == Stored::Rejected)
                 reject(lineNumber, result.reason);
             else if (!block.active())

@@ -3,6 +3,8 @@
 #include "platform/vb.h"
 #include "warehouse/values/text.h"
 
+#include <cmath>
+
 namespace hostimport {
 
 std::string TrimmedField(const std::string& value)
@@ -69,8 +71,17 @@ bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value)
     switch (test) {
         case CheckTest::MaxBytes:
             return values::ByteLength(value) <= limit;
+        case CheckTest::MaxChars:
+            return static_cast<std::int32_t>(characters(value)) <= limit;
+        case CheckTest::ExactBytes:
+            return values::ByteLength(value) == limit;
         case CheckTest::EmptyOrNumeric:
             return value.empty() || platform::vb::IsNumeric(value);
+        case CheckTest::WholeUpTo: {
+            if (!platform::vb::IsNumeric(value)) return false;
+            const double whole = std::nearbyint(platform::vb::Val(value));
+            return whole >= 0 && whole <= limit;
+        }
     }
     return false;
 }

@@ -81,7 +81,8 @@ protected:
         exchange::testing::writeSettings(this->root_, mergedSettings(all));
     }
     std::string file(const std::string& name) const { return (host_ / name).string(); }
-    // The error log's texts after their time and category ("ER").
+    // The error log's texts after their time and category: an error's
+    // ("ER") alone, a warning's ("WR") after "WR ".
     Texts errorLog(const std::string& name) const
     {
         Texts texts;
@@ -89,8 +90,9 @@ protected:
         for (std::size_t from = 0; from < log.size();) {
             const std::size_t end = log.find("\r\n", from);
             const std::string line = log.substr(from, end - from);
-            EXPECT_EQ(line.substr(19, 4), "\tER\t") << line;
-            texts.push_back(line.substr(23));
+            const std::string category = line.substr(19, 4);
+            EXPECT_TRUE(category == "\tER\t" || category == "\tWR\t") << line;
+            texts.push_back((category == "\tWR\t" ? "WR " : "") + line.substr(23));
             if (end == std::string::npos) break;
             from = end + 2;
         }

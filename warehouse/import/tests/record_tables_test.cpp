@@ -55,6 +55,17 @@ TEST(RecordTables, FailureTextsEndInTheirTail)
     EXPECT_FALSE(PassesCheck(CheckTest::EmptyOrNumeric, 0, "12a"));
     EXPECT_TRUE(PassesCheck(CheckTest::MaxBytes, 4, "東京"));
     EXPECT_FALSE(PassesCheck(CheckTest::MaxBytes, 4, "東京a"));
+    EXPECT_TRUE(PassesCheck(CheckTest::MaxChars, 3, "東京a"));
+    EXPECT_FALSE(PassesCheck(CheckTest::MaxChars, 2, "東京a"));
+    EXPECT_TRUE(PassesCheck(CheckTest::ExactBytes, 2, "01"));
+    EXPECT_FALSE(PassesCheck(CheckTest::ExactBytes, 2, "1"));
+    EXPECT_FALSE(PassesCheck(CheckTest::ExactBytes, 2, ""));
+    // The nearest whole number, a half to the even one.
+    EXPECT_FALSE(PassesCheck(CheckTest::WholeUpTo, 9, "9.5"));
+    EXPECT_TRUE(PassesCheck(CheckTest::WholeUpTo, 9, "8.5"));
+    EXPECT_TRUE(PassesCheck(CheckTest::WholeUpTo, 9, "-0.5"));
+    EXPECT_FALSE(PassesCheck(CheckTest::WholeUpTo, 9, "-0.6"));
+    EXPECT_FALSE(PassesCheck(CheckTest::WholeUpTo, 9, ""));
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ struct HostImportFile {
     // Every entry of the column list counts, an empty one too (it fills no
     // field); otherwise the list ends at its first empty entry.
     bool everyColumn = false;
+    // The received count holds the updated records too (else only the
+    // errors and the added ones).
+    bool countsUpdates = false;
 };
 
 inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
@@ -72,7 +75,7 @@ inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
      .severalFiles = false, .backup = BackupRule::FileStillThere, .everyColumn = true},
     {.kind = ImportKind::Item, .function = "ItemGet", .pathKey = "ITEMPATH", .layout = 7, .columnKey = "ITEM_COL",
      .errorLog = "ErrMsgItem.Log", .counters = ResultFrame::Item, .severalFiles = false,
-     .backup = BackupRule::FileStillThere},
+     .backup = BackupRule::FileStillThere, .countsUpdates = true},
     {.kind = ImportKind::Dest, .function = "DestGet", .pathKey = "DEST1", .layout = 14, .columnKey = "OUT_DEST_COL",
      .errorLog = "ErrMsgItem.Log", .counters = ResultFrame::Item, .severalFiles = false,
      .backup = BackupRule::FileStillThere},

@@ -22,6 +22,11 @@ struct ImportCounts {
     std::int32_t added = 0;
     std::int32_t updated = 0;
     std::int32_t received() const { return errors + added + updated; }
+    // The received count a kind's result frame shows.
+    std::int32_t shownReceived(const HostImportFile& kind) const
+    {
+        return kind.countsUpdates ? received() : errors + added;
+    }
 };
 
 // One kind's error log in the Tmp folder: "time TAB category TAB text", a
@@ -53,7 +58,8 @@ using PlacedFields = std::vector<std::optional<std::string>>;
 enum class Stored { Added, Updated, Rejected };
 struct StoreResult {
     Stored outcome = Stored::Added;
-    std::string reason;  // for Rejected: the text after the line tag
+    std::string reason;   // for Rejected: the text after the line tag
+    std::string warning = {};  // a warning of a stored line ("WR"), after its line tag
 };
 
 class RecordStep {

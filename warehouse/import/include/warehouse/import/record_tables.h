@@ -22,7 +22,10 @@ struct FieldRow {
 
 enum class CheckTest {
     MaxBytes,        // at most limit bytes of the ANSI code page
+    MaxChars,        // at most limit characters
+    ExactBytes,      // exactly limit bytes
     EmptyOrNumeric,  // empty, or a number
+    WholeUpTo,       // a number whose nearest whole number (a half to even) is 0 to limit
 };
 
 // What follows "caption[value" in a failure text.
