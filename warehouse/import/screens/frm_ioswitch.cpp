@@ -50,13 +50,15 @@ ReceiveHost& host()
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
 // The import buttons, in the order of their handlers' indexes below.
-const std::array<ImportButton, 6> kImportButtons{{
+const std::array<ImportButton, 7> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
      .completion = "出庫指示データの受信が完了しました。", .listMode = kOutListMode},
     {.button = "Scmd_Both", .question = "入出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importBoth,
      .completion = "入出庫指示データの受信が完了しました。", .listMode = 0},
+    {.button = "Scmd_Item", .question = "部品データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importItems,
+     .completion = "部品データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode},
     {.button = "Scmd_dest1", .question = "出庫先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importDest,
      .completion = "出庫先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode},
     {.button = "Scmd_supply1", .question = "仕入先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importSupply,
@@ -64,7 +66,7 @@ const std::array<ImportButton, 6> kImportButtons{{
     {.button = "Scmd_Total", .question = "在庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importTotal,
      .completion = "在庫データの受信が完了しました。", .listMode = 0},
 }};
-enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kDestButton, kSupplyButton, kTotalButton };
+enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -207,6 +209,7 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_In", &Frm_IOSwitch::Scmd_In_Click},
     {"Scmd_Out", &Frm_IOSwitch::Scmd_Out_Click},
     {"Scmd_Both", &Frm_IOSwitch::Scmd_Both_Click},
+    {"Scmd_Item", &Frm_IOSwitch::Scmd_Item_Click},
     {"Scmd_dest1", &Frm_IOSwitch::Scmd_dest1_Click},
     {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
     {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
@@ -292,7 +295,12 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
         if (frame == ResultFrame::In) ShowInCounts(c.errors, c.added);
         if (frame == ResultFrame::Out) ShowOutCounts(c.errors, c.added);
     });
-    partners_.setCountsDisplay([this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added); });
+    partners_.setCountsDisplay([this](const ImportCounts& c) {
+        ShowItemCounts(c.errors, c.added, c.shownReceived(HostImportFileOf(ImportKind::Dest)));
+    });
+    items_.setCountsDisplay([this](const ImportCounts& c) {
+        ShowItemCounts(c.errors, c.added, c.shownReceived(HostImportFileOf(ImportKind::Item)));
+    });
     stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
 }
 
@@ -336,6 +344,17 @@ bool Frm_IOSwitch::importBoth()
     return in || out;
 }
 
+bool Frm_IOSwitch::importItems()
+{
+    return items_.ItemGet();
+}
+
+bool Frm_IOSwitch::Sys_Item_Get()
+{
+    Scmd_Item_Click();
+    return receiveMode_ == kMastersMode;
+}
+
 bool Frm_IOSwitch::importDest()
 {
     return partners_.DestGet();
@@ -364,6 +383,11 @@ void Frm_IOSwitch::Scmd_Out_Click()
 void Frm_IOSwitch::Scmd_Both_Click()
 {
     runImport(kImportButtons[kBothButton]);
+}
+
+void Frm_IOSwitch::Scmd_Item_Click()
+{
+    runImport(kImportButtons[kItemButton]);
 }
 
 void Frm_IOSwitch::Scmd_dest1_Click()
@@ -406,9 +430,9 @@ void Frm_IOSwitch::runImport(const ImportButton& button)
     receiveMode_ = mode;
 }
 
-void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t e, std::int32_t a)
+void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t received, std::int32_t e, std::int32_t a)
 {
-    counts.received.setText(QString::number(e + a));
+    counts.received.setText(QString::number(received));
     counts.errors.setText(QString::number(e));
     counts.added.setText(QString::number(a));
     QCoreApplication::processEvents();
@@ -416,22 +440,22 @@ void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t e, std::int32_t
 
 void Frm_IOSwitch::ShowInCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts(c_.in, errors, added);
+    showCounts(c_.in, errors + added, errors, added);
 }
 
 void Frm_IOSwitch::ShowOutCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts(c_.out, errors, added);
+    showCounts(c_.out, errors + added, errors, added);
 }
 
-void Frm_IOSwitch::ShowItemCounts(std::int32_t errors, std::int32_t added)
+void Frm_IOSwitch::ShowItemCounts(std::int32_t errors, std::int32_t added, std::int32_t received)
 {
-    showCounts(c_.item, errors, added);
+    showCounts(c_.item, received, errors, added);
 }
 
 void Frm_IOSwitch::ShowTotalCounts(std::int32_t errors, std::int32_t done)
 {
-    showCounts(c_.total, errors, done);
+    showCounts(c_.total, errors + done, errors, done);
 }
 
 void Frm_IOSwitch::Scmd_ErrList_Click()

@@ -273,6 +273,33 @@ TEST_P(ReceiveButtons, PartnerButtonsAskInThePlantsWordsAndListTheMastersLog)
     EXPECT_EQ(count("t_dest"), "0");
 }
 
+// Updated parts count as received: received is errors, added and updated.
+TEST_P(ReceiveButtons, PartsButtonCountsUpdatesAsReceivedAndSysItemGetRunsIt)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nITEMCODE=品番\nITEMTYPE=型式\n[CSV_COL]\nITEM_COL=1,2,3,22\n"
+                                            "[PATH]\nITEMPATH=" + (host_ / "items.csv").string() + "\n");
+    db_->exec("UPDATE t_stock SET cellflag = '1', flag1 = '0'");
+    db_->exec("UPDATE t_item SET deleteflag = '0'");
+    writeFile(host_ / "items.csv", platform::text::cp932("P2,T1,新,01\r\nP1,T1,更新,01\r\nP3,T1,x,09\r\n"));
+    open(kMastersMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Item")->click();
+    EXPECT_EQ(boxes(), (Texts{"部品データの受信を開始します、よろしいですか？", "部品データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT name FROM t_item WHERE code = 'P1'"), "更新");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "3/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0003]品番[P3]型式[T1]倉庫番号[09]は既に完全である!"), std::string::npos) << listed()[0];
+
+    // The start-up run answers the same question; No runs nothing.
+    writeFile(host_ / "items.csv", platform::text::cp932("P4,T1,x,01\r\n"));
+    boxes_.then(Button::No);
+    EXPECT_TRUE(screen_->Sys_Item_Get());
+    EXPECT_EQ(count("t_item WHERE code = 'P4'"), "0");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(screen_->Sys_Item_Get());
+    EXPECT_EQ(count("t_item WHERE code = 'P4'"), "1");
+}
+
 TEST_P(ReceiveButtons, StockButtonClearsOnlyOnYesAndHoldsTheProgramStill)
 {
     exchange::testing::writeSettings(root_, "[MEMOSET]\nITEMCODE=品番\nITEMTYPE=型式\n[CSV_COL]\nINQUIRY_GET_COL=1,2,3,4,5,7\n"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "warehouse/import/guide_import.h"
+#include "warehouse/import/item_import.h"
 #include "warehouse/import/partner_import.h"
 #include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
@@ -54,11 +55,13 @@ public:
     std::int16_t ReceiveMode() const { return receiveMode_; }
     GuideImport& guideImport() { return import_; }
     PartnerImport& partnerImport() { return partners_; }
+    ItemImport& itemImport() { return items_; }
     StockImport& stockImport() { return stock_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
     void Scmd_Both_Click();
+    void Scmd_Item_Click();
     void Scmd_dest1_Click();
     void Scmd_supply1_Click();
     void Scmd_Total_Click();
@@ -69,7 +72,7 @@ public:
     // The counter displays of the result frames.
     void ShowInCounts(std::int32_t errors, std::int32_t added);
     void ShowOutCounts(std::int32_t errors, std::int32_t added);
-    void ShowItemCounts(std::int32_t errors, std::int32_t added);
+    void ShowItemCounts(std::int32_t errors, std::int32_t added, std::int32_t received);
     void ShowTotalCounts(std::int32_t errors, std::int32_t done);
 
     // The imports the instruction buttons run, with the screen's kind of
@@ -77,10 +80,15 @@ public:
     bool importIn();
     bool importOut();
     bool importBoth();
+    bool importItems();
     bool importDest();
     bool importSupply();
     // Asks whether every stock row goes first, then imports the stock file.
     bool importTotal();
+
+    // The parts button's road, its question included: true when the screen
+    // is in the masters mode afterwards.
+    bool Sys_Item_Get();
 
 private:
     // A result frame's counter displays.
@@ -102,7 +110,7 @@ private:
     // report, list.
     void runImport(const ImportButton& button);
     std::int16_t dataType() const;
-    static void showCounts(const Counts& counts, std::int32_t e, std::int32_t a);
+    static void showCounts(const Counts& counts, std::int32_t received, std::int32_t e, std::int32_t a);
     void switchButtons(bool on);
 
     std::int16_t receiveMode_;
@@ -110,6 +118,7 @@ private:
     QListWidget* errorList_ = nullptr;
     GuideImport import_;
     PartnerImport partners_;
+    ItemImport items_;
     StockImport stock_;
 };
 
