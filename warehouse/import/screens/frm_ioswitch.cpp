@@ -9,6 +9,7 @@
 #include "warehouse/kit/list_print.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
+#include "warehouse/users/person.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -33,6 +34,7 @@ struct ImportButton {
     const char* completion;
     std::int16_t listMode;
     std::int16_t modeBefore = 0;  // the mode the screen takes before the import (0: its own)
+    bool (Frm_IOSwitch::*before)() = nullptr;  // asked after the start question; false ends the road
     bool userCaptions = false;    // question and completion in the plant's own field words
 };
 
@@ -64,7 +66,7 @@ const std::array<ImportButton, 7> kImportButtons{{
     {.button = "Scmd_supply1", .question = "仕入先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importSupply,
      .completion = "仕入先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode, .userCaptions = true},
     {.button = "Scmd_Total", .question = "在庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importTotal,
-     .completion = "在庫データの受信が完了しました。", .listMode = 0},
+     .completion = "在庫データの受信が完了しました。", .listMode = 0, .before = &Frm_IOSwitch::askStockClearing},
 }};
 enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton };
 
@@ -365,9 +367,19 @@ bool Frm_IOSwitch::importSupply()
     return partners_.SupplyGet();
 }
 
+bool Frm_IOSwitch::askStockClearing()
+{
+    clearStock_ = frame::ConfirmBox("在庫データを全て削除して、よろしいですか？");
+    if (clearStock_ && !users::IsAdministrator(users::loginUser().level)) {
+        frame::ErrorBox("在庫データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+        return false;
+    }
+    return true;
+}
+
 bool Frm_IOSwitch::importTotal()
 {
-    return stock_.TotalGuideGet(frame::ConfirmBox("在庫データを全て削除して、よろしいですか？"));
+    return stock_.TotalGuideGet(clearStock_);
 }
 
 void Frm_IOSwitch::Scmd_In_Click()
@@ -416,6 +428,7 @@ void Frm_IOSwitch::runImport(const ImportButton& button)
     auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
     if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();
+    if (button.before && !(this->*button.before)()) return;
     Running running(*this, [this](bool on) { switchButtons(on); });
     if (button.modeBefore) receiveMode_ = button.modeBefore;
     const bool found = (this->*button.run)();

@@ -11,6 +11,7 @@
 #include "screen_fixture.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/users/person.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -331,10 +332,22 @@ TEST_P(ReceiveButtons, StockButtonClearsOnlyOnYesAndHoldsTheProgramStill)
     ASSERT_EQ(listed().size(), 1u);
     EXPECT_NE(listed()[0].find("[#0002]品番[P9]型式[T1]の部品がマスタに存在していません！"), std::string::npos);
 
-    // Yes clears, with the file read.
+    // The deleting answer needs the administrator: a general user's Yes
+    // imports nothing and deletes nothing.
     writeFile(host_ / "stock.csv", file);
+    users::loginUser().level = std::string(users::kGeneralUser);
     boxes_.then(Button::Yes).then(Button::Yes).then(Button::Ok);
     control<QPushButton>("Scmd_Total")->click();
+    EXPECT_EQ(boxes().back(),
+              "在庫データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+    EXPECT_EQ(count("t_detail"), "2");
+    EXPECT_TRUE(main_.isEnabled());
+
+    // The administrator's Yes clears, with the file read.
+    users::loginUser().level = std::string(users::kAdministrator);
+    boxes_.then(Button::Yes).then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    users::loginUser() = {};
     EXPECT_EQ(one("SELECT lotno FROM t_detail"), "L1");
 }
 

@@ -83,7 +83,11 @@ public:
     bool importItems();
     bool importDest();
     bool importSupply();
-    // Asks whether every stock row goes first, then imports the stock file.
+    // Whether every stock row goes first: asked after the start question;
+    // the deleting answer needs the administrator's level. False ends the
+    // button's road.
+    bool askStockClearing();
+    // The stock file, with the clearing answered before.
     bool importTotal();
 
     // The parts button's road, its question included: true when the screen
@@ -120,6 +124,7 @@ private:
     PartnerImport partners_;
     ItemImport items_;
     StockImport stock_;
+    bool clearStock_ = false;
 };
 
 }  // namespace hostimport
