@@ -52,7 +52,7 @@ ReceiveHost& host()
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
 // The import buttons, in the order of their handlers' indexes below.
-const std::array<ImportButton, 7> kImportButtons{{
+const std::array<ImportButton, 8> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
@@ -67,8 +67,11 @@ const std::array<ImportButton, 7> kImportButtons{{
      .completion = "仕入先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode, .userCaptions = true},
     {.button = "Scmd_Total", .question = "在庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importTotal,
      .completion = "在庫データの受信が完了しました。", .listMode = 0, .before = &Frm_IOSwitch::askStockClearing},
+    {.button = "Scmd_product", .question = "生産指示データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importPlans,
+     .completion = "生産指示データの受信が完了しました。", .listMode = 0},
 }};
-enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton };
+enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton,
+                         kProductButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -215,6 +218,7 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_dest1", &Frm_IOSwitch::Scmd_dest1_Click},
     {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
     {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
+    {"Scmd_product", &Frm_IOSwitch::Scmd_product_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -304,6 +308,7 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
         ShowItemCounts(c.errors, c.added, c.shownReceived(HostImportFileOf(ImportKind::Item)));
     });
     stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
+    plans_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
@@ -319,7 +324,8 @@ Frm_IOSwitch::Controls Frm_IOSwitch::bind(const kit::ControlMap& controls)
                .in = counts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"),
                .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"),
                .item = counts("Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"),
-               .total = counts("Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt")};
+               .total = counts("Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"),
+               .product = counts("Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum")};
     for (const char* name : kImportButtonNames) c.imports.push_back(&controls.get<QWidget>(name));
     return c;
 }
@@ -377,6 +383,11 @@ bool Frm_IOSwitch::askStockClearing()
     return true;
 }
 
+bool Frm_IOSwitch::importPlans()
+{
+    return plans_.ProductGuideGet();
+}
+
 bool Frm_IOSwitch::importTotal()
 {
     return stock_.TotalGuideGet(clearStock_);
@@ -415,6 +426,11 @@ void Frm_IOSwitch::Scmd_supply1_Click()
 void Frm_IOSwitch::Scmd_Total_Click()
 {
     runImport(kImportButtons[kTotalButton]);
+}
+
+void Frm_IOSwitch::Scmd_product_Click()
+{
+    runImport(kImportButtons[kProductButton]);
 }
 
 void Frm_IOSwitch::switchButtons(bool on)
@@ -469,6 +485,11 @@ void Frm_IOSwitch::ShowItemCounts(std::int32_t errors, std::int32_t added, std::
 void Frm_IOSwitch::ShowTotalCounts(std::int32_t errors, std::int32_t done)
 {
     showCounts(c_.total, errors + done, errors, done);
+}
+
+void Frm_IOSwitch::ShowProductCounts(std::int32_t errors, std::int32_t added)
+{
+    showCounts(c_.product, errors + added, errors, added);
 }
 
 void Frm_IOSwitch::Scmd_ErrList_Click()

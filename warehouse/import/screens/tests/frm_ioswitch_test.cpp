@@ -274,6 +274,22 @@ TEST_P(ReceiveButtons, PartnerButtonsAskInThePlantsWordsAndListTheMastersLog)
     EXPECT_EQ(count("t_dest"), "0");
 }
 
+TEST_P(ReceiveButtons, ProductionButtonImportsTheOrdersAndListsTheProductionLog)
+{
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINT_PRODUCT_COL=1,2,4\n[PATH]\nPRODUCT=" +
+                                                (host_ / "plan.csv").string() + "\n");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '成形品')");
+    writeFile(host_ / "plan.csv", platform::text::cp932("O1,G1,10\r\nO2,GX,1\r\n"));
+    open(kProductionMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_product")->click();
+    EXPECT_EQ(boxes(), (Texts{"生産指示データの受信を開始します、よろしいですか？", "生産指示データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT product_code FROM t_product WHERE orderno = 'O1'"), "G1");
+    EXPECT_EQ(label("Lbl_PInsNum") + "/" + label("Lbl_PErrNum") + "/" + label("Lbl_PNewNum"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]製品コード[GX]は製品マスタデータベースにありません！"), std::string::npos);
+}
+
 // Updated parts count as received: received is errors, added and updated.
 TEST_P(ReceiveButtons, PartsButtonCountsUpdatesAsReceivedAndSysItemGetRunsIt)
 {

@@ -7,6 +7,7 @@
 #include "warehouse/import/guide_import.h"
 #include "warehouse/import/item_import.h"
 #include "warehouse/import/partner_import.h"
+#include "warehouse/import/plan_import.h"
 #include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
 
@@ -57,6 +58,7 @@ public:
     PartnerImport& partnerImport() { return partners_; }
     ItemImport& itemImport() { return items_; }
     StockImport& stockImport() { return stock_; }
+    PlanImport& planImport() { return plans_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
@@ -65,6 +67,7 @@ public:
     void Scmd_dest1_Click();
     void Scmd_supply1_Click();
     void Scmd_Total_Click();
+    void Scmd_product_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -74,6 +77,7 @@ public:
     void ShowOutCounts(std::int32_t errors, std::int32_t added);
     void ShowItemCounts(std::int32_t errors, std::int32_t added, std::int32_t received);
     void ShowTotalCounts(std::int32_t errors, std::int32_t done);
+    void ShowProductCounts(std::int32_t errors, std::int32_t added);
 
     // The imports the instruction buttons run, with the screen's kind of
     // goods: true when a file was found and read.
@@ -89,6 +93,7 @@ public:
     bool askStockClearing();
     // The stock file, with the clearing answered before.
     bool importTotal();
+    bool importPlans();
 
     // The parts button's road, its question included: true when the screen
     // is in the masters mode afterwards.
@@ -106,7 +111,7 @@ private:
         QLabel& caption;
         QPushButton& exit;
         std::vector<QWidget*> imports;  // every import button, shown or not
-        Counts in, out, item, total;
+        Counts in, out, item, total, product;
     };
     static Controls bind(const kit::ControlMap& controls);
 
@@ -124,6 +129,7 @@ private:
     PartnerImport partners_;
     ItemImport items_;
     StockImport stock_;
+    PlanImport plans_;
     bool clearStock_ = false;
 };
 
