@@ -154,10 +154,10 @@ struct ItemImport::Objects {
 
 namespace {
 
-class ItemStep : public RecordStep {
+class ItemStep : public DisplayedStep {
 public:
-    ItemStep(ItemImport::Objects& o, const ItemImport::CountsDisplay& display)
-        : o_(o), checks_(itemChecks(captions_)), display_(display),
+    ItemStep(ItemImport::Objects& o, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), o_(o), checks_(itemChecks(captions_)),
           track_(frame::program().settings.text("SYSTEM", "TRACK"))
     {
     }
@@ -217,11 +217,6 @@ public:
     {
         o_.total.InitTotalCellUsedFlag();
         return true;
-    }
-
-    void showCounts(const ImportCounts& counts) override
-    {
-        if (display_) display_(counts);
     }
 
     std::string fieldLabel(int fieldNumber) const override
@@ -339,7 +334,6 @@ private:
     ItemImport::Objects& o_;
     ItemCaptions captions_;
     std::vector<CheckRow<Item>> checks_;
-    const ItemImport::CountsDisplay& display_;
     std::string track_;
 };
 

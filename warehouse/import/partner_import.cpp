@@ -87,10 +87,10 @@ namespace {
 
 // One line: a new code is added, a known one has its other columns
 // replaced; a write the database refused counts as an error.
-class PartnerStep : public RecordStep {
+class PartnerStep : public DisplayedStep {
 public:
-    PartnerStep(Partner& record, const PartnerKind& kind, const PartnerImport::CountsDisplay& display)
-        : record_(record), checks_(partnerChecks(kind)), display_(display)
+    PartnerStep(Partner& record, const PartnerKind& kind, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), record_(record), checks_(partnerChecks(kind))
     {
     }
 
@@ -111,11 +111,6 @@ public:
 
     std::int32_t blockConnection() const override { return record_.connection(); }
 
-    void showCounts(const ImportCounts& counts) override
-    {
-        if (display_) display_(counts);
-    }
-
     std::string fieldLabel(int fieldNumber) const override
     {
         return FieldCaption<Fields>(fieldNumber, kPartnerFields, checks_, *this);
@@ -124,7 +119,6 @@ public:
 private:
     Partner& record_;
     std::vector<CheckRow<Fields>> checks_;
-    const PartnerImport::CountsDisplay& display_;
 };
 
 }  // namespace

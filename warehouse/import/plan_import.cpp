@@ -54,10 +54,10 @@ struct PlanImport::Objects {
 
 namespace {
 
-class PlanStep : public RecordStep {
+class PlanStep : public DisplayedStep {
 public:
-    PlanStep(production::Cls_produce& order, const PlanImport::CountsDisplay& display)
-        : order_(order), display_(display)
+    PlanStep(production::Cls_produce& order, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), order_(order)
     {
     }
 
@@ -93,11 +93,6 @@ public:
     std::int32_t blockConnection() const override { return order_.connection(); }
     std::size_t blockLines() const override { return kWholeFile; }
 
-    void showCounts(const ImportCounts& counts) override
-    {
-        if (display_) display_(counts);
-    }
-
     std::string fieldLabel(int fieldNumber) const override
     {
         std::vector<CheckRow<PlanLine>> checks = kPlanChecks;
@@ -108,7 +103,6 @@ public:
 
 private:
     production::Cls_produce& order_;
-    const PlanImport::CountsDisplay& display_;
 };
 
 }  // namespace

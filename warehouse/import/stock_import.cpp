@@ -107,10 +107,10 @@ struct StockImport::Objects {
 
 namespace {
 
-class StockStep : public RecordStep {
+class StockStep : public DisplayedStep {
 public:
-    StockStep(StockImport::Objects& o, bool clearStock, const StockImport::CountsDisplay& display)
-        : o_(o), clear_(clearStock), checks_(stockChecks(captions_)), display_(display)
+    StockStep(StockImport::Objects& o, bool clearStock, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), o_(o), clear_(clearStock), checks_(stockChecks(captions_))
     {
     }
 
@@ -155,11 +155,6 @@ public:
     }
     // Whether the clearing was asked for and no block has run it.
     bool clearingLeft() const { return clear_ && !cleared_; }
-
-    void showCounts(const ImportCounts& counts) override
-    {
-        if (display_) display_(counts);
-    }
 
     std::string fieldLabel(int fieldNumber) const override
     {
@@ -221,7 +216,6 @@ private:
     bool cleared_ = false;
     StockCaptions captions_;
     std::vector<CheckRow<Total>> checks_;
-    const StockImport::CountsDisplay& display_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -122,6 +123,33 @@ struct LoopResult {
 };
 LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
                           RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
+
+// What every kind's import keeps from run to run: the display of its
+// counters (at the start and after every line) and the counters of its
+// last run.
+class KindImport {
+public:
+    using CountsDisplay = std::function<void(const ImportCounts&)>;
+    void setCountsDisplay(CountsDisplay display) { display_ = std::move(display); }
+    const ImportCounts& counts() const { return counts_; }
+
+protected:
+    CountsDisplay display_;
+    ImportCounts counts_;
+};
+
+// A record step that shows the counters through its import's display.
+class DisplayedStep : public RecordStep {
+public:
+    explicit DisplayedStep(const KindImport::CountsDisplay& display) : display_(display) {}
+    void showCounts(const ImportCounts& counts) override
+    {
+        if (display_) display_(counts);
+    }
+
+private:
+    const KindImport::CountsDisplay& display_;
+};
 
 // The text of a line whose write the database refused or lost.
 inline constexpr const char* kRecordNotWritten =

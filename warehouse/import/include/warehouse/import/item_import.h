@@ -6,7 +6,6 @@
 
 #include "warehouse/import/import_frame.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,30 +19,20 @@ namespace hostimport {
 // link included).
 std::optional<std::string> PictureFileOf(const std::string& path, std::string& reason);
 
-class ItemImport {
+class ItemImport : public KindImport {
 public:
-    // Shown at the start and after every line: errors, added parts.
-    using CountsDisplay = std::function<void(const ImportCounts&)>;
-
     ItemImport();
     ~ItemImport();
     ItemImport(const ItemImport&) = delete;
     ItemImport& operator=(const ItemImport&) = delete;
 
-    void setCountsDisplay(CountsDisplay display) { display_ = std::move(display); }
-
     // True when the file was found and read, whatever became of its lines.
     bool ItemGet();
-
-    // The counters of the last run.
-    const ImportCounts& counts() const { return counts_; }
 
     struct Objects;
 
 private:
     std::unique_ptr<Objects> objects_;
-    CountsDisplay display_;
-    ImportCounts counts_;
 };
 
 }  // namespace hostimport

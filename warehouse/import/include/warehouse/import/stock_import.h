@@ -7,30 +7,22 @@
 
 #include "warehouse/import/import_frame.h"
 
-#include <functional>
 #include <memory>
 
 namespace hostimport {
 
-class StockImport {
+class StockImport : public KindImport {
 public:
-    // Shown at the start and after every line: the errors and the rows done.
-    using CountsDisplay = std::function<void(const ImportCounts&)>;
-
     StockImport();
     ~StockImport();
     StockImport(const StockImport&) = delete;
     StockImport& operator=(const StockImport&) = delete;
 
-    void setCountsDisplay(CountsDisplay display) { display_ = std::move(display); }
-
     // True when the file was found and read, whatever became of its lines.
     // With clearStock every stock row goes, once the file is found, in the
     // transaction that writes the file's rows; a missing file clears nothing.
+    // The counters' added are the rows done.
     bool TotalGuideGet(bool clearStock);
-
-    // The counters of the last run; added are the rows done.
-    const ImportCounts& counts() const { return counts_; }
 
     // One field value of the file without its quotes: a pair of double
     // quotes stands for one, and a quote that opens or closes the text goes.
@@ -40,8 +32,6 @@ public:
 
 private:
     std::unique_ptr<Objects> objects_;
-    CountsDisplay display_;
-    ImportCounts counts_;
 };
 
 }  // namespace hostimport
