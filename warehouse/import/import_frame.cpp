@@ -268,6 +268,16 @@ std::vector<int> ReadColumnList(const HostImportFile& kind)
     return *columns;
 }
 
+std::optional<std::vector<int>> ReadColumnListReported(const HostImportFile& kind)
+{
+    try {
+        return ReadColumnList(kind);
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+        return std::nullopt;
+    }
+}
+
 std::string ReadImportPath(const HostImportFile& kind)
 {
     return frame::ReadSetting("PATH", kind.pathKey, frame::kTextMode, frame::program().paths.settingsFile).text();
@@ -349,13 +359,9 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
 {
     counts = {};
     step.showCounts(counts);
-    std::vector<int> columns;
-    try {
-        columns = ReadColumnList(kind);
-    } catch (const std::exception& e) {
-        frame::ReportFailure(0, kind.function, e.what(), true);
-        return false;
-    }
+    const std::optional<std::vector<int>> list = ReadColumnListReported(kind);
+    if (!list) return false;
+    const std::vector<int>& columns = *list;
     if (columns.empty()) {
         if (texts.noColumns) frame::ErrorBox(texts.noColumns);
         return false;

@@ -99,6 +99,10 @@ constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 // std::runtime_error for an entry that is not a whole number.
 std::vector<int> ReadColumnList(const HostImportFile& kind);
 
+// The same, or nothing once a list that is no list of numbers was
+// reported (in the task log, with its box).
+std::optional<std::vector<int>> ReadColumnListReported(const HostImportFile& kind);
+
 // The kind's [PATH] value as stored.
 std::string ReadImportPath(const HostImportFile& kind);
 
