@@ -833,6 +833,49 @@ protected:
         EXPECT_EQ(lines.rows(), 3) << "the stored line and the next new-entry row";
     }
 
+    // Stock corrected from the host (在庫データ受信): the stock file names
+    // the bolts' lot at their cell with the counted quantity and a part
+    // the masters do not know; No to the clearing keeps every other row.
+    void hostMasterImport()
+    {
+        const fs::path stockFile = root_.path() / "host" / "stock.csv";
+        const std::string& settings = frame::program().paths.settingsFile;
+        for (const auto& [section, key, value] :
+             {std::tuple<const char*, const char*, std::string>{"PATH", "IINQUIRY", stockFile.string()},
+              {"CSV_COL", "INQUIRY_GET_COL", "1,2,3,4,5,7"},
+              {"SET", "SENDSET6", "0"}})
+            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
+        frame::program().settings.load(settings);
+        fs::create_directories(stockFile.parent_path());
+        platform::testing::writeFile(stockFile, platform::text::cp932("01,A1,B100,,L1,120\r\n01,A1,X999,,L1,5\r\n"));
+        const Rows otherRows = rows("SELECT stock_no, cellno, item_code, lotno, CAST(CAST(realnum AS integer) AS "
+                                    "varchar(12)) FROM t_detail WHERE NOT (item_code = 'B100' AND lotno = 'L1') "
+                                    "ORDER BY 1, 2, 3, 4");
+
+        QWidget* receive = openFromMenu({"在庫管理", "在庫データ受信"}, hostimport::Frm_IOSwitch::kFormName);
+        answer({Button::Yes, Button::No, Button::Ok});
+        click(*receive, "Scmd_Total");
+        EXPECT_EQ(newBoxes(), (Texts{"在庫データの受信を開始します、よろしいですか？",
+                                     "在庫データを全て削除して、よろしいですか？", "在庫データの受信が完了しました。"}));
+        EXPECT_EQ(rows("SELECT stock_no, cellno, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_detail "
+                       "WHERE item_code = 'B100' AND lotno = 'L1'"),
+                  (Rows{{"01", "A1", "120"}}));
+        EXPECT_EQ(rows("SELECT stock_no, cellno, item_code, lotno, CAST(CAST(realnum AS integer) AS varchar(12)) "
+                       "FROM t_detail WHERE NOT (item_code = 'B100' AND lotno = 'L1') ORDER BY 1, 2, 3, 4"),
+                  otherRows);
+        const auto label = [&](const char* name) { return control<QLabel>(*receive, name)->text().toStdString(); };
+        EXPECT_EQ(label("Lbl_TotalInsNt") + "/" + label("Lbl_TotalErrNt") + "/" + label("Lbl_TotalNewNt"), "2/1/1");
+        auto* errors = control<QListWidget>(*receive, "txt_errmsg");
+        ASSERT_EQ(errors->count(), 1);
+        EXPECT_NE(errors->item(0)->text().toStdString().find("[#0002]"), std::string::npos);
+        EXPECT_NE(errors->item(0)->text().toStdString().find("[X999]の部品がマスタに存在していません！"),
+                  std::string::npos)
+            << errors->item(0)->text().toStdString();
+        EXPECT_FALSE(fs::exists(stockFile));
+        EXPECT_TRUE(fs::exists(hostimport::ImportBackupName(stockFile.string(), frame::program().clock->now())))
+            << "the processed file is kept under its backup name";
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -863,6 +906,7 @@ const std::vector<Day::Step>& Day::steps()
         {"GoodsInInquiry", &Day::goodsInInquiry},
         {"Settings", &Day::settingsChanged},
         {"UrgentGoodsOutResult", &Day::urgentGoodsOutResult},
+        {"HostMasterImport", &Day::hostMasterImport},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1002,6 +1046,11 @@ TEST_P(Day, S22_SettingsChangedAndKept)
 TEST_P(Day, S17_AnUrgentGoodsOutResult)
 {
     through("UrgentGoodsOutResult");
+}
+
+TEST_P(Day, S20_MastersAndStockFromHostFiles)
+{
+    through("HostMasterImport");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -333,13 +333,9 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
         frame::ErrorBox(side.noPath);
         return false;
     }
-    std::vector<int> columns;
-    try {
-        columns = ReadColumnList(kind);
-    } catch (const std::exception& e) {
-        frame::ReportFailure(0, kind.function, e.what(), true);
-        return false;
-    }
+    const std::optional<std::vector<int>> list = ReadColumnListReported(kind);
+    if (!list) return false;
+    const std::vector<int>& columns = *list;
     if (columns.empty()) {
         frame::ErrorBox(side.noColumns);
         return false;

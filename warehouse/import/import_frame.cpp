@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace hostimport {
@@ -26,11 +28,15 @@ const exchange::ExchangeKind& exchangeKindOf(const HostImportFile& kind)
 
 // The entries before the first empty one, each a whole number; nothing
 // when one is not.
-std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& entries)
+std::optional<std::vector<int>> wholeNumbers(const std::vector<std::string>& entries, bool everyEntry = false)
 {
     std::vector<int> numbers;
     for (const std::string& entry : entries) {
         const std::string t = platform::vb::Trim(entry);
+        if (t.empty() && everyEntry) {
+            numbers.push_back(0);
+            continue;
+        }
         if (t.empty()) break;
         if (t.size() > 6 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
@@ -128,7 +134,7 @@ std::string notTextReason(const RecordStep& step, const std::vector<int>& column
     return reason;
 }
 
-constexpr const char* kNotWritten = "データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください";
+constexpr const char* kNotWritten = kRecordNotWritten;
 
 // The lines written in one transaction: counted when it commits.
 class LineBlock {
@@ -143,7 +149,10 @@ public:
     // Stores one line in a savepoint of the block's transaction.
     StoreResult store(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
     {
-        if (!scope_) scope_.emplace(connection_, frame::Claim::Write);
+        if (!scope_) {
+            scope_.emplace(connection_, frame::Claim::Write);
+            if (!step.openBlock()) return {.outcome = Stored::Rejected, .reason = kNotWritten};
+        }
         frame::Savepoint part(connection_);
         StoreResult result = step.store(placed, lineNumber);
         if (result.outcome == Stored::Rejected) return result;
@@ -152,7 +161,7 @@ public:
         return result;
     }
 
-    bool full() const { return held_.size() >= kImportBlockLines; }
+    bool full(const RecordStep& step) const { return held_.size() >= step.blockLines(); }
 
     // Commits the block: its lines are counted, or refused when the commit
     // failed.
@@ -178,7 +187,35 @@ private:
     std::vector<std::pair<std::int32_t, Stored>> held_;
 };
 
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Whether the processed file is kept under its backup name.
+bool backedUp(const HostImportFile& kind, const ImportSource& source, const ImportCounts& counts)
+{
+    switch (kind.backup) {
+        case BackupRule::FileStillThere:
+            return true;
+        case BackupRule::LocalWhenAdded:
+            return !source.fromFtp && counts.added > 0;
+        case BackupRule::ConfiguredLocalFile:
+        case BackupRule::LocalAlways:
+            return !source.fromFtp;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::size_t RecordStep::blockLines() const
+{
+    return kImportBlockLines;
+}
 
 std::string RecordStep::fieldLabel(int fieldNumber) const
 {
@@ -225,9 +262,20 @@ void ImportErrorLog::PrintToTextFile(std::string_view label, std::string_view ms
 std::vector<int> ReadColumnList(const HostImportFile& kind)
 {
     const exchange::ExchangeLayout layout = exchange::ReadExchangeLayout(exchangeKindOf(kind));
-    const std::optional<std::vector<int>> columns = wholeNumbers(layout.columns);
+    const std::optional<std::vector<int>> columns = wholeNumbers(layout.columns, kind.everyColumn);
     if (!columns) throw std::runtime_error(std::string("[CSV_COL] ") + kind.columnKey + " は数値ではありません");
+    if (std::all_of(columns->begin(), columns->end(), [](int n) { return n == 0; })) return {};
     return *columns;
+}
+
+std::optional<std::vector<int>> ReadColumnListReported(const HostImportFile& kind)
+{
+    try {
+        return ReadColumnList(kind);
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+        return std::nullopt;
+    }
 }
 
 std::string ReadImportPath(const HostImportFile& kind)
@@ -287,12 +335,17 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
             if (block.lost()) commitBlock();
             const StoreResult result =
                 block.active() ? block.store(step, placed, lineNumber) : step.store(placed, lineNumber);
+            if (!result.warning.empty()) {
+                const std::string message = RecordMessage(lineNumber, result.warning);
+                frame::LogLine(frame::kLogWarning, message);
+                log.PrintToTextFile(frame::kLogWarning, message);
+            }
             if (result.outcome == Stored::Rejected)
                 reject(lineNumber, result.reason);
             else if (!block.active())
                 ++(result.outcome == Stored::Added ? counts.added : counts.updated);
         }
-        if (block.full()) {
+        if (block.full(step)) {
             commitBlock();
             continue;
         }
@@ -300,6 +353,40 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
     }
     commitBlock();
     return {};
+}
+
+bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts)
+{
+    counts = {};
+    step.showCounts(counts);
+    const std::optional<std::vector<int>> list = ReadColumnListReported(kind);
+    if (!list) return false;
+    const std::vector<int>& columns = *list;
+    if (columns.empty()) {
+        if (texts.noColumns) frame::ErrorBox(texts.noColumns);
+        return false;
+    }
+    const std::string path = ReadImportPath(kind);
+    if (path.empty()) {
+        frame::ErrorBox(texts.noPath);
+        return false;
+    }
+    const std::optional<ImportSource> source = FetchImportFile(path);
+    if (!source || !values::PathExists(source->file)) return false;
+    ImportErrorLog log(kind);
+    log.reset();
+    bool readThrough = false;
+    try {
+        const LoopResult loop = RunImportLines(kind, readBytes(source->file), columns, step, log, counts);
+        if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
+        readThrough = loop.completed;
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+    }
+    log.close();
+    step.showCounts(counts);
+    if (readThrough && backedUp(kind, *source, counts)) BackupProcessedFile(source->file, false);
+    return true;
 }
 
 bool BackupProcessedFile(const std::string& file, bool overwrite)

@@ -72,6 +72,8 @@ constexpr const char* kOthersInCell =
     "SELECT code FROM t_item WHERE stock_no = ? AND cellno = ? AND code <> ? "
     "UNION SELECT item_code FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code <> ? LIMIT 1";
 constexpr const char* kQm740Used = "SELECT code FROM t_item WHERE qm740 = ? LIMIT 1";
+constexpr const char* kQm740UsedByOthers =
+    "SELECT code FROM t_item WHERE qm740 = ? AND NOT (code = ? AND type = ?) LIMIT 1";
 constexpr const char* kSupplyKnown = "SELECT code FROM t_supply WHERE code = ?";
 constexpr const char* kAddSupply = "INSERT INTO t_supply (code) VALUES (?)";
 constexpr const char* kLocation = "SELECT stock_no,cellno,1 AS mixno FROM t_item WHERE code = ? AND type = ?";
@@ -497,6 +499,14 @@ std::int32_t Cls_Item::ChkQm740()
     return guarded("ChkQm740", [&] {
         if (trimmed(QM740).empty()) return 1;
         return anyRow(kQm740Used, {QM740}) == 1 ? -1 : 1;
+    });
+}
+
+std::int32_t Cls_Item::ChkQm740OfOthers()
+{
+    return guarded("ChkQm740OfOthers", [&] {
+        if (trimmed(QM740).empty()) return 1;
+        return anyRow(kQm740UsedByOthers, {QM740, Code, itemtype}) == 1 ? -1 : 1;
     });
 }
 

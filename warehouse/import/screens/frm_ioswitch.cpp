@@ -9,6 +9,7 @@
 #include "warehouse/kit/list_print.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
+#include "warehouse/users/person.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -32,6 +33,9 @@ struct ImportButton {
     bool (Frm_IOSwitch::*run)();
     const char* completion;
     std::int16_t listMode;
+    std::int16_t modeBefore = 0;  // the mode the screen takes before the import (0: its own)
+    bool (Frm_IOSwitch::*before)() = nullptr;  // asked after the start question; false ends the road
+    bool userCaptions = false;    // question and completion in the plant's own field words
 };
 
 namespace {
@@ -47,15 +51,27 @@ ReceiveHost& host()
 
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
-// The instruction buttons; the other imports add their rows here.
-const std::array<ImportButton, 3> kImportButtons{{
+// The import buttons, in the order of their handlers' indexes below.
+const std::array<ImportButton, 8> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
      .completion = "出庫指示データの受信が完了しました。", .listMode = kOutListMode},
     {.button = "Scmd_Both", .question = "入出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importBoth,
      .completion = "入出庫指示データの受信が完了しました。", .listMode = 0},
+    {.button = "Scmd_Item", .question = "部品データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importItems,
+     .completion = "部品データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode},
+    {.button = "Scmd_dest1", .question = "出庫先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importDest,
+     .completion = "出庫先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode},
+    {.button = "Scmd_supply1", .question = "仕入先データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importSupply,
+     .completion = "仕入先データの受信が完了しました。", .listMode = 0, .modeBefore = kMastersMode, .userCaptions = true},
+    {.button = "Scmd_Total", .question = "在庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importTotal,
+     .completion = "在庫データの受信が完了しました。", .listMode = 0, .before = &Frm_IOSwitch::askStockClearing},
+    {.button = "Scmd_product", .question = "生産指示データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importPlans,
+     .completion = "生産指示データの受信が完了しました。", .listMode = 0},
 }};
+enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton,
+                         kProductButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -198,6 +214,11 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_In", &Frm_IOSwitch::Scmd_In_Click},
     {"Scmd_Out", &Frm_IOSwitch::Scmd_Out_Click},
     {"Scmd_Both", &Frm_IOSwitch::Scmd_Both_Click},
+    {"Scmd_Item", &Frm_IOSwitch::Scmd_Item_Click},
+    {"Scmd_dest1", &Frm_IOSwitch::Scmd_dest1_Click},
+    {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
+    {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
+    {"Scmd_product", &Frm_IOSwitch::Scmd_product_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -257,7 +278,7 @@ void SetReceiveHost(ReceiveHost h)
 
 bool ReceiveModeBuilt(std::int16_t mode)
 {
-    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode;
+    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode || mode == kStockMode;
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
@@ -280,6 +301,14 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
         if (frame == ResultFrame::In) ShowInCounts(c.errors, c.added);
         if (frame == ResultFrame::Out) ShowOutCounts(c.errors, c.added);
     });
+    partners_.setCountsDisplay([this](const ImportCounts& c) {
+        ShowItemCounts(c.errors, c.added, c.shownReceived(HostImportFileOf(ImportKind::Dest)));
+    });
+    items_.setCountsDisplay([this](const ImportCounts& c) {
+        ShowItemCounts(c.errors, c.added, c.shownReceived(HostImportFileOf(ImportKind::Item)));
+    });
+    stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
+    plans_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
@@ -293,7 +322,10 @@ Frm_IOSwitch::Controls Frm_IOSwitch::bind(const kit::ControlMap& controls)
                .exit = controls.get<QPushButton>("SCmd_Exit"),
                .imports = {},
                .in = counts("Lbl_IInsNum", "Lbl_IErrNum", "Lbl_INewNum"),
-               .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum")};
+               .out = counts("Lbl_OInsNum", "Lbl_OErrNum", "Lbl_ONewNum"),
+               .item = counts("Lbl_ItemInsNum", "Lbl_ItemErrNum", "Lbl_ItemNewNum"),
+               .total = counts("Lbl_TotalInsNt", "Lbl_TotalErrNt", "Lbl_TotalNewNt"),
+               .product = counts("Lbl_PInsNum", "Lbl_PErrNum", "Lbl_PNewNum")};
     for (const char* name : kImportButtonNames) c.imports.push_back(&controls.get<QWidget>(name));
     return c;
 }
@@ -320,19 +352,85 @@ bool Frm_IOSwitch::importBoth()
     return in || out;
 }
 
+bool Frm_IOSwitch::importItems()
+{
+    return items_.ItemGet();
+}
+
+bool Frm_IOSwitch::Sys_Item_Get()
+{
+    Scmd_Item_Click();
+    return receiveMode_ == kMastersMode;
+}
+
+bool Frm_IOSwitch::importDest()
+{
+    return partners_.DestGet();
+}
+
+bool Frm_IOSwitch::importSupply()
+{
+    return partners_.SupplyGet();
+}
+
+bool Frm_IOSwitch::askStockClearing()
+{
+    clearStock_ = frame::ConfirmBox("在庫データを全て削除して、よろしいですか？");
+    if (clearStock_ && !users::IsAdministrator(users::loginUser().level)) {
+        frame::ErrorBox("在庫データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+        return false;
+    }
+    return true;
+}
+
+bool Frm_IOSwitch::importPlans()
+{
+    return plans_.ProductGuideGet();
+}
+
+bool Frm_IOSwitch::importTotal()
+{
+    return stock_.TotalGuideGet(clearStock_);
+}
+
 void Frm_IOSwitch::Scmd_In_Click()
 {
-    runImport(kImportButtons[0]);
+    runImport(kImportButtons[kInButton]);
 }
 
 void Frm_IOSwitch::Scmd_Out_Click()
 {
-    runImport(kImportButtons[1]);
+    runImport(kImportButtons[kOutButton]);
 }
 
 void Frm_IOSwitch::Scmd_Both_Click()
 {
-    runImport(kImportButtons[2]);
+    runImport(kImportButtons[kBothButton]);
+}
+
+void Frm_IOSwitch::Scmd_Item_Click()
+{
+    runImport(kImportButtons[kItemButton]);
+}
+
+void Frm_IOSwitch::Scmd_dest1_Click()
+{
+    runImport(kImportButtons[kDestButton]);
+}
+
+void Frm_IOSwitch::Scmd_supply1_Click()
+{
+    runImport(kImportButtons[kSupplyButton]);
+}
+
+void Frm_IOSwitch::Scmd_Total_Click()
+{
+    runImport(kImportButtons[kTotalButton]);
+}
+
+void Frm_IOSwitch::Scmd_product_Click()
+{
+    runImport(kImportButtons[kProductButton]);
 }
 
 void Frm_IOSwitch::switchButtons(bool on)
@@ -343,24 +441,27 @@ void Frm_IOSwitch::switchButtons(bool on)
 
 void Frm_IOSwitch::runImport(const ImportButton& button)
 {
-    if (!frame::ConfirmBox(button.question)) return;
+    auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
+    if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();
+    if (button.before && !(this->*button.before)()) return;
     Running running(*this, [this](bool on) { switchButtons(on); });
+    if (button.modeBefore) receiveMode_ = button.modeBefore;
     const bool found = (this->*button.run)();
     if (!found) {
         frame::InfoBox(kNotFound);
         return;
     }
-    frame::InfoBox(button.completion);
+    frame::InfoBox(text(button.completion));
     const std::int16_t mode = receiveMode_;
     if (button.listMode) receiveMode_ = button.listMode;
     Scmd_ErrList_Click();
     receiveMode_ = mode;
 }
 
-void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t e, std::int32_t a)
+void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t received, std::int32_t e, std::int32_t a)
 {
-    counts.received.setText(QString::number(e + a));
+    counts.received.setText(QString::number(received));
     counts.errors.setText(QString::number(e));
     counts.added.setText(QString::number(a));
     QCoreApplication::processEvents();
@@ -368,12 +469,27 @@ void Frm_IOSwitch::showCounts(const Counts& counts, std::int32_t e, std::int32_t
 
 void Frm_IOSwitch::ShowInCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts(c_.in, errors, added);
+    showCounts(c_.in, errors + added, errors, added);
 }
 
 void Frm_IOSwitch::ShowOutCounts(std::int32_t errors, std::int32_t added)
 {
-    showCounts(c_.out, errors, added);
+    showCounts(c_.out, errors + added, errors, added);
+}
+
+void Frm_IOSwitch::ShowItemCounts(std::int32_t errors, std::int32_t added, std::int32_t received)
+{
+    showCounts(c_.item, received, errors, added);
+}
+
+void Frm_IOSwitch::ShowTotalCounts(std::int32_t errors, std::int32_t done)
+{
+    showCounts(c_.total, errors + done, errors, done);
+}
+
+void Frm_IOSwitch::ShowProductCounts(std::int32_t errors, std::int32_t added)
+{
+    showCounts(c_.product, errors + added, errors, added);
 }
 
 void Frm_IOSwitch::Scmd_ErrList_Click()

@@ -7,9 +7,8 @@
 #include "warehouse/import/guide_import.h"
 
 #include "dbbridge/yvodbc.h"
-#include "exchange_fixture.h"
+#include "import_fixture.h"
 #include "platform/test_cases.h"
-#include "record_fixture.h"
 #include "warehouse/exchange/get_data.h"
 #include "warehouse/goodsin/input.h"
 
@@ -26,21 +25,8 @@ namespace fs = std::filesystem;
 using namespace records::testing;
 using platform::testing::readFile;
 using platform::testing::writeFile;
-using Texts = std::vector<std::string>;
-
-// A fixture of tests/data/import in CP932, its lines ended CR LF or LF.
-std::string hostFile(const std::string& name, bool crlf)
-{
-    const std::string utf8 = readFile(platform::testing::sourceDir() / "tests" / "data" / "import" / name);
-    std::string text = platform::testing::iconvProgram("UTF-8", "CP932", utf8);
-    if (!crlf) return text;
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
+using importtest::hostFile;
+using Texts = importtest::Texts;
 
 const char* const kBaseSettings = R"([SYSTEM]
 SKIPSET=0
@@ -74,11 +60,11 @@ SENDSET23=0
 SENDSET24=0
 )";
 
-class GuideImportTest : public RecordDbTest<Dialect> {
+class GuideImportTest : public importtest::ImportDbTest {
 protected:
     void SetUp() override
     {
-        RecordDbTest<Dialect>::SetUp();
+        importtest::ImportDbTest::SetUp();
         if (!db_) return;
         db_->exec(
             "INSERT INTO t_item (code, type, supply_code, stock_no, cellno) VALUES "
@@ -87,7 +73,6 @@ protected:
             "INSERT INTO t_stock (stockno, type, maxmix, cellflag, mixflag, fifoflag, flag1) VALUES "
             "('01', '2', 3, '0', '1', '0', '1'), ('02', '1', 9, '1', '1', '0', '1')");
         db_->exec("INSERT INTO t_goods (code, symbol, stock_no, cellno) VALUES ('G1', 'M1', '01', 'A2')");
-        fs::create_directories(host_);
         settings("");
     }
     // The base settings with the extra lines' keys put in or over them.
@@ -96,34 +81,7 @@ protected:
         const std::string all = std::string(kBaseSettings) + "[PATH]\nIDESIGNATION=" + file("in.csv") +
                                 "\nODESIGNATION=" + file("out.txt") + "\nIIGPATH=" + file("ing.csv") +
                                 "\nIOGPATH=" + file("outg.csv") + "\n" + extra;
-        std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
-        std::istringstream lines(all);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            if (line[0] == '[') {
-                auto it =
-                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; });
-                if (it == sections.end()) sections.push_back({line, {}});
-                std::rotate(
-                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }),
-                    std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == line; }) + 1,
-                    sections.end());
-                continue;
-            }
-            const std::string key = line.substr(0, line.find('='));
-            auto& keys = sections.back().second;
-            auto k = std::find_if(keys.begin(), keys.end(), [&](const auto& kv) { return kv.first == key; });
-            if (k == keys.end())
-                keys.push_back({key, line});
-            else
-                k->second = line;
-        }
-        std::string text;
-        for (const auto& [name, keys] : sections) {
-            text += name + "\n";
-            for (const auto& kv : keys) text += kv.second + "\n";
-        }
-        exchange::testing::writeSettings(root_, text);
+        writeSettings(all);
     }
     // The commit of a transaction that wrote a goods-in line of the memo is
     // refused by a check the database defers to the commit.
@@ -150,23 +108,6 @@ protected:
                       "' BEGIN INSERT INTO t_known_use VALUES ('none'); END");
         }
     }
-    std::string file(const std::string& name) const { return (host_ / name).string(); }
-    // The error log's texts after their time and category ("ER").
-    Texts errorLog(const std::string& name) const
-    {
-        Texts texts;
-        const std::string log = platform::text::utf8(readFile(root_.tmp() / name));
-        for (std::size_t from = 0; from < log.size();) {
-            const std::size_t end = log.find("\r\n", from);
-            const std::string line = log.substr(from, end - from);
-            EXPECT_EQ(line.substr(19, 4), "\tER\t") << line;
-            texts.push_back(line.substr(23));
-            if (end == std::string::npos) break;
-            from = end + 2;
-        }
-        return texts;
-    }
-    fs::path host_ = root_.path() / "host";
     GuideImport import_;
 };
 

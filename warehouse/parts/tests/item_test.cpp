@@ -292,6 +292,16 @@ TEST_P(Items, StorageDeviceNumberInUse)
     EXPECT_EQ(item_.ChkQm740(), -1);
     item_.QM740 = "7";
     EXPECT_EQ(item_.ChkQm740(), 1);
+    // The part's own row holds its number freely; a row of another type
+    // of the code does not.
+    item_.QM740 = "0007";
+    item_.Code = "P2";
+    item_.itemtype = "A";
+    EXPECT_EQ(item_.ChkQm740OfOthers(), 1);
+    item_.itemtype = "B";
+    EXPECT_EQ(item_.ChkQm740OfOthers(), -1);
+    item_.QM740 = "";
+    EXPECT_EQ(item_.ChkQm740OfOthers(), 1);
 }
 
 struct ComboCase {

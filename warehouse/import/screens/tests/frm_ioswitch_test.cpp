@@ -11,6 +11,7 @@
 #include "screen_fixture.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/users/person.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -249,6 +250,121 @@ TEST_P(ReceiveButtons, SilentRunsOfTheScreensImportsShowNoBox)
     EXPECT_TRUE(screen_->guideImport().InGuideGet(true, kPartsData));
     EXPECT_EQ(boxes(), Texts{});
     EXPECT_TRUE(control<QPushButton>("SCmd_Exit")->isEnabled());
+}
+
+TEST_P(ReceiveButtons, PartnerButtonsAskInThePlantsWordsAndListTheMastersLog)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nTXT_SUP=取引先\n[CSV_COL]\nOUT_DEST_COL=1,2\nINT_SUPPLY_COL=1,2\n"
+                                            "[PATH]\nDEST1=" + (host_ / "dest.csv").string() + "\nSUPPLY1=" +
+                                                (host_ / "supply.csv").string() + "\n");
+    writeFile(host_ / "supply.csv", platform::text::cp932("S1,仕入一\r\nS123456789,長い\r\n"));
+    open(kMastersMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_supply1")->click();
+    EXPECT_EQ(boxes(), (Texts{"取引先データの受信を開始します、よろしいですか？", "取引先データの受信が完了しました。"}));
+    EXPECT_EQ(count("t_supply"), "1");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
+    const Texts items = listed();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NE(items[0].find("[#0002]取引先コード[S123456789]の長さはオーバーしました！；"), std::string::npos) << items[0];
+
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_dest1")->click();
+    EXPECT_EQ(boxes().back(), "指定したファイルが見つかりません。");
+    EXPECT_EQ(count("t_dest"), "0");
+}
+
+TEST_P(ReceiveButtons, ProductionButtonImportsTheOrdersAndListsTheProductionLog)
+{
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINT_PRODUCT_COL=1,2,4\n[PATH]\nPRODUCT=" +
+                                                (host_ / "plan.csv").string() + "\n");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '成形品')");
+    writeFile(host_ / "plan.csv", platform::text::cp932("O1,G1,10\r\nO2,GX,1\r\n"));
+    open(kProductionMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_product")->click();
+    EXPECT_EQ(boxes(), (Texts{"生産指示データの受信を開始します、よろしいですか？", "生産指示データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT product_code FROM t_product WHERE orderno = 'O1'"), "G1");
+    EXPECT_EQ(label("Lbl_PInsNum") + "/" + label("Lbl_PErrNum") + "/" + label("Lbl_PNewNum"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]製品コード[GX]は製品マスタデータベースにありません！"), std::string::npos);
+}
+
+// Updated parts count as received: received is errors, added and updated.
+TEST_P(ReceiveButtons, PartsButtonCountsUpdatesAsReceivedAndSysItemGetRunsIt)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nITEMCODE=品番\nITEMTYPE=型式\n[CSV_COL]\nITEM_COL=1,2,3,22\n"
+                                            "[PATH]\nITEMPATH=" + (host_ / "items.csv").string() + "\n");
+    db_->exec("UPDATE t_stock SET cellflag = '1', flag1 = '0'");
+    db_->exec("UPDATE t_item SET deleteflag = '0'");
+    writeFile(host_ / "items.csv", platform::text::cp932("P2,T1,新,01\r\nP1,T1,更新,01\r\nP3,T1,x,09\r\n"));
+    open(kMastersMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Item")->click();
+    EXPECT_EQ(boxes(), (Texts{"部品データの受信を開始します、よろしいですか？", "部品データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT name FROM t_item WHERE code = 'P1'"), "更新");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "3/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0003]品番[P3]型式[T1]倉庫番号[09]は既に完全である!"), std::string::npos) << listed()[0];
+
+    // The start-up run answers the same question; No runs nothing.
+    writeFile(host_ / "items.csv", platform::text::cp932("P4,T1,x,01\r\n"));
+    boxes_.then(Button::No);
+    EXPECT_TRUE(screen_->Sys_Item_Get());
+    EXPECT_EQ(count("t_item WHERE code = 'P4'"), "0");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(screen_->Sys_Item_Get());
+    EXPECT_EQ(count("t_item WHERE code = 'P4'"), "1");
+}
+
+TEST_P(ReceiveButtons, StockButtonClearsOnlyOnYesAndHoldsTheProgramStill)
+{
+    exchange::testing::writeSettings(root_, "[MEMOSET]\nITEMCODE=品番\nITEMTYPE=型式\n[CSV_COL]\nINQUIRY_GET_COL=1,2,3,4,5,7\n"
+                                            "[PATH]\nIINQUIRY=" +
+                                                (host_ / "stock.csv").string() + "\n");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', 'A1', '1')");
+    db_->exec(
+        "INSERT INTO t_detail (stock_no, cellno, mixno, item_code, item_type, lotno, realnum) VALUES "
+        "('01', 'A1', '1', 'P1', 'T1', 'OLD', 7)");
+    const std::string file = "01,A1,P1,T1,L1,5\r\n01,A1,P9,T1,L1,5\r\n";
+    writeFile(host_ / "stock.csv", file);
+    open(kStockMode);
+    bool heldDuringRun = false;
+    screen_->stockImport().setCountsDisplay([&](const ImportCounts& c) {
+        heldDuringRun = !main_.isEnabled() && !control<QPushButton>("SCmd_Exit")->isEnabled() &&
+                        !kit::SchedulerTimers().enabled();
+        screen_->ShowTotalCounts(c.errors, c.added);
+    });
+    // No to the clearing keeps the stock and imports.
+    boxes_.then(Button::Yes).then(Button::No).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    EXPECT_TRUE(heldDuringRun);
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_TRUE(kit::SchedulerTimers().enabled());
+    EXPECT_EQ(boxes(), (Texts{"在庫データの受信を開始します、よろしいですか？", "在庫データを全て削除して、よろしいですか？",
+                              "在庫データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT count(*) FROM t_detail WHERE lotno IN ('OLD', 'L1')"), "2");
+    EXPECT_EQ(label("Lbl_TotalInsNt") + "/" + label("Lbl_TotalErrNt") + "/" + label("Lbl_TotalNewNt"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]品番[P9]型式[T1]の部品がマスタに存在していません！"), std::string::npos);
+
+    // The deleting answer needs the administrator: a general user's Yes
+    // imports nothing and deletes nothing.
+    writeFile(host_ / "stock.csv", file);
+    users::loginUser().level = std::string(users::kGeneralUser);
+    boxes_.then(Button::Yes).then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    EXPECT_EQ(boxes().back(),
+              "在庫データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+    EXPECT_EQ(count("t_detail"), "2");
+    EXPECT_TRUE(main_.isEnabled());
+
+    // The administrator's Yes clears, with the file read.
+    users::loginUser().level = std::string(users::kAdministrator);
+    boxes_.then(Button::Yes).then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("Scmd_Total")->click();
+    users::loginUser() = {};
+    EXPECT_EQ(one("SELECT lotno FROM t_detail"), "L1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -49,6 +49,12 @@ struct HostImportFile {
     ResultFrame counters;
     bool severalFiles;     // the path may name a folder or a name prefix
     BackupRule backup;
+    // Every entry of the column list counts, an empty one too (it fills no
+    // field); otherwise the list ends at its first empty entry.
+    bool everyColumn = false;
+    // The received count holds the updated records too (else only the
+    // errors and the added ones).
+    bool countsUpdates = false;
 };
 
 inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
@@ -66,10 +72,10 @@ inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
      .backup = BackupRule::ConfiguredLocalFile},
     {.kind = ImportKind::Stock, .function = "TotalGuideGet", .pathKey = "IINQUIRY", .layout = 6,
      .columnKey = "INQUIRY_GET_COL", .errorLog = "ErrMsgTotal.Log", .counters = ResultFrame::Total,
-     .severalFiles = false, .backup = BackupRule::FileStillThere},
+     .severalFiles = false, .backup = BackupRule::FileStillThere, .everyColumn = true},
     {.kind = ImportKind::Item, .function = "ItemGet", .pathKey = "ITEMPATH", .layout = 7, .columnKey = "ITEM_COL",
      .errorLog = "ErrMsgItem.Log", .counters = ResultFrame::Item, .severalFiles = false,
-     .backup = BackupRule::FileStillThere},
+     .backup = BackupRule::FileStillThere, .countsUpdates = true},
     {.kind = ImportKind::Dest, .function = "DestGet", .pathKey = "DEST1", .layout = 14, .columnKey = "OUT_DEST_COL",
      .errorLog = "ErrMsgItem.Log", .counters = ResultFrame::Item, .severalFiles = false,
      .backup = BackupRule::FileStillThere},

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ struct ImportCounts {
     std::int32_t added = 0;
     std::int32_t updated = 0;
     std::int32_t received() const { return errors + added + updated; }
+    // The received count a kind's result frame shows.
+    std::int32_t shownReceived(const HostImportFile& kind) const
+    {
+        return kind.countsUpdates ? received() : errors + added;
+    }
 };
 
 // One kind's error log in the Tmp folder: "time TAB category TAB text", a
@@ -53,7 +59,8 @@ using PlacedFields = std::vector<std::optional<std::string>>;
 enum class Stored { Added, Updated, Rejected };
 struct StoreResult {
     Stored outcome = Stored::Added;
-    std::string reason;  // for Rejected: the text after the line tag
+    std::string reason;   // for Rejected: the text after the line tag
+    std::string warning = {};  // a warning of a stored line ("WR"), after its line tag
 };
 
 class RecordStep {
@@ -74,15 +81,27 @@ public:
     // since the last commit (a code it added once a run) is to be
     // forgotten, none of it having been written.
     virtual void forgetUnwritten() {}
+    // Lines a block holds at most; kWholeFile writes the file as one unit.
+    virtual std::size_t blockLines() const;
+    // Runs in a block's transaction before its first line (work that
+    // stands or falls with the lines); false fails the block.
+    virtual bool openBlock() { return true; }
 };
 
-// Lines a block holds at most.
+// Lines a block holds at most, unless the step says otherwise.
 constexpr std::size_t kImportBlockLines = 500;
+constexpr std::size_t kWholeFile = static_cast<std::size_t>(-1);
 
 // The entries of the kind's column list before the first empty one, each
-// a field number; nothing when the list is empty. Throws
+// a field number; nothing when the list is empty. For a kind of
+// everyColumn every entry, an empty one as 0 (no field); nothing when all
+// are empty. Throws
 // std::runtime_error for an entry that is not a whole number.
 std::vector<int> ReadColumnList(const HostImportFile& kind);
+
+// The same, or nothing once a list that is no list of numbers was
+// reported (in the task log, with its box).
+std::optional<std::vector<int>> ReadColumnListReported(const HostImportFile& kind);
 
 // The kind's [PATH] value as stored.
 std::string ReadImportPath(const HostImportFile& kind);
@@ -108,6 +127,52 @@ struct LoopResult {
 };
 LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
                           RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
+
+// What every kind's import keeps from run to run: the display of its
+// counters (at the start and after every line) and the counters of its
+// last run.
+class KindImport {
+public:
+    using CountsDisplay = std::function<void(const ImportCounts&)>;
+    void setCountsDisplay(CountsDisplay display) { display_ = std::move(display); }
+    const ImportCounts& counts() const { return counts_; }
+
+protected:
+    CountsDisplay display_;
+    ImportCounts counts_;
+};
+
+// A record step that shows the counters through its import's display.
+class DisplayedStep : public RecordStep {
+public:
+    explicit DisplayedStep(const KindImport::CountsDisplay& display) : display_(display) {}
+    void showCounts(const ImportCounts& counts) override
+    {
+        if (display_) display_(counts);
+    }
+
+private:
+    const KindImport::CountsDisplay& display_;
+};
+
+// The text of a line whose write the database refused or lost.
+inline constexpr const char* kRecordNotWritten =
+    "データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください";
+
+// The texts a kind's run shows when its settings are missing.
+struct HostFileTexts {
+    const char* noPath;     // the path setting is empty
+    const char* noColumns;  // the column list is empty; nullptr: no box
+};
+
+// The whole run of a kind that reads one file: column list, path, fetch,
+// the error log made anew, the line loop and the backup by the kind's
+// rule. True when the file was found and read (an empty one too, and a
+// run that a fault ended after the file was opened); False after the box
+// of a missing setting, when the fetch gave no file or the file is not
+// there. The step's showCounts shows the counters at the start and after
+// every line.
+bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts);
 
 // Keeps the processed file under its backup name and removes it. An older
 // backup of that name is replaced when overwrite is set, else only when the

@@ -96,6 +96,9 @@ public:
     // -1 when another row carries the storage-device number; 1 otherwise
     // (an empty number is nobody's).
     std::int32_t ChkQm740();
+    // The same, where the part's own row (code and type) holds it freely:
+    // -1 only when a row of another code or type carries the number.
+    std::int32_t ChkQm740OfOthers();
     std::string GetFirstRow();
     std::int32_t CheckCellNo();
     void AddToSupply();

@@ -5,6 +5,10 @@
 #pragma once
 
 #include "warehouse/import/guide_import.h"
+#include "warehouse/import/item_import.h"
+#include "warehouse/import/partner_import.h"
+#include "warehouse/import/plan_import.h"
+#include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
 
 #include <functional>
@@ -51,10 +55,19 @@ public:
 
     std::int16_t ReceiveMode() const { return receiveMode_; }
     GuideImport& guideImport() { return import_; }
+    PartnerImport& partnerImport() { return partners_; }
+    ItemImport& itemImport() { return items_; }
+    StockImport& stockImport() { return stock_; }
+    PlanImport& planImport() { return plans_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
     void Scmd_Both_Click();
+    void Scmd_Item_Click();
+    void Scmd_dest1_Click();
+    void Scmd_supply1_Click();
+    void Scmd_Total_Click();
+    void Scmd_product_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -62,12 +75,29 @@ public:
     // The counter displays of the result frames.
     void ShowInCounts(std::int32_t errors, std::int32_t added);
     void ShowOutCounts(std::int32_t errors, std::int32_t added);
+    void ShowItemCounts(std::int32_t errors, std::int32_t added, std::int32_t received);
+    void ShowTotalCounts(std::int32_t errors, std::int32_t done);
+    void ShowProductCounts(std::int32_t errors, std::int32_t added);
 
     // The imports the instruction buttons run, with the screen's kind of
     // goods: true when a file was found and read.
     bool importIn();
     bool importOut();
     bool importBoth();
+    bool importItems();
+    bool importDest();
+    bool importSupply();
+    // Whether every stock row goes first: asked after the start question;
+    // the deleting answer needs the administrator's level. False ends the
+    // button's road.
+    bool askStockClearing();
+    // The stock file, with the clearing answered before.
+    bool importTotal();
+    bool importPlans();
+
+    // The parts button's road, its question included: true when the screen
+    // is in the masters mode afterwards.
+    bool Sys_Item_Get();
 
 private:
     // A result frame's counter displays.
@@ -81,7 +111,7 @@ private:
         QLabel& caption;
         QPushButton& exit;
         std::vector<QWidget*> imports;  // every import button, shown or not
-        Counts in, out;
+        Counts in, out, item, total, product;
     };
     static Controls bind(const kit::ControlMap& controls);
 
@@ -89,13 +119,18 @@ private:
     // report, list.
     void runImport(const ImportButton& button);
     std::int16_t dataType() const;
-    static void showCounts(const Counts& counts, std::int32_t e, std::int32_t a);
+    static void showCounts(const Counts& counts, std::int32_t received, std::int32_t e, std::int32_t a);
     void switchButtons(bool on);
 
     std::int16_t receiveMode_;
     Controls c_;
     QListWidget* errorList_ = nullptr;
     GuideImport import_;
+    PartnerImport partners_;
+    ItemImport items_;
+    StockImport stock_;
+    PlanImport plans_;
+    bool clearStock_ = false;
 };
 
 }  // namespace hostimport

@@ -1,0 +1,355 @@
+#include "warehouse/import/item_import.h"
+
+#include "warehouse/exchange/get_data.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+#include "warehouse/import/record_tables.h"
+#include "warehouse/parts/item.h"
+#include "warehouse/parts/item_pictures.h"
+#include "warehouse/stock/total.h"
+#include "warehouse/stores/stock.h"
+#include "warehouse/values/captions.h"
+#include "warehouse/values/lookups.h"
+#include "warehouse/values/text.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace hostimport {
+namespace {
+
+namespace fs = std::filesystem;
+using Item = parts::Cls_Item;
+
+constexpr int kStockField = 22, kCellField = 23;
+constexpr std::int32_t kNameBytes = 50;
+
+const std::array<FieldRow<Item>, 29> kItemFields{{
+    {1, &Item::Code},           {2, &Item::itemtype},   {3, &Item::Name},      {4, &Item::Class_Code},
+    {5, &Item::Dept_Code},      {6, &Item::Price},      {7, &Item::CaseUnit_Code}, {8, &Item::Unit_Code},
+    {9, &Item::Content},        {10, &Item::Weight},    {11, &Item::Tare},     {12, &Item::Scaleno},
+    {13, &Item::Length},        {14, &Item::Height},    {15, &Item::Width},    {16, &Item::Supply_Code},
+    {17, &Item::memo1},         {18, &Item::Memo2},     {19, &Item::Memo3},    {20, &Item::Memo4},
+    {21, &Item::Memo5},         {.number = kStockField, .property = &Item::StockNo, .padWidth = 2},
+    {.number = kCellField, .property = &Item::CellNo, .padWidth = 6},
+    {24, &Item::QM740},         {25, &Item::baseLine},  {26, &Item::DeleteFlag}, {27, &Item::PicPath},
+    {28, &Item::PicPath2},      {29, &Item::Period},
+}};
+
+// The words the texts name fields by, as the plant configured them.
+struct ItemCaptions {
+    std::string code = values::MemoWord("ITEMCODE");
+    std::string type = values::MemoWord("ITEMTYPE");
+    std::string name = values::MemoWord("ITEMNAME") + "名称";
+    std::string supplier = values::UserFieldCaption("仕入先コード");
+    std::string memo(int n) const { return values::MemoWord(("ITEMMEMO" + std::to_string(n)).c_str()); }
+};
+
+std::vector<CheckRow<Item>> itemChecks(const ItemCaptions& c)
+{
+    using T = CheckTest;
+    using E = CheckTail;
+    return {
+        {&Item::Code, T::MaxBytes, 32, c.code, E::Over},
+        {&Item::itemtype, T::MaxBytes, 32, c.type, E::Over},
+        {&Item::Name, T::MaxBytes, kNameBytes, c.name, E::Over},
+        {&Item::Class_Code, T::MaxBytes, 4, "所属分類コード", E::Over},
+        {&Item::Dept_Code, T::MaxBytes, 4, "所属部門コード", E::Over},
+        {&Item::Price, T::EmptyOrNumeric, 0, "単価", E::Error},
+        {&Item::Unit_Code, T::MaxChars, 10, "単位コード", E::Over},
+        {&Item::CaseUnit_Code, T::MaxChars, 10, "ケース単位コード", E::Over},
+        {&Item::Content, T::EmptyOrNumeric, 0, "ケース入数", E::Error},
+        {&Item::Weight, T::EmptyOrNumeric, 0, "単位重量", E::Error},
+        {&Item::Tare, T::EmptyOrNumeric, 0, "風袋量", E::Error},
+        {&Item::Scaleno, T::WholeUpTo, 9, "秤番号", E::Error},
+        {&Item::Length, T::EmptyOrNumeric, 0, "長さ", E::Error},
+        {&Item::Height, T::EmptyOrNumeric, 0, "高さ", E::Error},
+        {&Item::Width, T::EmptyOrNumeric, 0, "幅", E::Error},
+        {&Item::Supply_Code, T::MaxBytes, 8, c.supplier, E::Over},
+        {&Item::memo1, T::MaxBytes, 32, c.memo(1), E::Over},
+        {&Item::Memo2, T::MaxBytes, 16, c.memo(2), E::Over},
+        {&Item::Memo3, T::MaxBytes, 16, c.memo(3), E::Over},
+        {&Item::Memo4, T::MaxBytes, 16, c.memo(4), E::Over},
+        {&Item::Memo5, T::MaxBytes, 16, c.memo(5), E::Over},
+        {&Item::PicPath, T::MaxBytes, 100, "画像ファイルパース", E::Over},
+        {&Item::PicPath2, T::MaxBytes, 100, "画像ファイルパース", E::Over},
+        {&Item::Period, T::MaxBytes, 4, "有効期限", E::Over},
+    };
+}
+
+// The longest beginning of at most bytes bytes that splits no character.
+std::string cutToBytes(const std::string& text, std::int32_t bytes)
+{
+    std::string cut;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = at + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        const std::string c = text.substr(at, next - at);
+        if (values::ByteLength(cut + c) > bytes) break;
+        cut += c;
+        at = next;
+    }
+    return cut;
+}
+
+bool named(const PlacedFields& fields, int n)
+{
+    return static_cast<std::size_t>(n) < fields.size() && fields[static_cast<std::size_t>(n)].has_value();
+}
+
+// The picture work files of the two slots: a path naming one is no
+// picture of the host's.
+bool isWorkFile(const std::string& path, int slot)
+{
+    const std::string name = "Temp" + std::to_string(slot) + ".bmp";
+    const frame::RootPaths& p = frame::program().paths;
+    return path == p.tmp + name || path == p.root + "Tmp\\" + name;
+}
+
+}  // namespace
+
+std::optional<std::string> PictureFileOf(const std::string& path, std::string& reason)
+{
+    std::string folderText =
+        frame::ReadSetting("PATH", "PICTUREFOLDER", frame::kTextMode, frame::program().paths.settingsFile).text();
+    if (folderText.empty()) folderText = frame::program().paths.root;
+    std::string given = path;
+    for (char& c : given)
+        if (c == '\\') c = '/';
+    const fs::path relative(given);
+    for (const fs::path& part : relative)
+        if (part == "..") {
+            reason = "画像ファイル[" + path + "]のパスに「..」は使えません";
+            return std::nullopt;
+        }
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::path(folderText), ec);
+    const fs::path file = fs::weakly_canonical(relative.is_absolute() ? relative : folder / relative, ec);
+    if (ec) {
+        reason = "画像ファイル[" + path + "]のパスを読めません";
+        return std::nullopt;
+    }
+    auto f = file.begin();
+    for (auto d = folder.begin(); d != folder.end(); ++d, ++f) {
+        if (d->empty()) continue;  // the trailing separator of the folder
+        if (f == file.end() || *f != *d) {
+            reason = "画像ファイル[" + path + "]は画像フォルダ[" + folderText + "]の外にあります";
+            return std::nullopt;
+        }
+    }
+    return file.string();
+}
+
+struct ItemImport::Objects {
+    Item item;
+    stock::Cls_Total total;
+    stores::Cls_Stock stock;
+    exchange::Cls_GetData data;
+    parts::ItemPictures pictures;
+};
+
+namespace {
+
+class ItemStep : public DisplayedStep {
+public:
+    ItemStep(ItemImport::Objects& o, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), o_(o), checks_(itemChecks(captions_)),
+          track_(frame::program().settings.text("SYSTEM", "TRACK"))
+    {
+    }
+
+    StoreResult store(const PlacedFields& fields, std::int32_t) override
+    {
+        Item& i = o_.item;
+        PlaceRecordFields<Item>(i, kItemFields, fields);
+        if (i.Price.empty()) i.Price = "0";
+        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
+        const bool location = named(fields, kStockField) || named(fields, kCellField);
+        if (location && !i.Code.empty())
+            if (std::string refusal = defaultLocation(); !refusal.empty()) return refused(std::move(refusal));
+        o_.data.Stock_No = i.StockNo;
+        const std::string stockType = o_.data.GetStockType();
+        if (location)
+            if (std::string refusal = mixSlot(stockType); !refusal.empty()) return refused(std::move(refusal));
+        i.CheckFlag = "1";
+        i.TrackFlag = track_;
+        if (i.Scaleno.empty()) i.Scaleno = "0";
+        if (i.QM740.empty()) {
+            i.QM740 = values::ZeroPadCode(std::to_string(i.GetMaxQM740No()), 4);
+        } else {
+            i.QM740 = values::ZeroPadCode(i.QM740, 4);
+            if (i.ChkQm740OfOthers() < 0) return refused("ＱＭ７４０[" + i.QM740 + "]データが既に存在しています！");
+        }
+        StoreResult result;
+        if (values::ByteLength(i.Name) > kNameBytes) {
+            result.warning = captions_.name + "[" + i.Name + "]の長さはオーバーしました！";
+            i.Name = cutToBytes(i.Name, kNameBytes);
+        }
+        if (std::string failures = CheckRecordFields<Item>(i, checks_) + locationChecks(stockType); !failures.empty())
+            return refused(std::move(failures));
+        i.Unit_Code = values::UnitCodeOf(i.Unit_Code);
+        i.CaseUnit_Code = values::UnitCodeOf(i.CaseUnit_Code);
+        const std::int32_t added = i.AddNew(false, true);
+        if (added >= 0) {
+            std::string stockNo = i.StockNo, cellNo = i.CellNo, used = "1";
+            o_.total.SetTotalCellUsedFlag(stockNo, cellNo, used);
+            i.AddToSupply();
+            result.outcome = Stored::Added;
+        } else if (added == -2) {
+            return refused(captions_.code + "[" + i.Code + "]受信したコードは既に製品と半製品にあります。");
+        } else if (i.Update() >= 0) {
+            result.outcome = Stored::Updated;
+        } else {
+            return refused(captions_.code + "[" + i.Code + "]が既に存在しています！");
+        }
+        if (!storePictures(result.warning)) return refused(kRecordNotWritten);
+        return result;
+    }
+
+    std::int32_t blockConnection() const override { return o_.item.connection(); }
+    std::size_t blockLines() const override { return kWholeFile; }
+    // The cells' usage flags afresh, with the parts that the run adds.
+    bool openBlock() override
+    {
+        o_.total.InitTotalCellUsedFlag();
+        return true;
+    }
+
+    std::string fieldLabel(int fieldNumber) const override
+    {
+        return FieldCaption<Item>(fieldNumber, kItemFields, checks_, *this);
+    }
+
+private:
+    static StoreResult refused(std::string reason) { return {.outcome = Stored::Rejected, .reason = std::move(reason)}; }
+
+    std::string fullText(const std::string& warehouse) const
+    {
+        return "倉庫番号[" + warehouse + "]は既に完全である!";
+    }
+    std::string cellTag() const { return "倉庫番号[" + o_.item.StockNo + "];棚番:[" + o_.item.CellNo + "]"; }
+
+    // A part without a location gets the first free cell (of any
+    // warehouse, or of its fixed-location warehouse).
+    std::string defaultLocation()
+    {
+        Item& i = o_.item;
+        stock::Cls_Total& t = o_.total;
+        stores::Cls_Stock& s = o_.stock;
+        if (i.StockNo.empty()) {
+            if (!i.CellNo.empty()) return "コード[" + i.Code + "]、型式[" + i.itemtype + "]の倉庫番号がありません！";
+            const std::string found = t.GetDefaultStockAndCell();
+            if (found.empty()) return fullText("");
+            i.StockNo = frame::NthField(found, 1, "\t");
+            i.CellNo = frame::NthField(found, 2, "\t");
+            return {};
+        }
+        s.StockNo = i.StockNo;
+        if (!i.CellNo.empty() || s.IsFreeLocation() == -1) return {};
+        t.Stock_No = i.StockNo;
+        t.CellNo.clear();
+        const std::string found = t.GetNullCellNo();
+        if (found.empty() || i.IsItemExist() > 0)
+            return captions_.code + "[" + i.Code + "]" + captions_.type + "[" + i.itemtype + "]" + fullText(i.StockNo);
+        i.CellNo = frame::NthField(found, 2, "\t");
+        return {};
+    }
+
+    // A free mixed-load slot of the part's cell; a shelf's cell is made.
+    std::string mixSlot(const std::string& stockType)
+    {
+        stock::Cls_Total& t = o_.total;
+        t.Stock_No = o_.item.StockNo;
+        t.CellNo = o_.item.CellNo;
+        if (!t.GetNullMixNo().empty()) return {};
+        if (stockType != "2" && stockType != "9") return cellTag() + "は既に完全である!";
+        t.MixNo = "1";
+        if (t.CellNo.empty()) return {};
+        std::string type = stockType;
+        const std::string made = t.CreateCell(type);
+        if (made == "*") return cellTag() + "は無効です!";
+        return made == "1" ? std::string() : cellTag() + "は既に完全である!";
+    }
+
+    // The warehouse and cell checks after the table's.
+    std::string locationChecks(const std::string& stockType)
+    {
+        Item& i = o_.item;
+        stores::Cls_Stock& s = o_.stock;
+        std::string failures;
+        const std::string warehouse = "倉庫番号[" + i.StockNo + "]";
+        if (!PassesCheck(CheckTest::ExactBytes, 2, i.StockNo)) failures += warehouse + "の長さエラー；";
+        s.StockNo = i.StockNo;
+        if (s.GetFlag1() != "0") failures += warehouse + "のタイプが「部品倉庫」ではありません。；";
+        const std::int32_t free = s.IsFreeLocation();
+        if (free == -2) return failures + warehouse + "は存在していません。；";
+        if (free == -1) {
+            i.CellNo.clear();
+            return failures;
+        }
+        const std::string cell = "棚番[" + i.CellNo + "]";
+        const std::int32_t cellBytes = values::ByteLength(i.CellNo);
+        if (((stockType == "0" || stockType == "1" || stockType == "9") && cellBytes != 6) ||
+            (stockType == "2" && (cellBytes < 1 || cellBytes > 10)))
+            failures += cell + "の長さエラー；";
+        if (i.IsCellOccupied(s.MixFlag) > 0) failures += cell + ",は他の部品が使います。；";
+        s.CellNo = i.CellNo;
+        if (!s.CheckStockCell()) failures += cell + ",は存在していません。；";
+        return failures;
+    }
+
+    // The pictures the line names, read, shrunk and stored with the part.
+    // A picture that cannot be read stores nothing of it or of the one
+    // after it; false when storing failed.
+    bool storePictures(std::string& warning)
+    {
+        const Item& i = o_.item;
+        std::array<std::optional<parts::ItemPicture>, parts::kItemPictureSlots> changed;
+        const std::string* paths[] = {&i.PicPath, &i.PicPath2};
+        for (int slot = 0; slot < parts::kItemPictureSlots; ++slot) {
+            const std::string& path = *paths[slot];
+            if (path.empty()) continue;
+            if (isWorkFile(path, slot)) {
+                if (slot == 0) break;
+                continue;
+            }
+            std::string reason;
+            const std::optional<std::string> file = PictureFileOf(path, reason);
+            if (!file) {
+                warning += (warning.empty() ? "" : "；") + reason;
+                break;
+            }
+            std::optional<parts::ItemPicture> picture = parts::ChooseItemPicture(*file, reason);
+            if (!picture) break;
+            changed[static_cast<std::size_t>(slot)] = std::move(*picture);
+        }
+        if (!changed[0] && !changed[1]) return true;
+        return o_.pictures.StoreItemPictures(i.Code, i.itemtype, changed) > 0;
+    }
+
+    ItemImport::Objects& o_;
+    ItemCaptions captions_;
+    std::vector<CheckRow<Item>> checks_;
+    std::string track_;
+};
+
+}  // namespace
+
+ItemImport::ItemImport() = default;
+ItemImport::~ItemImport() = default;
+
+bool ItemImport::ItemGet()
+{
+    if (!objects_) objects_ = std::make_unique<Objects>();
+    ItemStep step(*objects_, display_);
+    return RunHostFile(HostImportFileOf(ImportKind::Item),
+                       {.noPath = "部品データ受信ファイルが設定されていません！",
+                        .noColumns = "部品データの受信項目が設定されていません！"},
+                       step, counts_);
+}
+
+}  // namespace hostimport
