@@ -240,6 +240,12 @@ std::int32_t Cls_Relation::listRealChildrenOf(const std::vector<std::string>& pa
     return listChildren("GetRealSonNode", Listing::Real, false, parents);
 }
 
+std::int32_t Cls_Relation::listSonNodesOf(const std::vector<std::string>& parents)
+{
+    if (parents.empty()) return 0;
+    return listChildren("GetSonNode", Listing::Tree, false, parents);
+}
+
 std::int32_t Cls_Relation::GetSonNodeFromOtherTree(bool Method)
 {
     return listChildren("GetSonNodeFromOtherTree", Listing::OtherTree, Method, {PCode});
