@@ -200,6 +200,66 @@ using RecipeBuildProgress = std::function<void(int done, int total)>;
 RecipeTreeBuild BuildRecipeTree(RecipeNodes& tree, const std::vector<RecipeTopRow>& tops, TopItems kind,
                                 const RecipeBuildProgress& progress = {});
 
+// ---------------------------------------------------------------------------
+// Changes of the stored recipe lines that the tree's commands make, each in
+// one transaction: a failure leaves t_relation as it was.
+
+// One stored line as a line node's key addresses it.
+struct RecipeLineAddress {
+    std::string parentCode;
+    std::string parentType;
+    std::string subCode;
+    std::string subType;
+    std::int16_t linkKind = 0;
+    std::int32_t indexNo = 0;
+};
+RecipeLineAddress RecipeLineAddressOf(const std::string& key);
+
+// Deletes the line and, when no line of another parent uses its item in the
+// same class of link kinds, the item's recipe with it, level after level
+// (a line leading back to an item on its own path is not followed). True
+// when done (also when the line was stored no longer); false with
+// "データ削除中エラーが発生しました！" shown when a statement failed.
+bool DeleteRecipeLine(const RecipeLineAddress& line);
+
+// Gives the lines the orders 1 to n in the order given. False with
+// "データ修正中エラーが発生しました！" shown when an update failed.
+bool RenumberRecipeLines(const std::vector<RecipeLineAddress>& lines);
+
+// A line to paste, with the lines to paste below it.
+struct RecipePasteLine {
+    std::string subCode;  // a real or a dummy code; its real code is stored
+    std::string subType;
+    std::int16_t linkKind = 0;  // the copied line's kind
+    double num = 0;
+    std::vector<RecipePasteLine> children;
+};
+
+// A pasted line as stored, with the lines stored below it.
+struct RecipePastedLine {
+    RecipeLineRow row;  // parent, child (the new dummy code), kind, order, num, indexNo
+    std::vector<RecipePastedLine> children;
+};
+
+struct RecipePaste {
+    bool ok = true;
+    std::vector<RecipePastedLine> lines;
+};
+
+// Stores copies of lines below parentCode and parentType (a node of
+// parentLinkKind), orders from firstOrder, every copy under a dummy code of
+// its own (the index taken under the recipe lock), its kind the one of the
+// parent's child kinds in the class of the copied kind, limits 0, no work
+// form or memo; then the copies of each line's children below it. A line
+// whose real code, class and type the parent holds already (present, or a
+// line pasted before it) is skipped and takes no order. All or
+// nothing: ok false with "データ追加中エラーが発生しました！" shown when a
+// line could not be stored.
+RecipePaste PasteRecipeLines(const std::string& parentCode, const std::string& parentType,
+                             std::int16_t parentLinkKind, std::int16_t firstOrder,
+                             const std::vector<RecipePasteLine>& lines,
+                             const std::vector<RecipeLineAddress>& present = {});
+
 // The steps of the progress of rows items: 1 below 20 rows, else rows / 20
 // rounded half to even.
 int RecipeProgressStep(int rows);
