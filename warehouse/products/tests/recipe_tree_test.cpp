@@ -175,6 +175,11 @@ TEST_P(RecipeTree, BuiltTreeEqualsARecursiveQuery)
                        KeyLinkKind(key), KeyClassCode(key), KeyDisplayName(key), KeyUnitName(key), KeyIndexNo(key)});
     }
     const std::string semi = "EXISTS (SELECT 1 FROM t_semigoods s WHERE s.code = r.sub_cd)";
+    // A dummy-coded child is named by its real code's item.
+    const std::string real = GetParam() == Dialect::PostgreSQL
+                                 ? "split_part(w.child, chr(8), 1)"
+                                 : "CASE WHEN instr(w.child, char(8)) > 0 THEN substr(w.child, 1, instr(w.child, "
+                                   "char(8)) - 1) ELSE w.child END";
     const std::string sql =
         "WITH RECURSIVE w(top, depth, parent, child, kind, idx) AS ("
         "SELECT g.code, 1, r.parent_cd, r.sub_cd, r.relation_flg, r.indexno FROM t_goods g JOIN t_relation r ON "
@@ -183,10 +188,10 @@ TEST_P(RecipeTree, BuiltTreeEqualsARecursiveQuery)
         "t_relation r ON r.parent_cd = w.child AND ((w.kind IN ('1', '3') AND (r.relation_flg = '4' OR "
         "(r.relation_flg = '3' AND " + semi + "))) OR (w.kind IN ('2', '4', '5') AND r.relation_flg = '5'))) "
         "SELECT w.top, w.depth, w.parent, w.child, w.kind, CASE WHEN w.kind IN ('1', '3') THEN '' ELSE "
-        "coalesce((SELECT f.class_code FROM t_item f WHERE f.code = w.child ORDER BY f.type LIMIT 1), '') END, "
-        "CASE WHEN w.kind IN ('1', '3') THEN (SELECT s.name FROM t_semigoods s WHERE s.code = w.child) ELSE "
-        "coalesce((SELECT f.name FROM t_item f WHERE f.code = w.child ORDER BY f.type LIMIT 1), '') END, "
-        "coalesce((SELECT u.name FROM t_item f JOIN t_unit u ON u.code = f.unit_code WHERE f.code = w.child "
+        "coalesce((SELECT f.class_code FROM t_item f WHERE f.code = " + real + " ORDER BY f.type LIMIT 1), '') END, "
+        "CASE WHEN w.kind IN ('1', '3') THEN (SELECT s.name FROM t_semigoods s WHERE s.code = " + real + ") ELSE "
+        "coalesce((SELECT f.name FROM t_item f WHERE f.code = " + real + " ORDER BY f.type LIMIT 1), '') END, "
+        "coalesce((SELECT u.name FROM t_item f JOIN t_unit u ON u.code = f.unit_code WHERE f.code = " + real + " "
         "ORDER BY f.type LIMIT 1), ''), w.idx FROM w";
     std::vector<Texts> expected = platform::testing::oracleQuery(root_, *db_, sql);
     std::sort(got.begin(), got.end());
