@@ -20,6 +20,7 @@
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/products/screens/product_screens.h"
+#include "warehouse/products/screens/recipe_screens.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
 #include "warehouse/shipping/frm_omoniter.h"
@@ -121,6 +122,7 @@ const ScreenRow kScreens[] = {
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,
      &products::screens::ProductGridModeBuilt},
+    {products::screens::Frm_RelationGrid::kFormName, &make<products::screens::Frm_RelationGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},

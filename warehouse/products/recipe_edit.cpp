@@ -30,23 +30,6 @@ void addressTo(Cls_Relation& r, const RecipeLineAddress& a)
     r.iindexno = a.indexNo;
 }
 
-// The stored lines below code (by the child kinds of linkKind), read whole
-// before anything else runs; none when the listing failed.
-std::optional<std::vector<RecipeLineRow>> sonRows(Cls_Relation& r, const std::string& code, const std::string& type,
-                                                  std::int16_t linkKind)
-{
-    r.PCode = code;
-    r.PType = type;
-    r.Relat = linkKind;
-    const std::string& file = frame::program().paths.queryResultFile;
-    std::error_code gone;
-    std::filesystem::remove(file, gone);
-    if (r.GetSonNode(false) < 0) return std::nullopt;
-    std::vector<RecipeLineRow> rows;
-    for (const std::string& l : frame::QueryResultLines(file)) rows.push_back(RecipeLineRowOf(l));
-    return rows;
-}
-
 RecipeLineAddress addressOf(const RecipeLineRow& row)
 {
     return {.parentCode = row.parentCode,
@@ -66,7 +49,7 @@ struct Cascade {
     // when no other parent uses its item.
     void deleteSub(const std::string& code, const std::string& type, std::int16_t linkKind)
     {
-        const auto rows = sonRows(r, code, type, linkKind);
+        const auto rows = StoredChildLines(code, type, linkKind);
         if (!rows) {
             ok = false;
             return;
@@ -93,6 +76,24 @@ struct Cascade {
 };
 
 }  // namespace
+
+std::optional<std::vector<RecipeLineRow>> StoredChildLines(const std::string& code, const std::string& type,
+                                                           std::int16_t linkKind)
+{
+    Cls_Relation r;
+    r.PCode = code;
+    r.PType = type;
+    r.Relat = linkKind;
+    // Read whole before anything else runs: every listing writes the one
+    // result file. A file made anew is flushed at its close.
+    const std::string& file = frame::program().paths.queryResultFile;
+    std::error_code gone;
+    std::filesystem::remove(file, gone);
+    if (r.GetSonNode(false) < 0) return std::nullopt;
+    std::vector<RecipeLineRow> rows;
+    for (const std::string& l : frame::QueryResultLines(file)) rows.push_back(RecipeLineRowOf(l));
+    return rows;
+}
 
 RecipeLineAddress RecipeLineAddressOf(const std::string& key)
 {
@@ -175,6 +176,7 @@ RecipePaste PasteRecipeLines(const std::string& parentCode, const std::string& p
                                   {r.PCode, r.CCode}, found, frame::kPlainBuffer) < 0)
                     return false;
                 RecipePastedLine line;
+                line.source = c.source;
                 line.row = {.parentCode = pc,
                             .parentType = pt,
                             .subCode = r.CCode,

@@ -137,6 +137,18 @@ std::string KeyDisplayName(const std::string& key) { return fieldOf(key, 11); }
 std::string KeyUnitName(const std::string& key) { return fieldOf(key, 12); }
 std::string KeyIndexNo(const std::string& key) { return fieldOf(key, 13); }
 
+std::string WithKeyField(const std::string& key, int n, const std::string& value)
+{
+    std::size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        const std::size_t tab = key.find('\t', start);
+        if (tab == std::string::npos) return key;
+        start = tab + 1;
+    }
+    const std::size_t end = key.find('\t', start);
+    return key.substr(0, start) + value + (end == std::string::npos ? std::string() : key.substr(end));
+}
+
 std::string NameBeforeStar(const std::string& text)
 {
     return platform::vb::Trim(std::string_view(text).substr(0, text.find('*')));
@@ -262,6 +274,19 @@ void RecipeNodeList::setText(int index, const std::string& text)
 void RecipeNodeList::setTag(int index, double tag)
 {
     if (impl_->valid(index)) impl_->at(index).tag = tag;
+}
+
+bool RecipeNodeList::setKey(int index, const std::string& key)
+{
+    if (!impl_->valid(index)) return false;
+    Impl::Node& node = impl_->at(index);
+    if (node.key == key) return true;
+    if (impl_->byKey.count(key)) return false;
+    const long id = impl_->order[static_cast<std::size_t>(index - 1)];
+    impl_->byKey.erase(node.key);
+    impl_->byKey[key] = id;
+    node.key = key;
+    return true;
 }
 
 void RecipeNodeList::remove(int index)

@@ -155,12 +155,13 @@ TEST_P(RecipeEdit, ARefusedRenumberingLeavesEveryOrder)
 // S1's recipe (P1, and S2 with P2 below it) pasted under G3.
 std::vector<RecipePasteLine> s1Copy()
 {
-    return {{.subCode = "P1", .subType = "", .linkKind = 4, .num = 2, .children = {}},
+    return {{.subCode = "P1", .subType = "", .linkKind = 4, .num = 2, .children = {}, .source = ""},
             {.subCode = "S2" + std::string(1, kDummySeparator) + "4",
              .subType = "",
              .linkKind = 3,
              .num = 3,
-             .children = {{.subCode = "P2", .subType = "", .linkKind = 4, .num = 0.5, .children = {}}}}};
+             .children = {{.subCode = "P2", .subType = "", .linkKind = 4, .num = 0.5, .children = {}, .source = ""}},
+             .source = "S2"}};
 }
 
 TEST_P(RecipeEdit, PasteStoresEveryLevelUnderNewDummyCodes)
@@ -187,6 +188,7 @@ TEST_P(RecipeEdit, PasteStoresEveryLevelUnderNewDummyCodes)
     EXPECT_EQ(pasted.lines[0].row.indexNo, rows[0][10]);
     EXPECT_EQ(pasted.lines[1].row.subCode, "S2" + kSep + "1");
     EXPECT_EQ(pasted.lines[1].row.linkKind, 1);
+    EXPECT_EQ(pasted.lines[1].source, "S2") << "each stored line names the copy it came from";
     ASSERT_EQ(pasted.lines[1].children.size(), 1u);
     EXPECT_EQ(pasted.lines[1].children[0].row.indexNo, rows[2][10]);
     EXPECT_EQ(pasted.lines[1].children[0].row.parentCode, "S2" + kSep + "1");

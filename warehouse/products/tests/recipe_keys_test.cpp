@@ -66,6 +66,8 @@ const TextCase kTextCases[] = {
     {"SemiProductShowsItsOwnNameWithoutClass",
      [] { return RecipeNodeKey(partLine("G1", "S1", 1, 9), 2); }, "stock\tG1\t\tS1\t\t1\t1\t\tItem\t2\tSemi\tkg\t9"},
     {"SemiProductTextBeginsWithTheBlank", [] { return RecipeLineNodeText("", "S1", "Semi", 0.5, ""); }, " S1(Semi)[0.5]"},
+    {"AFieldIsReplaced", [] { return WithKeyField("stock\tA\tB\t3", 4, "12"); }, "stock\tA\tB\t12"},
+    {"AFieldPastTheLastLeavesTheKey", [] { return WithKeyField("stock\tA", 6, "1"); }, "stock\tA"},
     {"ReaderPastTheLastFieldIsEmpty", [] { return KeyUnitName("stock\tA"); }, ""},
     {"ReadersTrim", [] { return KeyParentCode("stock\t A \tB"); }, "A"},
     {"NoStarGivesTheTrimmedText", [] { return NameBeforeStar("  Bolt "); }, "Bolt"},
@@ -141,6 +143,10 @@ TEST_F(NodeWalks, CollectionIsNumberedInOrderOfAddingAndAgainAfterARemoval)
 {
     ASSERT_EQ(tree_.count(), 8);
     EXPECT_EQ(tree_.add(0, tree_.key(g2_), "again", 1, 0), 0) << "a key is unique";
+    EXPECT_FALSE(tree_.setKey(g1_, tree_.key(g2_))) << "a key taken is refused";
+    EXPECT_TRUE(tree_.setKey(g1_, "new"));
+    EXPECT_EQ(tree_.find("new"), g1_);
+    EXPECT_TRUE(tree_.setKey(g1_, RecipeNodeKey(kTop, 1, TopItems::Products)));
     EXPECT_EQ(tree_.count(), 8);
     tree_.remove(s1_);
     EXPECT_EQ(tree_.count(), 4);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ std::string KeyDisplayName(const std::string& key);
 std::string KeyUnitName(const std::string& key);
 std::string KeyIndexNo(const std::string& key);
 
+// The key with field n (from 1) replaced by value.
+std::string WithKeyField(const std::string& key, int n, const std::string& value);
+
 // The trimmed text before the first "*", or the whole trimmed text.
 std::string NameBeforeStar(const std::string& text);
 
@@ -132,6 +136,8 @@ public:
     virtual int add(int parent, const std::string& key, const std::string& text, std::int16_t image, double tag) = 0;
     virtual void setText(int index, const std::string& text) = 0;
     virtual void setTag(int index, double tag) = 0;
+    // False when another node holds the key (nothing changes).
+    virtual bool setKey(int index, const std::string& key) = 0;
     // Removes the node with its subtree.
     virtual void remove(int index) = 0;
     // Gives the node's parent its children in this order (each index one
@@ -156,6 +162,7 @@ public:
     int add(int parent, const std::string& key, const std::string& text, std::int16_t image, double tag) override;
     void setText(int index, const std::string& text) override;
     void setTag(int index, double tag) override;
+    bool setKey(int index, const std::string& key) override;
     void remove(int index) override;
     void reorderChildren(int parent, const std::vector<int>& children) override;
     void clear() override;
@@ -204,6 +211,11 @@ RecipeTreeBuild BuildRecipeTree(RecipeNodes& tree, const std::vector<RecipeTopRo
 // Changes of the stored recipe lines that the tree's commands make, each in
 // one transaction: a failure leaves t_relation as it was.
 
+// The stored lines below code, by the child kinds of linkKind, as
+// GetSonNode lists them; none when the listing failed.
+std::optional<std::vector<RecipeLineRow>> StoredChildLines(const std::string& code, const std::string& type,
+                                                           std::int16_t linkKind);
+
 // One stored line as a line node's key addresses it.
 struct RecipeLineAddress {
     std::string parentCode;
@@ -233,12 +245,14 @@ struct RecipePasteLine {
     std::int16_t linkKind = 0;  // the copied line's kind
     double num = 0;
     std::vector<RecipePasteLine> children;
+    std::string source;  // what the caller knows the copy by, handed back
 };
 
 // A pasted line as stored, with the lines stored below it.
 struct RecipePastedLine {
     RecipeLineRow row;  // parent, child (the new dummy code), kind, order, num, indexNo
     std::vector<RecipePastedLine> children;
+    std::string source;  // the pasted line's
 };
 
 struct RecipePaste {
