@@ -162,6 +162,41 @@ std::int32_t cls_StockClass::GetAllGroup(bool withverno)
     });
 }
 
+std::optional<std::vector<std::string>> RecipeCsvRows()
+{
+    std::string file = frame::program().paths.queryResultFile;
+    std::error_code gone;
+    std::filesystem::remove(file, gone);
+    const std::int32_t n = frame::RunSql(
+        frame::program().DbConnection,
+        "SELECT a.parent_cd, b.name, b.std_value, d.name, a.sub_cd, c.name, a.num, e.name, a.order_flg, a.max_num, "
+        "a.min_num, a.memo1 FROM t_relation a LEFT JOIN t_goods b ON b.code = a.parent_cd LEFT JOIN t_item c ON "
+        "c.code = a.sub_cd LEFT JOIN t_unit d ON d.code = b.unit_code LEFT JOIN t_unit e ON e.code = c.unit_code "
+        "ORDER BY a.parent_cd, a.order_flg",
+        {}, file, frame::kResultFile);
+    if (n < 0) return std::nullopt;
+    return frame::QueryResultLines(file);
+}
+
+std::string RecipeCsvLine(const std::string& resultLine)
+{
+    constexpr int kFields = 12;
+    std::string line;
+    for (int n = 1; n <= kFields; ++n) {
+        std::string v = frame::NthField(resultLine, n, "\t");
+        // A dummy code's separator is no character of a text file.
+        if (n == 1 || n == 5) v = RealCode(v);
+        if (v.find_first_of(",\"\r\n") != std::string::npos) {
+            std::string quoted = "\"";
+            for (char ch : v) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            v = quoted + "\"";
+        }
+        if (n > 1) line += ',';
+        line += v;
+    }
+    return line;
+}
+
 int RecipeProgressStep(int rows)
 {
     return rows < 20 ? 1 : static_cast<int>(std::nearbyint(rows / 20.0));

@@ -10,6 +10,8 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
+#include "warehouse/kit/csv_file.h"
+#include "warehouse/kit/input.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/screen_text.h"
@@ -42,7 +44,7 @@ const kit::ControlSpec kControls[] = {
      .font = {.face = kit::face::kGothic, .points = 12},
      .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Output", .caption = "CSV出力(F2)", .rect = {3120, 30, 1400, 480},
-     .parent = "BtnContainer", .start = StartState::Hidden},
+     .parent = "BtnContainer", .key = 2},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {4580, 30, 1200, 480},
      .parent = "BtnContainer", .start = StartState::Hidden},
     {.kind = ControlKind::Button, .name = "SSCmd_init_relation", .caption = "構成初期化", .rect = {5840, 30, 1200, 480},
@@ -114,6 +116,7 @@ const kit::ControlSpec kControls[] = {
 
 const kit::Handler<Frm_RelationGrid> kHandlers[] = {
     {"SSCmd_list_search", &Frm_RelationGrid::SSCmd_list_search_Click},
+    {"SCmd_Output", &Frm_RelationGrid::SCmd_Output_Click},
     {"SCmd_Search", &Frm_RelationGrid::SCmd_Search_Click},
     {"SCmd_ChildAdd", &Frm_RelationGrid::SCmd_ChildAdd_Click},
     {"SCmd_ModTvw", &Frm_RelationGrid::SCmd_ModTvw_Click},
@@ -261,6 +264,23 @@ void Frm_RelationGrid::SSCmd_list_search_Click()
     kit::GridFillActive = true;
     kit::FillGridFromResult(g, 6, {}, std::max(0, rows), {}, 0);
     kit::LoadGridWidths(*this, g);
+}
+
+void Frm_RelationGrid::SCmd_Output_Click()
+{
+    if (!frame::ConfirmBox("全部レシピを書き出してもよろしいですか？")) return;
+    static constexpr char kFilter[] = "CSV File (*.CSV)\0*.CSV\0";
+    const std::string path =
+        kit::ChooseOpenFile(this, "c:\\", std::string_view(kFilter, sizeof kFilter - 1), "Open CSV");
+    if (path.empty()) return;
+    // A failed query writes an empty file, as no line does.
+    const std::vector<std::string> rows = RecipeCsvRows().value_or(std::vector<std::string>{});
+    const int count = rows.empty() ? 0 : static_cast<int>(rows.size()) + 1;
+    if (!kit::WriteCsvFile(this, path, count, [&](int i) {
+            return i == 0 ? std::string(kRecipeCsvHeader) : RecipeCsvLine(rows[static_cast<std::size_t>(i - 1)]);
+        }))
+        return;
+    frame::InfoBox("ＣＳＶ出力が完了しました。");
 }
 
 void Frm_RelationGrid::SCmd_Search_Click()

@@ -6,7 +6,9 @@
 #include "record_fixture.h"
 #include "screen_fixture.h"
 
+#include "platform/testing.h"
 #include "platform/ui/message.h"
+#include "platform/ui/prompt.h"
 #include "warehouse/products/screens/recipe_screens.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace products::screens {
@@ -302,6 +306,62 @@ TEST_P(RecipeScreen, DraggingDOntoBGivesADBC)
     screen_->DropOn(screen_->tree().key(node({"G3", "A"})), node({"G3", "A"}));
     EXPECT_EQ(db_->query("SELECT sub_cd FROM t_relation WHERE parent_cd = 'G3' ORDER BY order_flg")[0][0], "A");
     EXPECT_EQ(dump(screen_->tree()), fresh());
+}
+
+// The file read back by Python's csv module after iconv from CP932.
+std::vector<Texts> readCsv(const std::filesystem::path& file)
+{
+    const std::string cmd = "iconv -f CP932 -t UTF-8 '" + file.string() +
+                            "' | python3 -c \"import csv,sys\nfor r in csv.reader(sys.stdin): "
+                            "print('\\x1f'.join(r))\"";
+    std::vector<Texts> rows;
+    FILE* out = popen(cmd.c_str(), "r");
+    if (!out) return rows;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, out)) {
+        std::string l(buf);
+        if (!l.empty() && l.back() == '\n') l.pop_back();
+        Texts fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t sep = l.find('\x1f', at);
+            fields.push_back(l.substr(at, sep == std::string::npos ? sep : sep - at));
+            if (sep == std::string::npos) break;
+            at = sep + 1;
+        }
+        rows.push_back(fields);
+    }
+    pclose(out);
+    return rows;
+}
+
+TEST_P(RecipeScreen, F2WritesEveryRecipeLineAsCsv)
+{
+    line("G3", "P3" + kSep + "4", "2", 2);
+    db_->exec("UPDATE t_relation SET memo1 = 'a,\"b' WHERE parent_cd = 'G1' AND sub_cd = 'P2'");
+    const std::filesystem::path file = root_.tmp() / "recipes.csv";
+    platform::ui::ScriptedPrompts prompts;
+    prompts.then(file.string()).then((root_.tmp() / "no such folder" / "x.csv").string());
+    boxes_.then(Button::Yes).then(std::nullopt).then(Button::Yes);
+    open();
+    key(Qt::Key_F2);
+    EXPECT_EQ(boxTexts().back(), "ＣＳＶ出力が完了しました。");
+    const std::string bytes = platform::testing::readFile(file.string());
+    EXPECT_NE(bytes.find("\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find('\b'), std::string::npos) << "no dummy separator in the file";
+    const std::vector<Texts> rows = readCsv(file);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (Texts{"製品コード", "製品名", "標準量", "単位", "原料コード", "原料名", "数量", "単位", "順番",
+                              "最大値", "最小値", "コメント"}));
+    EXPECT_EQ(rows[1][0] + rows[1][4], "G1S1") << "by parent, then order";
+    EXPECT_EQ(rows[2][0] + rows[2][4] + rows[2][11], "G1P2a,\"b") << "the memo read back whole";
+    EXPECT_EQ(rows[2][1] + rows[2][5] + rows[2][7], "製品1部品2個");
+    EXPECT_EQ(rows[4][0] + rows[4][4] + rows[4][8], "G3P32");
+    EXPECT_EQ(rows[5][0] + rows[5][4], "S1P1");
+    // A path that cannot be written is named and nothing is reported done.
+    const std::size_t shown = boxTexts().size();
+    key(Qt::Key_F2);
+    ASSERT_GT(boxTexts().size(), shown);
+    EXPECT_NE(boxTexts().back(), "ＣＳＶ出力が完了しました。");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, RecipeScreen,

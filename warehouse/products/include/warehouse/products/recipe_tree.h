@@ -274,6 +274,22 @@ RecipePaste PasteRecipeLines(const std::string& parentCode, const std::string& p
                              const std::vector<RecipePasteLine>& lines,
                              const std::vector<RecipeLineAddress>& present = {});
 
+// ---------------------------------------------------------------------------
+// The CSV file of all recipes.
+
+// The header line of the file.
+inline constexpr const char* kRecipeCsvHeader =
+    "製品コード,製品名,標準量,単位,原料コード,原料名,数量,単位,順番,最大値,最小値,コメント";
+
+// Every recipe line by parent and order, as result-file lines of twelve
+// tab-separated values: parent code, product name, standard quantity,
+// unit, child code, part name, quantity, unit, order, upper and lower
+// limit, memo. None when the query failed.
+std::optional<std::vector<std::string>> RecipeCsvRows();
+// One row as a CSV line: the codes as their real codes, a value quoted
+// (quotes doubled) only when it holds a comma, a quote, CR or LF.
+std::string RecipeCsvLine(const std::string& resultLine);
+
 // The steps of the progress of rows items: 1 below 20 rows, else rows / 20
 // rounded half to even.
 int RecipeProgressStep(int rows);

@@ -142,6 +142,8 @@ public:
     ~Frm_RelationGrid() override;
 
     void SSCmd_list_search_Click();
+    // The CSV file of all recipes, at a path the user chooses.
+    void SCmd_Output_Click();
     void SCmd_Search_Click();
     void SCmd_ChildAdd_Click();
     void SCmd_ModTvw_Click();
