@@ -19,6 +19,8 @@
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -147,7 +149,55 @@ std::int16_t kindOf(const std::string& text)
     return static_cast<std::int16_t>(std::atoi(text.c_str()));
 }
 
+// Keys the completion leaves alone: Backspace, Shift, Ctrl, Caps Lock,
+// End, Home, Left, Right.
+constexpr std::array<int, 8> kIgnoredKeys = {8, 16, 17, 20, 35, 36, 37, 39};
+constexpr int kF1 = 112, kF12 = 123;
+
+struct KeyCodeOf {
+    int qt;
+    int windows;
+};
+constexpr KeyCodeOf kKeyCodes[] = {
+    {Qt::Key_Backspace, 8}, {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_CapsLock, 20},
+    {Qt::Key_End, 35},      {Qt::Key_Home, 36},  {Qt::Key_Left, 37},    {Qt::Key_Up, 38},
+    {Qt::Key_Right, 39},    {Qt::Key_Down, 40},
+};
+
 }  // namespace
+
+int WindowsKeyCode(int qtKey)
+{
+    for (const KeyCodeOf& k : kKeyCodes)
+        if (k.qt == qtKey) return k.windows;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kF1 + (qtKey - Qt::Key_F1);
+    return qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z ? qtKey : (qtKey & 0xFFFF);
+}
+
+bool ComboAutoComplete(QComboBox& combo, int keyCode, int shift)
+{
+    if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), keyCode) != kIgnoredKeys.end() ||
+        (keyCode >= kF1 && keyCode <= kF12) || (shift >= 1 && shift <= 3))
+        return false;
+    if (combo.currentText().trimmed().isEmpty()) return true;
+    const QString typed = combo.currentText();
+    const int length = static_cast<int>(typed.size());
+    for (int i = 0; i < combo.count(); ++i) {
+        if (!combo.itemText(i).startsWith(typed, Qt::CaseInsensitive)) continue;
+        const QSignalBlocker quiet(combo);
+        combo.setCurrentIndex(i);
+        combo.setEditText(combo.itemText(i));
+        break;
+    }
+    if (QLineEdit* edit = combo.lineEdit()) {
+        const int total = static_cast<int>(edit->text().size());
+        if (total > length)
+            edit->setSelection(length, total - length);
+        else
+            edit->setCursorPosition(length);
+    }
+    return true;
+}
 
 struct Frm_RelationGrid::Controls {
     explicit Controls(const kit::ControlMap& m)
@@ -207,6 +257,8 @@ Frm_RelationGrid::Frm_RelationGrid(const kit::ScreenContext& context, QWidget* p
         for (const std::string& l : frame::QueryResultLines(frame::program().paths.queryResultFile))
             c().grp.addItem(kit::qs(platform::vb::Trim(frame::NthField(l, 1, "\t"))));
     c().grp.setCurrentIndex(0);
+    c().grp.installEventFilter(this);
+    if (c().grp.lineEdit()) c().grp.lineEdit()->installEventFilter(this);
     connect(&c().grp, &QComboBox::currentIndexChanged, this, [this] {
         if (beforeSeparator(textOf(c().grp), kGroupSeparator) != lastClass_) {
             c().goodsCode.clear();
@@ -227,6 +279,20 @@ Frm_RelationGrid::Frm_RelationGrid(const kit::ScreenContext& context, QWidget* p
 }
 
 Frm_RelationGrid::~Frm_RelationGrid() = default;
+
+bool Frm_RelationGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // The class completes itself as it is typed; a completion empties the
+    // tree, so that the next search builds it for the class.
+    if (event->type() == QEvent::KeyRelease && (watched == &c().grp || watched == c().grp.lineEdit())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers m = key->modifiers();
+        const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                          (m & Qt::AltModifier ? 4 : 0);
+        if (!key->isAutoRepeat() && ComboAutoComplete(c().grp, WindowsKeyCode(key->key()), shift)) ClearTree();
+    }
+    return GridScreen::eventFilter(watched, event);
+}
 
 RecipeTreeView& Frm_RelationGrid::tree() const { return *c().tree; }
 platform::ui::FlexGrid& Frm_RelationGrid::vsFG() const { return c().vsFG; }

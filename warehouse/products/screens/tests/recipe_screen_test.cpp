@@ -173,6 +173,14 @@ TEST_P(RecipeScreen, F9BuildsTheTreeOnceForTheSameConditions)
     control<QComboBox>("cmb_goods_number")->setCurrentIndex(1);
     key(Qt::Key_F9);
     EXPECT_EQ(tops().size(), 1u) << "a count of 1 shows one product";
+    // A class typed completes itself and empties the tree for the next search.
+    auto* grp = control<QComboBox>("cmb_grp");
+    grp->lineEdit()->clear();
+    QTest::keyClick(grp->lineEdit(), Qt::Key_0);
+    EXPECT_EQ(grp->currentText().toStdString(), "01:一類");
+    EXPECT_EQ(screen_->tree().count(), 0);
+    key(Qt::Key_F9);
+    EXPECT_EQ(tops().size(), 1u) << "the class 01 searched";
 }
 
 TEST_P(RecipeScreen, F6AddsTheChosenPartAfterTheLastLine)
@@ -306,6 +314,44 @@ TEST_P(RecipeScreen, DraggingDOntoBGivesADBC)
     screen_->DropOn(screen_->tree().key(node({"G3", "A"})), node({"G3", "A"}));
     EXPECT_EQ(db_->query("SELECT sub_cd FROM t_relation WHERE parent_cd = 'G3' ORDER BY order_flg")[0][0], "A");
     EXPECT_EQ(dump(screen_->tree()), fresh());
+}
+
+struct CompleteCase {
+    const char* name;
+    const char* typed;
+    int key;
+    int shift;
+    bool acted;
+    const char* text;
+    const char* selected;
+};
+
+TEST(ComboCompletion, CompletesTypedTextAndLeavesItsKeysAlone)
+{
+    const CompleteCase cases[] = {
+        {"TypedCodeCompletes", "A1", 'A', 0, true, "A100:x", "00:x"},
+        {"InAnyCase", "b2", 'B', 0, true, "B200:y", "00:y"},
+        {"NothingBeginsSo", "Z", 'Z', 0, true, "Z", ""},
+        {"EmptyTextSearchesNothing", "", 'A', 0, true, "", ""},
+        {"UpCompletesToo", "A", 38, 0, true, "A100:x", "100:x"},
+        {"Backspace", "A1", 8, 0, false, "A1", ""},
+        {"Home", "A1", 36, 0, false, "A1", ""},
+        {"F5", "A1", 116, 0, false, "A1", ""},
+        {"ShiftHeld", "A1", 'A', 1, false, "A1", ""},
+        {"CtrlHeld", "A1", 'A', 2, false, "A1", ""},
+    };
+    for (const CompleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.addItems({QString(20, '-'), "A100:x", "B200:y"});
+        combo.setEditText(c.typed);
+        EXPECT_EQ(ComboAutoComplete(combo, c.key, c.shift), c.acted);
+        EXPECT_EQ(combo.currentText().toStdString(), c.text);
+        EXPECT_EQ(combo.lineEdit()->selectedText().toStdString(), c.selected);
+    }
+    EXPECT_EQ(WindowsKeyCode(Qt::Key_F12), 123);
+    EXPECT_EQ(WindowsKeyCode(Qt::Key_Backspace), 8);
 }
 
 // The file read back by Python's csv module after iconv from CP932.

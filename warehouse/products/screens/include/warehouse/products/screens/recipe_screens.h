@@ -82,6 +82,16 @@ private:
     std::unordered_map<std::string, QTreeWidgetItem*> byKey_;
 };
 
+// Completes the typed text of an editable combo box from its list as a
+// key is released (keyCode a Windows key code, shift 1 Shift, 2 Ctrl, 4
+// Alt): false for the keys it leaves alone (Backspace, Shift, Ctrl, Caps
+// Lock, End, Home, Left, Right, F1 to F12, or Shift or Ctrl held); true
+// when it acted, the first item that begins with the text (in any case)
+// chosen and its part past the typed text selected.
+bool ComboAutoComplete(QComboBox& combo, int keyCode, int shift);
+// The Windows key code of a Qt key, for ComboAutoComplete.
+int WindowsKeyCode(int qtKey);
+
 // What the recipe screen hands the line dialog, and what comes back.
 struct RecipeLineAsk {
     kit::EditMode mode = kit::EditMode::Add;
@@ -159,6 +169,9 @@ public:
     // The line dialog the commands open (tests answer it themselves).
     void setLineDialog(std::function<RecipeLineAnswer(const RecipeLineAsk&)> ask) { ask_ = std::move(ask); }
     TopItems relationType() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ClearTree();
