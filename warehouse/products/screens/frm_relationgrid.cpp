@@ -74,9 +74,11 @@ const kit::ControlSpec kControls[] = {
      .parent = "BtnContainer_Qar"},
     {.kind = ControlKind::Button, .name = "SCmd_Search", .caption = "検索(F9)", .rect = {4560, 1020, 1440, 480},
      .parent = "BtnContainer_Qar", .key = 9},
-    {.kind = ControlKind::Panel, .name = "Tvw_Panel", .rect = {60, 1650, 6120, 6600}, .parent = "Panel_Left",
-     .anchor = {.down = true, .bottomGap = 660}},
-    {.kind = ControlKind::Panel, .name = "BtnContainer_Par", .rect = {60, 8310, 6120, 600}, .parent = "Panel_Left"},
+    // The edit bar stands between the conditions and the tree, which
+    // takes the rest of the panel's height.
+    {.kind = ControlKind::Panel, .name = "BtnContainer_Par", .rect = {60, 1650, 6120, 600}, .parent = "Panel_Left"},
+    {.kind = ControlKind::Panel, .name = "Tvw_Panel", .rect = {60, 2310, 6120, 6600}, .parent = "Panel_Left",
+     .anchor = {.down = true, .bottomGap = 60}},
     {.kind = ControlKind::Button, .name = "SCmd_ChildAdd", .caption = "追加(F6)", .rect = {60, 60, 1200, 480},
      .parent = "BtnContainer_Par", .key = 6},
     {.kind = ControlKind::Button, .name = "SCmd_ModTvw", .caption = "修正(F7)", .rect = {1320, 60, 1200, 480},
