@@ -162,7 +162,11 @@ std::int32_t cls_StockClass::GetAllGroup(bool withverno)
     });
 }
 
-std::optional<std::vector<std::string>> RecipeCsvRows()
+namespace {
+
+// Every recipe line, or those of one parent, with the parent's product and
+// the child's part as the CSV and the print show them.
+std::optional<std::vector<std::string>> recipeRows(const std::string& where, const frame::SqlParams& params)
 {
     std::string file = frame::program().paths.queryResultFile;
     std::error_code gone;
@@ -171,11 +175,23 @@ std::optional<std::vector<std::string>> RecipeCsvRows()
         frame::program().DbConnection,
         "SELECT a.parent_cd, b.name, b.std_value, d.name, a.sub_cd, c.name, a.num, e.name, a.order_flg, a.max_num, "
         "a.min_num, a.memo1 FROM t_relation a LEFT JOIN t_goods b ON b.code = a.parent_cd LEFT JOIN t_item c ON "
-        "c.code = a.sub_cd LEFT JOIN t_unit d ON d.code = b.unit_code LEFT JOIN t_unit e ON e.code = c.unit_code "
-        "ORDER BY a.parent_cd, a.order_flg",
-        {}, file, frame::kResultFile);
+        "c.code = a.sub_cd LEFT JOIN t_unit d ON d.code = b.unit_code LEFT JOIN t_unit e ON e.code = c.unit_code" +
+            where + " ORDER BY a.parent_cd, a.order_flg",
+        params, file, frame::kResultFile);
     if (n < 0) return std::nullopt;
     return frame::QueryResultLines(file);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> RecipeCsvRows()
+{
+    return recipeRows("", {});
+}
+
+std::optional<std::vector<std::string>> RecipePrintRows(const std::string& parentCode, const std::string& parentType)
+{
+    return recipeRows(" WHERE a.parent_cd = ? AND a.parent_tp = ?", {parentCode, parentType});
 }
 
 std::string RecipeCsvLine(const std::string& resultLine)

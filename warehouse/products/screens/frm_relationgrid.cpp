@@ -12,6 +12,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/csv_file.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/screen_text.h"
@@ -48,7 +49,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Output", .caption = "CSV出力(F2)", .rect = {3120, 30, 1400, 480},
      .parent = "BtnContainer", .key = 2},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {4580, 30, 1200, 480},
-     .parent = "BtnContainer", .start = StartState::Hidden},
+     .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "SSCmd_init_relation", .caption = "構成初期化", .rect = {5840, 30, 1200, 480},
      .parent = "BtnContainer", .start = StartState::Hidden},
     {.kind = ControlKind::Button, .name = "SCmd_SameAdd", .caption = "同階層に追加(F5)", .rect = {7100, 30, 1600, 480},
@@ -121,6 +122,7 @@ const kit::ControlSpec kControls[] = {
 const kit::Handler<Frm_RelationGrid> kHandlers[] = {
     {"SSCmd_list_search", &Frm_RelationGrid::SSCmd_list_search_Click},
     {"SCmd_Output", &Frm_RelationGrid::SCmd_Output_Click},
+    {"SCmd_Print", &Frm_RelationGrid::SCmd_Print_Click},
     {"SCmd_Search", &Frm_RelationGrid::SCmd_Search_Click},
     {"SCmd_ChildAdd", &Frm_RelationGrid::SCmd_ChildAdd_Click},
     {"SCmd_ModTvw", &Frm_RelationGrid::SCmd_ModTvw_Click},
@@ -349,6 +351,33 @@ void Frm_RelationGrid::SCmd_Output_Click()
         }))
         return;
     frame::InfoBox("ＣＳＶ出力が完了しました。");
+}
+
+void Frm_RelationGrid::SCmd_Print_Click()
+{
+    const int node = tree().selectedIndex();
+    if (node == 0) {
+        frame::WarningBox("印刷対象データがありません！");
+        return;
+    }
+    // The recipe that holds the selected line, or the selected recipe.
+    const std::string key = tree().key(node);
+    const bool top = tree().parent(node) == 0;
+    const std::string code = top ? KeySubCode(key) : KeyParentCode(key);
+    const std::string type = top ? KeySubType(key) : KeyParentType(key);
+    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    const std::vector<std::string> rows = RecipePrintRows(code, type).value_or(std::vector<std::string>{});
+    if (rows.empty()) return;
+    const auto field = [&](const std::string& row, int n) { return frame::NthField(row, n, "\t"); };
+    const std::string& first = rows.front();
+    const std::string head = kit::PrintRecord({field(first, 1), field(first, 2), field(first, 3), field(first, 4)});
+    std::vector<std::string> records;
+    for (const std::string& r : rows)
+        records.push_back(kit::PrintRecord({field(r, 5), field(r, 6), field(r, 7), field(r, 8), field(r, 9),
+                                            field(r, 10), field(r, 11), field(r, 12)}));
+    setEnabled(false);
+    kit::PrintFormatRecords("PrtItemStruct", head, records, 1);
+    setEnabled(true);
 }
 
 void Frm_RelationGrid::SCmd_Search_Click()

@@ -9,6 +9,7 @@
 #include "platform/testing.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/products/screens/recipe_screens.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace products::screens {
@@ -314,6 +316,40 @@ TEST_P(RecipeScreen, DraggingDOntoBGivesADBC)
     screen_->DropOn(screen_->tree().key(node({"G3", "A"})), node({"G3", "A"}));
     EXPECT_EQ(db_->query("SELECT sub_cd FROM t_relation WHERE parent_cd = 'G3' ORDER BY order_flg")[0][0], "A");
     EXPECT_EQ(dump(screen_->tree()), fresh());
+}
+
+TEST_P(RecipeScreen, F4PrintsTheRecipeOfTheSelectedLine)
+{
+    std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+    ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+    std::filesystem::create_directories(root_.rft());
+    std::ofstream(root_.rft() / "recipe.rft") << "format";
+    writeSettings("[SYSTEM]\r\nGOODSNUMPRECISION=1\r\n[Format]\r\nPrtItemStruct=recipe.rft\r\n");
+    open();
+    screen_->tree().select(0);
+    key(Qt::Key_F4);
+    EXPECT_EQ(boxTexts(), (Texts{"印刷対象データがありません！"}));
+    build();
+    select({"G1", "P2"});
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F4);
+    Texts calls = engineCalls();
+    frame::printEngine().close();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_NE(calls[1].find("Rft/recipe.rft"), std::string::npos) << calls[1];
+    calls.erase(calls.begin(), calls.begin() + 2);
+    ASSERT_EQ(calls.size(), 4u);
+    // Double-byte texts of odd length padded; the quantity as the database
+    // gives it.
+    EXPECT_EQ(calls[0].find("YvSetPrintHeadData \"\"G1\",\"製品1 \",\"1"), 0u) << calls[0];
+    EXPECT_EQ(calls[0].substr(calls[0].size() - 9), "\",\"個 \"\"") << calls[0];
+    EXPECT_NE(calls[1].find("\"\"S1\",\"\",\"2"), std::string::npos) << calls[1];
+    EXPECT_EQ(calls[1].substr(calls[1].size() - 3), ", 1") << "the first detail starts the repeated fields";
+    EXPECT_NE(calls[2].find("\"\"P2\",\"部品2 \",\"2"), std::string::npos) << calls[2];
+    EXPECT_NE(calls[2].find(",\"7\","), std::string::npos) << calls[2];
+    EXPECT_EQ(calls[2].substr(calls[2].size() - 3), ", 0");
+    EXPECT_EQ(calls[3], "YvPrintLabel");
+    EXPECT_TRUE(screen_->isEnabled());
 }
 
 struct CompleteCase {

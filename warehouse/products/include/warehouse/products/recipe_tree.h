@@ -286,6 +286,8 @@ inline constexpr const char* kRecipeCsvHeader =
 // unit, child code, part name, quantity, unit, order, upper and lower
 // limit, memo. None when the query failed.
 std::optional<std::vector<std::string>> RecipeCsvRows();
+// The same rows of the one recipe of parentCode and parentType.
+std::optional<std::vector<std::string>> RecipePrintRows(const std::string& parentCode, const std::string& parentType);
 // One row as a CSV line: the codes as their real codes, a value quoted
 // (quotes doubled) only when it holds a comma, a quote, CR or LF.
 std::string RecipeCsvLine(const std::string& resultLine);

@@ -154,6 +154,8 @@ public:
     void SSCmd_list_search_Click();
     // The CSV file of all recipes, at a path the user chooses.
     void SCmd_Output_Click();
+    // The list of the recipe that holds the selected node.
+    void SCmd_Print_Click();
     void SCmd_Search_Click();
     void SCmd_ChildAdd_Click();
     void SCmd_ModTvw_Click();
