@@ -91,7 +91,7 @@ Frm_BI_Num::Frm_BI_Num(const RecipeLineAsk& ask, QWidget* parent) : QDialog(pare
             return kit::NumericKeyFilter(ch, true, true, b->text().toStdString(), b->selectedText().toStdString());
         });
     for (const auto& [b, rule] : ui_->ruled()) b->installEventFilter(this);
-    show(RecipeLineOpening(ask.quantity, ask.maxNum, ask.minNum, ask.memo));
+    showBoxes(RecipeLineOpening(ask.quantity, ask.maxNum, ask.minNum, ask.memo));
     ui_->workForm.setCurrentIndex(ask.modeFlg >= 0 && ask.modeFlg < 4 ? ask.modeFlg : -1);
     connect(&ui_->confirm, &QPushButton::clicked, this, [this] { Confirm(); });
     connect(&ui_->cancel, &QPushButton::clicked, this, [this] { Cancel(); });
@@ -116,7 +116,7 @@ RecipeLineBoxes Frm_BI_Num::boxes() const
             .minPer = t(ui_->minPer), .memo = t(ui_->memo)};
 }
 
-void Frm_BI_Num::show(const RecipeLineBoxes& b)
+void Frm_BI_Num::showBoxes(const RecipeLineBoxes& b)
 {
     ui_->num.setText(kit::qs(b.num));
     ui_->maxNum.setText(kit::qs(b.maxNum));
@@ -128,7 +128,7 @@ void Frm_BI_Num::show(const RecipeLineBoxes& b)
 
 void Frm_BI_Num::leave(RecipeLineBox which)
 {
-    show(RecipeLineLeft(boxes(), which));
+    showBoxes(RecipeLineLeft(boxes(), which));
 }
 
 bool Frm_BI_Num::eventFilter(QObject* watched, QEvent* event)
@@ -163,7 +163,7 @@ void Frm_BI_Num::Confirm()
     for (const auto& [b, rule] : ui_->ruled())
         if (b->hasFocus()) leave(rule);
     const RecipeLineConfirm c = RecipeLineConfirmed(boxes());
-    show(c.boxes);
+    showBoxes(c.boxes);
     if (!c.accepted) {
         frame::ErrorBox(c.refusal);
         box(c.focus).setFocus();

@@ -5,6 +5,7 @@
 // it adds there).
 #include "record_fixture.h"
 #include "screen_fixture.h"
+#include "values_fixture.h"
 
 #include "platform/testing.h"
 #include "platform/ui/message.h"
@@ -350,6 +351,50 @@ TEST_P(RecipeScreen, F4PrintsTheRecipeOfTheSelectedLine)
     EXPECT_EQ(calls[2].substr(calls[2].size() - 3), ", 0");
     EXPECT_EQ(calls[3], "YvPrintLabel");
     EXPECT_TRUE(screen_->isEnabled());
+}
+
+// The line dialog as the user meets it: a new line's boxes, a box's rule
+// as the focus leaves it, Enter moving on, a refusal keeping the dialog
+// open on the box named, F5 confirming and Esc cancelling.
+TEST(RecipeLineDialog, KeysAndRulesAsTheUserMeetsThem)
+{
+    values::testing::KitEnv env("[SYSTEM]\nGOODSNUMPRECISION=1\n");
+    platform::ui::ScriptedResponder boxes;
+    RecipeLineAsk ask{.mode = kit::EditMode::Add, .code = "P1", .name = "部品1", .unitName = "個", .quantity = -1,
+                      .maxNum = 1, .minNum = 1, .modeFlg = 0, .memo = ""};
+    Frm_BI_Num d(ask);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.boxes().num + "|" + d.boxes().maxNum + "|" + d.boxes().maxPer, "1.0|1.0|0.0");
+    EXPECT_EQ(d.workForm().currentText().toStdString(), "0：計量");
+    QLineEdit& num = d.box(RecipeLineBox::Num);
+    num.setFocus();
+    num.selectAll();
+    QTest::keyClicks(&num, "1x0");
+    EXPECT_EQ(num.text().toStdString(), "10") << "a letter is no number";
+    QTest::keyClick(&num, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), &num) << "Enter moves on";
+    EXPECT_EQ(d.boxes().num + "|" + d.boxes().maxNum, "10.0|10.0") << "the limits follow the quantity";
+    QLineEdit& maxPer = d.box(RecipeLineBox::MaxPer);
+    maxPer.setFocus();
+    maxPer.setText("100.5");
+    QTest::keyClick(&maxPer, Qt::Key_F5);
+    EXPECT_TRUE(d.isVisible()) << "a refusal keeps the dialog open";
+    EXPECT_EQ(boxes.shown().back().text, "入力データが範囲0-100を超えました！");
+    EXPECT_EQ(QApplication::focusWidget(), &maxPer);
+    maxPer.setText("5");
+    QTest::keyClick(&maxPer, Qt::Key_F5);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.answer().cancelled);
+    EXPECT_EQ(d.answer().quantity, 10);
+    EXPECT_EQ(d.answer().maxNum, 10.5);
+
+    Frm_BI_Num again(ask);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    QTest::keyClick(&again.box(RecipeLineBox::Num), Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_TRUE(again.answer().cancelled);
 }
 
 struct CompleteCase {

@@ -134,7 +134,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void show(const RecipeLineBoxes& b);
+    void showBoxes(const RecipeLineBoxes& b);
     struct Controls;
     std::unique_ptr<Controls> ui_;
     RecipeLineAnswer answer_;
