@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
 #include <string_view>
@@ -876,6 +877,50 @@ protected:
             << "the processed file is kept under its backup name";
     }
 
+    // The jam's recipe on the recipe screen: the tree of every product
+    // built, the bolts chosen in the parts list added below the jam with
+    // the quantity typed in the line dialog, then changed there.
+    void recipe()
+    {
+        QWidget* screen = openFromMenu({"生産管理", "レシピデータ管理"}, "Frm_RelationGrid");
+        choose(*screen, "cmb_goods_number", "全部");
+        click(*screen, "SCmd_Search");
+        auto* tree = control<QTreeWidget>(*screen, "Tvw_StockInfo");
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* jam = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).startsWith("G100(")) jam = tree->topLevelItem(i);
+        ASSERT_NE(jam, nullptr) << "the jam stands in the tree";
+        const int linesBefore = jam->childCount();
+        click(*screen, "SSCmd_list_search");
+        platform::ui::FlexGrid& parts = grid(*screen);
+        for (int r = 1; r < parts.rows(); ++r)
+            if (parts.textMatrix(r, 1) == "B100") parts.setRow(r);
+        ASSERT_EQ(parts.textMatrix(parts.row(), 1), "B100");
+        tree->setCurrentItem(jam);
+        inDialog([&] { click(*screen, "SCmd_ChildAdd"); },
+                 [&](QWidget& d) {
+                     type(d, "edt_Num", "2");
+                     click(d, "SCmd_Confirm");
+                 });
+        EXPECT_EQ(rows("SELECT parent_cd, sub_cd, relation_flg, CAST(CAST(num AS integer) AS varchar(12)), "
+                       "CAST(CAST(max_num AS integer) AS varchar(12)) FROM t_relation WHERE parent_cd = 'G100' AND "
+                       "sub_cd = 'B100'"),
+                  (Rows{{"G100", "B100", "2", "2", "2"}}));
+        ASSERT_EQ(jam->childCount(), linesBefore + 1);
+        tree->setCurrentItem(jam->child(jam->childCount() - 1));
+        inDialog([&] { click(*screen, "SCmd_ModTvw"); },
+                 [&](QWidget& d) {
+                     type(d, "edt_Num", "3");
+                     click(d, "SCmd_Confirm");
+                 });
+        EXPECT_EQ(one("SELECT CAST(CAST(num AS integer) AS varchar(12)) FROM t_relation WHERE parent_cd = 'G100' "
+                      "AND sub_cd = 'B100'"),
+                  "3");
+        EXPECT_TRUE(jam->child(jam->childCount() - 1)->text(0).contains("B100(ボルト)[3"));
+        EXPECT_EQ(newBoxes(), Texts{});
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -907,6 +952,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Settings", &Day::settingsChanged},
         {"UrgentGoodsOutResult", &Day::urgentGoodsOutResult},
         {"HostMasterImport", &Day::hostMasterImport},
+        {"Recipe", &Day::recipe},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1051,6 +1097,11 @@ TEST_P(Day, S17_AnUrgentGoodsOutResult)
 TEST_P(Day, S20_MastersAndStockFromHostFiles)
 {
     through("HostMasterImport");
+}
+
+TEST_P(Day, S21_ARecipeEdited)
+{
+    through("Recipe");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

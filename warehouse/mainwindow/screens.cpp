@@ -23,6 +23,7 @@
 #include "warehouse/masters/screens/master_screens.h"
 #include "warehouse/parts/screens/frm_itemgrid.h"
 #include "warehouse/products/screens/product_screens.h"
+#include "warehouse/products/screens/recipe_screens.h"
 #include "warehouse/settings/frm_set.h"
 #include "warehouse/settings/frm_syscfg.h"
 #include "warehouse/shipping/frm_allowance.h"
@@ -133,6 +134,7 @@ const ScreenRow kScreens[] = {
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,
      &products::screens::ProductGridModeBuilt},
+    {products::screens::Frm_RelationGrid::kFormName, &make<products::screens::Frm_RelationGrid>},
     {masters::screens::kUnitGrid, &masters::screens::OpenMaster<masters::screens::kUnitGrid>},
     {masters::screens::kClassGrid, &masters::screens::OpenMaster<masters::screens::kClassGrid>},
     {masters::screens::kDeptGrid, &masters::screens::OpenMaster<masters::screens::kDeptGrid>},

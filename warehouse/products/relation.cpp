@@ -54,6 +54,17 @@ constexpr std::string_view kAddress =
 // The first part row of the child code, as the tree shows its class and name.
 #define FIRST_ITEM(column) "(SELECT f." column " FROM t_item f WHERE f.code = a.sub_cd ORDER BY f.type LIMIT 1)"
 
+// The tree names a child stored under a dummy code by its real code's item:
+// its class, names and unit, and a semi-product occurrence is listed while
+// its real code is a known semi-product. Production reads the stored code.
+std::string treeColumns(const std::string& child)
+{
+    return ", (SELECT f.class_code FROM t_item f WHERE f.code = " + child +
+           " ORDER BY f.type LIMIT 1) AS item_class, (SELECT f.name FROM t_item f WHERE f.code = " + child +
+           " ORDER BY f.type LIMIT 1), b.name, (SELECT s.name FROM t_semigoods s WHERE s.code = " + child +
+           " ORDER BY s.symbol LIMIT 1), a.mode_flg, a.memo1, u.name AS unit_name, a.indexno";
+}
+
 // The code holds the separator and only digits after it (at most nine,
 // so that the index reads as a whole number on both databases).
 constexpr frame::DialectSql kDigitsAfterSeparator = {
@@ -190,15 +201,16 @@ std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, 
 {
     return guardedAs<std::int32_t>(operation, 0, [&] {
         static constexpr const char* kColumns[] = {
-            // Tree
-            ", " FIRST_ITEM("name") ", b.name, (SELECT s.name FROM t_semigoods s WHERE s.code = a.sub_cd "
-            "ORDER BY s.symbol LIMIT 1), a.mode_flg, a.memo1, u.name AS unit_name, a.indexno",
+            // Tree: treeColumns
+            "",
             // Real
-            ", " FIRST_ITEM("name") ", b.name, (SELECT s.name FROM t_semigoods s WHERE s.code = a.sub_cd "
-            "ORDER BY s.symbol LIMIT 1), b.weight, b.tare",
+            ", " FIRST_ITEM("class_code") " AS item_class, " FIRST_ITEM("name") ", b.name, (SELECT s.name FROM "
+            "t_semigoods s WHERE s.code = a.sub_cd ORDER BY s.symbol LIMIT 1), b.weight, b.tare",
             // OtherTree
-            ", " FIRST_ITEM("name") ", b.name",
+            ", " FIRST_ITEM("class_code") " AS item_class, " FIRST_ITEM("name") ", b.name",
         };
+        const bool tree = listing == Listing::Tree;
+        const std::string child = tree ? RealCodeExpr("a.sub_cd") : std::string("a.sub_cd");
         SqlParams p;
         const std::string parentTest = parents.size() == 1 ? " = ?" : inList(parents, p);
         if (parents.size() == 1) p.push_back(parents.front());
@@ -209,17 +221,19 @@ std::int32_t Cls_Relation::listChildren(const char* operation, Listing listing, 
             // A semi-product line is listed only while its child is a
             // known semi-product.
             tests += listing != Listing::OtherTree && (kind == 1 || kind == 3)
-                         ? "(a.relation_flg = ? AND EXISTS (SELECT 1 FROM t_semigoods s WHERE s.code = a.sub_cd))"
-                         : "a.relation_flg = ?";
+                         ? "(a.relation_flg = ? AND EXISTS (SELECT 1 FROM t_semigoods s WHERE s.code = " + child + "))"
+                         : std::string("a.relation_flg = ?");
         }
         const std::string sql =
-            "SELECT a.parent_cd, a.parent_tp, a.sub_cd, a.sub_tp, a.relation_flg, a.order_flg, a.num, "
-            "" FIRST_ITEM("class_code") " AS item_class" +
-            std::string(kColumns[static_cast<int>(listing)]) +
-            " FROM t_relation a LEFT JOIN t_item b ON b.code = a.sub_cd LEFT JOIN t_unit u ON u.code = b.unit_code "
-            "WHERE a.parent_cd" +
+            "SELECT a.parent_cd, a.parent_tp, a.sub_cd, a.sub_tp, a.relation_flg, a.order_flg, a.num" +
+            (tree ? treeColumns(child) : std::string(kColumns[static_cast<int>(listing)])) +
+            " FROM t_relation a LEFT JOIN t_item b ON b.code = " + child +
+            " LEFT JOIN t_unit u ON u.code = b.unit_code WHERE a.parent_cd" +
             parentTest + " AND (" + tests + ")" + (listing == Listing::Real ? " AND a.num > 0" : "") +
-            (parents.size() == 1 ? " ORDER BY a.indexno" : " ORDER BY a.parent_cd, a.indexno");
+            // The tree lists a parent's lines in their order, so that an
+            // order given by dragging stands when the tree is built again.
+            (parents.size() == 1 ? "" : " ORDER BY a.parent_cd, ") + (parents.size() == 1 ? " ORDER BY " : "") +
+            (tree ? "a.order_flg, a.indexno" : "a.indexno");
         return toResultFile(sql, p);
     });
 }
@@ -238,6 +252,12 @@ std::int32_t Cls_Relation::listRealChildrenOf(const std::vector<std::string>& pa
 {
     if (parents.empty()) return 0;
     return listChildren("GetRealSonNode", Listing::Real, false, parents);
+}
+
+std::int32_t Cls_Relation::listSonNodesOf(const std::vector<std::string>& parents)
+{
+    if (parents.empty()) return 0;
+    return listChildren("GetSonNode", Listing::Tree, false, parents);
 }
 
 std::int32_t Cls_Relation::GetSonNodeFromOtherTree(bool Method)

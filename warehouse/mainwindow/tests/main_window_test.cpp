@@ -302,14 +302,14 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
     Frm_sys* main = openMain();
-    for (const char* name : {"Menu_Tree", "Menu_HMoniter"}) {
+    for (const char* name : {"Menu_HMoniter"}) {
         QAction* a = main->menuAction(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
         a->trigger();  // a disabled entry does nothing
     }
-    EXPECT_EQ(main->menuAction("Menu_Tree")->text(), QString("(&E)レシピデータ管理"));
+    EXPECT_EQ(main->menuAction("Menu_HMoniter")->text(), QString("(&D)配合作業進捗モニター"));
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
     EXPECT_FALSE(main->IsFormOpen("Frm_HMoniter"));
@@ -320,10 +320,9 @@ TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)
     Frm_sys* main = openMain();
     main->popupMenu("ExAdmin")->actions()[4]->trigger();
     EXPECT_TRUE(main->IsFormOpen("Frm_LFact"));
-    boxes_.then(std::nullopt);
     main->popupMenu("PPAdmin")->actions()[3]->trigger();
-    ASSERT_EQ(boxes_.shown().size(), 1u);
-    EXPECT_EQ(boxes_.shown()[0].text, "「レシピデータ管理」の画面はまだありません。");
+    EXPECT_TRUE(main->IsFormOpen("Frm_RelationGrid"));
+    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_P(MainWindow, ChangeOfUserClosesInOrderAndStopsAtARefusal)

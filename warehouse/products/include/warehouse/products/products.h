@@ -116,6 +116,9 @@ public:
     // ordered by parent code and then as GetRealSonNode orders them: a
     // whole level of a walk in one statement. The row count, or -1.
     std::int32_t listRealChildrenOf(const std::vector<std::string>& parents);
+    // GetSonNode's rows (by Relat) for several parents in one listing,
+    // ordered by parent code and then by indexno. The row count, or -1.
+    std::int32_t listSonNodesOf(const std::vector<std::string>& parents);
     std::int32_t GetSonNodeFromOtherTree(bool Method);
     bool CanFoundDataWithP();
     std::int32_t GetLargestDummyIndx();
