@@ -7,6 +7,7 @@
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "image_dialog.h"
+#include "jump_dialogs.h"
 #include "numeric_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
@@ -79,6 +80,8 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_TOTAL", runEditDialog<runTotalDialog>},
     {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_ITEMJUMP", runEditDialog<runItemJumpDialog>},
+    {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
     {"DIALOG_SPLIT", runEditDialog<runSplitDialog>},

@@ -4,6 +4,7 @@
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
 #include "designer/image_object.h"
+#include "designer/jump_objects.h"
 #include "designer/numeric_objects.h"
 #include "designer/period_object.h"
 #include "designer/shapes.h"
@@ -96,14 +97,14 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {19, "DIALOG_SCALE"},
     {.kind = 20, .dialog = "DIALOG_QRCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
-    {22, "DIALOG_ITEMJUMP"},
+    {.kind = 22, .dialog = "DIALOG_ITEMJUMP", .load = loadItemJumpObject, .store = storeItemJumpObject},
     {23, nullptr},
     {.kind = 24,
      .dialog = "DIALOG_SUBLABEL",
      .load = loadSubLabelObject,
      .store = storeSubLabelObject,
      .open = EditSubLabelObjectFnSW},
-    {25, "DIALOG_CONDREFER"},
+    {.kind = 25, .dialog = "DIALOG_CONDREFER", .load = loadCondReferObject, .store = storeCondReferObject},
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
     {.kind = 28, .dialog = "DIALOG_REPTIM", .load = loadRepeatObject, .store = storeRepeatObject},

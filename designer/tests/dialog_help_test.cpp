@@ -40,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Date", 2454, "DIALOG_DATE", 304}, HelpCase{"Period", 2455, "DIALOG_PERIOD", 305},
                       HelpCase{"Image", 2456, "DIALOG_IMAGE", 306}, HelpCase{"QrCode", 2470, "DIALOG_QRCODE", 320},
                       HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322},
-                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326}),
+                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326},
+                      HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325},
+                      HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833}),
     platform::testing::CaseName());
 
 // A kind whose dialog is not built says so in the interface's language,
