@@ -6,6 +6,7 @@
 #include "designer/period_object.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
+#include "function_dialog.h"
 #include "image_dialog.h"
 #include "jump_dialogs.h"
 #include "numeric_dialogs.h"
@@ -81,6 +82,7 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
     {"DIALOG_ITEMJUMP", runEditDialog<runItemJumpDialog>},
+    {"DIALOG_FUNCTION", runEditDialog<runFunctionDialog>},
     {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},

@@ -3,6 +3,7 @@
 #include "designer/arrange.h"
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
+#include "designer/function_object.h"
 #include "designer/image_object.h"
 #include "designer/jump_objects.h"
 #include "designer/numeric_objects.h"
@@ -91,7 +92,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {13, "DIALOG_CALLOUT"},
     {14, "DIALOG_HISTORY"},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
-    {16, "DIALOG_FUNCTION"},
+    {.kind = 16, .dialog = "DIALOG_FUNCTION", .load = loadFunctionObject, .store = storeFunctionObject},
     {.kind = 17, .dialog = "DIALOG_CIRCLE", .workingCopyOf = 3, .open = openCircle},
     {.kind = 18, .dialog = "DIALOG_POLYGON", .workingCopyOf = 3, .open = openPolygon},
     {19, "DIALOG_SCALE"},
