@@ -9,6 +9,7 @@
 #include "function_dialog.h"
 #include "image_dialog.h"
 #include "jump_dialogs.h"
+#include "lookup_dialogs.h"
 #include "numeric_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
@@ -83,6 +84,7 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
     {"DIALOG_ITEMJUMP", runEditDialog<runItemJumpDialog>},
     {"DIALOG_FUNCTION", runEditDialog<runFunctionDialog>},
+    {"DIALOG_HISTORY", runEditDialog<runHistoryDialog>},
     {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},

@@ -4,6 +4,7 @@
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
 #include "designer/function_object.h"
+#include "designer/history_object.h"
 #include "designer/image_object.h"
 #include "designer/jump_objects.h"
 #include "designer/numeric_objects.h"
@@ -90,7 +91,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 11, .dialog = "DIALOG_PRINTNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {.kind = 12, .dialog = "DIALOG_UNITNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {13, "DIALOG_CALLOUT"},
-    {14, "DIALOG_HISTORY"},
+    {.kind = 14, .dialog = "DIALOG_HISTORY", .load = loadHistoryObject, .store = storeHistoryObject},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
     {.kind = 16, .dialog = "DIALOG_FUNCTION", .load = loadFunctionObject, .store = storeFunctionObject},
     {.kind = 17, .dialog = "DIALOG_CIRCLE", .workingCopyOf = 3, .open = openCircle},
@@ -109,7 +110,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
     {.kind = 28, .dialog = "DIALOG_REPTIM", .load = loadRepeatObject, .store = storeRepeatObject},
-    {29, "DIALOG_HISTORY"},
+    {.kind = 29, .dialog = "DIALOG_HISTORY", .load = loadHistoryObject, .store = storeHistoryObject},
     {30, nullptr},
     {.kind = 31,
      .dialog = "DIALOG_INSERTLABEL",

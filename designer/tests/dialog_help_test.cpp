@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326},
                       HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325},
                       HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833},
-                      HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316}),
+                      HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316},
+                      HelpCase{"History", 2464, "DIALOG_HISTORY", 314}),
     platform::testing::CaseName());
 
 // A kind whose dialog is not built says so in the interface's language,
