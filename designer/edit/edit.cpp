@@ -252,6 +252,13 @@ int EditProtocol::openWithSteps(std::size_t row, std::uint8_t kind, bool isNew)
     working_[workingSlot(kind)] = s.working;
     if (result != DialogResult::Ok) return -1;
     if (k.store) k.store(s);
+    // The record must fit the data area (the old one's bytes given back)
+    // before anything of the document changes.
+    const std::size_t freed = isNew ? 0 : std::min<std::size_t>(doc.entries()[row].recordSize, doc.data().size());
+    if (doc.data().size() - freed + s.working.size() > labelformat::kMaxDataSize || s.working.size() > 0xFFFF) {
+        messages_.error(kMsgDataTooLarge);
+        return -1;
+    }
     doc.SetChangedFnV(true);
 
     FmtObjectEntry entry;
