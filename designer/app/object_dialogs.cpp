@@ -85,6 +85,7 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_ITEMJUMP", runEditDialog<runItemJumpDialog>},
     {"DIALOG_FUNCTION", runEditDialog<runFunctionDialog>},
     {"DIALOG_HISTORY", runEditDialog<runHistoryDialog>},
+    {"DIALOG_CALLOUT", runEditDialog<runLookupDialog>},
     {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},

@@ -7,6 +7,7 @@
 #include "designer/history_object.h"
 #include "designer/image_object.h"
 #include "designer/jump_objects.h"
+#include "designer/lookup_object.h"
 #include "designer/numeric_objects.h"
 #include "designer/period_object.h"
 #include "designer/shapes.h"
@@ -90,7 +91,7 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 10, .dialog = "DIALOG_TOTAL", .load = loadTotalObject, .store = storeTotalObject, .workingCopyOf = 1},
     {.kind = 11, .dialog = "DIALOG_PRINTNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {.kind = 12, .dialog = "DIALOG_UNITNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
-    {13, "DIALOG_CALLOUT"},
+    {.kind = 13, .dialog = "DIALOG_CALLOUT", .load = loadLookupObject, .store = storeLookupObject, .workingCopyOf = 1},
     {.kind = 14, .dialog = "DIALOG_HISTORY", .load = loadHistoryObject, .store = storeHistoryObject},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
     {.kind = 16, .dialog = "DIALOG_FUNCTION", .load = loadFunctionObject, .store = storeFunctionObject},

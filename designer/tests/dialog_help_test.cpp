@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325},
                       HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833},
                       HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316},
-                      HelpCase{"History", 2464, "DIALOG_HISTORY", 314}),
+                      HelpCase{"History", 2464, "DIALOG_HISTORY", 314},
+                      HelpCase{"Lookup", 2463, "DIALOG_CALLOUT", 313}),
     platform::testing::CaseName());
 
 // A kind whose dialog is not built says so in the interface's language,
@@ -55,10 +56,10 @@ TEST(DialogNotBuilt, SaysSoInJapaneseForAJapaneseInterface)
     ObjectDialogEnv env;
     platform::ui::ScriptedResponder boxes;
     boxes.then(platform::ui::Button::Ok);
-    env.frame.FmtCommandFnV(2463);  // a new callout
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_CALLOUT"});
+    env.frame.FmtCommandFnV(2469);  // a new scale object
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_SCALE"});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_CALLOUT");
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_SCALE");
 }
 
 }  // namespace
