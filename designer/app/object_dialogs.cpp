@@ -13,6 +13,7 @@
 #include "numeric_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
+#include "scale_dialog.h"
 #include "source_dialogs.h"
 #include "split_dialogs.h"
 #include "structure_dialogs.h"
@@ -86,6 +87,9 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_FUNCTION", runEditDialog<runFunctionDialog>},
     {"DIALOG_HISTORY", runEditDialog<runHistoryDialog>},
     {"DIALOG_CALLOUT", runEditDialog<runLookupDialog>},
+    {"DIALOG_SCALE",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runScaleDialog(owner, runner, d, w, s, m, d.language()); }},
     {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
@@ -149,6 +153,11 @@ bool ObjectDialogs::input(QWidget* owner, EditSession& s)
 bool ObjectDialogs::splitInput(QWidget* owner, EditSession& s)
 {
     return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList(), true);
+}
+
+bool ObjectDialogs::scaleInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runScaleInputDialog(owner, runner_, *w_, s, messages_, columnList());
 }
 
 bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)

@@ -42,6 +42,7 @@ public:
     bool periodCount(QWidget* owner, EditSession& s) override;
     bool periodInput(QWidget* owner, EditSession& s) override;
     bool splitInput(QWidget* owner, EditSession& s) override;
+    bool scaleInput(QWidget* owner, EditSession& s) override;
     bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) override;
     bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) override;
     bool font(QWidget* owner, EditSession& s) override;

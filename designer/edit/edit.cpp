@@ -10,6 +10,7 @@
 #include "designer/lookup_object.h"
 #include "designer/numeric_objects.h"
 #include "designer/period_object.h"
+#include "designer/scale_object.h"
 #include "designer/shapes.h"
 #include "designer/split_cell.h"
 #include "designer/structure_objects.h"
@@ -97,7 +98,11 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 16, .dialog = "DIALOG_FUNCTION", .load = loadFunctionObject, .store = storeFunctionObject},
     {.kind = 17, .dialog = "DIALOG_CIRCLE", .workingCopyOf = 3, .open = openCircle},
     {.kind = 18, .dialog = "DIALOG_POLYGON", .workingCopyOf = 3, .open = openPolygon},
-    {19, "DIALOG_SCALE"},
+    {.kind = 19,
+     .dialog = "DIALOG_SCALE",
+     .load = loadScaleObject,
+     .store = storeScaleObject,
+     .open = EditScaleObjectFnSW},
     {.kind = 20, .dialog = "DIALOG_QRCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 22, .dialog = "DIALOG_ITEMJUMP", .load = loadItemJumpObject, .store = storeItemJumpObject},
