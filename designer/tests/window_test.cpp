@@ -113,8 +113,8 @@ TEST(CommandNames, EnglishForEveryCommandAndRecentFormatsByTheirPaths)
             EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) << name;
         }
     const std::vector<std::string> recent{"/rft/ItemBarcode.fmt", "/rft/Stock.fmt"};
-    EXPECT_EQ(commandName(2031, 1041, recent), "&1 /rft/ItemBarcode.fmt");
-    EXPECT_EQ(commandName(2032, 1033, recent), "&2 /rft/Stock.fmt");
+    EXPECT_EQ(commandName(2031, 1041, recent), "(&1)/rft/ItemBarcode.fmt");
+    EXPECT_EQ(commandName(2032, 1033, recent), "(&2)/rft/Stock.fmt");
     EXPECT_EQ(commandName(2033, 1041, recent), "");
     EXPECT_EQ(commandName(2118, 1041), "上揃え");
     EXPECT_EQ(commandName(2470, 1041), "QRコードを追加");
