@@ -1,9 +1,11 @@
 #include "object_dialogs.h"
 
 #include "barcode_dialog.h"
+#include "canvas_widget.h"
 #include "column_dialog.h"
 #include "date_dialog.h"
 #include "designer/period_object.h"
+#include "designer/shapes.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
 #include "function_dialog.h"
@@ -217,14 +219,24 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
                     dialog, kIdFontPatternButton, textU32(working, kTextColour), w_->colourOutput,
                     [&working](int index) { setTextU8(working, kTextPatternIndex, static_cast<std::uint8_t>(index)); });
             },
-        .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
+        .colour =
+            [this](QWidget* dialog, std::string& working) {
+                std::uint32_t colour = textU32(working, kTextColour);
+                ChooseObjectColorFnV(dialog, colour, w_->colourOutput, colourPicker_);
+                setTextU32(working, kTextColour, colour);
+            },
     };
     return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);
 }
 
 ShapeDialogHooks ObjectDialogs::shapeHooks()
 {
-    return {.colour = [this](QWidget*, EditSession&) { notBuilt("the colour chooser"); },
+    return {.colour =
+                [this](QWidget* dialog, EditSession& s) {
+                    ShapeWork work = shapeWork(s);
+                    ChooseObjectColorFnV(dialog, work.shape.colour, w_ && w_->colourOutput, colourPicker_);
+                    setShapeWork(s, work);
+                },
             .colourOutput = w_ && w_->colourOutput};
 }
 
