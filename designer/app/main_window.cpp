@@ -211,6 +211,13 @@ void MainWindow::recentFormatsChanged(const std::vector<RecentMenuItem>& items)
     }
 }
 
+void MainWindow::startAreaSelection()
+{
+    if (!view_) return;
+    view_->feed().gestures().startAreaSelection();
+    focusOwner_ = &view_->canvasWidget();
+}
+
 void MainWindow::commandsChanged()
 {
     updating_ = true;

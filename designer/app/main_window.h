@@ -59,6 +59,7 @@ public:
     bool printMethodDialog(labelformat::FmtHeader& header) override;
     bool gridDialog(GridSettings& grid) override;
     void recentFormatsChanged(const std::vector<RecentMenuItem>& items) override;
+    void startAreaSelection() override;
     void notYet(const CommandRow& row) override;
     void commandsChanged() override;
     ClientSize canvasClient() const override;

@@ -46,7 +46,7 @@ constexpr std::array kCommands{
     CommandRow{2109, 2109, M::Edit, "Paste &image", nullptr, &F::cmdPasteImage, E::Always, nullptr},
     CommandRow{2822, 2822, M::Edit, "&Delete", "Del", &F::cmdDelete, E::Always, nullptr},
     CommandRow{2111, 2111, M::Edit, "Select &all", "Ctrl+A", &F::cmdSelectAll, E::Always, nullptr},
-    CommandRow{2110, 2110, M::Edit, "Select by &rectangle", nullptr, &F::cmdLater, E::Always, kGestures},
+    CommandRow{2110, 2110, M::Edit, "Select by &rectangle", nullptr, &F::cmdAreaSelection, E::Always, nullptr},
     CommandRow{2044, 2044, M::Edit, "&Move to row...", nullptr, &F::cmdMove, E::Always, nullptr},
     CommandRow{2108, 2108, M::Edit, "&Insert mode", "Ins", &F::cmdInsertMode, E::Always, nullptr},
     CommandRow{2130, 2130, M::Edit, "&First object", "Ctrl+Home", &F::cmdFirst, E::Always, nullptr},
@@ -333,6 +333,11 @@ void Frame::addRecent(const std::filesystem::path& path)
 {
     recent_.AddMruFormatFnV(path.string());
     recentChanged();
+}
+
+void Frame::cmdAreaSelection(int)
+{
+    host_.startAreaSelection();
 }
 
 void Frame::cmdRecent(int id)

@@ -97,6 +97,8 @@ struct ScriptedHost : FrameHost {
     // The recent formats' menu items each time they changed.
     std::vector<std::vector<RecentMenuItem>> recentMenus;
     void recentFormatsChanged(const std::vector<RecentMenuItem>& items) override { recentMenus.push_back(items); }
+    int areaSelections = 0;
+    void startAreaSelection() override { ++areaSelections; }
     // A canvas of the test's own drawn again with the label.
     std::function<void()> redrawn;
     void redrawLabel() override

@@ -95,6 +95,17 @@ TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)
     EXPECT_EQ(env.doc().count(), 0u);
 }
 
+// The area selection starts on the canvas from its command and from the
+// tool button that repeats it.
+TEST(CommandTable, AreaSelectionFromItsCommandAndToolButton)
+{
+    DesignerEnv env;
+    env.frame.FmtCommandFnV(2110);
+    env.frame.FmtCommandFnV(3048);
+    EXPECT_EQ(env.host.areaSelections, 2);
+    EXPECT_TRUE(env.host.later.empty());
+}
+
 struct ArgumentCase {
     const char* name;
     const char* argument;

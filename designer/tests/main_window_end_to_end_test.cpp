@@ -426,6 +426,15 @@ TEST_F(MainWindowEndToEnd, TheFileMenuListsTheRecentFormats)
     EXPECT_EQ(byId[2031]->text().toStdString(), "(&1)" + (dir / "label.fmt").string());
 }
 
+// The select-by-rectangle command puts the canvas into the area selection.
+TEST_F(MainWindowEndToEnd, TheAreaSelectionCommandStartsTheGesture)
+{
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    window->frame().FmtCommandFnV(2110);
+    QApplication::processEvents();
+    EXPECT_EQ(window->labelView()->feed().gestures().state(), CanvasGestures::State::AreaSelection);
+}
+
 // ---- The help line over the canvas ----------------------------------------
 
 // The help line of a palette button reaches over the canvas; showing the

@@ -105,6 +105,8 @@ public:
     // The recent formats' menu items (separator 2030 first; none for an
     // empty list).
     virtual void recentFormatsChanged(const std::vector<RecentMenuItem>&) {}
+    // Command 2110: the canvas's next drag selects the objects of an area.
+    virtual void startAreaSelection() {}
 };
 
 // Arguments ending in "fmt" in any case (and longer than two characters)
@@ -182,6 +184,7 @@ public:
     void cmdNewObject(int id);
     // Opens entry 2031 to 2035 of the recent formats.
     void cmdRecent(int id);
+    void cmdAreaSelection(int);
     // The layout and database-link dialogs over the format's header.
     void LayoutDlgFnV(int = 0);
     void DatabaseDlgFnV(int = 0);
