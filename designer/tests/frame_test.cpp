@@ -80,8 +80,9 @@ TEST(FileDialogs, StartInTheFolderLastUsed)
     ASSERT_TRUE(env.doc().path().empty());
     env.host.proposed.clear();
     env.frame.FmtCommandFnV(2025);  // cancelled
-    env.frame.FmtCommandFnV(2023);  // cancelled
-    EXPECT_EQ(env.host.proposed, (std::vector<fs::path>{env.dir / "formats", env.dir / "formats"}));
+    env.frame.FmtCommandFnV(2023);  // cancelled: it starts at the newest recent format
+    EXPECT_EQ(env.host.proposed,
+              (std::vector<fs::path>{env.dir / "formats", env.dir / "formats" / "label.fmt"}));
 }
 
 TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)

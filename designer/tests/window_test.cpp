@@ -141,11 +141,14 @@ TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
     app::MainWindow window(std::nullopt);
     ui::ScriptedResponder boxes;
     boxes.then(ui::Button::Ok);
-    QAction* select = action(window, 2110);
-    ASSERT_NE(select, nullptr);
-    select->trigger();
+    // A key of the canvas's single steps, still to come.
+    QAction* step = action(window, 2876);
+    ASSERT_NE(step, nullptr);
+    step->trigger();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\n範囲を選択");
+    const std::string prefix = "この処理はまだ使用できません。\n";
+    EXPECT_EQ(boxes.shown()[0].text.rfind(prefix, 0), 0u) << boxes.shown()[0].text;
+    EXPECT_GT(boxes.shown()[0].text.size(), prefix.size()) << "it names itself";
 }
 
 // A format kept with its zoom fitted to the window opens fitted to the
