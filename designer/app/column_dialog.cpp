@@ -49,14 +49,12 @@ std::optional<labelformat::DatabaseLink> linkOfMode(QWidget* owner, DialogRunner
     return link;
 }
 
-}  // namespace
-
-bool runColumnDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, labelformat::FormatMessages& messages,
-                     int mode, const std::string& parameter, bool followLinks, ColumnChoice& choice)
+// The column list of a link, the parameter chosen first.
+bool runColumnDialogOn(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                       const labelformat::DatabaseLink& link, const std::string& parameter, bool followLinks,
+                       ColumnChoice& choice)
 {
-    const std::optional<labelformat::DatabaseLink> link = linkOfMode(owner, runner, w, messages, mode);
-    if (!link) return false;
-    const ColumnListing listing = GetColumnListFnSW(*link, followLinks);
+    const ColumnListing listing = GetColumnListFnSW(link, followLinks);
     if (listing.failed) {
         if (listing.message != 0) {
             messages.error(listing.message, listing.messageExtra);
@@ -108,6 +106,22 @@ bool runColumnDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, l
     choice.width = selected ? chosen.width : 0;
     choice.charType = selected ? chosen.charType : 0;
     return true;
+}
+
+}  // namespace
+
+bool runColumnDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, labelformat::FormatMessages& messages,
+                     int mode, const std::string& parameter, bool followLinks, ColumnChoice& choice)
+{
+    const std::optional<labelformat::DatabaseLink> link = linkOfMode(owner, runner, w, messages, mode);
+    return link && runColumnDialogOn(owner, runner, messages, *link, parameter, followLinks, choice);
+}
+
+bool runTableColumnDialog(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                          const std::string& tablePath, const std::string& parameter, ColumnChoice& choice)
+{
+    return runColumnDialogOn(owner, runner, messages, labelformat::DatabaseLink{tablePath, {}, {}}, parameter, false,
+                             choice);
 }
 
 }  // namespace designer::app

@@ -16,4 +16,9 @@ inline constexpr int kIdColumnRows = 19701, kIdColumnName = 19702;
 bool runColumnDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, labelformat::FormatMessages& messages,
                      int mode, const std::string& parameter, bool followLinks, ColumnChoice& choice);
 
+// The same list on a table file (CP932 path) of its own, as a look-up
+// names it.
+bool runTableColumnDialog(QWidget* owner, DialogRunner& runner, labelformat::FormatMessages& messages,
+                          const std::string& tablePath, const std::string& parameter, ColumnChoice& choice);
+
 }  // namespace designer::app

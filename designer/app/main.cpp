@@ -3,6 +3,7 @@
 // the first and ends.
 #include "draw/symbols.h"
 #include "main_window.h"
+#include "splash_window.h"
 #include "platform/dde.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
+    designer::app::ShowSplashFnV();
     ScsiRelay scsi;
     SymbolMaker symbols;
     designer::app::MainWindow window(format);

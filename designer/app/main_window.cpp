@@ -181,12 +181,41 @@ void MainWindow::buildCommands()
                 if (!updating_ && !objectListCommand(id)) frame_.FmtCommandFnV(id);
             });
             actions_[id] = action;
+            if (id == kFirstRecent) {
+                recentSeparator_ = menus[row.menu]->addSeparator();
+                recentSeparator_->setData(kRecentSeparator);
+                recentSeparator_->setVisible(false);
+            }
             if (row.menu != Menu::None)
                 menus[row.menu]->addAction(action);
             else
                 addAction(action);  // keys of the second command ids and tool buttons
         }
     }
+}
+
+void MainWindow::recentFormatsChanged(const std::vector<RecentMenuItem>& items)
+{
+    if (recentSeparator_) recentSeparator_->setVisible(false);
+    for (int id = kFirstRecent; id <= kLastRecent; ++id)
+        if (QAction* a = actions_.value(id)) a->setVisible(false);
+    for (const RecentMenuItem& item : items) {
+        if (item.id == kRecentSeparator) {
+            if (recentSeparator_) recentSeparator_->setVisible(true);
+            continue;
+        }
+        if (QAction* a = actions_.value(item.id)) {
+            a->setText(QString::fromStdString(item.text));
+            a->setVisible(true);
+        }
+    }
+}
+
+void MainWindow::startAreaSelection()
+{
+    if (!view_) return;
+    view_->feed().gestures().startAreaSelection();
+    focusOwner_ = &view_->canvasWidget();
 }
 
 void MainWindow::commandsChanged()

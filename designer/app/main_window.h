@@ -58,6 +58,8 @@ public:
     bool countersDialog(labelformat::FmtHeader& header) override;
     bool printMethodDialog(labelformat::FmtHeader& header) override;
     bool gridDialog(GridSettings& grid) override;
+    void recentFormatsChanged(const std::vector<RecentMenuItem>& items) override;
+    void startAreaSelection() override;
     void notYet(const CommandRow& row) override;
     void commandsChanged() override;
     ClientSize canvasClient() const override;
@@ -123,6 +125,8 @@ private:
     QPointer<QWidget> focusOwner_;
     ObjectListView* objectList_ = nullptr;
     QMap<int, QAction*> actions_;
+    // Before the recent formats in the file menu; shown with them.
+    QAction* recentSeparator_ = nullptr;
     bool updating_ = false;
     std::unique_ptr<PrintCommands> printCommands_;
 };

@@ -1,15 +1,21 @@
 #include "object_dialogs.h"
 
 #include "barcode_dialog.h"
+#include "canvas_widget.h"
 #include "column_dialog.h"
 #include "date_dialog.h"
 #include "designer/period_object.h"
+#include "designer/shapes.h"
 #include "designer/text_object.h"
 #include "font_dialog.h"
+#include "function_dialog.h"
 #include "image_dialog.h"
+#include "jump_dialogs.h"
+#include "lookup_dialogs.h"
 #include "numeric_dialogs.h"
 #include "pattern_popup_window.h"
 #include "print_xy_dialog.h"
+#include "scale_dialog.h"
 #include "source_dialogs.h"
 #include "split_dialogs.h"
 #include "structure_dialogs.h"
@@ -79,6 +85,14 @@ constexpr TemplateRow kTemplates[] = {
     {"DIALOG_TOTAL", runEditDialog<runTotalDialog>},
     {"DIALOG_PRINTNO", runEditDialog<runNumberDialog>},
     {"DIALOG_UNITNO", runEditDialog<runNumberDialog>},
+    {"DIALOG_ITEMJUMP", runEditDialog<runItemJumpDialog>},
+    {"DIALOG_FUNCTION", runEditDialog<runFunctionDialog>},
+    {"DIALOG_HISTORY", runEditDialog<runHistoryDialog>},
+    {"DIALOG_CALLOUT", runEditDialog<runLookupDialog>},
+    {"DIALOG_SCALE",
+     [](ObjectDialogs& d, QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+        labelformat::FormatMessages& m) { return runScaleDialog(owner, runner, d, w, s, m, d.language()); }},
+    {"DIALOG_CONDREFER", runEditDialog<runCondReferDialog>},
     {"DIALOG_REPTIM", runEditDialog<runRepeatDialog>},
     {"DIALOG_SUBLABEL", runEditDialog<runSubLabelDialog>},
     {"DIALOG_SPLIT", runEditDialog<runSplitDialog>},
@@ -143,6 +157,11 @@ bool ObjectDialogs::splitInput(QWidget* owner, EditSession& s)
     return w_ && runInputDialog(owner, runner_, *w_, s, messages_, columnList(), true);
 }
 
+bool ObjectDialogs::scaleInput(QWidget* owner, EditSession& s)
+{
+    return w_ && runScaleInputDialog(owner, runner_, *w_, s, messages_, columnList());
+}
+
 bool ObjectDialogs::periodInput(QWidget* owner, EditSession& s)
 {
     return w_ && runPeriodInputDialog(owner, runner_, *w_, s, messages_, columnList());
@@ -200,14 +219,24 @@ bool ObjectDialogs::font(QWidget* owner, EditSession& s)
                     dialog, kIdFontPatternButton, textU32(working, kTextColour), w_->colourOutput,
                     [&working](int index) { setTextU8(working, kTextPatternIndex, static_cast<std::uint8_t>(index)); });
             },
-        .colour = [this](QWidget*, std::string&) { notBuilt("the colour chooser"); },
+        .colour =
+            [this](QWidget* dialog, std::string& working) {
+                std::uint32_t colour = textU32(working, kTextColour);
+                ChooseObjectColorFnV(dialog, colour, w_->colourOutput, colourPicker_);
+                setTextU32(working, kTextColour, colour);
+            },
     };
     return runFontDialog(owner, runner_, *fonts_, *w_, s.working, true, hooks);
 }
 
 ShapeDialogHooks ObjectDialogs::shapeHooks()
 {
-    return {.colour = [this](QWidget*, EditSession&) { notBuilt("the colour chooser"); },
+    return {.colour =
+                [this](QWidget* dialog, EditSession& s) {
+                    ShapeWork work = shapeWork(s);
+                    ChooseObjectColorFnV(dialog, work.shape.colour, w_ && w_->colourOutput, colourPicker_);
+                    setShapeWork(s, work);
+                },
             .colourOutput = w_ && w_->colourOutput};
 }
 

@@ -6,6 +6,7 @@
 #include "common/yvlib.h"
 #include "designer/fonts.h"
 #include "draw/datetime.h"
+#include "canvas_widget.h"
 #include "shape_dialogs.h"
 #include "source_dialogs.h"
 #include "string_dialog.h"
@@ -42,6 +43,7 @@ public:
     bool periodCount(QWidget* owner, EditSession& s) override;
     bool periodInput(QWidget* owner, EditSession& s) override;
     bool splitInput(QWidget* owner, EditSession& s) override;
+    bool scaleInput(QWidget* owner, EditSession& s) override;
     bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) override;
     bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) override;
     bool font(QWidget* owner, EditSession& s) override;
@@ -60,6 +62,10 @@ public:
     // What the shape dialogs open beside their controls.
     ShapeDialogHooks shapeHooks();
 
+    // The colour choice of the font and shape dialogs (the colour dialog
+    // unless set).
+    void setColourPicker(ColourPicker picker) { colourPicker_ = std::move(picker); }
+
     // The names of the dialogs that said they are not built, in order.
     const std::vector<std::string>& missing() const { return missing_; }
 
@@ -72,6 +78,7 @@ private:
     labelformat::FormatMessages& messages_;
     const Workspace* w_ = nullptr;
     FontLists* fonts_ = nullptr;
+    ColourPicker colourPicker_;
     DateTimeRec sample_ = sampleNow();
     static DateTimeRec sampleNow()
     {

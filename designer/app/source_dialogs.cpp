@@ -160,19 +160,33 @@ QListWidget* listOf(QDialog& d, int id)
 class InputDialog {
 public:
     InputDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
-                const ColumnList& columns, bool withSerial, bool period = false)
-        : dialog_(owner), w_(w), s_(s), messages_(messages), columns_(columns), withSerial_(withSerial), period_(period)
+                const ColumnList& columns, bool withSerial, bool period = false, bool scale = false)
+        : dialog_(owner),
+          w_(w),
+          s_(s),
+          messages_(messages),
+          columns_(columns),
+          withSerial_(withSerial),
+          period_(period),
+          scale_(scale)
     {
         buildDialog(dialog_, inputTemplate(period_), [this](int id) { command(id); });
         const ObjectEditRec& e = s_.edit;
         int mode = e.inputMode & 0x0F;
         if (mode == 4 && !withSerial_) mode = 0;
+        std::string parameter = cp932Field(e.inputParameter, sizeof e.inputParameter);
+        // A scale's input comes from a column: a stored mode 0 becomes
+        // mode 1 without its parameter.
+        if (scale_ && mode == 0) {
+            mode = 1;
+            parameter.clear();
+        }
         ui::showItem(&dialog_, kIdInputModeLast, withSerial_);
+        ui::enableItem(&dialog_, kIdInputModeFirst, !scale_);
         ui::checkRadio(&dialog_, kIdInputModeFirst, kIdInputModeLast, kIdInputModeFirst + mode);
-        ui::setItemText(&dialog_, kIdInputParameter,
-                        platform::text::utf8(cp932Field(e.inputParameter, sizeof e.inputParameter)));
+        ui::setItemText(&dialog_, kIdInputParameter, platform::text::utf8(parameter));
         setItemInt(&dialog_, kIdInputLength, e.inputLength);
-        ui::checkItem(&dialog_, kIdInputFollow, e.inputMode & kFollowLink);
+        ui::checkItem(&dialog_, kIdInputFollow, !scale_ && (e.inputMode & kFollowLink));
         enableByMode();
     }
     QDialog& dialog() { return dialog_; }
@@ -190,7 +204,7 @@ private:
     {
         const int m = mode();
         ui::enableItem(&dialog_, kIdInputColumn, m >= 1 && m <= 3);
-        ui::enableItem(&dialog_, kIdInputFollow, tableFileLink(m));
+        ui::enableItem(&dialog_, kIdInputFollow, !scale_ && tableFileLink(m));
     }
 
     void command(int id)
@@ -245,7 +259,8 @@ private:
         }
         const int length = std::clamp(itemInt(&dialog_, kIdInputLength), 0, kMostLength);
         if (length == 0 && !confirmed(messages_, kMsgNoData)) return;
-        const bool follow = ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
+        const bool follow =
+            !scale_ && ui::itemChecked(&dialog_, kIdInputFollow).value_or(false) && tableFileLink(mode());
         e.inputMode = static_cast<std::uint8_t>(mode() | (follow ? kFollowLink : 0));
         setField(e.inputParameter, sizeof e.inputParameter, parameter);
         e.inputLength = static_cast<std::uint16_t>(length);
@@ -259,6 +274,7 @@ private:
     const ColumnList& columns_;
     bool withSerial_;
     bool period_;
+    bool scale_;
 };
 
 // ---- refer ------------------------------------------------------------------
@@ -527,6 +543,13 @@ bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
                     labelformat::FormatMessages& messages, const ColumnList& columns, bool withSerial)
 {
     InputDialog d(owner, w, s, messages, columns, withSerial);
+    return runner.exec(d.dialog()) == QDialog::Accepted;
+}
+
+bool runScaleInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                         labelformat::FormatMessages& messages, const ColumnList& columns)
+{
+    InputDialog d(owner, w, s, messages, columns, false, false, true);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 

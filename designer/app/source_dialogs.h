@@ -52,6 +52,10 @@ using ColumnList =
 // withSerial: the split cell's form, which offers mode 4.
 bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                     labelformat::FormatMessages& messages, const ColumnList& columns, bool withSerial = false);
+// A scale's form: no mode 0 (a stored one is mode 1 without parameter)
+// and no following of links.
+bool runScaleInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
+                         labelformat::FormatMessages& messages, const ColumnList& columns);
 bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                     labelformat::FormatMessages& messages);
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,

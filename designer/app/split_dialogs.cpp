@@ -398,8 +398,12 @@ DialogResult runSplitDialog(QWidget* owner, DialogRunner& runner, SubDialogs& su
     return runObjectDialog<SplitDialog>(runner, owner, runner, sub, w, s, messages);
 }
 
-bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& word, PortLayout layout)
+bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& word, PortLayout layout,
+                        bool portAndSpeedOnly)
 {
+    // Port and speed are the first two fields; the others then stay at
+    // their first choice.
+    constexpr std::size_t kPortAndSpeed = 2;
     const std::vector<ControlRow> rows = portRows(layout);
     const DialogTemplate t{"DIALOG_COM_CONFIG", "シリアルポート", {270, 96}, rows};
     const auto fields = portFields(layout);
@@ -411,7 +415,8 @@ bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& wor
         std::array<int, kPortFields> choices{};
         for (std::size_t f = 0; f < kPortFields; ++f) {
             const int first = kIdPortFirst + kPortFieldStride * static_cast<int>(f);
-            choices[f] = checkedIndex(&dialog, first, first + fields[f].choices - 1);
+            choices[f] = portAndSpeedOnly && f >= kPortAndSpeed ? 0
+                                                                : checkedIndex(&dialog, first, first + fields[f].choices - 1);
         }
         word = portWord(choices, layout);
         dialog.accept();
@@ -419,7 +424,9 @@ bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& wor
     const std::array<int, kPortFields> shown = portChoices(word, layout);
     for (std::size_t f = 0; f < kPortFields; ++f) {
         const int first = kIdPortFirst + kPortFieldStride * static_cast<int>(f);
-        ui::checkRadio(&dialog, first, first + fields[f].choices - 1, first + shown[f]);
+        const bool open = !portAndSpeedOnly || f < kPortAndSpeed;
+        ui::checkRadio(&dialog, first, first + fields[f].choices - 1, first + (open ? shown[f] : 0));
+        for (int id = first; id < first + fields[f].choices; ++id) ui::enableItem(&dialog, id, open);
     }
     return runner.exec(dialog) == QDialog::Accepted;
 }

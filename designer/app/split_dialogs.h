@@ -55,7 +55,9 @@ inline constexpr int kPortFieldStride = 10;
 DialogResult runSplitDialog(QWidget* owner, DialogRunner& runner, SubDialogs& sub, const Workspace& w, EditSession& s,
                             labelformat::FormatMessages& messages);
 // True after OK, which rebuilds the whole word from the buttons.
-bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& word, PortLayout layout);
+// portAndSpeedOnly: the other fields are off at their first choice.
+bool runComConfigDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& word, PortLayout layout,
+                        bool portAndSpeedOnly = false);
 // A cell's separator and quote words (choice x 256 + character).
 bool runSplitDelimiterDialog(QWidget* owner, DialogRunner& runner, std::uint16_t& separator, std::uint16_t& quote);
 

@@ -25,6 +25,8 @@ public:
     virtual bool periodInput(QWidget* owner, EditSession& s) = 0;
     // The split cell's input, which offers the serial port (mode 4).
     virtual bool splitInput(QWidget* owner, EditSession& s) = 0;
+    // The scale's input, which offers no mode 0.
+    virtual bool scaleInput(QWidget* owner, EditSession& s) = 0;
     virtual bool referNumber(QWidget* owner, EditSession& s, std::uint16_t& object) = 0;
     // The image's path and whether its file is embedded.
     virtual bool fixedImage(QWidget* owner, EditSession& s, bool& embedded) = 0;

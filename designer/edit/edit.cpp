@@ -3,9 +3,14 @@
 #include "designer/arrange.h"
 #include "designer/barcode_object.h"
 #include "designer/date_object.h"
+#include "designer/function_object.h"
+#include "designer/history_object.h"
 #include "designer/image_object.h"
+#include "designer/jump_objects.h"
+#include "designer/lookup_object.h"
 #include "designer/numeric_objects.h"
 #include "designer/period_object.h"
+#include "designer/scale_object.h"
 #include "designer/shapes.h"
 #include "designer/split_cell.h"
 #include "designer/structure_objects.h"
@@ -87,27 +92,31 @@ constexpr std::array<EditKind, 32> kEditKinds{{
     {.kind = 10, .dialog = "DIALOG_TOTAL", .load = loadTotalObject, .store = storeTotalObject, .workingCopyOf = 1},
     {.kind = 11, .dialog = "DIALOG_PRINTNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
     {.kind = 12, .dialog = "DIALOG_UNITNO", .load = loadNumberObject, .store = storeNumberObject, .workingCopyOf = 1},
-    {13, "DIALOG_CALLOUT"},
-    {14, "DIALOG_HISTORY"},
+    {.kind = 13, .dialog = "DIALOG_CALLOUT", .load = loadLookupObject, .store = storeLookupObject, .workingCopyOf = 1},
+    {.kind = 14, .dialog = "DIALOG_HISTORY", .load = loadHistoryObject, .store = storeHistoryObject},
     {.kind = 15, .dialog = "DIALOG_LINE", .workingCopyOf = 3, .open = openLine},
-    {16, "DIALOG_FUNCTION"},
+    {.kind = 16, .dialog = "DIALOG_FUNCTION", .load = loadFunctionObject, .store = storeFunctionObject},
     {.kind = 17, .dialog = "DIALOG_CIRCLE", .workingCopyOf = 3, .open = openCircle},
     {.kind = 18, .dialog = "DIALOG_POLYGON", .workingCopyOf = 3, .open = openPolygon},
-    {19, "DIALOG_SCALE"},
+    {.kind = 19,
+     .dialog = "DIALOG_SCALE",
+     .load = loadScaleObject,
+     .store = storeScaleObject,
+     .open = EditScaleObjectFnSW},
     {.kind = 20, .dialog = "DIALOG_QRCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 21, .dialog = "DIALOG_PDFCODE", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
-    {22, "DIALOG_ITEMJUMP"},
+    {.kind = 22, .dialog = "DIALOG_ITEMJUMP", .load = loadItemJumpObject, .store = storeItemJumpObject},
     {23, nullptr},
     {.kind = 24,
      .dialog = "DIALOG_SUBLABEL",
      .load = loadSubLabelObject,
      .store = storeSubLabelObject,
      .open = EditSubLabelObjectFnSW},
-    {25, "DIALOG_CONDREFER"},
+    {.kind = 25, .dialog = "DIALOG_CONDREFER", .load = loadCondReferObject, .store = storeCondReferObject},
     {.kind = 26, .dialog = "DIALOG_DATAMATRIX", .load = load2dObject, .store = store2dObject, .workingCopyOf = 2},
     {.kind = 27, .dialog = "DIALOG_SPLIT", .load = loadSplitCellObject, .store = storeSplitCellObject},
     {.kind = 28, .dialog = "DIALOG_REPTIM", .load = loadRepeatObject, .store = storeRepeatObject},
-    {29, "DIALOG_HISTORY"},
+    {.kind = 29, .dialog = "DIALOG_HISTORY", .load = loadHistoryObject, .store = storeHistoryObject},
     {30, nullptr},
     {.kind = 31,
      .dialog = "DIALOG_INSERTLABEL",
@@ -249,6 +258,13 @@ int EditProtocol::openWithSteps(std::size_t row, std::uint8_t kind, bool isNew)
     working_[workingSlot(kind)] = s.working;
     if (result != DialogResult::Ok) return -1;
     if (k.store) k.store(s);
+    // The record must fit the data area (the old one's bytes given back)
+    // before anything of the document changes.
+    const std::size_t freed = isNew ? 0 : std::min<std::size_t>(doc.entries()[row].recordSize, doc.data().size());
+    if (doc.data().size() - freed + s.working.size() > labelformat::kMaxDataSize || s.working.size() > 0xFFFF) {
+        messages_.error(kMsgDataTooLarge);
+        return -1;
+    }
     doc.SetChangedFnV(true);
 
     FmtObjectEntry entry;

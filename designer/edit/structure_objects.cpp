@@ -46,6 +46,13 @@ struct WaitCursor {
 
 }  // namespace
 
+std::string inputPrompt(const lf::FmtObjectEntry& e, std::string_view rec)
+{
+    if (e.source() != lf::kSourceInput) return {};
+    const std::size_t at = e.kind() == lf::kKindSplitCell ? kSplitPromptAt : lf::GetFixedPartSizeFnUW(e.kind());
+    return at < rec.size() ? cString(std::string(rec.substr(at))) : std::string();
+}
+
 std::vector<std::string> subLabelInputs(const lf::FormatFile& sub)
 {
     std::vector<std::string> prompts;
@@ -53,9 +60,7 @@ std::vector<std::string> subLabelInputs(const lf::FormatFile& sub)
         if (prompts.size() == kSubMostInputs) break;
         if (e.source() != lf::kSourceInput || (e.flags & kInputModeBits) != 0) continue;
         if (e.recordOffset > sub.data.size()) continue;
-        const std::string rec = sub.data.substr(e.recordOffset, e.recordSize);
-        const std::size_t at = e.kind() == lf::kKindSplitCell ? kSplitPromptAt : lf::GetFixedPartSizeFnUW(e.kind());
-        prompts.push_back(at < rec.size() ? cString(rec.substr(at)) : std::string());
+        prompts.push_back(inputPrompt(e, std::string_view(sub.data).substr(e.recordOffset, e.recordSize)));
     }
     return prompts;
 }

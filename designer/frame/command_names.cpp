@@ -3,6 +3,7 @@
 // other. Every id of the table has its name here, or a rule below that
 // makes it (the object kinds, the recent formats, the languages).
 #include "designer/frame.h"
+#include "designer/recent_formats.h"
 #include "designer/object_list.h"
 
 #include "platform/text.h"
@@ -135,10 +136,10 @@ std::string commandName(int id, std::uint16_t uiLanguage, const std::vector<std:
     // A pop-up entry, a key or a tool button is called as its command.
     id = repeatedCommand(id);
     if (id >= 2031 && id <= 2035) {
-        // "&1" to "&5" before the path; an empty place has no item.
+        // An empty place has no item.
         const std::size_t entry = static_cast<std::size_t>(id - 2031);
         if (entry >= recentFormats.size() || recentFormats[entry].empty()) return {};
-        return "&" + std::to_string(entry + 1) + " " + recentFormats[entry];
+        return recentItemText(entry, recentFormats[entry]);
     }
     // The languages this installation has: its own alone.
     if (id >= kFirstLanguage && id <= 2169) return id == kFirstLanguage ? (japanese ? "日本語" : "Japanese") : "";

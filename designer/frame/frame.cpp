@@ -23,7 +23,6 @@ using E = Enabled;
 using M = Menu;
 
 // Parts of the designer that later work brings.
-constexpr const char* kRecentList = "the recent format list";
 constexpr const char* kConditionDialog = "the print-condition dialog";
 constexpr const char* kPrinting = "printing and feeding from the designer";
 constexpr const char* kObjectList = "the object list";
@@ -36,7 +35,7 @@ constexpr std::array kCommands{
     CommandRow{2023, 2023, M::File, "&Open...", "Ctrl+O", &F::cmdOpen, E::Always, nullptr},
     CommandRow{2024, 2024, M::File, "&Save", "Ctrl+S", &F::cmdSave, E::Always, nullptr},
     CommandRow{2025, 2025, M::File, "Save &as...", nullptr, &F::cmdSaveAs, E::Always, nullptr},
-    CommandRow{2031, 2035, M::File, "Recent format %d", nullptr, &F::cmdLater, E::Always, kRecentList},
+    CommandRow{2031, 2035, M::File, "Recent format %d", nullptr, &F::cmdRecent, E::Always, nullptr},
     CommandRow{2061, 2061, M::File, "Format &password...", nullptr, &F::cmdPassword, E::Always, nullptr},
     CommandRow{2029, 2029, M::File, "E&xit", nullptr, &F::cmdExit, E::Always, nullptr},
     CommandRow{2036, 2036, M::Edit, "&Undo", "Ctrl+Z", &F::cmdUndo, E::Undo, nullptr},
@@ -47,7 +46,7 @@ constexpr std::array kCommands{
     CommandRow{2109, 2109, M::Edit, "Paste &image", nullptr, &F::cmdPasteImage, E::Always, nullptr},
     CommandRow{2822, 2822, M::Edit, "&Delete", "Del", &F::cmdDelete, E::Always, nullptr},
     CommandRow{2111, 2111, M::Edit, "Select &all", "Ctrl+A", &F::cmdSelectAll, E::Always, nullptr},
-    CommandRow{2110, 2110, M::Edit, "Select by &rectangle", nullptr, &F::cmdLater, E::Always, kGestures},
+    CommandRow{2110, 2110, M::Edit, "Select by &rectangle", nullptr, &F::cmdAreaSelection, E::Always, nullptr},
     CommandRow{2044, 2044, M::Edit, "&Move to row...", nullptr, &F::cmdMove, E::Always, nullptr},
     CommandRow{2108, 2108, M::Edit, "&Insert mode", "Ins", &F::cmdInsertMode, E::Always, nullptr},
     CommandRow{2130, 2130, M::Edit, "&First object", "Ctrl+Home", &F::cmdFirst, E::Always, nullptr},
@@ -230,6 +229,8 @@ bool Frame::start(const std::optional<std::filesystem::path>& format)
 {
     const bool undoOk = undo_.CreateUndoFileFnSW() == 0;
     started_ = true;
+    recent_.LoadMruFormatsFnV();
+    host_.recentFormatsChanged(recent_.BuildMruMenuFnV());
     if (!format || !openPath(*format)) {
         doc_.NewFormatFnV();
         host_.setTitle({});
@@ -309,6 +310,7 @@ bool Frame::openPath(const std::filesystem::path& path)
     if (doc_.OpenFormatFileFnSW(path) != 0) return false;
     lastFolder_ = path.parent_path();
     host_.setTitle(doc_.path());
+    addRecent(path);
     return true;
 }
 
@@ -316,7 +318,35 @@ bool Frame::saveTo(const std::filesystem::path& path)
 {
     if (doc_.SaveFormatFileFnSW(path) != 0) return false;
     lastFolder_ = path.parent_path();
+    addRecent(path);
     return true;
+}
+
+// The settings file keeps the list as it changes, and the menu shows it.
+void Frame::recentChanged()
+{
+    recent_.SaveMruFormatsFnV();
+    host_.recentFormatsChanged(recent_.BuildMruMenuFnV());
+}
+
+void Frame::addRecent(const std::filesystem::path& path)
+{
+    recent_.AddMruFormatFnV(path.string());
+    recentChanged();
+}
+
+void Frame::cmdAreaSelection(int)
+{
+    host_.startAreaSelection();
+}
+
+void Frame::cmdRecent(int id)
+{
+    const std::string path = recent_.GetMruFormatNameFnPUB(id);
+    if (path.empty() || SaveIfChangedFnSW(0) == -1) return;
+    // A format that no longer opens leaves the list.
+    if (openPath(path)) return;
+    if (recent_.RemoveMruFormatFnSW(id) == 0) recentChanged();
 }
 
 // Where a file dialog starts without a file of its own: the folder last

@@ -7,6 +7,7 @@
 #include "designer/column_list.h"
 #include "designer/text_object.h"
 #include "dialog_script.h"
+#include "items_table.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 
@@ -20,30 +21,6 @@ namespace {
 namespace dbs = dbbridge::dbs;
 using app::kIdCancel;
 using app::kIdOk;
-
-dbs::DbsColumn column(const std::string& name, std::uint32_t width, std::uint32_t offset, std::uint16_t flags)
-{
-    dbs::DbsColumn c;
-    c.width = width;
-    c.offset = offset;
-    c.flags = flags;
-    dbs::setField(c.fieldName, dbs::kNameField, name);
-    dbs::setField(c.dbColumnName, dbs::kNameField, name);
-    return c;
-}
-
-// CODE 8 alphanumeric, QTY 5 numeric, NAME 20 double-byte.
-void makeTable(const fs::path& path)
-{
-    dbs::DbsHeader h;
-    h.rowLength = 33;
-    h.columnCount = 3;
-    h.setTableName("t_items");
-    auto f = dbs::DbsFile::create(path, h,
-                                  {column("CODE", 8, 0, 0), column("QTY", 5, 8, dbs::kColumnNumeric),
-                                   column("NAME", 20, 13, dbs::kColumnDoubleByte)});
-    ASSERT_TRUE(f);
-}
 
 std::string recordNumberName()
 {

@@ -94,6 +94,11 @@ struct ScriptedHost : FrameHost {
     void notYet(const CommandRow& row) override { later.push_back(row.first); }
     void commandsChanged() override { ++changes; }
     ClientSize canvasClient() const override { return client; }
+    // The recent formats' menu items each time they changed.
+    std::vector<std::vector<RecentMenuItem>> recentMenus;
+    void recentFormatsChanged(const std::vector<RecentMenuItem>& items) override { recentMenus.push_back(items); }
+    int areaSelections = 0;
+    void startAreaSelection() override { ++areaSelections; }
     // A canvas of the test's own drawn again with the label.
     std::function<void()> redrawn;
     void redrawLabel() override

@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Date", 2454, "DIALOG_DATE", 304}, HelpCase{"Period", 2455, "DIALOG_PERIOD", 305},
                       HelpCase{"Image", 2456, "DIALOG_IMAGE", 306}, HelpCase{"QrCode", 2470, "DIALOG_QRCODE", 320},
                       HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322},
-                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326}),
+                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326},
+                      HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325},
+                      HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833},
+                      HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316},
+                      HelpCase{"History", 2464, "DIALOG_HISTORY", 314},
+                      HelpCase{"Lookup", 2463, "DIALOG_CALLOUT", 313},
+                      HelpCase{"Scale", 2469, "DIALOG_SCALE", 321}),
     platform::testing::CaseName());
 
 // A kind whose dialog is not built says so in the interface's language,
@@ -51,10 +57,25 @@ TEST(DialogNotBuilt, SaysSoInJapaneseForAJapaneseInterface)
     ObjectDialogEnv env;
     platform::ui::ScriptedResponder boxes;
     boxes.then(platform::ui::Button::Ok);
-    env.frame.FmtCommandFnV(2463);  // a new callout
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_CALLOUT"});
+    const EditKind unknown{.kind = 30, .dialog = "DIALOG_UNKNOWN"};
+    EditSession session;
+    EXPECT_EQ(env.dialogs.run(unknown, session), DialogResult::NotBuilt);
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_UNKNOWN"});
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_CALLOUT");
+    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_UNKNOWN");
+}
+
+// Every kind the palette makes opens its dialog.
+TEST(DialogNotBuilt, EveryNewObjectOpensItsDialog)
+{
+    ObjectDialogEnv env;
+    for (int command = 2451; command <= 2478; ++command) {
+        if (command == 2473) continue;  // kind 23 is not used
+        env.frame.FmtCommandFnV(command);
+    }
+    env.frame.FmtCommandFnV(2481);
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
+    EXPECT_GT(env.runner.run.size(), 20u);
 }
 
 }  // namespace

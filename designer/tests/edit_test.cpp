@@ -142,6 +142,66 @@ TEST(EditProtocol, ARefusedNewObjectUsesUpTheCanvasPoint)
     EXPECT_FALSE(env.w().NewShapeRect.placed);
 }
 
+// A record the dialog made larger than the data area can take is refused
+// before the document changes: a new one is not made, an existing object
+// keeps its entry and its record's bytes.
+struct GrowCase {
+    const char* name;
+    bool existing;
+    std::size_t recordSize;
+    bool accepted;
+};
+WMS_CASE_PRINTS_NAME(GrowCase)
+
+class RecordGrowth : public ::testing::TestWithParam<GrowCase> {};
+
+TEST_P(RecordGrowth, RefusedWith40013BeforeTheDocumentChanges)
+{
+    const GrowCase& c = GetParam();
+    DesignerEnv env;
+    // An item jump (written by the steps every kind shares) of 64 bytes in
+    // the box's place.
+    Spec spec = filledTo(130643);
+    spec.objects[0] = smallest(labelformat::kKindItemJump);
+    spec.objects[0].record.resize(64, '\0');
+    env.open(spec);
+    env.doc().SetChangedFnV(false);
+    env.messages.errors.clear();
+    const std::string data = env.doc().data();
+    const auto entries = env.doc().entries();
+    const std::size_t count = env.doc().count();
+    env.dialogs.answer = [&](const EditKind&, EditSession& s) {
+        s.working.resize(c.recordSize, 'K');
+        return DialogResult::Ok;
+    };
+    if (c.existing)
+        env.frame.edit().EditObjectFnV(0, 0);
+    else
+        env.frame.FmtCommandFnV(2472);
+    if (c.accepted) {
+        EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+        EXPECT_EQ(env.doc().data().size(), data.size() + c.recordSize - (c.existing ? 64 : 0));
+        return;
+    }
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{40013});
+    EXPECT_EQ(env.doc().count(), count);
+    EXPECT_EQ(env.doc().data(), data);
+    ASSERT_EQ(env.doc().entries().size(), entries.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(env.doc().entries()[i].recordOffset, entries[i].recordOffset) << i;
+        EXPECT_EQ(env.doc().entries()[i].recordSize, entries[i].recordSize) << i;
+        EXPECT_EQ(env.doc().entries()[i].kindSource, entries[i].kindSource) << i;
+    }
+    EXPECT_FALSE(env.doc().changed());
+}
+
+INSTANTIATE_TEST_SUITE_P(DataArea, RecordGrowth,
+                         ::testing::Values(GrowCase{"NewRecordThatFits", false, 429, true},
+                                           GrowCase{"NewCalloutOf586", false, 586, false},
+                                           GrowCase{"ExistingGrowingToTheLimit", true, 64 + 429, true},
+                                           GrowCase{"ExistingGrowingBeyond", true, 64 + 430, false}),
+                         platform::testing::CaseName());
+
 TEST(EditProtocol, InsertModeZeroAppendsToTheShownRange)
 {
     DesignerEnv env;

@@ -80,8 +80,9 @@ TEST(FileDialogs, StartInTheFolderLastUsed)
     ASSERT_TRUE(env.doc().path().empty());
     env.host.proposed.clear();
     env.frame.FmtCommandFnV(2025);  // cancelled
-    env.frame.FmtCommandFnV(2023);  // cancelled
-    EXPECT_EQ(env.host.proposed, (std::vector<fs::path>{env.dir / "formats", env.dir / "formats"}));
+    env.frame.FmtCommandFnV(2023);  // cancelled: it starts at the newest recent format
+    EXPECT_EQ(env.host.proposed,
+              (std::vector<fs::path>{env.dir / "formats", env.dir / "formats" / "label.fmt"}));
 }
 
 TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)
@@ -93,6 +94,17 @@ TEST(CommandTable, LaterWorkSaysSoAndUnknownIdsDoNothing)
     env.frame.FmtCommandFnV(2500);
     EXPECT_EQ(env.host.later, (std::vector<int>{2080, 2132}));
     EXPECT_EQ(env.doc().count(), 0u);
+}
+
+// The area selection starts on the canvas from its command and from the
+// tool button that repeats it.
+TEST(CommandTable, AreaSelectionFromItsCommandAndToolButton)
+{
+    DesignerEnv env;
+    env.frame.FmtCommandFnV(2110);
+    env.frame.FmtCommandFnV(3048);
+    EXPECT_EQ(env.host.areaSelections, 2);
+    EXPECT_TRUE(env.host.later.empty());
 }
 
 struct ArgumentCase {

@@ -32,11 +32,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
 
 #include <fstream>
+#include <map>
 
 namespace designer::testing {
 namespace {
@@ -397,6 +400,39 @@ TEST_F(MainWindowEndToEnd, AnOpenedFormatShowsItsFirstObjectsFont)
     dropFormat(twoTextsAndABox("IPAMincho", 180, "IPAGothic", 100), "other.fmt");
     EXPECT_EQ(doc().currentRow(), 0u);
     EXPECT_EQ(shownFont(), Font("IPAMincho", "18"));
+}
+
+// The file menu ends with the recent formats behind their separator: the
+// opened format, then the dropped one before it; an entry opens its format.
+TEST_F(MainWindowEndToEnd, TheFileMenuListsTheRecentFormats)
+{
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    dropFormat(twoTextsAndABox("IPAMincho", 180, "IPAGothic", 100), "other.fmt");
+    QMenu* file = window->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+    std::map<int, QAction*> byId;
+    for (QAction* a : file->actions())
+        if (a->data().isValid()) byId[a->data().toInt()] = a;
+    ASSERT_TRUE(byId.count(2030) && byId.count(2031) && byId.count(2032) && byId.count(2033));
+    EXPECT_TRUE(byId[2030]->isSeparator());
+    EXPECT_TRUE(byId[2030]->isVisible());
+    EXPECT_EQ(byId[2031]->text().toStdString(), "(&1)" + (dir / "other.fmt").string());
+    EXPECT_EQ(byId[2032]->text().toStdString(), "(&2)" + (dir / "label.fmt").string());
+    EXPECT_TRUE(byId[2032]->isVisible());
+    EXPECT_FALSE(byId[2033]->isVisible());
+    byId[2032]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(doc().path(), dir / "label.fmt");
+    EXPECT_EQ(byId[2031]->text().toStdString(), "(&1)" + (dir / "label.fmt").string());
+}
+
+// The select-by-rectangle command puts the canvas into the area selection.
+TEST_F(MainWindowEndToEnd, TheAreaSelectionCommandStartsTheGesture)
+{
+    openWindow(twoTextsAndABox("IPAGothic", 100, "IPAMincho", 145), 0);
+    window->frame().FmtCommandFnV(2110);
+    QApplication::processEvents();
+    EXPECT_EQ(window->labelView()->feed().gestures().state(), CanvasGestures::State::AreaSelection);
 }
 
 // ---- The help line over the canvas ----------------------------------------

@@ -113,8 +113,8 @@ TEST(CommandNames, EnglishForEveryCommandAndRecentFormatsByTheirPaths)
             EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) << name;
         }
     const std::vector<std::string> recent{"/rft/ItemBarcode.fmt", "/rft/Stock.fmt"};
-    EXPECT_EQ(commandName(2031, 1041, recent), "&1 /rft/ItemBarcode.fmt");
-    EXPECT_EQ(commandName(2032, 1033, recent), "&2 /rft/Stock.fmt");
+    EXPECT_EQ(commandName(2031, 1041, recent), "(&1)/rft/ItemBarcode.fmt");
+    EXPECT_EQ(commandName(2032, 1033, recent), "(&2)/rft/Stock.fmt");
     EXPECT_EQ(commandName(2033, 1041, recent), "");
     EXPECT_EQ(commandName(2118, 1041), "上揃え");
     EXPECT_EQ(commandName(2470, 1041), "QRコードを追加");
@@ -141,11 +141,14 @@ TEST_F(Window, ACommandStillToComeSaysSoInJapanese)
     app::MainWindow window(std::nullopt);
     ui::ScriptedResponder boxes;
     boxes.then(ui::Button::Ok);
-    QAction* select = action(window, 2110);
-    ASSERT_NE(select, nullptr);
-    select->trigger();
+    // A key of the canvas's single steps, still to come.
+    QAction* step = action(window, 2876);
+    ASSERT_NE(step, nullptr);
+    step->trigger();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\n範囲を選択");
+    const std::string prefix = "この処理はまだ使用できません。\n";
+    EXPECT_EQ(boxes.shown()[0].text.rfind(prefix, 0), 0u) << boxes.shown()[0].text;
+    EXPECT_GT(boxes.shown()[0].text.size(), prefix.size()) << "it names itself";
 }
 
 // A format kept with its zoom fitted to the window opens fitted to the

@@ -9,6 +9,7 @@
 
 #include "designer/arrange.h"
 #include "designer/edit.h"
+#include "designer/recent_formats.h"
 #include "designer/undo.h"
 #include "designer/view.h"
 
@@ -101,6 +102,11 @@ public:
     virtual void redrawLabel() {}
     // Only what the canvas shows over the image changed.
     virtual void repaintCanvas() {}
+    // The recent formats' menu items (separator 2030 first; none for an
+    // empty list).
+    virtual void recentFormatsChanged(const std::vector<RecentMenuItem>&) {}
+    // Command 2110: the canvas's next drag selects the objects of an area.
+    virtual void startAreaSelection() {}
 };
 
 // Arguments ending in "fmt" in any case (and longer than two characters)
@@ -132,6 +138,7 @@ public:
     UndoRing& undo() { return undo_; }
     EditProtocol& edit() { return edit_; }
     Rulers& rulers() { return rulers_; }
+    const RecentFormats& recentFormats() const { return recent_; }
     StatusBar& statusBar() { return status_; }
     bool printing() const { return printing_; }
     bool showsNonPrinting() const { return nonPrinting_; }
@@ -175,6 +182,9 @@ public:
     void cmdFirst(int);
     void cmdLast(int);
     void cmdNewObject(int id);
+    // Opens entry 2031 to 2035 of the recent formats.
+    void cmdRecent(int id);
+    void cmdAreaSelection(int);
     // The layout and database-link dialogs over the format's header.
     void LayoutDlgFnV(int = 0);
     void DatabaseDlgFnV(int = 0);
@@ -191,6 +201,8 @@ private:
     bool openPath(const std::filesystem::path& path);
     bool saveTo(const std::filesystem::path& path);
     std::filesystem::path dialogFolder() const;
+    void addRecent(const std::filesystem::path& path);
+    void recentChanged();
 
     labelformat::FormatMessages& messages_;
     std::filesystem::path lastFolder_;
@@ -204,6 +216,7 @@ private:
     EditProtocol edit_;
     Rulers rulers_;
     StatusBar status_;
+    RecentFormats recent_;
     bool printing_ = false;
     bool nonPrinting_ = true;
     bool started_ = false;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace designer {
@@ -25,6 +26,11 @@ inline constexpr std::size_t kInsertedCounter = 0, kInsertedPath = 2, kInsertedP
 inline constexpr std::size_t kRepeatFirst = 2, kRepeatLast = 4, kRepeatPitch = 6, kRepeatCount = 8,
                              kRepeatDirection = 10, kRepeatEntryFlags = 11, kRepeatKindByte = 12, kRepeatRecord = 14;
 inline constexpr int kRepeatMostPitch = 1000, kRepeatMostCount = 99;
+
+// The prompt of an object with the input data source (a split cell's at
+// 28 of its record, another kind's at the start of its data-source part);
+// empty for any other object.
+std::string inputPrompt(const labelformat::FmtObjectEntry& e, std::string_view rec);
 
 // The prompts of the sub-format's inputs a sub-label lists: input objects
 // of mode 0 in table order, at most ten (a split cell's prompt at 28).
