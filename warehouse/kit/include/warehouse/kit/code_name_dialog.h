@@ -86,7 +86,7 @@ private:
     std::deque<std::string> texts_;  // names and captions the control rows point at
     std::vector<ControlSpec> rows_;
     ControlMap controls_;
-    std::vector<FieldWidgets> widgets_;  // per field, in the spec's order
+    std::vector<FieldWidgets> widgets_;  // per field, in the dialog's field order
     std::vector<bool> touched_;  // per field: a password typed since the row was filled
     bool filling_ = false;
 };
