@@ -11,6 +11,7 @@
 #include "platform/ui/message.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/users/person.h"
+#include "confirm_runs.h"
 #include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
@@ -80,26 +81,9 @@ void confirmNewLines(benchmark::State& state, Dialect d)
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
-    static int order = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string number = "U-" + std::to_string(order++);
-        const EnteredResults results = newOrder(number);
-        goodsout::Cls_Output record;
-        state.ResumeTiming();
-        const goodslines::ResultsOutcome outcome = record.ConfirmUrgentLines(results);
-        state.PauseTiming();
-        const std::string lots =
-            f->db->query("SELECT count(*) FROM t_output_detail WHERE orderno = '" + number + "'").at(0).at(0);
-        if (outcome.ended != goodslines::ResultsOutcome::Ended::Written ||
-            lots != std::to_string(kLines * kLotsPerLine)) {
-            state.SkipWithError(
-                ("the confirm stopped at " + outcome.lineName + outcome.refusal + ", " + lots + " lots issued")
-                    .c_str());
-            break;
-        }
-        state.ResumeTiming();
-    }
+    timeConfirms(state, *f, "U-", "t_output_detail", kLines * kLotsPerLine, [](const std::string& number) {
+        return [results = newOrder(number)] { return goodsout::Cls_Output().ConfirmUrgentLines(results); };
+    });
     state.SetItemsProcessed(state.iterations() * kLines);
     state.counters["goal_ms"] = 1000;
 }
