@@ -21,16 +21,10 @@
 namespace {
 
 using namespace bench_db;
-using goodslines::EnteredLine;
-using goodslines::EnteredResults;
 
 constexpr int kLines = 100;
 constexpr int kLotsPerLine = 5;
 
-std::string lotName(int line, int lot)
-{
-    return "L" + std::to_string(line) + "-" + std::to_string(lot);
-}
 
 void fill(TestDatabase& db)
 {
@@ -45,34 +39,9 @@ void fill(TestDatabase& db)
     for (int i = 1; i <= kLines; ++i)
         for (int k = 1; k <= kLotsPerLine; ++k)
             rows += std::string(rows.empty() ? "" : ", ") + "('02', 'C" + std::to_string(k) + "', 'P1', 'A', '" +
-                    lotName(i, k) + "', 1000000, 0, '20991231')";
+                    urgentLotName(i, k) + "', 1000000, 0, '20991231')";
     db.exec("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, outnum, period) VALUES " +
             rows);
-}
-
-EnteredResults newOrder(const std::string& number)
-{
-    EnteredResults results{.orderNo = number, .realDate = "2026-02-03 09:00:00", .lines = {}};
-    for (int i = 1; i <= kLines; ++i) {
-        EnteredLine line{.no = std::to_string(i),
-                         .itemCode = "P1",
-                         .itemType = "A",
-                         .partner = "D1",
-                         .orderDate = "2026-02-03 09:00:00",
-                         .stockNo = "02",
-                         .cellNo = "A1",
-                         .tracked = true,
-                         .lotRows = true};
-        for (int k = 1; k <= kLotsPerLine; ++k)
-            line.lots.push_back({.lotNo = lotName(i, k),
-                                 .ticked = true,
-                                 .real = 2,
-                                 .period = "20991231",
-                                 .stockNo = "02",
-                                 .cellNo = "C" + std::to_string(k)});
-        results.lines.push_back(std::move(line));
-    }
-    return results;
 }
 
 void confirmNewLines(benchmark::State& state, Dialect d)
@@ -82,7 +51,7 @@ void confirmNewLines(benchmark::State& state, Dialect d)
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
     timeConfirms(state, *f, "U-", "t_output_detail", kLines * kLotsPerLine, [](const std::string& number) {
-        return [results = newOrder(number)] { return goodsout::Cls_Output().ConfirmUrgentLines(results); };
+        return [results = urgentOrder(number, "D1", kLines, kLotsPerLine)] { return goodsout::Cls_Output().ConfirmUrgentLines(results); };
     });
     state.SetItemsProcessed(state.iterations() * kLines);
     state.counters["goal_ms"] = 1000;
