@@ -69,6 +69,20 @@ void fillQrCode(lf::Record& r, const Placed& p)
     r.setU8(39, kModuleDots);
 }
 
+// A Code 128 of 0.25 mm modules (three dots of the head) and 10 mm bars;
+// its extra part, at the offset bytes 32-33 give, is the empty text at
+// extraAt.
+constexpr std::uint8_t kCode128 = 8;
+void fillBarcode(lf::Record& r, const Placed& p, std::size_t extraAt)
+{
+    r.setU8(16, kCode128);
+    r.setU16(18, 25);
+    r.setU16(20, 250);
+    r.setU16(22, 100);
+    r.setU16(24, p.width);
+    r.setU16(32, static_cast<std::uint16_t>(extraAt));
+}
+
 std::size_t fixedPart(std::uint8_t kind)
 {
     return kind == lf::kKindText ? kTextFixed : kSymbolFixed;
@@ -220,14 +234,20 @@ void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy =
         // The record as the designer writes it: the kind's fixed part, then
         // the input's data-source part, the field name and its NUL, or the
         // referring object's number and the value's first position.
+        // A barcode's empty extra part is the NUL closing its field name, or
+        // one byte behind a referring object's part.
         const std::size_t fixed = fixedPart(p.kind);
-        const std::size_t bytes = fixed + (p.refersTo ? kReferPart : std::strlen(p.name) + 1);
+        const bool barcode = p.kind == lf::kKindBarcode;
+        const std::size_t bytes =
+            fixed + (p.refersTo ? kReferPart + (barcode ? 1 : 0) : std::strlen(p.name) + 1);
         const std::uint16_t source = p.refersTo ? static_cast<std::uint16_t>(lf::kSourceRefer) : p.source;
         lf::Record r = add(f, kindSource(p.kind, source), lf::kEntryDrawn, p.width, bytes);
         r.setI16(4, p.x);
         r.setI16(6, static_cast<std::int16_t>(p.y + dy));
         if (p.kind == lf::kKindText)
             fillText(r, p);
+        else if (barcode)
+            fillBarcode(r, p, bytes - 1);
         else
             fillQrCode(r, p);
         if (p.refersTo) {
@@ -597,6 +617,34 @@ lf::FormatFile triggerContainerLabel(std::uint16_t printerType)
     return f;
 }
 
+// The recipe list: the parent's code, name, standard quantity and unit in
+// the head; a row per line with the child's code, name, quantity, unit,
+// order, upper and lower limit and comment, and the child's code again as
+// a Code 128 at the right of the band.
+const Placed kRecipeHead[] = {
+    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "PARENTCODE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 90, "PARENTNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 650, 20, "STDQTY"},
+    {lf::kKindText, lf::kSourceInput, 10, 950, 20, "UNIT"},
+};
+const Placed kRecipeRow[] = {
+    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "CHILDCODE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "CHILDNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 350, 20, "QTY"},
+    {lf::kKindText, lf::kSourceInput, 10, 500, 20, "UNIT"},
+    {lf::kKindText, lf::kSourceInput, 4, 500, 120, "ORDER"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "UPPER"},
+    {lf::kKindText, lf::kSourceInput, 12, 270, 120, "LOWER"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 160, "MEMO"},
+    {lf::kKindBarcode, lf::kSourceInput, 32, 650, 40, "CHILDCODE", 1},
+};
+constexpr std::uint16_t kRecipeWidth = 1200;
+
+lf::FormatFile recipeList(std::uint16_t printerType)
+{
+    return listOf(printerType, kRecipeRow, kRecipeWidth, {.fields = kRecipeHead});
+}
+
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
 enum class Folder { Rft, Fmt };
@@ -616,6 +664,7 @@ const Made kFormats[] = {
     {"UserList.fmt", list<kUserRow>},
     {"ItemList.fmt", list<kItemRow>},
     {"ProductMasterList.fmt", list<kProductRow>},
+    {"PrtItemStruct.fmt", recipeList},
     {"ItemBarcode.fmt", itemBarcode},
     {"StockList.fmt", list<kWarehouseRow, 1600>},
     {"CellLabel.fmt", cellLabel},
