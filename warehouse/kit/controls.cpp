@@ -1,6 +1,7 @@
 #include "warehouse/kit/controls.h"
 
 #include "platform/ui/flex_grid.h"
+#include "platform/ui/tree_view.h"
 #include "platform/ui/type_ahead_combo.h"
 #include "platform/ui/units.h"
 #include "warehouse/kit/date_picker.h"
@@ -89,6 +90,8 @@ QWidget* make(QWidget* parent, const ControlSpec& row)
         }
         case ControlKind::Option:
             return new QRadioButton(caption, parent);
+        case ControlKind::Tree:
+            return new platform::ui::TreeView(parent);
     }
     return nullptr;
 }

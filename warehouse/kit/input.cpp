@@ -173,4 +173,9 @@ void InstallWheelToArrowKeys(QWidget& window)
         new platform::ui::WheelToArrowKeys(&window);
 }
 
+void RemoveWheelToArrowKeys(QWidget& window)
+{
+    delete window.findChild<platform::ui::WheelToArrowKeys*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 }  // namespace kit

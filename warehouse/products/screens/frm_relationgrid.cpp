@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <array>
 #include <set>
 
@@ -78,7 +77,7 @@ const kit::ControlSpec kControls[] = {
     // The edit bar stands between the conditions and the tree, which
     // takes the rest of the panel's height.
     {.kind = ControlKind::Panel, .name = "BtnContainer_Par", .rect = {60, 1650, 6120, 600}, .parent = "Panel_Left"},
-    {.kind = ControlKind::Panel, .name = "Tvw_Panel", .rect = {60, 2310, 6120, 6600}, .parent = "Panel_Left",
+    {.kind = ControlKind::Tree, .name = "Tvw_StockInfo", .rect = {60, 2310, 6120, 6600}, .parent = "Panel_Left",
      .anchor = {.down = true, .bottomGap = 60}},
     {.kind = ControlKind::Button, .name = "SCmd_ChildAdd", .caption = "追加(F6)", .rect = {60, 60, 1200, 480},
      .parent = "BtnContainer_Par", .key = 6},
@@ -130,6 +129,7 @@ const kit::Handler<Frm_RelationGrid> kHandlers[] = {
     {"SCmd_Copy", &Frm_RelationGrid::SCmd_Copy_Click},
     {"SCmd_Paste", &Frm_RelationGrid::SCmd_Paste_Click},
     {"SCmd_Exit", &Frm_RelationGrid::SCmd_Exit_Click},
+    {"SSCmd_init_relation", &Frm_RelationGrid::SSCmd_init_relation_Click},
 };
 
 constexpr std::array<const char*, 5> kCounts = {"全部", "1", "5", "10", "30"};
@@ -209,7 +209,7 @@ struct Frm_RelationGrid::Controls {
           goodsCode(m.get<QLineEdit>("edt_goods_code")), goodsNumber(m.get<QComboBox>("cmb_goods_number")),
           method(m.get<QComboBox>("cmb_method")), cls(m.get<QComboBox>("Cmb_cls")), subcls(m.get<QComboBox>("Cmb_subcls")),
           matCode(m.get<QLineEdit>("MatCode_txt")), matName(m.get<QLineEdit>("MatName_txt")),
-          search(m.get<QPushButton>("SCmd_Search")), treePanel(m.get<QWidget>("Tvw_Panel"))
+          search(m.get<QPushButton>("SCmd_Search")), tvw(m.get<ui::TreeView>("Tvw_StockInfo")), tree(tvw)
     {
     }
     ui::FlexGrid& vsFG;
@@ -218,8 +218,8 @@ struct Frm_RelationGrid::Controls {
     QComboBox &goodsNumber, &method, &cls, &subcls;
     QLineEdit &matCode, &matName;
     QPushButton& search;
-    QWidget& treePanel;
-    RecipeTreeView* tree = nullptr;
+    ui::TreeView& tvw;
+    RecipeTreeView tree;
 };
 
 Frm_RelationGrid::Frm_RelationGrid(const kit::ScreenContext& context, QWidget* parent)
@@ -229,15 +229,14 @@ Frm_RelationGrid::Frm_RelationGrid(const kit::ScreenContext& context, QWidget* p
     font.setPointSizeF(9);
     setFont(font);
     ui_ = std::make_unique<Controls>(buildControls(kControls));
-    auto* layout = new QVBoxLayout(&ui_->treePanel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    ui_->tree = new RecipeTreeView(&ui_->treePanel);
-    ui_->tree->setObjectName("Tvw_StockInfo");
-    layout->addWidget(ui_->tree);
-    ui_->tree->onDrop = [this](const std::string& text, int target) { DropOn(text, target); };
-    connect(ui_->tree, &QTreeWidget::itemDoubleClicked, this, [this] { SCmd_ModTvw_Click(); });
+    ui_->tvw.onDrop = [this](const std::string& text, int target) { DropOn(text, target); };
+    connect(&ui_->tvw, &QTreeWidget::itemDoubleClicked, this, [this] { SCmd_ModTvw_Click(); });
     ui::FlexGrid& grid = c().vsFG;
     setGrid(&grid);
+    // While the parts list has the focus, a wheel notch anywhere on the
+    // screen moves it by three rows.
+    connect(&grid, &ui::FlexGrid::gotFocus, this, [this] { kit::InstallWheelToArrowKeys(*this); });
+    connect(&grid, &ui::FlexGrid::lostFocus, this, [this] { kit::RemoveWheelToArrowKeys(*this); });
     bindHandlers<Frm_RelationGrid>(kHandlers);
     // F3 and F5 do nothing here.
     setFunctionKeys({{3, nullptr, [] {}}, {5, nullptr, [] {}}});
@@ -298,7 +297,7 @@ bool Frm_RelationGrid::eventFilter(QObject* watched, QEvent* event)
     return GridScreen::eventFilter(watched, event);
 }
 
-RecipeTreeView& Frm_RelationGrid::tree() const { return *c().tree; }
+RecipeTreeView& Frm_RelationGrid::tree() const { return ui_->tree; }
 platform::ui::FlexGrid& Frm_RelationGrid::vsFG() const { return c().vsFG; }
 
 TopItems Frm_RelationGrid::relationType() const
@@ -378,6 +377,14 @@ void Frm_RelationGrid::SCmd_Print_Click()
     setEnabled(false);
     kit::PrintFormatRecords("PrtItemStruct", head, records, 1);
     setEnabled(true);
+}
+
+void Frm_RelationGrid::SSCmd_init_relation_Click()
+{
+    if (!frame::ConfirmBox("構成テーブルをすべて削除してよろしいですか？")) return;
+    lastClass_.clear();
+    ClearTree();
+    relation_.DelAllData();
 }
 
 void Frm_RelationGrid::SCmd_Search_Click()

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -77,7 +79,7 @@ protected:
     void key(Qt::Key k)
     {
         QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : &screen_->tree(), k);
+        QTest::keyClick(focus ? focus : &screen_->tree().view(), k);
     }
     // Every product's tree, built by F9.
     void build()
@@ -351,6 +353,58 @@ TEST_P(RecipeScreen, F4PrintsTheRecipeOfTheSelectedLine)
     EXPECT_EQ(calls[2].substr(calls[2].size() - 3), ", 0");
     EXPECT_EQ(calls[3], "YvPrintLabel");
     EXPECT_TRUE(screen_->isEnabled());
+}
+
+// The hidden command empties t_relation after its question, and the tree
+// with it; No leaves both.
+TEST_P(RecipeScreen, TheHiddenInitialiseDeletesEveryRecipeAfterYes)
+{
+    open();
+    EXPECT_FALSE(control<QPushButton>("SSCmd_init_relation")->isVisible());
+    build();
+    ASSERT_GT(screen_->tree().count(), 0);
+    boxes_.then(Button::No);
+    screen_->SSCmd_init_relation_Click();
+    EXPECT_EQ(stored().size(), 4u);
+    EXPECT_GT(screen_->tree().count(), 0);
+    boxes_.then(Button::Yes);
+    screen_->SSCmd_init_relation_Click();
+    EXPECT_EQ(boxTexts(), (Texts{"構成テーブルをすべて削除してよろしいですか？", "構成テーブルをすべて削除してよろしいですか？"}));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(screen_->tree().count(), 0);
+    // The same conditions build again: the tree was emptied.
+    build();
+    EXPECT_EQ(screen_->tree().count(), 3) << "the three products without lines";
+}
+
+// While the parts list has the focus, a wheel notch over any part of the
+// screen moves its row by three; once the focus has left, the wheel over
+// the tree leaves the list alone.
+TEST_P(RecipeScreen, AWheelNotchMovesThePartsListThreeRowsWhileItHasTheFocus)
+{
+    for (int i = 4; i <= 9; ++i)
+        db_->exec("INSERT INTO t_item (code, type, name, class_code, unit_code) VALUES ('P" + std::to_string(i) +
+                  "', '', '部品', 'K', '05')");
+    open();
+    key(Qt::Key_F1);
+    ASSERT_EQ(grid().rows(), 10);
+    grid().setRow(1);
+    const auto notch = [&](QWidget& over, int delta) {
+        QWheelEvent wheel(QPointF(5, 5), over.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&over, &wheel);
+    };
+    grid().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &grid(); }));
+    notch(*screen_->tree().view().viewport(), -120);
+    EXPECT_EQ(grid().row(), 4);
+    notch(*screen_->tree().view().viewport(), 120);
+    EXPECT_EQ(grid().row(), 1);
+    QLineEdit* code = control<QLineEdit>("MatCode_txt");
+    code->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }));
+    notch(*screen_->tree().view().viewport(), -120);
+    EXPECT_EQ(grid().row(), 1);
 }
 
 // The line dialog as the user meets it: a new line's boxes, a box's rule

@@ -30,6 +30,7 @@ enum class ControlKind {
     Grid,       // a FlexGrid
     Progress,   // a progress bar 0 to 100
     Option,     // an option button; the options of one parent exclude each other
+    Tree,       // a numbered tree view (platform::ui::TreeView)
 };
 
 struct TwipsRect {

@@ -50,5 +50,6 @@ void UnsubclassKeepFocus(QWidget& window);
 // A wheel notch anywhere in the window moves the focused control by three
 // arrow keys. The grid does this by itself.
 void InstallWheelToArrowKeys(QWidget& window);
+void RemoveWheelToArrowKeys(QWidget& window);
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 // reordered by dragging; and the tree control it stands on.
 #pragma once
 
+#include "platform/ui/tree_view.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/parts/item.h"
@@ -11,12 +12,10 @@
 #include "warehouse/products/recipe_tree.h"
 
 #include <QDialog>
-#include <QTreeWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QComboBox;
@@ -32,15 +31,12 @@ inline constexpr const char* kCannotAddHere =
     "指定部品が既に当該層に存在しているか、又は指定部品を当該層に追加できません。";
 inline constexpr const char* kDeleteQuestion = "指定したデータを削除します、よろしいですか？";
 
-// The tree control of the recipe screen: the node collection of the
-// recipe tree over a tree widget. Any mouse button selects the node under
-// it; a line node (one with a parent) is dragged as its key's text, and a
-// drop hands that text and the node under the pointer to onDrop.
-class RecipeTreeView : public QTreeWidget, public RecipeNodes {
-    Q_OBJECT
+// The recipe screen's tree: the recipe tree's node collection over the
+// screen's tree view (platform::ui::TreeView), whose images are the node
+// classes.
+class RecipeTreeView : public RecipeNodes {
 public:
-    explicit RecipeTreeView(QWidget* parent = nullptr);
-    ~RecipeTreeView() override;
+    explicit RecipeTreeView(platform::ui::TreeView& view);
 
     int count() const override;
     int find(const std::string& key) const override;
@@ -59,27 +55,13 @@ public:
     void clear() override;
 
     // The selected node's index, 0 when none; selecting 0 clears it.
-    int selectedIndex() const;
-    void select(int index);
-    void expand(int index);
-    QTreeWidgetItem* itemOf(int index) const;
-    int indexOf(const QTreeWidgetItem* item) const;
-
-    std::function<void(const std::string& text, int target)> onDrop;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
-    QStringList mimeTypes() const override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    int selectedIndex() const { return view_.selectedIndex(); }
+    void select(int index) { view_.select(index); }
+    void expand(int index) { view_.expand(index); }
+    platform::ui::TreeView& view() const { return view_; }
 
 private:
-    void renumber();
-    std::vector<QTreeWidgetItem*> order_;
-    std::unordered_map<const QTreeWidgetItem*, int> index_;
-    std::unordered_map<std::string, QTreeWidgetItem*> byKey_;
+    platform::ui::TreeView& view_;
 };
 
 // Completes the typed text of an editable combo box from its list as a
@@ -157,6 +139,7 @@ public:
     // The list of the recipe that holds the selected node.
     void SCmd_Print_Click();
     void SCmd_Search_Click();
+    void SSCmd_init_relation_Click();
     void SCmd_ChildAdd_Click();
     void SCmd_ModTvw_Click();
     void SCmd_DelTvw_Click();
