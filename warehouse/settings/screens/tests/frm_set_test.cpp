@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace settings {
@@ -91,6 +92,41 @@ TEST_P(LayoutScreen, FieldsChosenWidthTypedAndSaved)
     EXPECT_EQ(stored("CSV_COL", "INPLAN_COL"), "1,3,4");
     EXPECT_EQ(stored("CSV_COL", "SBYTE4"), "10,8,12");
     EXPECT_EQ(stored("SET", "SENDSET4"), "1");
+}
+
+// The width editor stays with its cell: scrolled out of view it hides,
+// scrolled back it stands over the cell again, the typed width kept.
+TEST_P(LayoutScreen, TheWidthEditorFollowsItsCellAsTheGridScrolls)
+{
+    std::string fields = "部品コード,部品型式";
+    std::string widths = "10,4";
+    for (int i = 1; i <= 40; ++i) {
+        fields += ",備考" + std::to_string(i);
+        widths += ",5";
+    }
+    writeSettings("[MEMOSET]\r\nITEMCODE=部品コード\r\n[SET]\r\n1SETDATA=" + fields + "\r\nSENDSET4=1\r\nSBYTE4=" +
+                  widths + "\r\n[CSV_COL]\r\nINPLAN_COL=1\r\nSBYTE4=10\r\n");
+    openMode(1);
+    auto* list = control<QListWidget>("Lst_Old");
+    list->clearSelection();
+    for (int r = 1; r < list->count(); ++r) list->item(r)->setSelected(true);
+    clickButton("Btn_Right");
+    ASSERT_GT(grid().rows(), 30);
+    grid().setRow(2);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_Space);
+    auto* box = control<QLineEdit>("txt_byte");
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box, "7");
+    QScrollBar* bar = grid().verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(grid().cellVisible(2, 1));
+    EXPECT_FALSE(box->isVisible()) << "its cell is out of view";
+    bar->setValue(bar->minimum());
+    ASSERT_TRUE(grid().cellVisible(2, 1));
+    EXPECT_TRUE(box->isVisible()) << "its cell is back in view";
+    EXPECT_EQ(box->geometry().topLeft(), grid().cellRect(2, 1).topLeft());
+    EXPECT_EQ(box->text().toStdString(), "7") << "the typed width stays";
 }
 
 TEST_P(LayoutScreen, RecipeKindDeletesEveryRecipeLineAfterOneQuestion)
