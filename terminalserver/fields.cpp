@@ -1,6 +1,6 @@
 #include "terminalserver/fields.h"
 
-#include <platform/text.h>
+#include "platform/text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "terminalserver/request.h"
 
-#include <platform/text.h>
+#include "platform/text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "terminalserver/send_field_names.h"
 
-#include <platform/text.h>
+#include "platform/text.h"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 #include "terminalserver/send_fields.h"
 
+#include "platform/text.h"
 #include "terminalserver/reply_layouts.h"
 #include "terminalserver/send_field_names.h"
-
-#include <platform/text.h>
 
 #include <algorithm>
 #include <charconv>

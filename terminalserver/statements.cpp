@@ -1,10 +1,9 @@
 #include "terminalserver/statements.h"
 
+#include "platform/text.h"
 #include "statement_run.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/statement_faults.h"
-
-#include <platform/text.h>
 
 #include <atomic>
 #include <charconv>

@@ -2,10 +2,9 @@
 
 #include "commands/commands.h"
 
+#include "dbbridge/dialect.h"
+#include "dbbridge/odbc.h"
 #include "terminalserver/readers.h"
-
-#include <dbbridge/dialect.h>
-#include <dbbridge/odbc.h>
 
 #include <array>
 #include <exception>

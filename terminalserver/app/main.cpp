@@ -2,13 +2,12 @@
 // its installation from its own folder, takes the one-instance lock, reads
 // KSB.ini, connects to the warehouse database (retrying while it is down),
 // loads the warehouse table and serves the terminals until SIGTERM.
+#include "log/tracelet.h"
 #include "terminalserver/log_text.h"
 #include "terminalserver/masters.h"
 #include "terminalserver/server.h"
 #include "terminalserver/settings.h"
 #include "terminalserver/window.h"
-
-#include <log/tracelet.h>
 
 #include <QApplication>
 #include <QSocketNotifier>

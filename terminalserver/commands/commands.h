@@ -3,7 +3,7 @@
 // RunCommand) and answers through the context's reply.
 #pragma once
 
-#include "terminalserver/dispatch.h"
+#include "terminalserver/command_context.h"
 #include "terminalserver/readers.h"
 
 #include <string>

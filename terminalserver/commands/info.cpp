@@ -9,8 +9,7 @@
 #include "terminalserver/replies.h"
 
 #include "../statement_run.h"
-
-#include <platform/ini.h>
+#include "platform/ini.h"
 
 #include <array>
 #include <cstdio>

@@ -8,8 +8,7 @@
 
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
-
-#include <warehouse/triggers/trigger_names.h>
+#include "warehouse/triggers/trigger_names.h"
 
 #include <array>
 #include <optional>

@@ -6,11 +6,10 @@
 #include "booking.h"
 #include "commands.h"
 
+#include "platform/ini.h"
+#include "platform/text.h"
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
-
-#include <platform/ini.h>
-#include <platform/text.h>
 
 #include <algorithm>
 #include <array>

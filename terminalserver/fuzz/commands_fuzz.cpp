@@ -4,8 +4,8 @@
 // taken, done, held, inspected).
 #include "terminalserver/dispatch.h"
 
-#include <platform/fuzzing.h>
-#include <platform/testing.h>
+#include "platform/fuzzing.h"
+#include "platform/testing.h"
 
 #include <array>
 #include <cstdint>

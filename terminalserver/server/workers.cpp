@@ -1,9 +1,8 @@
 #include "terminalserver/workers.h"
 
+#include "platform/ini.h"
 #include "terminalserver/replies.h"
-
-#include <platform/ini.h>
-#include <warehouse/triggers/trigger_names.h>
+#include "warehouse/triggers/trigger_names.h"
 
 #include <array>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "terminalserver/settings.h"
 
-#include <platform/ini.h>
-#include <platform/text.h>
+#include "platform/ini.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -7,11 +7,10 @@
 #include "sim/terminal_sim.h"
 
 #include "commands/commands.h"
+#include "dbbridge/odbc_connection.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
 #include "terminalserver/dispatch.h"
-
-#include <dbbridge/odbc_connection.h>
-#include <platform/clock.h>
-#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 

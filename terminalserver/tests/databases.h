@@ -3,8 +3,8 @@
 // PostgreSQL alike.
 #pragma once
 
-#include <dbbridge/odbc_connection.h>
-#include <platform/testing.h>
+#include "dbbridge/odbc_connection.h"
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 

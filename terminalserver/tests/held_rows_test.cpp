@@ -7,12 +7,11 @@
 #include "sim/terminal_sim.h"
 
 #include "commands/booking.h"
+#include "dbbridge/odbc_connection.h"
+#include "platform/clock.h"
+#include "platform/testing.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/replies.h"
-
-#include <dbbridge/odbc_connection.h>
-#include <platform/clock.h>
-#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,8 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/oracle.h"
 #include "terminalserver/dispatch.h"
-
-#include <platform/oracle.h>
 
 #include <gtest/gtest.h>
 

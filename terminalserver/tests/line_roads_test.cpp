@@ -4,10 +4,9 @@
 // it repeats (its reply lost) is answered with the same line, not the next.
 #include "databases.h"
 #include "harness.h"
+#include "platform/oracle.h"
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
-
-#include <platform/oracle.h>
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,9 @@
 #include "databases.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/text.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/replies.h"
-
-#include <platform/text.h>
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,9 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "dbbridge/odbc_connection.h"
 #include "terminalserver/dispatch.h"
-
-#include <warehouse/stocktaking/check.h>
-
-#include <dbbridge/odbc_connection.h>
+#include "warehouse/stocktaking/check.h"
 
 #include <gtest/gtest.h>
 

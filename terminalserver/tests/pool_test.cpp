@@ -6,12 +6,11 @@
 #include "sim/terminal_sim.h"
 
 #include "databases.h"
+#include "platform/testing.h"
 #include "streams.h"
 #include "terminalserver/masters.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/statements.h"
-
-#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 

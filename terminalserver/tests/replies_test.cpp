@@ -1,10 +1,9 @@
 // Reply records against the layouts and worked examples of the terminal
 // protocol: the bytes here are written out by hand from the tables.
+#include "platform/testing.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/reply_layouts.h"
 #include "terminalserver/send_fields.h"
-
-#include <platform/testing.h>
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/ini.h"
+#include "platform/oracle.h"
 #include "terminalserver/statement_faults.h"
 
-#include <platform/ini.h>
-#include <platform/oracle.h>
 #include <strings.h>
 
 #include <gtest/gtest.h>

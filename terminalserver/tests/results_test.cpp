@@ -8,13 +8,12 @@
 
 #include "commands/booking.h"
 #include "commands/order_relation.h"
+#include "platform/oracle.h"
+#include "platform/test_cases.h"
+#include "platform/text.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/statement_faults.h"
-
-#include <platform/oracle.h>
-#include <platform/test_cases.h>
-#include <platform/text.h>
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 // The server over loopback TCP, driven by the terminal simulator: frames
 // whole, split, merged, cut and garbled, reconnects and repeats.
 #include "harness.h"
+#include "platform/testing.h"
 #include "sim/terminal_sim.h"
 #include "streams.h"
-
-#include <platform/testing.h>
 
 #include <QHostInfo>
 #include <QThread>

@@ -1,11 +1,10 @@
 // The statement layer and the record readers on a real database, SQLite and
 // PostgreSQL: rows written by plain SQL of the test, read back through the
 // readers inside a command's transaction.
+#include "platform/testing.h"
+#include "platform/text.h"
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
-
-#include <platform/testing.h>
-#include <platform/text.h>
 
 #include <gtest/gtest.h>
 

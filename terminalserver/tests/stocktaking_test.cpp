@@ -7,11 +7,10 @@
 #include "sim/result_requests.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/oracle.h"
+#include "platform/test_cases.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/statement_faults.h"
-
-#include <platform/oracle.h>
-#include <platform/test_cases.h>
 
 #include <gtest/gtest.h>
 

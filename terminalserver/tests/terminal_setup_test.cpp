@@ -6,11 +6,10 @@
 #include "databases.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/oracle.h"
+#include "platform/test_cases.h"
 #include "terminalserver/dispatch.h"
 #include "terminalserver/statement_faults.h"
-
-#include <platform/oracle.h>
-#include <platform/test_cases.h>
 
 #include <gtest/gtest.h>
 

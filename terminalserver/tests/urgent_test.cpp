@@ -5,11 +5,10 @@
 #include "databases.h"
 #include "sim/terminal_sim.h"
 
+#include "platform/ini.h"
+#include "platform/oracle.h"
+#include "platform/test_cases.h"
 #include "terminalserver/dispatch.h"
-
-#include <platform/ini.h>
-#include <platform/oracle.h>
-#include <platform/test_cases.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Exe, its settings in Ini/KSB.ini, its database through Ini/odbc.ini.
 #include "sim/terminal_sim.h"
 
-#include <platform/testing.h>
+#include "platform/testing.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,10 +2,9 @@
 // handler gives into its layout (reply_layouts.h).
 #pragma once
 
+#include "platform/clock.h"
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
-
-#include <platform/clock.h>
 
 #include <span>
 #include <string>

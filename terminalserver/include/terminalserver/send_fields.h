@@ -2,11 +2,10 @@
 // gets behind a line reply, and where its memo values stand in a result.
 #pragma once
 
+#include "dbbridge/odbc_connection.h"
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
 #include "terminalserver/send_field_names.h"
-
-#include <dbbridge/odbc_connection.h>
 
 #include <array>
 #include <cstddef>

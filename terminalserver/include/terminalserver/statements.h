@@ -5,10 +5,9 @@
 // nothing of it stays booked.
 #pragma once
 
+#include "dbbridge/dialect.h"
+#include "dbbridge/odbc.h"
 #include "terminalserver/dispatch.h"
-
-#include <dbbridge/dialect.h>
-#include <dbbridge/odbc.h>
 
 #include <cstdint>
 #include <memory>

@@ -18,9 +18,8 @@
 // every call, so that each statement kept beyond need slows every worker.
 #pragma once
 
+#include "dbbridge/odbc_connection.h"
 #include "terminalserver/dispatch.h"
-
-#include <dbbridge/odbc_connection.h>
 
 #include <span>
 #include <string>

@@ -2,8 +2,7 @@
 #include "terminalserver/masters.h"
 
 #include "../../tests/databases.h"
-
-#include <platform/testing.h>
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Start-up settings from KSB.ini and the one-instance lock.
 #include "terminalserver/settings.h"
 
-#include <platform/testing.h>
+#include "platform/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,8 @@
 // start from the warehouse database.
 #pragma once
 
+#include "dbbridge/odbc_connection.h"
 #include "terminalserver/records.h"
-
-#include <dbbridge/odbc_connection.h>
 
 #include <string>
 #include <string_view>

@@ -2,10 +2,9 @@
 // settings of KSB.ini and its own section, and the one-instance lock.
 #pragma once
 
+#include "platform/instance_lock.h"
 #include "terminalserver/allow_from.h"
 #include "terminalserver/dispatch.h"
-
-#include <platform/instance_lock.h>
 
 #include <array>
 #include <filesystem>

@@ -2,9 +2,8 @@
 // connection log, a thin layer over the server's three view calls.
 #pragma once
 
+#include "platform/clock.h"
 #include "terminalserver/server_view.h"
-
-#include <platform/clock.h>
 
 #include <QWidget>
 
