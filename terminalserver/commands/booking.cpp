@@ -247,10 +247,6 @@ stockrows::StockKey keyOf(const StockPlace& p)
 
 // What a row that a count or a move makes gets beside its quantity.
 constexpr const char* kNewRowDates = "UPDATE t_detail SET period = ?, firstindate = ?";
-// A count leaves the row as the office's confirmation does: the count is
-// what it holds and the point its in and out quantities start from again.
-constexpr const char* kCounted =
-    "UPDATE t_detail SET realnum = ?, oldnum = ?, innum = 0, outnum = 0, checkdate = ?, updatedate = ?";
 constexpr const char* kEmptyRowGone = "DELETE FROM t_detail";
 
 struct PlaceLog {
@@ -303,8 +299,10 @@ int BookCheckCount(CommandContext& c, const StockPlace& p, Quantity count, Quant
     if (present == kStockUnread) return present;
     if (present == kReadNoRow)
         if (const int code = newRow(c, p, count, kCountLog); code != kBooked) return code;
-    const odbc::Parameter at = odbc::Parameter::timestamp(NowText(c));
-    if (!DoExecSQL(c, onStockRow(kCounted, {QuantityParameter(count), QuantityParameter(count), at, at}, keyOf(p)))) {
+    // The row as the office's confirmation leaves it: one statement for both.
+    const stockrows::Statement counted =
+        stockrows::countRow(keyOf(p), QuantityParameter(count).value.value_or("0"), NowText(c));
+    if (!DoExecSQL(c, fromShared(counted))) {
         logError(c, kCountLog.unwritten);
         return kStockUnwritten;
     }

@@ -16,6 +16,9 @@ constexpr const char* kAddToRow =
 constexpr const char* kIssueFromRow =
     "UPDATE t_detail SET realnum = coalesce(realnum, 0) - ?, outnum = coalesce(outnum, 0) + ?, lastoutdate = ?, "
     "updatedate = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?";
+constexpr const char* kCountRow =
+    "UPDATE t_detail SET realnum = ?, oldnum = ?, innum = 0, outnum = 0, checkdate = ?, updatedate = ? "
+    "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?";
 constexpr const char* kDeleteRow =
     "DELETE FROM t_detail WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?";
 // Keyed by table and order, so that the two sides' orders of one number
@@ -50,6 +53,15 @@ Statement issueFromRow(const StockKey& key, const std::string& quantity, const T
     Statement s{
         kIssueFromRow,
         {Parameter::decimal(quantity), Parameter::decimal(quantity), timeValue(issued), Parameter::timestamp(now)}};
+    appendKey(s.params, key);
+    return s;
+}
+
+Statement countRow(const StockKey& key, const std::string& count, const std::string& now)
+{
+    Statement s{kCountRow,
+                {Parameter::decimal(count), Parameter::decimal(count), Parameter::timestamp(now),
+                 Parameter::timestamp(now)}};
     appendKey(s.params, key);
     return s;
 }

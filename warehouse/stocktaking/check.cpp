@@ -4,6 +4,7 @@
 #include "check_sql.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/stockrows/stock_rows.h"
 #include "warehouse/users/person.h"
 
 #include <cmath>
@@ -47,9 +48,6 @@ const frame::DialectSql kAddStockRow = frame::same(
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 const std::string kSetStockRow = std::string("UPDATE t_detail SET realnum = ?, updatedate = ?") + kStockRow;
 const frame::DialectSql kDeleteItemRows = frame::same("DELETE FROM t_detail WHERE item_code = ? AND item_type = ?");
-const std::string kReplaceStock =
-    std::string("UPDATE t_detail SET realnum = ?, oldnum = ?, innum = 0, outnum = 0, checkdate = ?, updatedate = ?") +
-    kStockRow;
 
 // The close takes the table's rows whole: on the server nobody may write
 // lines between the copy and the delete; the file database's write claim
@@ -250,9 +248,9 @@ std::int32_t Cls_Check::TotalUpd()
 {
     stockRowsReplaced_ = 0;
     return guarded("TotalUpd", [&]() -> std::int32_t {
-        const SqlValue now = SqlValue::timestamp(frame::NowText());
-        const std::int32_t rows = changed(kReplaceStock, {quantityValue(RealNum), quantityValue(RealNum), now, now,
-                                                          StockNo, CellNo, Item_Code, Item_Type, LotNo});
+        const stockrows::Statement count = stockrows::countRow({StockNo, CellNo, Item_Code, Item_Type, LotNo},
+                                                               *quantityValue(RealNum).value, frame::NowText());
+        const std::int32_t rows = changed(count.text, count.params);
         if (rows < 0) return records::kFailed;
         stockRowsReplaced_ = rows;
         return 1;

@@ -39,6 +39,10 @@ Statement addToRow(const StockKey& key, const std::string& quantity, const std::
 // last issue at issued. A missing row stays missing (the statement changes
 // no row).
 Statement issueFromRow(const StockKey& key, const std::string& quantity, const Time& issued, const std::string& now);
+// A count replaces what the row holds: its quantity and the point its in
+// and out quantities start from again become the count, both of those 0,
+// its count and update times now. A missing row stays missing.
+Statement countRow(const StockKey& key, const std::string& count, const std::string& now);
 // Deletes the row by its whole key.
 Statement deleteRow(const StockKey& key);
 // Holds an order of a lines table (t_input, t_output) against a second
