@@ -1,6 +1,7 @@
 #include "designer/maintenance_params.h"
 
 #include "common/yvlib.h"
+#include "printer_types.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,28 +16,18 @@ const char* iniOf(const std::string& ini)
     return ini.empty() ? MQLGetIniFileName() : ini.c_str();
 }
 
-// Types and their keys: a key with "%d" takes the printer number.
-struct MaintenanceKey {
-    int type;
-    const char* key;
-};
-constexpr MaintenanceKey kKeys[] = {
-    {3, "RZ53"},       {4, "RZ7_%d"},     {5, "RZ8_%d"},         {6, "RZ72"},
-    {7, "RZ7_400_%d"}, {8, "RZ7_%d"},     {9, "RZ53R"},          {10, "RZ7_400_%d"},
-    {11, "RZ8_%d"},    {12, "RZ7_600_%d"}, {13, "RZ7_600_%d"},  {15, "RZ7_ZE_%d"},
-};
-
 constexpr std::size_t kSignedPositions[] = {95, 98, 99, 105};
 
 }  // namespace
 
 std::string maintenanceKey(int printerType, int printerNumber)
 {
-    const auto it = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                 [printerType](const MaintenanceKey& k) { return k.type == printerType; });
-    if (it == std::end(kKeys)) return {};
+    // The engine's table of printer types names the key it reads them by.
+    if (printerType < 3 || printerType > 15) return {};
+    const printengine::PrinterType* row = printengine::findPrinterType(static_cast<std::uint16_t>(printerType));
+    if (!row || !row->maintenanceKey) return {};
     char key[32];
-    std::snprintf(key, sizeof key, it->key, printerNumber);
+    std::snprintf(key, sizeof key, row->maintenanceKey, printerNumber);
     return key;
 }
 
