@@ -102,6 +102,63 @@ TEST(MaintenanceSave, TheQkdTypeWritesNothing)
     EXPECT_EQ(platform::testing::readFile(ini), "[System Data]\r\nMultiWindow=0\r\n");
 }
 
+// ---- The dialogs' rows -------------------------------------------------------
+
+TEST(MaintenanceRows, ShownAndStoredInOneWalk)
+{
+    MaintenanceParams p = numbered();
+    p[kMaintenanceFlagsPosition - 1] = 0x3E;  // bit 0 clear, the others set
+    p[105 - 1] = static_cast<std::uint32_t>(-7);
+    const ParamTexts shown = shownParams(maintenanceRows(), p);
+    EXPECT_EQ(shown.at(20103), std::to_string(5 * 3)) << "position 5";
+    EXPECT_EQ(shown.at(20118), std::to_string(3 * 3)) << "position 3";
+    EXPECT_EQ(shown.at(21013), std::to_string(10 * 3));
+    EXPECT_EQ(shown.at(20408), std::to_string(52 * 3));
+    EXPECT_EQ(shown.at(20108), "0");
+    EXPECT_EQ(shown.at(21014), "-7");
+    // Stored unchanged, nothing moves.
+    MaintenanceParams back = p;
+    EXPECT_EQ(storeParams(maintenanceRows(), shown, back), 0);
+    EXPECT_EQ(back, p);
+    // Edited: only the rows' positions change; the flag's bit alone.
+    ParamTexts typed = shown;
+    typed[20103] = "77";
+    typed[20108] = "1";
+    typed[21014] = "-300";
+    EXPECT_EQ(storeParams(maintenanceRows(), typed, back), 0);
+    MaintenanceParams expected = p;
+    expected[5 - 1] = 77;
+    expected[kMaintenanceFlagsPosition - 1] = 0x3F;
+    expected[105 - 1] = static_cast<std::uint32_t>(-300);
+    EXPECT_EQ(back, expected);
+}
+
+TEST(MaintenanceRows, ATextThatIsNoNumberStoresNothing)
+{
+    const MaintenanceParams p = numbered();
+    for (const auto& [id, text] : {std::pair{20103, "12a"}, {20103, "-1"}, {20103, ""}, {20103, "4294967296"},
+                                   {21014, "2147483648"}, {21014, "x"}}) {
+        MaintenanceParams q = p;
+        ParamTexts typed = shownParams(maintenanceRows(), p);
+        typed[20101] = "5";  // taken before the bad one, then dropped with it
+        typed[id] = text;
+        EXPECT_EQ(storeParams(maintenanceRows(), typed, q), id) << text;
+        EXPECT_EQ(q, p) << text;
+    }
+}
+
+TEST(MaintenanceRows, TheRz53RsDialogsSignedFields)
+{
+    MaintenanceParams p = numbered();
+    p[98 - 1] = static_cast<std::uint32_t>(-4);
+    p[99 - 1] = static_cast<std::uint32_t>(-9);
+    const ParamTexts shown = shownParams(rz53RsRows(), p);
+    EXPECT_EQ(shown.at(21002), "-4");
+    EXPECT_EQ(shown.at(21001), "-9");
+    EXPECT_EQ(shown.at(20244), std::to_string(94 * 3));
+    EXPECT_EQ(shown.size(), 12u);
+}
+
 // ---- Access codes ----------------------------------------------------------
 
 class AccessCodes : public ::testing::Test {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 
 namespace designer {
@@ -29,5 +31,31 @@ std::string maintenanceText(const MaintenanceParams& p);
 // suite's settings file when empty.
 bool SaveMaintenanceParamFnV(const MaintenanceParams& p, int printerType, int printerNumber,
                              const std::string& ini = {});
+
+// The maintenance dialogs are tables of rows naming the positions their
+// controls edit, so that showing and storing are one walk each. A number
+// shows "%u" (signed rows "%d"); a flag row is a check box over one bit of
+// its position.
+enum class ParamField : std::uint8_t { Number, Signed, Flag };
+struct ParamRow {
+    int id;
+    std::size_t position;  // 1 to 109
+    ParamField field = ParamField::Number;
+    std::uint32_t bit = 0;  // a flag row's bit
+};
+inline constexpr std::size_t kMaintenanceFlagsPosition = 22;
+// "DIALOG_MAINTENANCE" (its lists of the head resistance and the position
+// offset apart) and "DIALOG_RZ53RS".
+std::span<const ParamRow> maintenanceRows();
+std::span<const ParamRow> rz53RsRows();
+
+// The controls' texts by id: a number as text, a flag "1" or "0".
+using ParamTexts = std::map<int, std::string>;
+ParamTexts shownParams(std::span<const ParamRow> rows, const MaintenanceParams& p);
+// Takes the typed texts into the rows' positions (a flag sets or clears its
+// bit alone); the id of the first text that is no number of its row, and
+// nothing stored then; 0 when all were taken. Ids without a text keep
+// their positions.
+int storeParams(std::span<const ParamRow> rows, const ParamTexts& typed, MaintenanceParams& p);
 
 }  // namespace designer
