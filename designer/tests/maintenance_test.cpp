@@ -1,9 +1,11 @@
 // The printer maintenance's settings: the parameter keys by printer type,
 // the 109 values with their signed positions, "ParaEx%d" keeping its text,
-// and the access codes kept as salted hashes behind a gate whose wait
+// the dialogs' rows; the printer settings' templates by type, the "Type%d"
+// record and the checks of OK; and the access codes kept as salted hashes behind a gate whose wait
 // doubles after each wrong try.
 #include "designer/access_codes.h"
 #include "designer/maintenance_params.h"
+#include "designer/printer_settings.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
 
@@ -157,6 +159,98 @@ TEST(MaintenanceRows, TheRz53RsDialogsSignedFields)
     EXPECT_EQ(shown.at(21001), "-9");
     EXPECT_EQ(shown.at(20244), std::to_string(94 * 3));
     EXPECT_EQ(shown.size(), 12u);
+}
+
+// ---- Printer settings ---------------------------------------------------------
+
+struct TemplateCase {
+    const char* name;
+    std::uint16_t type;
+    const char* shown;  // null: no dialog
+    std::uint16_t refusal;
+};
+WMS_CASE_PRINTS_NAME(TemplateCase)
+const TemplateCase kTemplates[] = {
+    {"Scsi", 1, "DIALOG_SCSI", 0},          {"Parallel", 6, "DIALOG_DUMB", 0},
+    {"IsaCard", 4, "DIALOG_ISA", 0},        {"PciCard", 13, "DIALOG_ISA", 0},
+    {"Network", 15, "DIALOG_RZ72ZE", 0},    {"Qkd", 16, "DIALOG_QKD3000", 0},
+    {"Postek", 17, nullptr, 0},             {"WindowsQueue", 140, nullptr, 0},
+    {"Raster", 170, nullptr, 0},            {"UnknownBelowTheQueues", 100, nullptr, 40090},
+    {"TypeWithoutARoad", 132, nullptr, 40090}, {"PlugInType", 258, nullptr, 40090},
+    {"AboveEveryType", 9999, nullptr, 40090},
+};
+class SettingsTemplates : public ::testing::TestWithParam<TemplateCase> {};
+TEST_P(SettingsTemplates, ChosenByTheEnginesTableOfTypes)
+{
+    const TemplateCase& c = GetParam();
+    const SettingsTemplate t = settingsTemplateOf(c.type);
+    EXPECT_EQ(t.name ? std::string(t.name) : std::string(), c.shown ? std::string(c.shown) : std::string());
+    EXPECT_EQ(t.refusal, c.refusal);
+}
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsTemplates, ::testing::ValuesIn(kTemplates), platform::testing::CaseName{});
+
+TEST(PortRecords, ReadAndWrittenInTheirForms)
+{
+    platform::testing::TempDir dir;
+    const std::string ini = (dir / "MARQUILL.INI").string();
+    platform::testing::writeFile(ini, "[Printer Data]\r\nType1=0x0340 2 5\r\nType3=278\r\n");
+    const PortRecord scsi = readPortRecord(1, ini);
+    EXPECT_EQ(scsi.port, 0x340);
+    EXPECT_EQ(scsi.flags, 2);
+    EXPECT_EQ(scsi.address, 5);
+    const PortRecord dumb = readPortRecord(3, ini);
+    EXPECT_EQ(dumb.port, 0x278) << "hexadecimal even without 0x";
+    EXPECT_EQ(dumb.flags, 0) << "missing values count as 0";
+    EXPECT_EQ(readPortRecord(9, ini).port, 0);
+    ASSERT_TRUE(writePortRecord(6, {.port = 0x3BC, .flags = 1, .address = 200}, ini));
+    EXPECT_EQ(profile(ini, "Printer Data", "Type6"), "0x03BC 1 200");
+}
+
+// A record naming the card road leaves on ASPI, with its message; one on
+// ASPI already stays as it is.
+TEST(PortRecords, ScsiPrintersLeaveOnAspi)
+{
+    PortRecord card{.port = 0x340, .flags = kSettingsCheck, .address = 3};
+    EXPECT_EQ(keepScsiOnAspi(card), 40147);
+    EXPECT_EQ(card.flags, kSettingsCheck | kThroughAspi);
+    EXPECT_EQ(keepScsiOnAspi(card), 0);
+    EXPECT_EQ(card.flags, kSettingsCheck | kThroughAspi);
+}
+
+TEST(SettingsChecks, PortsAndTheNetworkLink)
+{
+    EXPECT_EQ(CheckPortFnST(4, 0), 40032);
+    EXPECT_EQ(CheckPortFnST(4, 0x300), 0);
+    for (const std::uint16_t type : {14, 15, 16}) EXPECT_EQ(CheckPortFnST(type, 0), 0) << type;
+    struct Lan {
+        long port;
+        const char* address;
+        long first, window;
+        std::uint16_t message;
+    };
+    for (const Lan& c : {Lan{9100, "192.0.2.7", 50, 1, 0}, Lan{65535, "192.0.2.7", 200, 99, 0},
+                         Lan{0, "192.0.2.7", 100, 10, 40360}, Lan{65536, "192.0.2.7", 100, 10, 40360},
+                         Lan{9100, "", 100, 10, 40360}, Lan{9100, "0", 100, 10, 40360},
+                         Lan{9100, "192.0.2.7", 49, 10, 40369}, Lan{9100, "192.0.2.7", 201, 10, 40369},
+                         Lan{9100, "192.0.2.7", 100, 0, 40370}, Lan{9100, "192.0.2.7", 100, 100, 40370}})
+        EXPECT_EQ(CheckRzLanFnST(c.port, c.address, c.first, c.window), c.message)
+            << c.port << ' ' << c.address << ' ' << c.first << ' ' << c.window;
+}
+
+TEST(SettingsChecks, ChainLengthsAndText)
+{
+    const int none[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const int two[8] = {12, 0, 13, 0, 0, 0, 0, 0};
+    const int many[8] = {12, 0, 14, 0, 0, 0, 0, 0};
+    EXPECT_EQ(CheckChainLengthsFnST(none).message, 40035);
+    EXPECT_FALSE(CheckChainLengthsFnST(none).warning);
+    EXPECT_EQ(CheckChainLengthsFnST(two).message, 0) << "25 together is still taken";
+    const ChainCheck warned = CheckChainLengthsFnST(many);
+    EXPECT_EQ(warned.message, 40033);
+    EXPECT_TRUE(warned.warning);
+    const int answered[] = {1, 3};
+    EXPECT_EQ(chainText(answered), "PC->RZ1->RZ3");
+    EXPECT_EQ(chainText({}), "PC");
 }
 
 // ---- Access codes ----------------------------------------------------------
