@@ -7,6 +7,7 @@
 #include "barcode_dialog.h"
 #include "date_dialog.h"
 #include "dialog_script.h"
+#include "function_dialog.h"
 #include "image_dialog.h"
 #include "jump_dialogs.h"
 #include "numeric_dialogs.h"
@@ -283,6 +284,13 @@ std::vector<DataItem> dataItems()
           type(app::kIdCmpOperand2, "12.0000001"), press(app::kIdCmpCodeFirst), type(app::kIdCondA, "3"),
           type(app::kIdCondB, "4")},
          "000024.00",
+         false},
+        // The increment's 00000010 under modulus 10 with weights 3 and 1 from
+        // the right: 1 x 1 = 1, so the check digit is 9.
+        {"checkCharacter", 2450 + labelformat::kKindFunction, "DIALOG_FUNCTION",
+         {press(app::kIdFnGroupCheck), {Act::Choose, app::kIdFnCheckList, "モジュラス10 ウェイト3・1"},
+          type(app::kIdFnSource, "5")},
+         "9",
          false},
     };
 }
