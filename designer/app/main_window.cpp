@@ -442,6 +442,7 @@ void MainWindow::writeSettings()
     s.flags = static_cast<std::uint16_t>((frame_.workspace().grid.flags & 3) | (isMaximized() ? 0x8000 : 0));
     s.gridX = frame_.workspace().grid.pitchX;
     s.gridY = frame_.workspace().grid.pitchY;
+    s.moveStep = view_->feed().gestures().moveStep();
     s.paletteColumns = layout_->columns();
     s.canvasShare = layout_->canvasShare();
     writeWindowSettings(s);

@@ -81,8 +81,14 @@ void MainWindow::buildWindowParts()
                                 },
                             .focusBack = [this] { giveFocusBack(); },
                             .zoomApplied = [this] { commandsChanged(); },
-                            .setMoveStep = [this](int step) { view_->feed().gestures().setMoveStep(step); }},
+                            .setMoveStep = [this](int step) { view_->feed().gestures().setMoveStep(step); },
+                            .setArrowMode =
+                                [this](int command) { view_->feed().gestures().SetArrowKeyModeFnV(command); }},
                            client_);
+    // The arrow keys scroll until another mode is chosen; they move by
+    // the step kept with the window settings.
+    toolbar_->SetArrowKeyModeFnV(kArrowModeFirstId);
+    toolbar_->SetMoveStepFnV(settings_.moveStep);
     focusOwner_ = &view_->canvasWidget();
     PaletteHost tools = paletteHostOf(view_->feed(), view_->canvasWidget());
     // Creation mode makes the canvas the focus owner; a dialog opened at

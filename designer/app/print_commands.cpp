@@ -2,6 +2,7 @@
 
 #include "common/yvlib.h"
 #include "condition_dialog.h"
+#include "printer_settings_dialog.h"
 #include "conditions.h"
 #include "dispatch.h"
 #include "labelformat/format_document.h"
@@ -74,6 +75,10 @@ void PrintCommands::condition()
         const QString folder = QFileDialog::getExistingDirectory(window_);
         if (folder.isEmpty()) return std::nullopt;
         return std::filesystem::path(folder.toStdString());
+    };
+    seams.printerSettings = [this, &h](QWidget* dialog, std::uint16_t type) {
+        condition::SettingsSeams settings{.messages = messages_};
+        condition::PrinterSettingsDialogFnBL(dialog, type, h, settings);
     };
     labelformat::PrintConditionBytes c = h.condition;
     if (condition::CondDialogFnSL(window_, c, seams) == 1) {

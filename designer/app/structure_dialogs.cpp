@@ -3,6 +3,7 @@
 #include "source_controls.h"
 
 #include "common/yvlib.h"
+#include "designer/frame.h"
 #include "designer/structure_objects.h"
 #include "designer/text_object.h"
 #include "platform/text.h"
@@ -24,6 +25,16 @@ namespace ui = platform::ui;
 
 constexpr std::uint16_t kTextFormatFilter = 38004, kMsgNoSubFormat = 40101, kMsgNoObject = 50017;
 constexpr int kYes = 6;
+
+// One of the designer's own refusal texts with its value put in by hand,
+// so that no typed text can act as a format; CP932 as the message box
+// takes it.
+std::string ownRefusal(int text, const std::string& marker, const std::string& value)
+{
+    std::string out = uiText(text, interfaceLanguage());
+    if (const std::size_t at = out.find(marker); at != std::string::npos) out.replace(at, marker.size(), value);
+    return platform::text::cp932(out);
+}
 
 constexpr ControlRow kRepeatRows[] = {
     {0, Control::Group, "方向", {6, 4, 100, 62}},
@@ -128,9 +139,15 @@ private:
     }
     void accept() override
     {
-        const RepeatRefusal r = CheckRepeatFnST(number(kIdRepeatFirst), number(kIdRepeatLast), pitch(), count());
-        if (r.message != 0) {
-            messages_.error(r.message);
+        // A new range counts itself among the objects it may name.
+        const int objects = static_cast<int>(w_.doc.count()) + (s_.isNew ? 1 : 0);
+        const RepeatRefusal r =
+            CheckRepeatFnST(number(kIdRepeatFirst), number(kIdRepeatLast), pitch(), count(), objects);
+        if (r.refused()) {
+            if (r.message != 0)
+                messages_.error(r.message);
+            else
+                messages_.error(0, ownRefusal(kTextRepeatPastTable, "%d", std::to_string(objects)));
             constexpr int kFieldIds[] = {0, kIdRepeatFirst, kIdRepeatLast, kIdRepeatPitch, kIdRepeatCount};
             if (QWidget* field = ui::dialogItem(&dialog_, kFieldIds[static_cast<int>(r.field)])) field->setFocus();
             return;
@@ -280,6 +297,8 @@ private:
         const std::string path =
             cutCp932(platform::text::cp932(ui::itemText(&dialog_, kIdSubPath).value_or("")), kSubPathMost);
         if (path.empty()) return messages_.error(kMsgNoSubFormat);
+        if (const std::optional<std::string> cycle = subLabelCycleFnST(w_.doc.path(), path))
+            return messages_.error(0, ownRefusal(kTextSubLabelCycle, "%s", *cycle));
         std::array<std::uint16_t, kSubMostInputs> objects{};
         bool missing = false;
         for (std::size_t i = 0; i < kSubMostInputs; ++i) {

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 namespace designer {
 
@@ -91,11 +94,69 @@ int RefreshMembersFnSW(lf::FormatDocument& doc, std::size_t subLabelRow)
     return 0;
 }
 
-RepeatRefusal CheckRepeatFnST(int first, int last, int pitch, int count)
+namespace {
+
+// Formats nested deeper than this are not followed further; the engine's
+// sub-format loader has its own stop.
+constexpr int kMostSubLabelDepth = 32;
+
+std::filesystem::path sameFileKey(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal() : canonical;
+}
+
+std::vector<std::string> subLabelPaths(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const lf::ReadResult r = lf::readFormat(bytes);
+    if (r.fault != lf::Fault::None) return {};
+    std::vector<std::string> paths;
+    for (const lf::FmtObjectEntry& e : r.file.entries) {
+        if (e.kind() != lf::kKindSubLabel || e.recordSize < kSubRecord) continue;
+        if (e.recordOffset + kSubRecord > r.file.data.size()) continue;
+        const std::string path = cString(r.file.data.substr(e.recordOffset + kSubPath, kSubPathArea));
+        if (!path.empty()) paths.push_back(path);
+    }
+    return paths;
+}
+
+// Depth first along the chain of formats being read: the path that comes
+// back to one on the chain.
+std::optional<std::string> cycleFrom(const std::string& path, std::vector<std::filesystem::path>& chain,
+                                     std::set<std::filesystem::path>& ended)
+{
+    const std::filesystem::path key = sameFileKey(path);
+    if (std::find(chain.begin(), chain.end(), key) != chain.end()) return path;
+    if (ended.count(key) || chain.size() > kMostSubLabelDepth) return std::nullopt;
+    chain.push_back(key);
+    for (const std::string& next : subLabelPaths(key))
+        if (auto found = cycleFrom(next, chain, ended)) return found;
+    chain.pop_back();
+    ended.insert(key);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> subLabelCycleFnST(const std::filesystem::path& own, const std::string& subPathCp932)
+{
+    std::vector<std::filesystem::path> chain;
+    if (!own.empty()) chain.push_back(sameFileKey(own));
+    std::set<std::filesystem::path> ended;
+    return cycleFrom(subPathCp932, chain, ended);
+}
+
+RepeatRefusal CheckRepeatFnST(int first, int last, int pitch, int count, int objects)
 {
     if (first == 0) return {kMsgNoObject, RepeatField::First};
     if (last == 0) return {kMsgNoObject, RepeatField::Last};
     if (last < first) return {kMsgLastBelowFirst, RepeatField::Last};
+    if (first > objects) return {0, RepeatField::First};
+    if (last > objects) return {0, RepeatField::Last};
     if (pitch == 0) return {kMsgNoPitch, RepeatField::Pitch};
     if (count == 0) return {kMsgNoCount, RepeatField::Count};
     return {};

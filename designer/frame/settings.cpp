@@ -28,11 +28,13 @@ constexpr const char* kPrintCondition = "Print Condition";
 WindowSettings parseFmtWin(std::string_view text)
 {
     const std::string copy(text);
-    int left = 0, top = 0, width = 0, height = 0, columns = 0, gridX = 0, gridY = 0;
+    int left = 0, top = 0, width = 0, height = 0, columns = 0, gridX = 0, gridY = 0, moveStep = 0;
     double zoom = 0, share = 0;
     unsigned flags = 0;
-    std::sscanf(copy.c_str(), "%d#%d#%d#%d#%lf#%lf#%x#%d#%d#%d", &left, &top, &width, &height, &zoom, &share, &flags,
-                &columns, &gridX, &gridY);
+    // The move step rides behind the grid pitches: a reader of the first
+    // ten values passes it by.
+    std::sscanf(copy.c_str(), "%d#%d#%d#%d#%lf#%lf#%x#%d#%d#%d#%d", &left, &top, &width, &height, &zoom, &share,
+                &flags, &columns, &gridX, &gridY, &moveStep);
     WindowSettings s;
     s.left = left;
     s.top = top;
@@ -44,14 +46,15 @@ WindowSettings parseFmtWin(std::string_view text)
     s.paletteColumns = columns == 0 || columns > 10 ? 2 : columns;
     s.gridX = gridX <= 0 || gridX > 100 ? 10 : gridX;
     s.gridY = gridY <= 0 || gridY > 100 ? 10 : gridY;
+    s.moveStep = moveStep <= 0 || moveStep > 100 ? 2 : moveStep;
     return s;
 }
 
 std::string formatFmtWin(const WindowSettings& s)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "%d#%d#%d#%d#%lf#%lf#%04X#%d#%d#%d", s.left, s.top, s.width, s.height, s.zoom,
-                  s.canvasShare, static_cast<unsigned>(s.flags), s.paletteColumns, s.gridX, s.gridY);
+    std::snprintf(text, sizeof text, "%d#%d#%d#%d#%lf#%lf#%04X#%d#%d#%d#%d", s.left, s.top, s.width, s.height, s.zoom,
+                  s.canvasShare, static_cast<unsigned>(s.flags), s.paletteColumns, s.gridX, s.gridY, s.moveStep);
     return text;
 }
 

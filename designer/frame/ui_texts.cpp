@@ -73,6 +73,9 @@ constexpr std::array kTexts{
     UiText{3047, "挿入モード", "Insert mode"},
     UiText{3048, "範囲を選択", "Select by rectangle"},
     UiText{3049, "ラベル送り", "Feed one label"},
+    UiText{3050, "矢印キーでスクロール", "Arrow keys scroll"},
+    UiText{3051, "矢印キーで移動", "Arrow keys move"},
+    UiText{3052, "矢印キーでサイズ変更", "Arrow keys resize"},
     UiText{3054, "フォント名", "Font face"},
     UiText{3055, "フォントサイズ", "Font size"},
     UiText{3056, "色", "Colour"},
@@ -99,6 +102,11 @@ constexpr std::array kTexts{
     UiText{3522, "倍率", "Zoom"},
     UiText{3523, "ラベル", "Label"},
     UiText{3524, "表示", "View"},
+    // Refusals the message table has no text for; %d the object count, %s a path.
+    UiText{3530, "繰り返しの範囲がオブジェクトの数を超えています。先頭と最終には 1 から %d までの番号を入れてください。",
+           "The repeat range reaches past the last object. Give first and last numbers from 1 to %d."},
+    UiText{3531, "このサブラベルのフォーマットは自分自身を読み込むことになります:\n%s\n別のフォーマットを選んでください。",
+           "This sub-label's format would read itself again:\n%s\nChoose another format."},
 };
 
 // The scripts in Japanese; the English names are the font lists' own.

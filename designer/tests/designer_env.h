@@ -43,9 +43,14 @@ struct FakeConditions : labelformat::PrintConditionSource {
 // Messages recorded by number, confirmations answered from a script.
 struct RecordingMessages : labelformat::FormatMessages {
     std::vector<std::uint16_t> errors;
+    std::vector<std::string> extras;  // the text beside each error (CP932)
     std::vector<std::uint16_t> asked;
     std::deque<int> answers;  // 6 yes, 7 no, 2 cancel
-    void error(std::uint16_t number, const std::string& = {}) override { errors.push_back(number); }
+    void error(std::uint16_t number, const std::string& extra = {}) override
+    {
+        errors.push_back(number);
+        extras.push_back(extra);
+    }
     int confirm(std::uint16_t number, const std::string&, int) override
     {
         asked.push_back(number);

@@ -3,6 +3,7 @@
 // and a designer frame whose dialogs are the real ones on that runner.
 #pragma once
 
+#include "designer/edit.h"
 #include "designer_env.h"
 #include "object_dialogs.h"
 #include "platform/ui/dialog_items.h"
@@ -16,8 +17,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
+#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace designer::testing {
 
@@ -110,6 +113,13 @@ struct ScriptedRunner : app::DialogRunner {
     }
 };
 
+// The chooser's one answer as a queue of scripts (none when empty).
+inline std::deque<Script> referAnswers(const Script& refer)
+{
+    if (refer.empty()) return {};
+    return {refer};
+}
+
 // The OK button; a fixed source's text typed and confirmed; a module width
 // as the code dialogs list it at the density (dots per 10 mm).
 inline const Step kOkStep{Act::Press, app::kIdOk};
@@ -149,6 +159,43 @@ struct ObjectDialogEnv {
         frame.FmtCommandFnV(2023);
     }
     std::string record(std::size_t row) { return std::string(doc().record(row).bytes()); }
+
+    // A new object of the kind made through its dialog by the script, the
+    // chooser answering by `refer` and the questions by `answers`. None when
+    // the dialog stored nothing, the format then checked unchanged. Stored,
+    // the object is opened again and confirmed with OK alone, which must
+    // leave its record and entry as they were and ask and refuse nothing;
+    // its row is returned.
+    std::optional<std::size_t> newThroughDialog(std::uint8_t kind, const Script& script,
+                                                std::deque<Script> refer = {}, std::deque<int> answers = {})
+    {
+        const std::size_t before = doc().count();
+        const std::string data = doc().data();
+        const std::string name = editKind(kind).dialog;
+        runner.scripts[name] = {script};
+        if (!refer.empty()) runner.scripts["DIALOG_REFER1"] = std::move(refer);
+        messages.answers = std::move(answers);
+        frame.FmtCommandFnV(2450 + kind);
+        EXPECT_TRUE(dialogs.missing().empty());
+        if (doc().count() == before) {
+            EXPECT_EQ(doc().data(), data) << "a refused object leaves the format";
+            return std::nullopt;
+        }
+        EXPECT_EQ(doc().count(), before + 1);
+        const std::size_t row = before;
+        const std::string stored = record(row);
+        const labelformat::FmtObjectEntry entry = doc().entries()[row];
+        const std::size_t asked = messages.asked.size(), errors = messages.errors.size();
+        runner.scripts[name] = {{kOkStep}};
+        frame.edit().EditObjectFnV(row, 0);
+        EXPECT_EQ(record(row), stored) << "confirmed unchanged";
+        EXPECT_EQ(doc().entries()[row].kindSource, entry.kindSource);
+        EXPECT_EQ(doc().entries()[row].flags, entry.flags);
+        EXPECT_EQ(doc().entries()[row].dataLength, entry.dataLength);
+        EXPECT_EQ(messages.asked.size(), asked) << "reopened, nothing is asked";
+        EXPECT_EQ(messages.errors.size(), errors) << "reopened, nothing is refused";
+        return row;
+    }
 };
 
 // The saved format opened in a designer of its own and saved again: the

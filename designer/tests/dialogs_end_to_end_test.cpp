@@ -1,11 +1,16 @@
 // One format made through the object dialogs alone, every kind placed by
 // its position dialog: saved, reopened and saved again byte for byte, then
 // printed by the engine to the raster output, where zbarimg and
-// ZXingReader read every barcode and 2-D code to its data.
+// ZXingReader read every barcode and 2-D code to its data. The data items
+// the same way: their composed values read from the symbols that refer to
+// them.
 #include "barcode_dialog.h"
 #include "date_dialog.h"
 #include "dialog_script.h"
+#include "function_dialog.h"
 #include "image_dialog.h"
+#include "jump_dialogs.h"
+#include "numeric_dialogs.h"
 #include "print_xy_dialog.h"
 #include "two_d_dialogs.h"
 
@@ -221,6 +226,137 @@ TEST(DialogsEndToEnd, EveryKindSavedReopensByteEqualAndItsSymbolsRead)
             EXPECT_EQ(byZbar, (std::vector<std::pair<std::string, std::string>>{{s.zbarFormat, s.read}})) << s.name;
         }
         EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{s.zxingFormat, s.read}})) << s.name;
+    }
+}
+
+// ---- Data items ----------------------------------------------------------
+
+// The raster of one job: the buffer sized beforehand, so that no query of
+// the size prints a label first (that would advance the increments).
+std::string rasterOfOneJob(const fs::path& saved)
+{
+    std::string raster(static_cast<std::size_t>(kRasterHeader + kDots * kRowBytes), '\0');
+    if (YvOpenDezDll(nullptr, nullptr) != 1) {
+        ADD_FAILURE() << "the engine did not open";
+        return {};
+    }
+    auto size = static_cast<std::int32_t>(raster.size());
+    if (YvSetFmtDbs(saved.string().c_str(), 0) != 0 || YvGetDELImage(2, raster.data(), &size) != 0) {
+        ADD_FAILURE() << "the engine printed no raster of " << saved;
+        raster.clear();
+    }
+    EXPECT_EQ(size, static_cast<std::int32_t>(raster.size()));
+    YvCloseDezDll();
+    return raster;
+}
+
+// The values of two fixed texts, 12 and 3.5, composed by the data items,
+// each read back from a Code 128 symbol that refers to the item.
+struct DataItem {
+    const char* name;
+    int command;
+    std::string dialog;
+    Script script;  // its own fields, and its position button when it draws
+    std::string read;
+    bool draws = true;
+};
+
+std::vector<DataItem> dataItems()
+{
+    const Step position{Act::Press, app::kIdNumPosition};
+    return {
+        // 12 * (3.5 - 1.5) to two decimals, as decimal arithmetic gives it,
+        // in the six integer digits of a new computed value.
+        {"computed", 2450 + labelformat::kKindCompute, "DIALOG_COMPUTE",
+         {press(app::kIdCalcExpressionMode), type(app::kIdCalcExpression, "#1*(#2-1.5)"),
+          type(app::kIdNumDecimals, "2"), position},
+         "000024.00"},
+        // The format's first counter, 42, in eight characters.
+        {"counter", 2450 + labelformat::kKindCounter, "DIALOG_COUNTER",
+         {press(app::kIdCounterFirst + 2), position}, "00000042"},
+        // The first label of a job prints the start.
+        {"increment", 2450 + labelformat::kKindIncrement, "DIALOG_INCDEC",
+         {type(app::kIdIncStart, "10"), type(app::kIdIncStep, "3"), position}, "00000010"},
+        // Object 1 (12) against 12.0000001: numbers that close count as
+        // equal, so the value of object A (the computed value) is taken.
+        {"conditional", 2450 + labelformat::kKindConditional, "DIALOG_CONDREFER",
+         {press(app::kIdCmpNumeric), press(app::kIdCmpObject1), type(app::kIdCmpOperand1, "1"),
+          type(app::kIdCmpOperand2, "12.0000001"), press(app::kIdCmpCodeFirst), type(app::kIdCondA, "3"),
+          type(app::kIdCondB, "4")},
+         "000024.00",
+         false},
+        // The increment's 00000010 under modulus 10 with weights 3 and 1 from
+        // the right: 1 x 1 = 1, so the check digit is 9.
+        {"checkCharacter", 2450 + labelformat::kKindFunction, "DIALOG_FUNCTION",
+         {press(app::kIdFnGroupCheck), {Act::Choose, app::kIdFnCheckList, "モジュラス10 ウェイト3・1"},
+          type(app::kIdFnSource, "5")},
+         "9",
+         false},
+    };
+}
+
+TEST(DialogsEndToEnd, DataItemsPrintTheirComposedValues)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    ObjectDialogEnv env;
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+    env.doc().header().counterValues[0] = 42;
+    env.doc().header().counterSteps[0] = 1;
+    env.doc().header().counterMinimums[0] = 1;
+    env.doc().header().counterMaximums[0] = 99999;
+    auto& scripts = env.runner.scripts;
+    // The two texts at the right edge, beside the symbols' bands.
+    for (const auto& [text, yMm] : {std::pair{"12", 5}, {"3.5", 12}}) {
+        scripts["DIALOG_STRING"].push_back({kFixed, kPosition, kOk});
+        scripts["DIALOG_FIX"].push_back(fixed(text));
+        scripts["DIALOG_PRINTXY"].push_back(at(82, yMm));
+        env.frame.FmtCommandFnV(2451);
+    }
+    const std::vector<DataItem> items = dataItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Script dialog = items[i].script;
+        dialog.push_back(kOk);
+        scripts[items[i].dialog].push_back(dialog);
+        if (items[i].draws) scripts["DIALOG_PRINTXY"].push_back(at(82, 20 + 8 * static_cast<int>(i)));
+        env.frame.FmtCommandFnV(items[i].command);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        scripts["DIALOG_BARCODE"].push_back({{Act::Choose, app::kIdCodeType, "CODE128"},
+                                             {Act::Choose, app::kIdCodeModule, moduleText(3)},
+                                             press(app::kIdRefer),
+                                             kPosition,
+                                             kOk});
+        // The whole of the item's value (refer mode 0).
+        scripts["DIALOG_REFER"].push_back(
+            {type(app::kIdReferObject, std::to_string(3 + i)), press(app::kIdReferModeFirst), kOk});
+        scripts["DIALOG_PRINTXY"].push_back(at(5, 3 + 20 * static_cast<int>(i)));
+        env.frame.FmtCommandFnV(2452);
+    }
+    ASSERT_EQ(env.doc().count(), 2 + 2 * items.size());
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
+    const fs::path saved = env.dir / "items.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, env.doc().count()), bytes);
+
+    const std::string raster = rasterOfOneJob(saved);
+    ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int y0 = 20 * static_cast<int>(i);
+        const std::string pgm = writeRasterBand(
+            raster, {.dots = kDots, .density = kDensity, .x0 = 0, .y0 = y0, .x1 = 78, .y1 = y0 + 20},
+            env.dir / (std::string(items[i].name) + ".pgm"));
+        std::vector<std::pair<std::string, std::string>> byZxing;
+        for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
+        EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{"Code128", items[i].read}}))
+            << items[i].name;
     }
 }
 

@@ -108,27 +108,11 @@ TEST_P(FunctionDialog, StoresOnOkOnly)
     const FunctionCase& c = GetParam();
     ObjectDialogEnv env;
     env.open(textsOfLengths({5, 8}));
-    const std::string data = env.doc().data();
-    env.runner.scripts["DIALOG_FUNCTION"] = {c.script};
-    if (!c.refer.empty()) env.runner.scripts["DIALOG_REFER1"] = {c.refer};
-    env.messages.answers = c.answers;
-    env.frame.FmtCommandFnV(2450 + lf::kKindFunction);
+    const std::optional<std::size_t> row =
+        env.newThroughDialog(lf::kKindFunction, c.script, referAnswers(c.refer), c.answers);
     EXPECT_EQ(env.messages.asked, c.asked);
-    EXPECT_TRUE(env.dialogs.missing().empty());
-    if (!c.written) {
-        EXPECT_EQ(env.doc().count(), 2u);
-        EXPECT_EQ(env.doc().data(), data);
-        return;
-    }
-    ASSERT_EQ(env.doc().count(), 3u);
-    c.check(env.record(2), env.doc().entries()[2]);
-    const std::string stored = env.record(2);
-    const lf::FmtObjectEntry entry = env.doc().entries()[2];
-    env.runner.scripts["DIALOG_FUNCTION"] = {{kOk}};
-    env.frame.edit().EditObjectFnV(2, 0);
-    EXPECT_EQ(env.record(2), stored);
-    EXPECT_EQ(env.doc().entries()[2].flags, entry.flags);
-    EXPECT_EQ(env.doc().entries()[2].dataLength, entry.dataLength);
+    ASSERT_EQ(row.has_value(), c.written);
+    if (row) c.check(env.record(*row), env.doc().entries()[*row]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FunctionDialog, ::testing::ValuesIn(kCases), platform::testing::CaseName{});

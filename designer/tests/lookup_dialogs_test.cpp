@@ -104,31 +104,18 @@ TEST_P(HistoryDialog, StoresOnOkOnly)
     const HistoryCase& c = GetParam();
     ObjectDialogEnv env;
     env.open(historySources());
-    const std::string data = env.doc().data();
-    env.runner.scripts["DIALOG_HISTORY"] = {c.script};
-    if (!c.refer.empty()) env.runner.scripts["DIALOG_REFER1"] = {c.refer};
-    env.messages.answers = c.answers;
-    env.frame.FmtCommandFnV(2450 + lf::kKindHistory);
+    // Opened again (a return-data object through the same dialog) and
+    // confirmed, nothing changes.
+    const std::optional<std::size_t> row =
+        env.newThroughDialog(lf::kKindHistory, c.script, referAnswers(c.refer), c.answers);
     EXPECT_EQ(env.messages.asked, c.asked);
-    EXPECT_TRUE(env.dialogs.missing().empty());
-    if (!c.written) {
-        EXPECT_EQ(env.doc().count(), 3u);
-        EXPECT_EQ(env.doc().data(), data);
-        return;
-    }
-    ASSERT_EQ(env.doc().count(), 4u);
-    const lf::FmtObjectEntry& e = env.doc().entries()[3];
+    ASSERT_EQ(row.has_value(), c.written);
+    if (!row) return;
+    const lf::FmtObjectEntry& e = env.doc().entries()[*row];
     EXPECT_EQ(e.kindSource, c.kindSource);
     EXPECT_EQ(e.flags, c.flags);
     EXPECT_EQ(e.dataLength, c.dataLength);
-    EXPECT_EQ(env.record(3), c.record);
-    // Opened again (a return-data object through the same dialog) and
-    // confirmed, nothing changes.
-    env.runner.scripts["DIALOG_HISTORY"] = {{kOk}};
-    env.frame.edit().EditObjectFnV(3, 0);
-    EXPECT_EQ(env.record(3), c.record);
-    EXPECT_EQ(env.doc().entries()[3].kindSource, c.kindSource);
-    EXPECT_EQ(env.doc().entries()[3].flags, c.flags);
+    EXPECT_EQ(env.record(*row), c.record);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, HistoryDialog, ::testing::ValuesIn(kHistoryCases), platform::testing::CaseName{});
@@ -257,27 +244,10 @@ TEST_P(LookupDialog, StoresOnOkOnly)
     const LookupCase& c = GetParam();
     ObjectDialogEnv env;
     env.open(textsOfLengths({5, 8, 3}));
-    const std::string data = env.doc().data();
-    env.runner.scripts["DIALOG_CALLOUT"] = {c.script};
-    env.messages.answers = c.answers;
-    env.frame.FmtCommandFnV(2450 + lf::kKindCallout);
+    const std::optional<std::size_t> row = env.newThroughDialog(lf::kKindCallout, c.script, {}, c.answers);
     EXPECT_EQ(env.messages.asked, c.asked);
-    EXPECT_TRUE(env.dialogs.missing().empty());
-    if (!c.written) {
-        EXPECT_EQ(env.doc().count(), 3u);
-        EXPECT_EQ(env.doc().data(), data);
-        return;
-    }
-    ASSERT_EQ(env.doc().count(), 4u);
-    c.check(env.record(3), env.doc().entries()[3]);
-    const std::string stored = env.record(3);
-    const lf::FmtObjectEntry entry = env.doc().entries()[3];
-    env.runner.scripts["DIALOG_CALLOUT"] = {{kOk}};
-    env.messages.asked.clear();
-    env.frame.edit().EditObjectFnV(3, 0);
-    EXPECT_EQ(env.messages.asked, std::vector<std::uint16_t>{});
-    EXPECT_EQ(env.record(3), stored);
-    EXPECT_EQ(env.doc().entries()[3].flags, entry.flags);
+    ASSERT_EQ(row.has_value(), c.written);
+    if (row) c.check(env.record(*row), env.doc().entries()[*row]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, LookupDialog, ::testing::ValuesIn(kLookupCases), platform::testing::CaseName{});

@@ -168,27 +168,11 @@ TEST_P(NumericDialog, StoresOnOkOnly)
     const DialogCase& c = GetParam();
     ObjectDialogEnv env;
     env.open(textsOfLengths({3, 4}));
-    const std::string data = env.doc().data();
-    const std::string name = editKind(c.kind).dialog;
-    env.runner.scripts[name] = {c.script};
-    if (!c.refer.empty()) env.runner.scripts["DIALOG_REFER1"] = {c.refer};
-    env.messages.answers = c.answers;
-    env.frame.FmtCommandFnV(2450 + c.kind);
+    const std::optional<std::size_t> row = env.newThroughDialog(c.kind, c.script, referAnswers(c.refer), c.answers);
     EXPECT_EQ(env.messages.errors, c.errors);
     EXPECT_EQ(env.messages.asked, c.asked);
-    EXPECT_TRUE(env.dialogs.missing().empty());
-    if (!c.written) {
-        EXPECT_EQ(env.doc().count(), 2u);
-        EXPECT_EQ(env.doc().data(), data);
-        return;
-    }
-    ASSERT_EQ(env.doc().count(), 3u);
-    c.check(env.record(2), env.doc().entries()[2]);
-    // Opened again and confirmed unchanged, the record stays byte for byte.
-    const std::string stored = env.record(2);
-    env.runner.scripts[name] = {{kOk}};
-    env.frame.edit().EditObjectFnV(2, 0);
-    EXPECT_EQ(env.record(2), stored);
+    ASSERT_EQ(row.has_value(), c.written);
+    if (row) c.check(env.record(*row), env.doc().entries()[*row]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, NumericDialog, ::testing::ValuesIn(kCases), platform::testing::CaseName{});

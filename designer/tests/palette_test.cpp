@@ -8,6 +8,7 @@
 #include "canvas_feed.h"
 #include "canvas_widget.h"
 #include "designer/canvas.h"
+#include "designer/gestures.h"
 #include "designer_env.h"
 #include "help_line.h"
 #include "label_view.h"
@@ -351,6 +352,18 @@ TEST_F(WindowParts, TheColumnsAndShareAreWrittenWithTheWindowSettings)
     EXPECT_NEAR(s.canvasShare, window->mainLayout().canvasShare(), 1e-6);
 }
 
+// The arrow keys' step outlives the window: written with the window
+// settings, the next window moves by it.
+TEST_F(WindowParts, TheMoveStepIsKeptWithTheWindowSettings)
+{
+    EXPECT_EQ(window->labelView()->feed().gestures().moveStep(), 2) << "a first start moves by 0.2 mm";
+    window->toolbar()->SetMoveStepFnV(37);
+    window->close();
+    EXPECT_EQ(readWindowSettings().moveStep, 37);
+    window = std::make_unique<app::MainWindow>(std::nullopt);
+    EXPECT_EQ(window->labelView()->feed().gestures().moveStep(), 37);
+}
+
 // The main window with a two-column palette, as a screenshot under the
 // build folder (looked at by a person), and its parts where they belong.
 TEST_F(WindowParts, ScreenshotWithATwoColumnPalette)
@@ -388,6 +401,23 @@ TEST_F(WindowParts, TheHelpLineFollowsThePointerOverToolbarAndPalette)
     EXPECT_EQ(window->helpLine().shownFor(), string);
     QTest::mouseMove(&window->labelView()->canvasWidget(), QPoint(200, 200));
     EXPECT_EQ(window->helpLine().window(), nullptr) << "away from the controls the line goes";
+}
+
+// The window starts with the arrow keys scrolling; the toolbar's mode
+// buttons switch the canvas to moving and resizing.
+TEST_F(WindowParts, ArrowKeyModeButtonsSwitchTheCanvas)
+{
+    window->resize(1500, 600);
+    QApplication::processEvents();
+    const CanvasGestures& gestures = window->labelView()->feed().gestures();
+    auto button = [&](int id) { return static_cast<QAbstractButton*>(window->toolbar()->control(id)); };
+    EXPECT_EQ(gestures.arrowKeyMode(), 0);
+    EXPECT_TRUE(button(3050)->isChecked());
+    for (const int id : {3052, 3051, 3050}) {
+        QTest::mouseClick(button(id), Qt::LeftButton);
+        EXPECT_EQ(gestures.arrowKeyMode(), id - 3050);
+        EXPECT_TRUE(button(id)->isChecked()) << id;
+    }
 }
 
 // In the Japanese interface the palette's tooltips, the toolbar's help

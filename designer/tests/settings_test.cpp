@@ -34,6 +34,7 @@ TEST_P(FmtWin, ReadAndWrittenBack)
     EXPECT_EQ(s.paletteColumns, c.expected.paletteColumns);
     EXPECT_EQ(s.gridX, c.expected.gridX);
     EXPECT_EQ(s.gridY, c.expected.gridY);
+    EXPECT_EQ(s.moveStep, c.expected.moveStep);
     EXPECT_EQ(formatFmtWin(s), c.written);
 }
 
@@ -41,19 +42,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, FmtWin,
                          ::testing::Values(FmtWinCase{"FitGridThreeColumns",
                                                       "10#20#800#600#0#0.75#3#3#20#20",
                                                       {10, 20, 800, 600, 0.0, 0.75, 3, 3, 20, 20},
-                                                      "10#20#800#600#0.000000#0.750000#0003#3#20#20"},
+                                                      "10#20#800#600#0.000000#0.750000#0003#3#20#20#2"},
                                            FmtWinCase{"MaximisedFlags8003",
                                                       "0#0#640#480#1.5#0.6#8003#2#10#10",
                                                       {0, 0, 640, 480, 1.5, 0.6, 0x8003, 2, 10, 10},
-                                                      "0#0#640#480#1.500000#0.600000#8003#2#10#10"},
+                                                      "0#0#640#480#1.500000#0.600000#8003#2#10#10#2"},
                                            FmtWinCase{"MissingValuesCountAsZero",
                                                       "5#6#700#500#0.5",
                                                       {5, 6, 700, 500, 0.5, 0.8, 0, 2, 10, 10},
-                                                      "5#6#700#500#0.500000#0.800000#0000#2#10#10"},
+                                                      "5#6#700#500#0.500000#0.800000#0000#2#10#10#2"},
                                            FmtWinCase{"LimitsOfColumnsAndGrid",
                                                       "0#0#1#1#0.25#0.5#1#11#101#0",
                                                       {0, 0, 1, 1, 0.25, 0.5, 1, 2, 10, 10},
-                                                      "0#0#1#1#0.250000#0.500000#0001#2#10#10"}),
+                                                      "0#0#1#1#0.250000#0.500000#0001#2#10#10#2"},
+                                           FmtWinCase{"MoveStepBehindTheGrid",
+                                                      "0#0#640#480#1#0.8#0#2#10#10#35",
+                                                      {0, 0, 640, 480, 1.0, 0.8, 0, 2, 10, 10, 35},
+                                                      "0#0#640#480#1.000000#0.800000#0000#2#10#10#35"},
+                                           FmtWinCase{"MoveStepLimits",
+                                                      "0#0#640#480#1#0.8#0#2#10#10#101",
+                                                      {0, 0, 640, 480, 1.0, 0.8, 0, 2, 10, 10, 2},
+                                                      "0#0#640#480#1.000000#0.800000#0000#2#10#10#2"}),
                          platform::testing::CaseName());
 
 struct LabelSizeCase {
@@ -108,15 +117,16 @@ TEST(SettingsFile, WrittenFormsReadBackByConfigParser)
     platform::testing::TempDir dir;
     const std::string ini = (dir / "MARQUILL.INI").string();
     platform::testing::writeFile(ini, "[System Data]\r\nMultiWindow=1\r\n");
-    WindowSettings s = parseFmtWin("10#20#800#600#0#0.75#8003#3#20#20");
+    WindowSettings s = parseFmtWin("10#20#800#600#0#0.75#8003#3#20#20#7");
     ASSERT_TRUE(writeWindowSettings(s, ini));
     ASSERT_TRUE(writeLabelSize({800, 400, 20}, 80, ini));
-    EXPECT_EQ(readWithConfigParser(ini, "Window Size", "FmtWin"), "10#20#800#600#0.000000#0.750000#8003#3#20#20");
+    EXPECT_EQ(readWithConfigParser(ini, "Window Size", "FmtWin"), "10#20#800#600#0.000000#0.750000#8003#3#20#20#7");
     EXPECT_EQ(readWithConfigParser(ini, "Print Condition", "LabelSize"), "100#50#2");
     EXPECT_EQ(readWithConfigParser(ini, "System Data", "MultiWindow"), "1");
     const WindowSettings back = readWindowSettings(ini);
     EXPECT_TRUE(back.maximised());
     EXPECT_EQ(back.gridX, 20);
+    EXPECT_EQ(back.moveStep, 7);
     EXPECT_EQ(readLabelSize(80, ini).heightDots, 400);
     EXPECT_EQ(readSystemSettings(ini).multiWindow, 1);
 }

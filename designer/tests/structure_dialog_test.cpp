@@ -2,10 +2,12 @@
 // driven by control id: what OK stores, OK held off without a pitch or a
 // count, each refusal with its message and nothing stored, and the
 // inserted label's counting object set only through its chooser.
+#include "designer/frame.h"
 #include "designer/structure_objects.h"
 #include "designer/text_object.h"
 #include "dialog_script.h"
 #include "platform/test_cases.h"
+#include "platform/text.h"
 #include "structure_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ const RepeatDialogCase kRepeatCases[] = {
      {type(app::kIdRepeatFirst, "0"), type(app::kIdRepeatPitch, "2"), type(app::kIdRepeatCount, "2"), kOk},
      {50017},
      false},
+    // Two objects and the new range: 4 lies past the table.
+    {"LastPastTheTable",
+     {type(app::kIdRepeatFirst, "1"), type(app::kIdRepeatLast, "4"), type(app::kIdRepeatPitch, "2"),
+      type(app::kIdRepeatCount, "2"), kOk},
+     {0},
+     false},
 };
 
 class RepeatDialog : public ::testing::TestWithParam<RepeatDialogCase> {};
@@ -61,6 +69,14 @@ TEST_P(RepeatDialog, StoresOnlyAWholeRange)
     env.frame.FmtCommandFnV(2450 + lf::kKindRepeat);
     EXPECT_EQ(okEnabled, std::optional<bool>{false});  // a new range starts without pitch and count
     EXPECT_EQ(env.messages.errors, c.errors);
+    // A refusal without a numbered message shows the designer's own text,
+    // the object count put in.
+    std::string own = uiText(kTextRepeatPastTable, interfaceLanguage());
+    own.replace(own.find("%d"), 2, "3");
+    for (std::size_t i = 0; i < c.errors.size(); ++i)
+        if (c.errors[i] == 0) {
+            EXPECT_EQ(platform::text::utf8(env.messages.extras[i]), own);
+        }
     if (!c.written) {
         EXPECT_EQ(env.doc().count(), 2u);
         EXPECT_EQ(env.doc().data(), data);

@@ -173,23 +173,32 @@ TEST(RepeatRange, ALastBelowTheFirstOpensAsTheFirst)
 
 struct RepeatCase {
     const char* name;
-    int first, last, pitch, count;
+    int first, last, pitch, count, objects;
     std::uint16_t message;
     RepeatField field;
 };
 WMS_CASE_PRINTS_NAME(RepeatCase)
 const RepeatCase kRepeats[] = {
-    {"Accepted", 1, 3, 10, 2, 0, RepeatField::None},    {"NoFirst", 0, 3, 10, 2, 50017, RepeatField::First},
-    {"NoLast", 1, 0, 10, 2, 50017, RepeatField::Last},  {"LastBelowFirst", 4, 3, 10, 2, 40910, RepeatField::Last},
-    {"NoPitch", 1, 3, 0, 2, 40911, RepeatField::Pitch}, {"NoCount", 1, 3, 10, 0, 40912, RepeatField::Count},
+    {"Accepted", 1, 3, 10, 2, 5, 0, RepeatField::None},
+    {"NoFirst", 0, 3, 10, 2, 5, 50017, RepeatField::First},
+    {"NoLast", 1, 0, 10, 2, 5, 50017, RepeatField::Last},
+    {"LastBelowFirst", 4, 3, 10, 2, 5, 40910, RepeatField::Last},
+    {"NoPitch", 1, 3, 0, 2, 5, 40911, RepeatField::Pitch},
+    {"NoCount", 1, 3, 10, 0, 5, 40912, RepeatField::Count},
+    {"LastIsTheLastObject", 2, 5, 10, 2, 5, 0, RepeatField::None},
+    {"LastPastTheTable", 2, 6, 10, 2, 5, 0, RepeatField::Last},
+    // Both beyond the table: lowering the last to the first would still
+    // leave the range past it.
+    {"FirstPastTheTable", 7, 9, 10, 2, 5, 0, RepeatField::First},
 };
 class RepeatCheck : public ::testing::TestWithParam<RepeatCase> {};
 TEST_P(RepeatCheck, FirstRefusalWithItsField)
 {
     const RepeatCase& c = GetParam();
-    const RepeatRefusal r = CheckRepeatFnST(c.first, c.last, c.pitch, c.count);
+    const RepeatRefusal r = CheckRepeatFnST(c.first, c.last, c.pitch, c.count, c.objects);
     EXPECT_EQ(r.message, c.message);
     EXPECT_EQ(r.field, c.field);
+    EXPECT_EQ(r.refused(), c.field != RepeatField::None);
 }
 INSTANTIATE_TEST_SUITE_P(Repeat, RepeatCheck, ::testing::ValuesIn(kRepeats), platform::testing::CaseName{});
 

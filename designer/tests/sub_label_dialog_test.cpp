@@ -7,9 +7,12 @@
 #include "designer/text_object.h"
 #include "dialog_script.h"
 #include "fixed_objects.h"
+#include "platform/test_cases.h"
 #include "structure_dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace designer::testing {
 namespace {
@@ -116,6 +119,64 @@ TEST(SubLabelDialog, AStoredSizeOtherThanTheSubFormatsMarksTheFormatChanged)
     EXPECT_TRUE(env.doc().changed());
     EXPECT_EQ(env.doc().count(), 2u);
 }
+
+// A format holding one sub-label that names `target`.
+void writeFormatNaming(const fs::path& path, const fs::path& target)
+{
+    Object label = smallest(lf::kKindSubLabel);
+    label.kindSource = 0x98;
+    label.record.replace(kSubPath, target.string().size(), target.string());
+    Spec spec = textsOfLengths({3});
+    spec.objects.push_back(label);
+    platform::testing::writeFile(path, labelformat::testing::build(spec));
+}
+
+struct CycleCase {
+    const char* name;
+    const char* chosen;                                    // the file typed into the dialog
+    std::vector<std::pair<const char*, const char*>> chain;  // file, the file its sub-label names
+    const char* closing;                                   // the path the refusal names; empty: stored
+};
+WMS_CASE_PRINTS_NAME(CycleCase)
+
+const CycleCase kCycles[] = {
+    {"ItsOwnFormat", "label.fmt", {}, "label.fmt"},
+    {"BackThroughAnother", "a.fmt", {{"a.fmt", "label.fmt"}}, "label.fmt"},
+    {"ACircleOfTwoOthers", "a.fmt", {{"a.fmt", "b.fmt"}, {"b.fmt", "a.fmt"}}, "a.fmt"},
+    {"AChainThatEnds", "a.fmt", {{"a.fmt", "b.fmt"}, {"b.fmt", "sub.fmt"}}, ""},
+};
+
+class SubLabelCycle : public ::testing::TestWithParam<CycleCase> {};
+
+// A sub-format that would read itself again is refused with the path
+// that closes the circle; the dialog stays open and nothing is stored.
+TEST_P(SubLabelCycle, RefusedWithThePathThatClosesIt)
+{
+    const CycleCase& c = GetParam();
+    ObjectDialogEnv env;
+    env.open(textsOfLengths({3}));
+    writeSubFormat(env.dir.path());
+    for (const auto& [file, names] : c.chain) writeFormatNaming(env.dir / file, env.dir / names);
+    const fs::path chosen = env.dir / c.chosen;
+    env.runner.files = {chosen.string()};
+    env.runner.scripts["DIALOG_SUBLABEL"] = {{{Act::Press, app::kIdSubBrowse}, kOk}};
+    env.messages.answers = {6, 6};
+    const std::string data = env.doc().data();
+    env.frame.FmtCommandFnV(2450 + lf::kKindSubLabel);
+    if (*c.closing == '\0') {
+        EXPECT_EQ(std::count(env.messages.errors.begin(), env.messages.errors.end(), 0), 0);
+        EXPECT_EQ(env.doc().count(), 2u) << "the sub-label stored";
+        return;
+    }
+    ASSERT_FALSE(env.messages.errors.empty());
+    EXPECT_EQ(env.messages.errors.front(), 0);
+    EXPECT_NE(env.messages.extras.front().find((env.dir / c.closing).string()), std::string::npos)
+        << env.messages.extras.front();
+    EXPECT_EQ(env.doc().count(), 1u);
+    EXPECT_EQ(env.doc().data(), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(SubLabel, SubLabelCycle, ::testing::ValuesIn(kCycles), platform::testing::CaseName{});
 
 }  // namespace
 }  // namespace designer::testing

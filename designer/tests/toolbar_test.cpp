@@ -13,6 +13,7 @@
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -163,6 +164,7 @@ protected:
 
     DesignerEnv env;
     std::vector<int> steps;  // the move steps the toolbar passed on
+    std::vector<int> modes;  // the arrow-key modes it passed on
     Toolbar bar{env.frame,
                 {.canvasClient =
                      [] {
@@ -171,7 +173,8 @@ protected:
                  .openColour = {},
                  .focusBack = {},
                  .zoomApplied = {},
-                 .setMoveStep = [this](int step) { steps.push_back(step); }}};
+                 .setMoveStep = [this](int step) { steps.push_back(step); },
+                 .setArrowMode = [this](int command) { modes.push_back(command); }}};
 };
 
 TEST_F(ToolbarOnFrame, NarrowingTheWindowHidesTheZoomBoxBeforeTheFaceBox)
@@ -331,6 +334,29 @@ TEST_F(ToolbarOnFrame, MoveStepsFromOneToAHundredTenthsAreTaken)
 {
     for (const int value : {0, 1, 55, 100, 101, -5}) bar.SetMoveStepFnV(value);
     EXPECT_EQ(steps, (std::vector<int>{1, 55, 100}));
+}
+
+// The three mode buttons stand right of the zoom box; a click passes the
+// mode on and leaves only its own button pressed.
+TEST_F(ToolbarOnFrame, ArrowKeyModeButtonsKeepOneModePressed)
+{
+    bar.resize(1400, bar.height());
+    auto button = [&](int id) { return static_cast<QAbstractButton*>(bar.control(id)); };
+    for (int id = kArrowModeFirstId; id <= kArrowModeLastId; ++id) {
+        ASSERT_NE(button(id), nullptr) << id;
+        EXPECT_TRUE(button(id)->isVisible()) << id;
+        EXPECT_GT(button(id)->x(), bar.zoomBox()->x()) << id;
+    }
+    QTest::mouseClick(button(3052), Qt::LeftButton);
+    QTest::mouseClick(button(3051), Qt::LeftButton);
+    QTest::mouseClick(button(3051), Qt::LeftButton);  // a second click keeps the mode
+    EXPECT_EQ(modes, (std::vector<int>{3052, 3051, 3051}));
+    EXPECT_FALSE(button(3050)->isChecked());
+    EXPECT_TRUE(button(3051)->isChecked());
+    EXPECT_FALSE(button(3052)->isChecked());
+    for (const int other : {3049, 3053}) bar.SetArrowKeyModeFnV(other);
+    EXPECT_EQ(modes.size(), 3u) << "only 3050-3052 are modes";
+    EXPECT_TRUE(button(3051)->isChecked());
 }
 
 // ---- Help line ------------------------------------------------------------

@@ -54,7 +54,7 @@ void ToolbarButton::paintEvent(QPaintEvent*)
         for (int i = 0; i < 3; ++i) p.fillRect(5 + i * 5, 6, 4, 12, isEnabled() ? bands[i] : QColor(160, 160, 160));
         return;
     }
-    drawButtonFace(p, r, QString::fromUtf8(entry_.glyph), isDown(), isEnabled());
+    drawButtonFace(p, r, QString::fromUtf8(entry_.glyph), isDown() || isChecked(), isEnabled());
 }
 
 CursorPosField::CursorPosField(QWidget* parent) : QWidget(parent)
@@ -121,12 +121,19 @@ Toolbar::Toolbar(Frame& frame, ToolbarHost host, QWidget* parent)
                 w = zoom_;
                 break;
             case ToolbarControl::ColourButton:
-            case ToolbarControl::CommandButton: {
+            case ToolbarControl::CommandButton:
+            case ToolbarControl::ModeButton: {
                 auto* b = new ToolbarButton(e, this);
+                b->setCheckable(e.control == ToolbarControl::ModeButton);
                 connect(b, &QAbstractButton::clicked, this, [this, b] {
                     const int id = b->entry().id;
                     if (id == kColourButtonId) {
                         if (host_.openColour) host_.openColour(b);
+                        return;
+                    }
+                    if (b->entry().control == ToolbarControl::ModeButton) {
+                        SetArrowKeyModeFnV(id);
+                        if (host_.focusBack) host_.focusBack();
                         return;
                     }
                     frame_.FmtCommandFnV(id);
@@ -223,6 +230,14 @@ void Toolbar::ApplyTypedZoomFnV()
 void Toolbar::SetMoveStepFnV(int value)
 {
     if (value >= 1 && value <= 100 && host_.setMoveStep) host_.setMoveStep(value);
+}
+
+void Toolbar::SetArrowKeyModeFnV(int command)
+{
+    if (command < kArrowModeFirstId || command > kArrowModeLastId) return;
+    if (host_.setArrowMode) host_.setArrowMode(command);
+    for (int id = kArrowModeFirstId; id <= kArrowModeLastId; ++id)
+        if (auto* b = static_cast<QAbstractButton*>(control(id))) b->setChecked(id == command);
 }
 
 void Toolbar::showPresentZoom()

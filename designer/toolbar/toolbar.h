@@ -31,6 +31,8 @@ struct ToolbarHost {
     std::function<void()> zoomApplied;
     // The keyboard move step of the canvas, 0.1 mm.
     std::function<void(int tenthsMm)> setMoveStep;
+    // The canvas's arrow-key mode (commands 3050-3052).
+    std::function<void(int command)> setArrowMode;
 };
 
 class ToolbarButton : public QAbstractButton {
@@ -73,6 +75,9 @@ public:
     void ApplyTypedZoomFnV();
     // Values 1-100 (0.1 mm) become the canvas's move step; others are ignored.
     void SetMoveStepFnV(int value);
+    // Commands 3050-3052 become the canvas's arrow-key mode; its button
+    // shows pressed, the other two released. Other ids change nothing.
+    void SetArrowKeyModeFnV(int command);
     // The zoom box's text when it loses the focus.
     void showPresentZoom();
     // After any change: the colour button and the zoom entries follow the
@@ -99,7 +104,7 @@ private:
 
     Frame& frame_;
     ToolbarHost host_;
-    std::array<QWidget*, 24> controls_{};
+    std::array<QWidget*, kToolbarControls> controls_{};
     QComboBox *face_, *size_, *zoom_;
     CursorPosField* field_;
     bool colourEntries_ = false;

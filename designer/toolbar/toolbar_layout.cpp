@@ -16,7 +16,7 @@ constexpr int kGap = 4;
 
 }  // namespace
 
-const std::array<ToolbarEntry, 24> kToolbarEntries{{
+const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries{{
     {kFaceBoxId, C::FaceBox, 128, kGap, ""},
     {kSizeBoxId, C::SizeBox, 56, kGap, ""},
     {kColourButtonId, C::ColourButton, kToolbarButton, kGap, ""},
@@ -41,6 +41,9 @@ const std::array<ToolbarEntry, 24> kToolbarEntries{{
     {3044, C::CommandButton, kToolbarButton, kGap, "?"},
     {3045, C::CommandButton, kToolbarButton, kGap, "X"},
     {kZoomBoxId, C::ZoomBox, 100, kGap, ""},
+    {kArrowModeFirstId, C::ModeButton, kToolbarButton, kGap, "Scr"},
+    {kArrowModeFirstId + 1, C::ModeButton, kToolbarButton, 0, "Mov"},
+    {kArrowModeLastId, C::ModeButton, kToolbarButton, 0, "Siz"},
 }};
 
 const ToolbarEntry* findToolbarEntry(int id)

@@ -1,5 +1,6 @@
 // The toolbar's control table and its arithmetic, apart from any widget:
-// the 24 controls in their order with their widths and gaps, where each
+// the 24 controls in their order with their widths and gaps, then the
+// three arrow-key mode buttons, where each
 // lies for a toolbar width (controls that would reach the cursor-position
 // field are hidden, the right-most first), the cursor-position text and
 // the zoom box's entries and typed values.
@@ -16,7 +17,9 @@
 
 namespace designer {
 
-enum class ToolbarControl : std::uint8_t { FaceBox, SizeBox, ColourButton, CommandButton, ZoomBox };
+// A mode button stays pressed while its arrow-key mode holds; the
+// toolbar handles it itself instead of passing it to the dispatcher.
+enum class ToolbarControl : std::uint8_t { FaceBox, SizeBox, ColourButton, CommandButton, ZoomBox, ModeButton };
 
 struct ToolbarEntry {
     int id;
@@ -25,10 +28,13 @@ struct ToolbarEntry {
     int gapBefore;  // pixels left free before the control; the help line is text id
     const char* glyph;  // a command button's face
 };
-extern const std::array<ToolbarEntry, 24> kToolbarEntries;
+inline constexpr std::size_t kToolbarControls = 27;
+extern const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries;
 inline constexpr int kFaceBoxId = 3054, kSizeBoxId = 3055, kColourButtonId = 3056, kZoomBoxId = 3057;
 inline constexpr int kToolbarButton = 24, kComboTop = 5, kFieldMargin = 4, kLeastToolbarHeight = 32;
 inline constexpr int kZoomBoxLength = 7;
+// The arrow keys scroll, move or resize (commands 3050-3052).
+inline constexpr int kArrowModeFirstId = 3050, kArrowModeLastId = 3052;
 
 const ToolbarEntry* findToolbarEntry(int id);
 
@@ -39,7 +45,7 @@ struct ToolbarSlot {
 struct ToolbarGeometry {
     int height = 0;
     ToolbarSlot field;
-    std::array<ToolbarSlot, 24> places{};
+    std::array<ToolbarSlot, kToolbarControls> places{};
 };
 // The text "000.0 : 000.0" measures fieldText wide and high; the combo
 // boxes are comboHeight high.

@@ -17,6 +17,7 @@ struct WindowSettings {
     std::uint16_t flags = 0;  // bit 0 grid shown, bit 1 snapping, bit 15 maximised
     int paletteColumns = 2;
     int gridX = 10, gridY = 10;  // 0.1 mm
+    int moveStep = 2;            // 0.1 mm, the arrow keys' step (1-100)
 
     bool maximised() const { return flags & 0x8000; }
 };

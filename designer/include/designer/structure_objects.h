@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,14 +43,27 @@ std::vector<std::string> subLabelInputs(const labelformat::FormatFile& sub);
 // deleting those left over. -1 when the table cannot take a member.
 int RefreshMembersFnSW(labelformat::FormatDocument& doc, std::size_t subLabelRow);
 
+// The sub-format a sub-label would name leads back into itself: the
+// format being edited (own, empty for an untitled one), or any format on
+// the way through the sub-labels of the formats it names. The path that
+// closes the circle, in the records' coding; none when every way ends.
+// Files that cannot be read end their way (the loader reports them).
+std::optional<std::string> subLabelCycleFnST(const std::filesystem::path& own, const std::string& subPathCp932);
+
 // The typed repeat range's first refusal: 50017 first or last 0, 40910
-// last below first, 40911 no pitch, 40912 no count; with the field.
+// last below first, 40911 no pitch, 40912 no count; with the field. A
+// first or last number beyond the objects the table holds once the range
+// is stored has no numbered message: refused with message 0 and its field.
 enum class RepeatField { None, First, Last, Pitch, Count };
 struct RepeatRefusal {
     std::uint16_t message = 0;
     RepeatField field = RepeatField::None;
+    bool refused() const { return field != RepeatField::None; }
 };
-RepeatRefusal CheckRepeatFnST(int first, int last, int pitch, int count);
+RepeatRefusal CheckRepeatFnST(int first, int last, int pitch, int count, int objects);
+// The designer's own texts of the refusals the message table has none
+// for (user interface language, UTF-8).
+inline constexpr int kTextRepeatPastTable = 3530, kTextSubLabelCycle = 3531;
 
 // The format already has an inserted label (a second is refused, 40022).
 bool HasInsertedLabelFnBL(const labelformat::FormatDocument& doc);

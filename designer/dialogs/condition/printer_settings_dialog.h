@@ -1,0 +1,42 @@
+// PrinterSettingsDialogFnBL: the settings dialog of the current printer
+// type, behind the print-condition dialog's settings button. The SCSI
+// ("DIALOG_SCSI") and parallel-port ("DIALOG_DUMB") printers' port and
+// road are built; types that need no settings pass.
+#pragma once
+
+#include "labelformat/fmt.h"
+
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace labelformat {
+class FormatMessages;
+}
+
+namespace designer::condition {
+
+enum : int {
+    kIdSettingsPort = 20501,
+    kIdSettingsCardRoad = 20502,
+    kIdSettingsAspiRoad = 20503,
+    kIdSettingsOption = 20504,
+    kIdSettingsTarget = 20505,
+    kIdSettingsDelay = 20507,
+};
+
+struct SettingsSeams {
+    labelformat::FormatMessages& messages;
+    std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
+    std::string ini = {};  // the suite's settings file when empty
+};
+
+// True after OK, or when the type needs no settings; false after Cancel,
+// a refusal (40133 without a label size, 40090 for a type without a
+// dialog) or for a page not built yet (said so).
+bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t printerType, const labelformat::FmtHeader& header,
+                               SettingsSeams& seams);
+
+}  // namespace designer::condition
