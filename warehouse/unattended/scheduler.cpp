@@ -1,5 +1,8 @@
 #include "warehouse/unattended/scheduler.h"
 
+#include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -84,6 +87,20 @@ std::optional<double> IntervalMinutes(std::string_view text)
     const double v = std::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size() || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+namespace {
+constexpr const char* kCloseDateKey = "HX7K_AUTOCLOSEDATE";
+}  // namespace
+
+std::string TableCloseDates::lastCloseDate()
+{
+    return frame::ReadSetting("SYSTEM", kCloseDateKey, frame::kTextMode, frame::program().paths.settingsFile).text();
+}
+
+void TableCloseDates::setLastCloseDate(const std::string& date)
+{
+    frame::StoreTableSetting("SYSTEM", kCloseDateKey, date);
 }
 
 Scheduler::Scheduler(const platform::Clock& clock, std::function<SchedulerSettings()> settings, JobWork& work,

@@ -23,7 +23,6 @@ AutoPlanHost& host()
     return h;
 }
 
-constexpr const char* kCloseDateKey = "HX7K_AUTOCLOSEDATE";
 constexpr int kTickMs = 60000;
 
 // Everything a job turns off or over while it runs, back however it ends:
@@ -71,16 +70,6 @@ private:
 void SetAutoPlanHost(AutoPlanHost h)
 {
     host() = std::move(h);
-}
-
-std::string TableCloseDates::lastCloseDate()
-{
-    return frame::ReadSetting("SYSTEM", kCloseDateKey, frame::kTextMode, frame::program().paths.settingsFile).text();
-}
-
-void TableCloseDates::setLastCloseDate(const std::string& date)
-{
-    frame::StoreTableSetting("SYSTEM", kCloseDateKey, date);
 }
 
 SchedulerSettings ProgramSchedulerSettings()

@@ -70,6 +70,13 @@ private:
     std::string date_;
 };
 
+// The date kept in t_sysconfig, where the program keeps it.
+class TableCloseDates final : public CloseDateStore {
+public:
+    std::string lastCloseDate() override;
+    void setLastCloseDate(const std::string& date) override;
+};
+
 // What runs a job; it shows the job's captions (JobCaptions) as it goes.
 class JobWork {
 public:

@@ -34,13 +34,6 @@ struct AutoPlanHost {
 };
 void SetAutoPlanHost(AutoPlanHost host);
 
-// The date of the last automatic close, kept in t_sysconfig.
-class TableCloseDates final : public CloseDateStore {
-public:
-    std::string lastCloseDate() override;
-    void setLastCloseDate(const std::string& date) override;
-};
-
 // The [SYSTEM] keys and DPITEM1 as the program holds them now.
 SchedulerSettings ProgramSchedulerSettings();
 
