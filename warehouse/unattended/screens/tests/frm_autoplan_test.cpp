@@ -8,6 +8,8 @@
 #include "exchange_fixture.h"
 #include "platform/clock.h"
 #include "record_fixture.h"
+#include "platform/ui/message.h"
+#include "warehouse/closing/day_close_work.h"
 #include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/input.h"
@@ -155,6 +157,46 @@ TEST_P(AutoPlan, ACloseMissedWhilePausedRunsOnceAfterwards)
                                                     "PallexoII(STD) (disabled)"}));
     EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), "2026/12/01");
     EXPECT_TRUE(main_.isEnabled());
+}
+
+// The automatic close with the result send, history and clean-up chosen,
+// the goods-in results refused by the server: nobody is asked, the box
+// goes to the task log's unattended channel with its default answer, and
+// every line stays for the next close.
+TEST_P(AutoPlan, TheAutomaticCloseAsksNobodyAndKeepsUnsentLines)
+{
+    db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+    db_->exec("INSERT INTO t_input (orderno, indexno, item_code, item_type, denotenum, realnum, status, typeflag, "
+              "lotno, stock_no, cell_no, mix_no, orderdate, supply_code, realdate, operateid) VALUES ('A', 1, 'P1', "
+              "'A', 4, 4, '3', '0', '', '01', '010101', '1', '2026-02-01 00:00:00', 'S1', '2026-02-02 15:30:00', "
+              "'op')");
+    std::string captions;
+    for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+    writeSettings(root_, "[SYSTEM]\nAUTOPROC=1\nDAYPROCTIME=23:00:00\nWATCH=0\nFACTWATCH=0\nFACTWATCH_COMBI=0\n"
+                         "NUMPRECISION=2\nFACTFROMIODETAIL=0\n[DAYPROCESS]\n1DPITEM=0\n5DPITEM=0\n6DPITEM=0\n"
+                         "[FACTGETSET]\nMETHODOUT=2\n[PATH]\nIOPERATE=ftp://127.0.0.1:1/in.txt\n[FTPSET]\n"
+                         "IP=127.0.0.1\nACCOUNT=u\nPASSWORD=p\nPORT=1\n[SET]\n" +
+                             exchange::FormatKey(*exchange::ExchangeKindOfMode(3)) + "=0\n3SETDATA=" + captions +
+                             "\n[CSV_COL]\nINFACT_COL=1,8\n");
+    open();
+    std::vector<std::string> unattendedBoxes;
+    platform::ui::setUnattendedLog([&](const platform::ui::MessageRequest& r, platform::ui::Button) {
+        unattendedBoxes.push_back(r.text);
+    });
+    platform::ui::MessageResponder* tests = platform::ui::setResponder(nullptr);
+    clock_.set(platform::makeLocalTime(2026, 12, 1, 22, 59, 40));
+    window_->tmr_DayProc_Timer();
+    platform::ui::setResponder(tests);
+    platform::ui::setUnattendedLog([](const platform::ui::MessageRequest&, platform::ui::Button) {});
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_FALSE(unattendedBoxes.empty()) << "the refused send's box went to the unattended log";
+    EXPECT_EQ(count("t_input"), "1");
+    EXPECT_EQ(count("t_history"), "0");
+    bool said = false;
+    for (const auto& l : log_.lines) said = said || (l.category == "ER" && l.text == closing::kResultsKeptBack);
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(main_.isEnabled());
+    EXPECT_FALSE(platform::ui::unattended());
 }
 
 INSTANTIATE_TEST_SUITE_P(Unattended, AutoPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
