@@ -5,6 +5,7 @@
 // line is never left written by half.
 #include "warehouse/exchange/get_data.h"
 
+#include "received_sql.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
@@ -22,12 +23,8 @@ using frame::SqlValue;
 
 constexpr const char* kPlace = "Cls_GetData";
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using received::Column;
+using received::trimmed;
 
 // How an edition finds the line a received one stands for, and what it
 // writes. The standard edition addresses a line by order, index and lot;
@@ -50,11 +47,6 @@ const goodslines::GoodsSide& sideOf(bool goodsOut)
     return goodsOut ? goodslines::kGoodsOutSide : goodslines::kGoodsInSide;
 }
 
-// A column and the value it receives.
-struct Column {
-    const char* name;
-    SqlValue value;
-};
 
 // absentWhile: a query that, giving a row, keeps the row out.
 std::string insertSql(const std::string& table, const std::vector<Column>& columns, SqlParams& params,
