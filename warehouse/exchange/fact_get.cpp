@@ -23,6 +23,15 @@ constexpr const char* kPlace = "Cls_FactGet";
 using received::Column;
 using received::trimmed;
 
+// The part's default cell (its t_item row) and the cell rows the bookings
+// change.
+constexpr const char* kDefaultCell = "SELECT code FROM t_item WHERE stock_no = ? AND cellno = ? AND code = ? AND type = ?";
+constexpr const char* kCellRows = " WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ?";
+
+std::string todayText()
+{
+    return frame::NowText().substr(0, 10) + " 00:00:00";
+}
 
 }  // namespace
 
@@ -30,10 +39,7 @@ Cls_FactGet::Cls_FactGet() : records::RecordBase(kPlace) {}
 
 Cls_GetData& Cls_FactGet::lookups()
 {
-    lookups_.Item_Code = Item_Code;
-    lookups_.Item_Type = Item_Type;
-    lookups_.Stock_No = Stock_No;
-    lookups_.Cell_No = Cell_No;
+    static_cast<ReceivedLineFields&>(lookups_) = *this;
     return lookups_;
 }
 
@@ -62,6 +68,50 @@ bool Cls_FactGet::ChkItem()
     return lookups().ChkItem(0);
 }
 
+std::int16_t Cls_FactGet::GetMaxNo(bool IOFlag)
+{
+    return lookups().GetMaxNo(IOFlag);
+}
+
+std::int32_t Cls_FactGet::book(const char* operation, const std::string& sets, bool goodsIn)
+{
+    return guardedAs<std::int32_t>(operation, 0, [&]() -> std::int32_t {
+        const SqlParams cell = {Stock_No, Cell_No, Item_Code, Item_Type};
+        if (anyRow(kDefaultCell, cell) <= 0) return records::kFailed;
+        const SqlValue quantity = SqlValue::decimal(trimmed(RealNum));
+        const SqlValue today = SqlValue::timestamp(todayText());
+        SqlParams params = goodsIn ? SqlParams{quantity, quantity, today, today} : SqlParams{quantity, quantity, today};
+        params.insert(params.end(), cell.begin(), cell.end());
+        return execute("UPDATE t_total SET " + sets + kCellRows, params) ? 1 : records::kFailed;
+    });
+}
+
+std::int32_t Cls_FactGet::ITotalUpd()
+{
+    // The first goods-in date is the cell's own: set once, by the first
+    // booking into it.
+    return book("ITotalUpd",
+                "realnum = coalesce(realnum, 0) + ?, innum = coalesce(innum, 0) + ?, lastindate = ?, "
+                "firstindate = coalesce(firstindate, ?)",
+                true);
+}
+
+std::int32_t Cls_FactGet::OTotalUpd()
+{
+    return book("OTotalUpd",
+                "realnum = coalesce(realnum, 0) - ?, outnum = coalesce(outnum, 0) + ?, lastoutdate = ?", false);
+}
+
+std::int32_t Cls_FactGet::DetailDel()
+{
+    return guardedAs<std::int32_t>("DetailDel", 0, [&] {
+        return execute(std::string("DELETE FROM t_detail") + kCellRows + " AND lotno = ?",
+                       {Stock_No, Cell_No, Item_Code, Item_Type, LotNo})
+                   ? 1
+                   : records::kFailed;
+    });
+}
+
 std::int32_t Cls_FactGet::AddNew(bool IOFlag)
 {
     return guardedAs<std::int32_t>("AddNew", 0, [&] {
@@ -81,7 +131,7 @@ std::int32_t Cls_FactGet::apply(bool goodsOut)
     if (!goodslines::GoodsLine::LockOrder(connection_, side, OrderNo)) return records::kFailed;
     const SqlValue index = SqlValue::integer(trimmed(Index));
     const SqlValue quantity = SqlValue::decimal(trimmed(RealNum));
-    const SqlValue today = SqlValue::timestamp(frame::NowText().substr(0, 10) + " 00:00:00");
+    const SqlValue today = SqlValue::timestamp(todayText());
     const std::string& operatorId = users::loginUser().id;
     const std::string match = " WHERE orderno = ? AND indexno = ? AND lotno = ? AND typeflag = ?";
     const SqlParams key = {OrderNo, index, LotNo, TypeFlag};
@@ -108,12 +158,8 @@ std::int32_t Cls_FactGet::apply(bool goodsOut)
                                                    {"memo4", Memo4}})
             if (c.value.value && !trimmed(*c.value.value).empty()) sets.push_back(c);
         sets.push_back({"operateid", operatorId});
-        std::string sql = "UPDATE " + table + " SET ";
         SqlParams params;
-        for (std::size_t i = 0; i < sets.size(); ++i) {
-            sql += std::string(i ? ", " : "") + sets[i].name + " = ?";
-            params.push_back(sets[i].value);
-        }
+        const std::string sql = received::updateSql(table, sets, params);
         params.insert(params.end(), key.begin(), key.end());
         return execute(sql + match, params) ? 1 : records::kFailed;
     }
@@ -125,23 +171,12 @@ std::int32_t Cls_FactGet::apply(bool goodsOut)
                                              " 受信データの日付を確認してください。");
         return records::kFailed;
     }
-    const std::vector<Column> row = {{"orderno", OrderNo},     {"groupno", GroupNo},     {"indexno", index},
-                                     {"orderdate", SqlValue::timestamp(orderDate)}, {side.partner, partner},  {"lotno", LotNo},
-                                     {"period", Period},       {"item_code", Item_Code}, {"item_type", Item_Type},
-                                     {"stock_no", Stock_No},   {"cell_no", Cell_No},     {"mix_no", Mix_No},
-                                     {"realnum", quantity},    {"reason_code", Reason_Code}, {"memo1", memo1},
-                                     {"memo2", Memo2},         {"memo3", Memo3},         {"memo4", Memo4},
-                                     {"typeflag", TypeFlag},   {"status", "2"},          {"procflag", ProcFlag},
-                                     {"operateid", operatorId}, {"realdate", today}};
-    std::string names, markers;
+    std::vector<Column> row =
+        received::lineColumns(*this, {side.partner, partner}, SqlValue::timestamp(orderDate), {"realnum", quantity});
+    row.insert(row.end(),
+               {{"typeflag", TypeFlag}, {"status", "2"}, {"procflag", ProcFlag}, {"operateid", operatorId}, {"realdate", today}});
     SqlParams params;
-    for (const Column& c : row) {
-        names += std::string(names.empty() ? "" : ", ") + c.name;
-        markers += markers.empty() ? "?" : ", ?";
-        params.push_back(c.value);
-    }
-    return execute("INSERT INTO " + table + " (" + names + ") VALUES (" + markers + ")", params) ? 1
-                                                                                                : records::kFailed;
+    return execute(received::insertSql(table, row, params), params) ? 1 : records::kFailed;
 }
 
 }  // namespace exchange

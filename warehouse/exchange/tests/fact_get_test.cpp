@@ -116,5 +116,85 @@ INSTANTIATE_TEST_SUITE_P(Results, FactGet, ::testing::ValuesIn(applyCases()),
                                     std::get<1>(info.param).name + (std::get<2>(info.param) ? "_Out" : "_In");
                          });
 
+// The bookings on a cell that holds 10 of part P1 (goods-in 4, goods-out
+// 1, first goods-in 2026-01-05 unless the case empties it) and a stock row
+// of lot L1 and of lot L2.
+struct BookingCase {
+    std::string name;
+    std::string defaultCell;  // the part's own cell in t_item
+    bool firstInKnown;
+    std::int32_t (Cls_FactGet::*booking)();
+    std::int32_t result;
+    std::string cell;  // "realnum|innum|outnum|firstin|lastin|lastout"
+    std::string lots;  // the stock rows' lots left
+};
+WMS_CASE_PRINTS_NAME(BookingCase)
+
+const BookingCase kBookingCases[] = {
+    {"GoodsInAddsAndKeepsTheFirstDate", "C0", true, &Cls_FactGet::ITotalUpd, 1,
+     "17|11|1|2026-01-05|2026-02-03|", "L1,L2"},
+    {"GoodsInIntoACellWithoutAFirstDateSetsIt", "C0", false, &Cls_FactGet::ITotalUpd, 1,
+     "17|11|1|2026-02-03|2026-02-03|", "L1,L2"},
+    {"GoodsInIntoAnotherPartsCellIsRefused", "C9", true, &Cls_FactGet::ITotalUpd, -1, "10|4|1|2026-01-05||",
+     "L1,L2"},
+    {"GoodsOutTakesOff", "C0", true, &Cls_FactGet::OTotalUpd, 1, "3|4|8|2026-01-05||2026-02-03", "L1,L2"},
+    {"GoodsOutFromAnotherPartsCellIsRefused", "C9", true, &Cls_FactGet::OTotalUpd, -1, "10|4|1|2026-01-05||",
+     "L1,L2"},
+    {"TheLotsStockRowsGo", "C9", true, &Cls_FactGet::DetailDel, 1, "10|4|1|2026-01-05||", "L2"},
+};
+
+class FactGetBooking : public RecordDbTest<std::tuple<Dialect, BookingCase>> {};
+
+TEST_P(FactGetBooking, BooksTheCell)
+{
+    const BookingCase& c = std::get<1>(GetParam());
+    db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('P1', 'T1', 'x', '01', '" +
+              c.defaultCell + "')");
+    db_->exec(std::string("INSERT INTO t_total (stock_no, cellno, mixno, item_code, item_type, realnum, innum, "
+                          "outnum, firstindate) VALUES ('01', 'C0', '1', 'P1', 'T1', 10, 4, 1, ") +
+              (c.firstInKnown ? "'2026-01-05 00:00:00'" : "NULL") + ")");
+    for (const char* lot : {"L1", "L2"})
+        db_->exec(std::string("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) "
+                              "VALUES ('01', 'C0', 'P1', 'T1', '") +
+                  lot + "', 5)");
+    Cls_FactGet f;
+    f.Stock_No = "01";
+    f.Cell_No = "C0";
+    f.Item_Code = "P1";
+    f.Item_Type = "T1";
+    f.LotNo = "L1";
+    f.RealNum = "7";
+    EXPECT_EQ((f.*c.booking)(), c.result);
+    const auto r = db_->query(
+        "SELECT CAST(CAST(realnum AS integer) AS varchar(12)), CAST(CAST(innum AS integer) AS varchar(12)), "
+        "CAST(CAST(outnum AS integer) AS varchar(12)), firstindate, lastindate, lastoutdate FROM t_total");
+    ASSERT_EQ(r.size(), 1u);
+    std::string cell;
+    for (std::size_t i = 0; i < r[0].size(); ++i) cell += (i ? "|" : "") + r[0][i].substr(0, 10);
+    EXPECT_EQ(cell, c.cell);
+    std::string lots;
+    for (const auto& l : db_->query("SELECT lotno FROM t_detail ORDER BY lotno")) lots += (lots.empty() ? "" : ",") + l[0];
+    EXPECT_EQ(lots, c.lots);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bookings, FactGetBooking, onBothDatabases(kBookingCases), DialectCaseName());
+
+// GetMaxNo tells an order that the side's table already holds.
+class FactGetOrders : public RecordDbTest<Dialect> {};
+
+TEST_P(FactGetOrders, GetMaxNoTellsAKnownOrder)
+{
+    db_->exec("INSERT INTO t_output (orderno, indexno, lotno, typeflag, status) VALUES ('O1', 1, '', '0', '0')");
+    Cls_FactGet f;
+    f.OrderNo = "O1";
+    EXPECT_EQ(f.GetMaxNo(true), -1);
+    EXPECT_EQ(f.GetMaxNo(false), 1);
+    f.OrderNo = "O2";
+    EXPECT_EQ(f.GetMaxNo(true), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, FactGetOrders, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
 }  // namespace
 }  // namespace exchange
