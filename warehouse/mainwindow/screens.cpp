@@ -38,6 +38,7 @@
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
 #include "warehouse/unattended/screens/frm_autoplan.h"
+#include "warehouse/unattended/screens/frm_factget.h"
 
 #include <map>
 
@@ -184,6 +185,8 @@ std::map<std::string, ScreenFactory, std::less<>>& added()
     // a clerk opens.
     static std::map<std::string, ScreenFactory, std::less<>> screens = {
         {unattended::Frm_AutoPlan::kFormName, &makeAutoPlan},
+        {unattended::Frm_FactGet::kFormName,
+         [](const ScreenContext& context) -> QWidget* { return new unattended::Frm_FactGet(context); }},
     };
     return screens;
 }

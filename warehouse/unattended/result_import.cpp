@@ -336,6 +336,13 @@ std::int16_t ResultImport::GetOutMaxIndex(const std::string& orderNo)
 
 bool ResultImport::importResults(const ResultSide& side)
 {
+    // Objects made on a connection that has since been opened again would
+    // work on the old one.
+    if (record_->connection() != frame::program().DbConnection) {
+        record_ = std::make_unique<Cls_FactGet>();
+        input_ = std::make_unique<goodsin::Cls_Input>();
+        output_ = std::make_unique<goodsout::Cls_Output>();
+    }
     const std::vector<int> columns = columnList(setting("CSV_COL", side.columnsKey));
     const std::string path = setting("PATH", side.pathKey);
     if (path.empty() || !values::PathExists(path)) return false;

@@ -9,6 +9,7 @@
 #include "warehouse/import/guide_import.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
+#include "warehouse/unattended/connection.h"
 #include "warehouse/unattended/result_send.h"
 
 #include <QTimer>
@@ -24,6 +25,10 @@ AutoPlanHost& host()
 }
 
 constexpr int kTickMs = 60000;
+
+// The jobs as the task log names them, in the order of Job.
+constexpr const char* kJobNames[] = {"自動処理（指示データ導入）", "自動処理（実績データ送信）",
+                                     "自動処理（配合実績データ送信）", "自動日次処理"};
 
 // Everything a job turns off or over while it runs, back however it ends:
 // the main window (disabled, its caption naming the job), the print-trigger
@@ -128,11 +133,11 @@ void Frm_AutoPlan::tmr_PlanIn_Timer()
 
 void Frm_AutoPlan::run(Job job)
 {
-    // On a lost connection every statement would fail: nothing is tried.
-    if (frame::program().DbConnection < 0) {
-        frame::LogLine(frame::kLogError, "データベースに接続されていないため、自動処理を行いませんでした。");
-        return;
-    }
+    // On a lost connection every statement would fail: it is opened again
+    // first, or nothing is tried. The objects of the old one go with it.
+    const Connection connection = EnsureConnection(kJobNames[static_cast<int>(job)]);
+    if (connection == Connection::Lost) return;
+    if (connection == Connection::Reconnected) guides_.reset();
     JobScope scope(job == Job::DayClose ? ')' : ']');
     const std::vector<const char*>& captions = JobCaptions(job);
     auto caption = [&](std::size_t i) { scope.caption(captions.at(i)); };
