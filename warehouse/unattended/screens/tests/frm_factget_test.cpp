@@ -6,7 +6,10 @@
 
 #include "exchange_fixture.h"
 #include "record_fixture.h"
+#include "warehouse/frame/settings.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/settings/catalogue.h"
+#include "warehouse/unattended/screens/frm_autoplan.h"
 
 #include <QTimer>
 
@@ -43,6 +46,27 @@ TEST_P(FactGetWindow, ImportsByItsOwnTimerWhileTheSchedulerIsPaused)
     EXPECT_EQ(one("SELECT CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_input WHERE item_code = 'P-100'"),
               "12");
     EXPECT_TRUE(window.timer().isActive());
+}
+
+// The system-parameter screen's save loads the program's settings again:
+// the TIMER it saved counts from the window's next tick, and the
+// scheduler's intervals from its next one.
+TEST_P(FactGetWindow, ASavedIntervalCountsFromTheNextTick)
+{
+    const fs::path file = root_.dat() / "INFACT.CSV";
+    writeSettings(root_, "[SYSTEM]\nTIMER=5\nAUTOPROC=1\nWATCH=0\nWATCHTIMER=9\n[PATH]\nGIOPERATE=" +
+                             file.string() + "\n[CSV_COL]\nINFACT_GET_COL=8,9,13\n");
+    Frm_FactGet window(kit::ScreenContext{});
+    platform::testing::writeFile(file, "P-100,A,12\r\n");
+    window.tmr_AutoFact_Timer();
+    window.tmr_AutoFact_Timer();
+    EXPECT_TRUE(fs::exists(file));
+    const std::string& ini = frame::program().paths.settingsFile;
+    ASSERT_TRUE(frame::WriteSettings({{"SYSTEM", "TIMER", "1"}, {"SYSTEM", "WATCHTIMER", "3"}}, ini));
+    settings::ReloadSavedSettings(frame::program().settings, ini);
+    window.tmr_AutoFact_Timer();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ProgramSchedulerSettings().watchTimer, "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Unattended, FactGetWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
