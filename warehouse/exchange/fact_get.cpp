@@ -136,17 +136,23 @@ std::int32_t Cls_FactGet::apply(bool goodsOut)
     const std::string match = " WHERE orderno = ? AND indexno = ? AND lotno = ? AND typeflag = ?";
     const SqlParams key = {OrderNo, index, LotNo, TypeFlag};
 
-    // A look-up that fails finds no line, as one that finds none.
-    const std::string lookUp = "SELECT count(*), max(status) FROM " + table + match;
-    const std::string lines = firstField(lookUp, key), status = firstField(lookUp, key, 2);
+    // One look-up: the lines of the key, those of them at the record's
+    // place, and their highest status. One that fails finds no line, as one
+    // that finds none.
+    SqlParams lookUpParams = {Stock_No, Cell_No};
+    lookUpParams.insert(lookUpParams.end(), key.begin(), key.end());
+    const std::string found = firstRow(
+        "SELECT count(*), sum(CASE WHEN stock_no = ? AND cell_no = ? THEN 1 ELSE 0 END), max(status) FROM " + table +
+            match,
+        lookUpParams);
+    const std::string lines = frame::NthField(found, 1, "\t");
+    const std::string here = frame::NthField(found, 2, "\t");
+    const std::string status = frame::NthField(found, 3, "\t");
     if (!lines.empty() && lines != "0") {
         // The line is completed where it stands, and only while its stock
         // is not booked: a finished line taken again would be confirmed and
         // booked twice.
-        SqlParams at = key;
-        at.insert(at.end(), {Stock_No, Cell_No});
-        if (firstField("SELECT count(*) FROM " + table + match + " AND stock_no = ? AND cell_no = ?", at) == "0")
-            return records::kFailed;
+        if (here.empty() || here == "0") return records::kFailed;
         if (status >= "3") return records::kFailed;
         std::vector<Column> sets = {{"realnum", quantity}, {"realdate", today}, {"status", "2"}};
         for (const Column& c : std::vector<Column>{{side.partner, partner},
