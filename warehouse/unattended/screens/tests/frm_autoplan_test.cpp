@@ -12,11 +12,15 @@
 #include "warehouse/closing/day_close_work.h"
 #include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
+#include "screen_fixture.h"
 
 #include <QEvent>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace unattended {
@@ -198,6 +202,112 @@ TEST_P(AutoPlan, TheAutomaticCloseAsksNobodyAndKeepsUnsentLines)
     EXPECT_TRUE(main_.isEnabled());
     EXPECT_FALSE(platform::ui::unattended());
 }
+
+// The automatic close's report and backup steps through the recording
+// stand-in engine and a backup that answers with its exit code: a day with
+// only urgent goods-in lines prints the urgent report under its head record
+// and nothing for the planned one; a report without its format is skipped
+// and the backup still runs; a backup that fails says so in the task log.
+class AutoClosePrint : public AutoPlan {
+protected:
+    void SetUp() override
+    {
+        AutoPlan::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+        db_->exec("INSERT INTO t_input (orderno, indexno, item_code, item_type, denotenum, realnum, status, typeflag, "
+                  "lotno, stock_no, cell_no, mix_no, orderdate, supply_code, realdate, operateid) VALUES ('U1', 1, "
+                  "'P1', 'A', 4, 4, '3', '2', '', '01', '010101', '1', '2026-12-01 00:00:00', 'S1', "
+                  "'2026-12-01 15:30:00', 'op')");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        AutoPlan::TearDown();
+    }
+    // The close at 23:00 with the goods-in day report and the backup chosen.
+    void closeWith(bool formatThere, int backupCode)
+    {
+        if (formatThere) std::ofstream(root_.rft() / "inday.fmt") << "format";
+        writeSettings(root_, "[SYSTEM]\nAUTOPROC=1\nDAYPROCTIME=23:00:00\nWATCH=0\nFACTWATCH=0\nFACTWATCH_COMBI=0\n"
+                             "NUMPRECISION=2\n[DAYPROCESS]\n2DPITEM=0\n7DPITEM=0\n[Format]\nInputDayReport=inday.fmt\n"
+                             "[MEMOSET]\n1INPUTMEMO=備考一\n2INPUTMEMO=備考二\n3INPUTMEMO=備考三\n4INPUTMEMO=備考四\n");
+        SetAutoPlanHost({.mainWindow = [this] { return &main_; },
+                         .pauseTriggerTick = [](bool) {},
+                         .runBackup = [this, backupCode] {
+                             ++backups_;
+                             return backupCode;
+                         }});
+        open();
+        clock_.set(platform::makeLocalTime(2026, 12, 1, 23, 0, 10));
+        window_->tmr_DayProc_Timer();
+    }
+    std::vector<std::string> calls(const char* entry) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : kit::testing::RecordedEngineCalls(root_))
+            if (c.rfind(entry, 0) == 0) out.push_back(c);
+        return out;
+    }
+    std::vector<std::string> errors() const
+    {
+        std::vector<std::string> out;
+        for (const auto& l : log_.lines)
+            if (l.category == "ER") out.push_back(l.text);
+        return out;
+    }
+    int backups_ = 0;
+};
+
+TEST_P(AutoClosePrint, OnlyTheUrgentReportPrintsUnderItsHead)
+{
+    closeWith(true, 0);
+    const std::vector<std::string> formats = calls("YvSetFmtDbs");
+    std::string seen;
+    for (const std::string& c : kit::testing::RecordedEngineCalls(root_)) seen += c + "\n";
+    for (const auto& l : log_.lines) seen += l.category + " " + l.text + "\n";
+    for (const std::string& b : boxTexts()) seen += "box " + b + "\n";
+    ASSERT_EQ(formats.size(), 1u) << "the planned report had no rows\n" << seen;
+    EXPECT_NE(formats[0].find("Rft/inday.fmt"), std::string::npos) << formats[0];
+    const std::vector<std::string> heads = calls("YvSetPrintHeadData");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_NE(heads[0].find("\"備考一\",\"備考二\",\"備考三\",\"備考四\",\"\",\"\",\"緊急\""), std::string::npos)
+        << heads[0];
+    const std::vector<std::string> data = calls("YvSetPrintData");
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_NE(data[0].find("\"U1\""), std::string::npos) << data[0];
+    EXPECT_EQ(data[0].substr(data[0].size() - 3), ", 1");
+    EXPECT_EQ(calls("YvPrintLabel").size(), 1u);
+    EXPECT_EQ(backups_, 1);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(AutoClosePrint, AMissingFormatSkipsTheReportAndTheBackupStillRuns)
+{
+    closeWith(false, 0);
+    EXPECT_TRUE(calls("YvPrintLabel").empty());
+    EXPECT_TRUE(calls("YvSetPrintData").empty());
+    EXPECT_EQ(backups_, 1);
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+TEST_P(AutoClosePrint, AFailedBackupIsSaidInTheTaskLog)
+{
+    closeWith(true, 3);
+    EXPECT_EQ(backups_, 1);
+    bool said = false;
+    for (const std::string& e : errors()) said = said || e.find("終了コード 3") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(main_.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Unattended, AutoClosePrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Unattended, AutoPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
