@@ -10,6 +10,7 @@
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
 #include "warehouse/unattended/connection.h"
+#include "warehouse/values/files.h"
 #include "warehouse/unattended/result_send.h"
 
 #include <QTimer>
@@ -169,6 +170,18 @@ void Frm_AutoPlan::dayClose()
     closing::DayCloseWork work({.print =
                                     [](const char* formatKey, const std::optional<std::string>& head,
                                        const std::vector<std::string>& records) {
+                                        // A report without its format is skipped, and the close goes
+                                        // on: nobody is there to answer a box about it.
+                                        const frame::Program& p = frame::program();
+                                        const std::string name = frame::ReadSetting(
+                                            "Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
+                                        if (name.empty() || !values::PathExists(p.paths.rft + name)) {
+                                            frame::LogLine(frame::kLogWarning,
+                                                           "自動日次処理：印刷フォーマット[Format] " +
+                                                               std::string(formatKey) + "=" + name +
+                                                               " が見つからないため、印刷しませんでした。");
+                                            return;
+                                        }
                                         kit::PrintFormatRecords(formatKey, head, records, 1);
                                     },
                                 .runBackup = host().runBackup,

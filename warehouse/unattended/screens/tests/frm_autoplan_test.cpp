@@ -293,6 +293,9 @@ TEST_P(AutoClosePrint, AMissingFormatSkipsTheReportAndTheBackupStillRuns)
     EXPECT_TRUE(calls("YvSetPrintData").empty());
     EXPECT_EQ(backups_, 1);
     EXPECT_TRUE(boxTexts().empty());
+    bool said = false;
+    for (const auto& l : log_.lines) said = said || (l.category == "WR" && l.text.find("InputDayReport") != std::string::npos);
+    EXPECT_TRUE(said);
 }
 
 TEST_P(AutoClosePrint, AFailedBackupIsSaidInTheTaskLog)
