@@ -346,6 +346,9 @@ bool ResultImport::importResults(const ResultSide& side)
     const std::vector<int> columns = columnList(setting("CSV_COL", side.columnsKey));
     const std::string path = setting("PATH", side.pathKey);
     if (path.empty() || !values::PathExists(path)) return false;
+    // The masters as this run found them: a file's lines name the same
+    // parts again and again, and nothing of the run changes the masters.
+    memo_.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         // Kept for the next run: nothing of it was read.
@@ -366,6 +369,14 @@ bool ResultImport::importResults(const ResultSide& side)
     }
     backUp(path);
     return true;
+}
+
+template <class LookUp>
+std::string ResultImport::remembered(const char* what, const std::string& key, LookUp lookUp)
+{
+    const std::string at = std::string(what) + '\x1e' + key;
+    if (const auto found = memo_.find(at); found != memo_.end()) return found->second;
+    return memo_.emplace(at, lookUp()).first->second;
 }
 
 void ResultImport::processLine(const ResultSide& side, std::string_view line, std::int32_t number,
@@ -394,8 +405,10 @@ void ResultImport::processLine(const ResultSide& side, std::string_view line, st
     }
 
     if (!r.Item_Code.empty()) {
-        if (side.supplierFromMaster) r.Supply_Code = r.GetSupply();
-        const std::string stock = frame::NthField(r.GetStock(), 1, "\n");
+        const std::string part = r.Item_Code + '\x1f' + r.Item_Type;
+        if (side.supplierFromMaster) r.Supply_Code = remembered("supply", part, [&] { return r.GetSupply(); });
+        const std::string stock =
+            remembered("stock", part, [&] { return frame::NthField(r.GetStock(), 1, "\n"); });
         const std::string stockNo = trimmed(frame::NthField(stock, 1, "\t"));
         const std::string cellNo = trimmed(frame::NthField(stock, 2, "\t"));
         if (stockNo.empty()) return refuse(number, itemTag(r) + "の部品がマスタに存在していない");
@@ -408,13 +421,14 @@ void ResultImport::processLine(const ResultSide& side, std::string_view line, st
         } else if (r.Cell_No.empty()) {
             r.Cell_No = cellNo;
         }
-        const std::string slot = std::to_string(r.GetMixNo());
+        const std::string slot = remembered("slot", part + '\x1f' + r.Stock_No + '\x1f' + r.Cell_No,
+                                            [&] { return std::to_string(r.GetMixNo()); });
         if (r.Mix_No.empty())
             r.Mix_No = slot;
         else if (r.Mix_No != slot)
             return refuse(number, "混載番号[" + r.Mix_No + "]エラー");
     }
-    r.ProcFlag = r.GetStockType() == "9" ? "0" : "1";
+    r.ProcFlag = remembered("type", r.Stock_No, [&] { return r.GetStockType(); }) == "9" ? "0" : "1";
 
     // The order stays held from reading its next free number to the write.
     frame::TransactionScope scope(r.connection(), frame::Claim::Write);
@@ -425,7 +439,9 @@ void ResultImport::processLine(const ResultSide& side, std::string_view line, st
     }
     if (const std::string problems = CheckResultField(side.checkKind); !problems.empty())
         return refuse(number, problems);
-    if (!r.ChkItem()) return refuse(number, itemTag(r) + "の部品がマスタに存在していない");
+    if (remembered("part", r.Item_Code + '\x1f' + r.Item_Type, [&] { return std::string(r.ChkItem() ? "1" : ""); })
+            .empty())
+        return refuse(number, itemTag(r) + "の部品がマスタに存在していない");
     if (r.AddNew(side.goodsOut) < 0 || !scope.Commit()) return refuse(number, side.refused);
 }
 

@@ -117,6 +117,12 @@ protected:
             if (l.category == "ER") out.push_back(l.text);
         return out;
     }
+    Texts firstColumn(const std::string& sql) const
+    {
+        Texts out;
+        for (const auto& r : db_->query(sql)) out.push_back(r.at(0));
+        return out;
+    }
     std::string prefix() const { return goodsOut() ? "C20260203" : "RK20260203"; }
 };
 
@@ -220,6 +226,21 @@ TEST_P(ResultImportCases, AFinishedLineIsRefusedAndAnOpenOneCompleted)
     EXPECT_EQ(errors(), Texts{std::string("[#0001]") + side().refused});
     EXPECT_EQ(lines(), (Texts{"O1|1|||P-100|A|01|010101|1|9|3|0|0|x",
                               expand("O1|2||$S1|P-100|A|01|010101|1|5|2|0|0|op1", "", "", goodsOut())}));
+}
+
+// The masters are read once a run: a part moved between two runs is
+// looked up afresh by the second.
+TEST_P(ResultImportCases, TheNextRunReadsTheMastersAgain)
+{
+    settings("1,8,9,13");
+    ResultImport import;
+    place("O1,P-100,A,1\nO1,P-100,A,2\n");
+    ASSERT_TRUE(goodsOut() ? import.ImportOutResults() : import.ImportInResults());
+    db_->exec("UPDATE t_item SET cellno = '010109' WHERE code = 'P-100'");
+    place("O2,P-100,A,3\n");
+    ASSERT_TRUE(goodsOut() ? import.ImportOutResults() : import.ImportInResults());
+    EXPECT_EQ(firstColumn("SELECT cell_no FROM " + table() + " ORDER BY orderno, indexno"),
+              (Texts{"010101", "010101", "010109"}));
 }
 
 TEST_P(ResultImportCases, TheTenThousandthLineHasFiveDigits)

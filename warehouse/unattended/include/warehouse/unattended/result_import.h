@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,6 +104,9 @@ private:
     void processLine(const ResultSide& side, std::string_view line, std::int32_t number,
                      const std::vector<int>& columns);
     void backUp(const std::string& file);
+    // The master look-up's answer for key, asked once a run.
+    template <class LookUp>
+    std::string remembered(const char* what, const std::string& key, LookUp lookUp);
     const ResultSide& sideOfKind(std::int16_t kind) const;
 
     std::unique_ptr<exchange::Cls_FactGet> record_;
@@ -112,6 +116,7 @@ private:
     int ticks_ = 0;
     std::optional<Stamp> seen_[2];
     std::string badTimer_;
+    std::map<std::string, std::string> memo_;
 };
 
 }  // namespace unattended
