@@ -1,5 +1,6 @@
 #include "warehouse/unattended/connection.h"
 
+#include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
@@ -9,8 +10,26 @@
 
 namespace unattended {
 
+namespace {
+
+// Nobody is there to answer the failed probe's box: it goes to the task
+// log with its default answer, for the length of the check.
+class UnattendedScope {
+public:
+    UnattendedScope() : was_(platform::ui::unattended()) { platform::ui::setUnattended(true); }
+    ~UnattendedScope() { platform::ui::setUnattended(was_); }
+    UnattendedScope(const UnattendedScope&) = delete;
+    UnattendedScope& operator=(const UnattendedScope&) = delete;
+
+private:
+    bool was_;
+};
+
+}  // namespace
+
 Connection EnsureConnection(const char* jobCaption)
 {
+    const UnattendedScope unattended;
     frame::Program& p = frame::program();
     std::string answer;
     if (p.DbConnection >= 0 && frame::RunSql(p.DbConnection, "SELECT 1", {}, answer, frame::kPlainBuffer) >= 1)

@@ -7,6 +7,7 @@
 
 #include "exchange_fixture.h"
 #include "record_fixture.h"
+#include "platform/ui/message.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/unattended/result_import.h"
@@ -61,7 +62,18 @@ TEST_P(LostConnection, ADroppedSessionIsOpenedAgainAndTheImportWorksOnIt)
     db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('P-100', 'A', 'p', '01', '010101')");
     ResultImport import;  // its objects made on the first connection
     dropSession();
-    EXPECT_EQ(EnsureConnection("実績数据取込"), Connection::Reconnected);
+    // The failed probe's box is answered as nobody is there.
+    std::vector<bool> answeredUnattended;
+    platform::ui::setUnattendedLog(
+        [&](const platform::ui::MessageRequest&, platform::ui::Button) { answeredUnattended.push_back(platform::ui::unattended()); });
+    platform::ui::MessageResponder* tests = platform::ui::setResponder(nullptr);
+    const Connection c = EnsureConnection("実績数据取込");
+    platform::ui::setResponder(tests);
+    platform::ui::setUnattendedLog([](const platform::ui::MessageRequest&, platform::ui::Button) {});
+    EXPECT_EQ(c, Connection::Reconnected);
+    EXPECT_FALSE(answeredUnattended.empty()) << "the failed probe said so";
+    for (const bool u : answeredUnattended) EXPECT_TRUE(u);
+    EXPECT_FALSE(platform::ui::unattended());
     EXPECT_EQ(linesOf("WR"), 1u);
     platform::testing::writeFile(root_.dat() / "INFACT.CSV", "P-100,A,12\r\n");
     ASSERT_TRUE(import.ImportInResults());
