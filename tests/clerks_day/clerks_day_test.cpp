@@ -921,6 +921,39 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
     }
 
+    // The result send by the clock: with FACTWATCH on, a tick of the hidden
+    // scheduler window that the main window made sends the day's finished
+    // results and moves them to the history, under its caption and with
+    // the main window disabled, both undone afterwards, asking nobody.
+    void unattended()
+    {
+        const fs::path ksb = root_.ini() / "KSB.ini";
+        const std::string original = platform::testing::readFile(ksb);
+        std::string settings = original;
+        const std::size_t system = settings.find("[SYSTEM]");
+        ASSERT_NE(system, std::string::npos);
+        settings.insert(settings.find('\n', system) + 1,
+                        "AUTOPROC=0\r\nWATCH=0\r\nFACTWATCH=1\r\nFACTWATCHTIMER=1\r\nFACTWATCH_COMBI=0\r\n");
+        platform::testing::writeFile(ksb, settings);
+        frame::program().settings.load(frame::program().paths.settingsFile);
+        const std::string finished = "SELECT count(*) FROM t_input WHERE status >= '3'";
+        ASSERT_NE(one(finished), "0") << "the day's urgent goods-in result is finished";
+        const std::string history = one("SELECT count(*) FROM t_history");
+        QWidget* main = mainwindow::Frm_sys::instance();
+        QObject* planTimer = main->findChild<QObject*>("tmr_PlanIn");
+        ASSERT_NE(planTimer, nullptr) << "the main window made the scheduler window";
+        const QString caption = main->windowTitle();
+        ASSERT_TRUE(QMetaObject::invokeMethod(planTimer, "timeout", Qt::DirectConnection));
+        EXPECT_EQ(main->windowTitle(), caption);
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(one(finished), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE status >= '3'"), "0");
+        EXPECT_GT(std::stoi(one("SELECT count(*) FROM t_history")), std::stoi(history));
+        EXPECT_EQ(newBoxes(), Texts{});
+        platform::testing::writeFile(ksb, original);
+        frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -953,6 +986,7 @@ const std::vector<Day::Step>& Day::steps()
         {"UrgentGoodsOutResult", &Day::urgentGoodsOutResult},
         {"HostMasterImport", &Day::hostMasterImport},
         {"Recipe", &Day::recipe},
+        {"Unattended", &Day::unattended},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1102,6 +1136,11 @@ TEST_P(Day, S20_MastersAndStockFromHostFiles)
 TEST_P(Day, S21_ARecipeEdited)
 {
     through("Recipe");
+}
+
+TEST_P(Day, S23_TheClockRunsTheDay)
+{
+    through("Unattended");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

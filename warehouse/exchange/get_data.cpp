@@ -5,6 +5,7 @@
 // line is never left written by half.
 #include "warehouse/exchange/get_data.h"
 
+#include "received_sql.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
@@ -22,12 +23,8 @@ using frame::SqlValue;
 
 constexpr const char* kPlace = "Cls_GetData";
 
-std::string trimmed(const std::string& s)
-{
-    const std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
+using received::Column;
+using received::trimmed;
 
 // How an edition finds the line a received one stands for, and what it
 // writes. The standard edition addresses a line by order, index and lot;
@@ -50,38 +47,9 @@ const goodslines::GoodsSide& sideOf(bool goodsOut)
     return goodsOut ? goodslines::kGoodsOutSide : goodslines::kGoodsInSide;
 }
 
-// A column and the value it receives.
-struct Column {
-    const char* name;
-    SqlValue value;
-};
 
-// absentWhile: a query that, giving a row, keeps the row out.
-std::string insertSql(const std::string& table, const std::vector<Column>& columns, SqlParams& params,
-                      const std::string& absentWhile = {})
-{
-    std::string names, markers;
-    for (const Column& c : columns) {
-        names += names.empty() ? "" : ", ";
-        names += c.name;
-        markers += markers.empty() ? "?" : ", ?";
-        params.push_back(c.value);
-    }
-    const std::string head = "INSERT INTO " + table + " (" + names + ") ";
-    if (absentWhile.empty()) return head + "VALUES (" + markers + ")";
-    return head + "SELECT " + markers + " WHERE NOT EXISTS (" + absentWhile + ")";
-}
-
-std::string updateSql(const std::string& table, const std::vector<Column>& columns, SqlParams& params)
-{
-    std::string sets;
-    for (const Column& c : columns) {
-        sets += sets.empty() ? "" : ", ";
-        sets += std::string(c.name) + " = ?";
-        params.push_back(c.value);
-    }
-    return "UPDATE " + table + " SET " + sets;
-}
+using received::insertSql;
+using received::updateSql;
 
 // A received date as the program binds it; nullopt (after a log line) for a
 // text that is no date, which the database would refuse.
@@ -163,25 +131,12 @@ std::int32_t Cls_GetData::writeLine(const std::string& inputmode, bool goodsOut)
                                          : SqlParams{OrderNo, SqlValue::integer(trimmed(Index)), LotNo};
     const std::string where = std::string(" WHERE ") + e.match;
     std::vector<Column> memos = {{"memo1", memo1}, {"memo2", Memo2}, {"memo3", Memo3}, {"memo4", Memo4}};
-    if (e.eightMemos)
-        memos.insert(memos.end(), {{"memo5", Memo5}, {"memo6", Memo6}, {"memo7", Memo7}, {"memo8", Memo8}});
+    const std::vector<Column> moreMemos = {{"memo5", Memo5}, {"memo6", Memo6}, {"memo7", Memo7}, {"memo8", Memo8}};
+    if (e.eightMemos) memos.insert(memos.end(), moreMemos.begin(), moreMemos.end());
 
     // The line is inserted unless the look-up finds it, in one statement.
-    std::vector<Column> row = {{"orderno", OrderNo},
-                               {"groupno", GroupNo},
-                               {"indexno", SqlValue::integer(trimmed(Index))},
-                               {"orderdate", *orderDate},
-                               {side.partner, partner},
-                               {"lotno", LotNo},
-                               {"period", Period},
-                               {"item_code", Item_Code},
-                               {"item_type", Item_Type},
-                               {"stock_no", Stock_No},
-                               {"cell_no", Cell_No},
-                               {"mix_no", Mix_No},
-                               {"denotenum", quantity(Number)},
-                               {"reason_code", Reason_Code}};
-    row.insert(row.end(), memos.begin(), memos.end());
+    std::vector<Column> row = received::lineColumns(*this, {side.partner, partner}, *orderDate, {"denotenum", quantity(Number)});
+    if (e.eightMemos) row.insert(row.end(), moreMemos.begin(), moreMemos.end());
     // A new line is unprocessed whatever default a table made long ago
     // holds: a line without status is one that no screen lists.
     row.insert(row.end(), {{"typeflag", "0"}, {"procflag", ProcFlag}, {"status", "0"}});

@@ -9,6 +9,7 @@
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
+#include <initializer_list>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -522,8 +523,8 @@ bool GuideChecks::itemExists(std::int16_t dataType)
 
 void GuideChecks::ClearGuideRecord()
 {
-    for (std::string Record::*field :
-         {&Record::OrderNo, &Record::GroupNo, &Record::Index, &Record::OrderDate, &Record::Supply_Code, &Record::LotNo,
+    for (std::string Record::*field : std::initializer_list<std::string Record::*>{
+             &Record::OrderNo, &Record::GroupNo, &Record::Index, &Record::OrderDate, &Record::Supply_Code, &Record::LotNo,
           &Record::Period, &Record::Item_Code, &Record::Item_Type, &Record::Stock_No, &Record::Cell_No, &Record::Mix_No,
           &Record::Number, &Record::Reason_Code, &Record::memo1, &Record::Memo2, &Record::Memo3, &Record::Memo4,
           &Record::Dest_Code})

@@ -27,7 +27,8 @@ std::string fieldText(std::string_view bytes, std::size_t index, std::vector<std
 
 }  // namespace
 
-FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<std::size_t>* badFields)
+FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<std::size_t>* badFields,
+                            std::string_view separators)
 {
     FieldArray fields = startArray(fromZero);
     std::string field;
@@ -44,7 +45,7 @@ FieldArray ReadALineFromCSV(std::string_view line, bool fromZero, std::vector<st
             continue;
         } else if (n == 1 && c == '"') {
             quoted = !quoted;
-        } else if (n == 1 && (c == ',' || c == '\t') && !quoted) {
+        } else if (n == 1 && separators.find(c) != std::string_view::npos && !quoted) {
             fields.back() = fieldText(trimBlanks(field), fields.size() - 1, badFields);
             fields.emplace_back();
             field.clear();

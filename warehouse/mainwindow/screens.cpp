@@ -37,6 +37,8 @@
 #include "warehouse/stocktaking/frm_csearch.h"
 #include "warehouse/stocktaking/frm_diff.h"
 #include "warehouse/stores/screens/stores_screens.h"
+#include "warehouse/unattended/screens/frm_autoplan.h"
+#include "warehouse/unattended/screens/frm_factget.h"
 
 #include <map>
 
@@ -87,6 +89,19 @@ QWidget* makeDayProcess(const ScreenContext& context)
                               .runBackup = &runBackupAndWait,
                               .stocktakingDifferences = [] { return dayCloseStocktaking().GetDiffDataForOutPut(); }});
     return new closing::Frm_DayProcess(context);
+}
+
+// The hidden scheduler window, whose jobs disable the main window, hold
+// its print-trigger tick and back up through its script; the close it
+// runs works on the program's stocktaking and mixing objects.
+QWidget* makeAutoPlan(const ScreenContext& context)
+{
+    dayCloseStocktaking();
+    dayCloseMixing();
+    unattended::SetAutoPlanHost({.mainWindow = [] { return static_cast<QWidget*>(Frm_sys::instance()); },
+                                 .pauseTriggerTick = &Frm_sys::pauseTickService,
+                                 .runBackup = &runBackupAndWait});
+    return new unattended::Frm_AutoPlan(context);
 }
 
 // The monthly close, which disables the main window while it runs.
@@ -166,7 +181,13 @@ const ScreenRow* rowOf(std::string_view form)
 
 std::map<std::string, ScreenFactory, std::less<>>& added()
 {
-    static std::map<std::string, ScreenFactory, std::less<>> screens;
+    // The hidden windows stand beside the table, whose rows are the screens
+    // a clerk opens.
+    static std::map<std::string, ScreenFactory, std::less<>> screens = {
+        {unattended::Frm_AutoPlan::kFormName, &makeAutoPlan},
+        {unattended::Frm_FactGet::kFormName,
+         [](const ScreenContext& context) -> QWidget* { return new unattended::Frm_FactGet(context); }},
+    };
     return screens;
 }
 

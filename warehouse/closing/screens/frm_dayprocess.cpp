@@ -124,13 +124,20 @@ std::vector<std::string> resultRows()
     return frame::QueryResultLines(frame::program().paths.queryResultFile);
 }
 
-// The rows the query has just written, each made into its record, printed
-// to the format; no rows, no job.
-void printRows(const char* formatKey, const std::optional<std::string>& head, std::string (*record)(const std::string&))
+// The close screen's steps print through the print engine, back up
+// through the main window's script and say refusals in a box.
+DayCloseServices screenServices()
 {
-    std::vector<std::string> records;
-    for (const std::string& row : resultRows()) records.push_back(record(row));
-    if (!records.empty()) kit::PrintFormatRecords(formatKey, head, records, 1);
+    return {.print = [](const char* formatKey, const std::optional<std::string>& head,
+                        const std::vector<std::string>& records) {
+                kit::PrintFormatRecords(formatKey, head, records, 1);
+            },
+            .runBackup = []() -> int {
+                if (host().runBackup) return host().runBackup();
+                frame::ErrorBox("データベースのバックアップを実行できません。");
+                return -1;
+            },
+            .refuse = [](const std::string& text) { frame::ErrorBox(text); }};
 }
 
 }  // namespace
@@ -141,7 +148,9 @@ void SetDayCloseHost(DayCloseHost h)
 }
 
 Frm_DayProcess::Frm_DayProcess(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "日次処理", context, parent), c_(bind(buildControls(dayCloseControls())))
+    : kit::GridScreen(kFormName, "日次処理", context, parent),
+      work_(screenServices()),
+      c_(bind(buildControls(dayCloseControls())))
 {
     bindHandlers<Frm_DayProcess>(kHandlers);
     for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i)
@@ -174,149 +183,17 @@ void Frm_DayProcess::start_btn_Click()
         return;
     }
     // A count that could not be read asks as well: the database said why.
-    const std::string in = input_->GetNumWhenStatusIs2(), out = output_->GetNumWhenStatusIs1or2();
+    const std::string in = work_.input().GetNumWhenStatusIs2(), out = work_.output().GetNumWhenStatusIs1or2();
     auto open = [](const std::string& n) { return n.empty() || values::ToLongOrZero(n) > 0; };
     if ((open(in) || open(out)) && !frame::ConfirmBox("完了されていない入出庫指示があります。日次処理を続けますか？"))
         return;
     Running running(*this, c_.start, c_.exit);
-    history_ = {};
-    resultsUndelivered_ = false;
-    unsentSaid_ = false;
+    work_.begin();
     if (frame::program().EditionKey == "YQ") WriteDiffList();
     for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i) {
         const DayCloseStep& s = DayCloseStepTable[i];
-        if (StepChosen(StepSwitch(s.switchNo)) && runStep(s)) MarkStepDone(i);
+        if (StepChosen(StepSwitch(s.switchNo)) && work_.run(s.work)) MarkStepDone(i);
     }
-}
-
-namespace {
-
-// The work of each step; true when its row may show it done.
-struct StepRun {
-    StepWork work;
-    bool (*run)(Frm_DayProcess&);
-};
-template <void (Frm_DayProcess::*step)()>
-bool always(Frm_DayProcess& screen)
-{
-    (screen.*step)();
-    return true;
-}
-
-}  // namespace
-
-bool Frm_DayProcess::runStep(const DayCloseStep& step)
-{
-    static const StepRun kRuns[] = {
-        {StepWork::InputDayReport, &always<&Frm_DayProcess::InputDayReportStep>},
-        {StepWork::InputProgressList, &always<&Frm_DayProcess::InputProgressListStep>},
-        {StepWork::OutputDayReport, &always<&Frm_DayProcess::OutputDayReportStep>},
-        {StepWork::OutputProgressList, &always<&Frm_DayProcess::OutputProgressListStep>},
-        {StepWork::LackList, &always<&Frm_DayProcess::LackListStep>},
-        {StepWork::ResultSend, [](Frm_DayProcess& s) { return s.resultSend(); }},
-        {StepWork::StockSend,
-         [](Frm_DayProcess&) {
-             exchange::ExportResults(kStockSend.kind, "CSV_COL", kStockSend.key);
-             return true;
-         }},
-        {StepWork::WorkHistory, [](Frm_DayProcess& s) { return s.workHistory(); }},
-        {StepWork::Cleanup, [](Frm_DayProcess& s) { return s.cleanup(); }},
-        {StepWork::Backup, [](Frm_DayProcess& s) { return s.backup(); }},
-    };
-    for (const StepRun& r : kRuns)
-        if (r.work == step.work) return r.run(*this);
-    return false;
-}
-
-bool Frm_DayProcess::workHistory()
-{
-    // Unsent results stay where the next send finds them: a history copy
-    // would hold the send's snapshot for a clean-up that must not run.
-    if (resultsUndelivered_) return keepUnsent();
-    history_ = exchange::DayCloseHistory(true, 0);
-    return history_.ok();
-}
-
-void Frm_DayProcess::printDayReport(const char* formatKey, int side, bool urgent)
-{
-    printRows(formatKey, DayReportHeadRecord(static_cast<Side>(side), urgent), &DayReportDataRecord);
-}
-
-void Frm_DayProcess::printProgressList(const char* formatKey, int side)
-{
-    printRows(formatKey, ProgressListHead(static_cast<Side>(side)), &ProgressListRecord);
-}
-
-void Frm_DayProcess::InputDayReportStep()
-{
-    for (const bool urgent : {false, true})
-        if (input_->GetInputRepo(urgent ? 1 : 0) > 0) printDayReport("InputDayReport", 1, urgent);
-}
-
-void Frm_DayProcess::OutputDayReportStep()
-{
-    for (const bool urgent : {false, true})
-        if (output_->GetOutputRepo(urgent) > 0) printDayReport("OutputDayReport", 2, urgent);
-}
-
-void Frm_DayProcess::InputProgressListStep()
-{
-    if (input_->GetIDayNumRepo(0, false, true) > 0) printProgressList("InputNumDayReport", 1);
-}
-
-void Frm_DayProcess::OutputProgressListStep()
-{
-    if (output_->GetODayNumRepo(false, false, true) > 0) printProgressList("OutputNumDayReport", 2);
-}
-
-void Frm_DayProcess::LackListStep()
-{
-    goodsout::Cls_FactLack lack;
-    std::int16_t shippedShort = -1;
-    if (lack.GetDatList(shippedShort) <= 0) return;
-    printRows("OutputLackList", std::nullopt, &LackListRecord);
-}
-
-bool Frm_DayProcess::resultSend()
-{
-    for (const ResultSendKind& k : kResultSends)
-        if (!exchange::ExportDelivered(exchange::ExportResults(k.kind, "CSV_COL", k.key))) resultsUndelivered_ = true;
-    return !resultsUndelivered_;
-}
-
-bool Frm_DayProcess::cleanup()
-{
-    // Results that did not reach the host stay in the working tables for
-    // the next close.
-    if (resultsUndelivered_) return keepUnsent();
-    if (!exchange::DayCloseCleanup(true, 0, history_).ok()) return false;
-    frame::WriteSetting("FACTGETSET", "OALLOWANCECASE", std::string_view("0"), frame::program().paths.settingsFile);
-    return true;
-}
-
-bool Frm_DayProcess::keepUnsent()
-{
-    if (unsentSaid_) return false;
-    unsentSaid_ = true;
-    constexpr const char* kKept = "実績を送信できなかったため、作業履歴登録と作業指示実績の消去を行いませんでした。";
-    frame::LogLine("ER", kKept);
-    frame::ErrorBox(std::string(kKept) + "送信先を確認して、もう一度日次処理を実行してください。");
-    return false;
-}
-
-bool Frm_DayProcess::backup()
-{
-    if (!host().runBackup) {
-        frame::ErrorBox("データベースのバックアップを実行できません。");
-        return false;
-    }
-    const int code = host().runBackup();
-    if (code == 0) return true;
-    // -1: the script was not started, and said why.
-    if (code > 0)
-        frame::ErrorBox("データベースのバックアップが失敗しました（終了コード " + std::to_string(code) +
-                        "）。Tmp/Backup.log を確認してください。");
-    return false;
 }
 
 void Frm_DayProcess::WriteDiffList()

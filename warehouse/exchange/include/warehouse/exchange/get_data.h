@@ -12,8 +12,9 @@
 
 namespace exchange {
 
-class Cls_GetData : public records::RecordBase {
-public:
+// The fields that a received instruction line and a received result share,
+// as the host's files name them.
+struct ReceivedLineFields {
     std::string OrderNo;
     std::string GroupNo;
     std::string Index;  // a whole number as text
@@ -27,17 +28,21 @@ public:
     std::string Stock_No;
     std::string Cell_No;
     std::string Mix_No;
-    std::string Number;  // a quantity as text
     std::string Reason_Code;
     std::string memo1;
     std::string Memo2;
     std::string Memo3;
     std::string Memo4;
+    std::string ProcFlag;
+};
+
+class Cls_GetData : public records::RecordBase, public ReceivedLineFields {
+public:
+    std::string Number;  // a quantity as text
     std::string Memo5;  // remarks 5 to 8 reach the lines in the edition "YQ" only
     std::string Memo6;
     std::string Memo7;
     std::string Memo8;
-    std::string ProcFlag;
     std::string Content;  // the part's case quantity, for goods-out lines
 
     Cls_GetData();

@@ -17,10 +17,12 @@ namespace hostimport {
 
 using FieldArray = std::vector<std::string>;
 
-// Comma- or tab-separated, double quotes switching a quoted stretch in
-// which separators belong to the field, a doubled quote inside quotes
-// standing for one; each field trimmed of blanks.
-FieldArray ReadALineFromCSV(std::string_view cp932Line, bool fromZero, std::vector<std::size_t>* badFields = nullptr);
+// Comma- or tab-separated (or by the separators given), double quotes
+// switching a quoted stretch in which separators belong to the field, a
+// doubled quote inside quotes standing for one; each field trimmed of
+// blanks.
+FieldArray ReadALineFromCSV(std::string_view cp932Line, bool fromZero, std::vector<std::size_t>* badFields = nullptr,
+                            std::string_view separators = ",\t");
 
 // The c-th field is the next widths[c] bytes, or what is left; the cutting
 // stops once the line is used up, so a short line gives fewer fields and a

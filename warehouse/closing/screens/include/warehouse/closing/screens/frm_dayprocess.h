@@ -5,7 +5,7 @@
 
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/kit/grid_screen.h"
-#include "warehouse/kit/record_on_use.h"
+#include "warehouse/closing/day_close_work.h"
 
 #include <cstddef>
 #include <functional>
@@ -51,21 +51,10 @@ public:
     void start_btn_Click();
     void SCmd_Exit_Click();
 
-    // The steps, one each.
-    void InputDayReportStep();
-    void OutputDayReportStep();
-    void InputProgressListStep();
-    void OutputProgressListStep();
-    void LackListStep();
+    // The stocktaking difference file of edition YQ, before the steps.
     void WriteDiffList();
     // Shows row step of the step table done.
     void MarkStepDone(std::size_t step);
-
-    // The steps whose row shows done only when they succeeded.
-    bool resultSend();
-    bool workHistory();
-    bool cleanup();
-    bool backup();
 
 private:
     // The controls the handlers use, bound once from the table.
@@ -76,19 +65,7 @@ private:
     };
     static Controls bind(const kit::ControlMap& controls);
 
-    // Runs one chosen step; true when its row may show it done.
-    bool runStep(const DayCloseStep& step);
-    void printDayReport(const char* formatKey, int side, bool urgent);
-    void printProgressList(const char* formatKey, int side);
-    // After a send that did not deliver: no history copy, no clean-up,
-    // said once. False.
-    bool keepUnsent();
-
-    exchange::DayCloseRecord history_;
-    bool resultsUndelivered_ = false;
-    bool unsentSaid_ = false;
-    kit::RecordOnUse<goodsin::Cls_Input> input_;
-    kit::RecordOnUse<goodsout::Cls_Output> output_;
+    DayCloseWork work_;
     Controls c_;
 };
 
