@@ -597,6 +597,86 @@ lf::FormatFile triggerContainerLabel(std::uint16_t printerType)
     return f;
 }
 
+// The stocktaking request list: the slip number in the head, a line a
+// slot (item code, also as a QR Code, name, lot, warehouse, kind, cell,
+// reason, period, line number and book stock, as the screen sends them).
+const Placed kRequestListHead[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 300, 120, "SLIPNO"},
+};
+const Placed kRequestListRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 120, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 2, 500, 20, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 6, 600, 20, "KIND"},
+    {lf::kKindText, lf::kSourceInput, 10, 800, 20, "CELL"},
+    {lf::kKindText, lf::kSourceInput, 20, 500, 120, "REASONNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 1000, 20, "PERIOD"},
+    {lf::kKindText, lf::kSourceInput, 5, 1000, 120, "LINENO"},
+    {lf::kKindText, lf::kSourceInput, 12, 1000, 70, "BOOKNUM"},
+    {lf::kKindQrCode, lf::kSourceInput, 20, 1300, 20, "CODE", 1},
+};
+constexpr const char* kRequestListHeadings[] = {"部品コード", "部品名称", "ロットNo", "倉庫", "区分", "棚番",
+                                                "作業理由",   "有効期限", "行番号",   "帳簿数", nullptr};
+static_assert(std::size(kRequestListHeadings) == std::size(kRequestListRow));
+const Placed kRequestListCaptions[] = {
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 120, "伝票番号"},
+};
+
+lf::FormatFile requestList(std::uint16_t printerType)
+{
+    std::vector<Placed> texts;
+    for (Placed p : headingsOf("＊＊＊＊＊棚卸指示リスト＊＊＊＊＊", kRequestListRow, kRequestListHeadings)) {
+        // The title stays on top; the headings move below the slip number.
+        if (!texts.empty()) p.y = static_cast<std::int16_t>(p.y + kPitch);
+        texts.push_back(p);
+    }
+    texts.insert(texts.end(), std::begin(kRequestListCaptions), std::end(kRequestListCaptions));
+    return listOf(printerType, kRequestListRow, 1600,
+                  {.fields = kRequestListHead, .texts = texts, .top = kTitleBand + 2 * kPitch});
+}
+
+// The work-history list: a history row a slot, its 22 fields in the order
+// the inquiry sends them (result time to the fourth memo), the part code
+// and quantity also as QR Codes so that a printed page can be read back.
+const Placed kHistoryRow[] = {
+    {lf::kKindText, lf::kSourceInput, 19, 40, 20, "RESULTTIME"},
+    {lf::kKindText, lf::kSourceInput, 4, 420, 20, "KIND"},
+    {lf::kKindText, lf::kSourceInput, 32, 540, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 32, 1180, 20, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 32, 1040, 70, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "REALNUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 280, 120, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 12, 520, 120, "DIFFERENCE"},
+    {lf::kKindText, lf::kSourceInput, 12, 760, 120, "STOCKNUM"},
+    {lf::kKindText, lf::kSourceInput, 4, 1000, 120, "LINEKIND"},
+    {lf::kKindText, lf::kSourceInput, 20, 1100, 120, "REASON"},
+    {lf::kKindText, lf::kSourceInput, 20, 1500, 120, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 30, 1820, 20, "PARTNER"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 160, "GOODSCODE"},
+    {lf::kKindText, lf::kSourceInput, 30, 440, 160, "GOODSNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 1040, 160, "GOODSLOT"},
+    {lf::kKindText, lf::kSourceInput, 16, 1440, 160, "OPERATOR"},
+    {lf::kKindText, lf::kSourceInput, 16, 1820, 70, "MEMO1"},
+    {lf::kKindText, lf::kSourceInput, 16, 1820, 120, "MEMO2"},
+    {lf::kKindText, lf::kSourceInput, 16, 1820, 160, "MEMO3"},
+    {lf::kKindText, lf::kSourceInput, 16, 2140, 160, "MEMO4"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 2450, 20, "CODE", 3},
+    {lf::kKindQrCode, lf::kSourceInput, 12, 2630, 20, "QTY", 7},
+};
+constexpr const char* kHistoryHeadings[] = {
+    "作業実績時間", "作業区分", "部品コード", "部品型式", "部品名称", "ロットNo", "実績数", "予定数",
+    "過不足数",     "在庫数",   "指示区分",   "作業理由", "伝票番号", "仕入先・出庫先", "製品コード", "製品名称",
+    "製品ロット",   "作業者",   nullptr,      nullptr,    nullptr,    nullptr,  nullptr, nullptr};
+static_assert(std::size(kHistoryHeadings) == std::size(kHistoryRow));
+
+lf::FormatFile historyList(std::uint16_t printerType)
+{
+    const std::vector<Placed> texts = headingsOf("＊＊＊＊＊作業履歴リスト＊＊＊＊＊", kHistoryRow, kHistoryHeadings);
+    return listOf(printerType, kHistoryRow, 2800, {.texts = texts, .top = kTitleBand + kPitch});
+}
+
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
 enum class Folder { Rft, Fmt };
@@ -625,6 +705,8 @@ const Made kFormats[] = {
     {"ItemDetailRZ.fmt", triggerContainerLabel},
     {"出荷仕分.FMT", containerLabel, Folder::Fmt},
     {"明細リスト.FMT", deliveryList, Folder::Fmt},
+    {"CheckRequestList.fmt", requestList},
+    {"HistoryList.fmt", historyList},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

@@ -657,12 +657,11 @@ protected:
                   std::to_string(stockRows.size()));
         EXPECT_EQ(control<QLabel>(*slips, "Lbl_Status")->text().toStdString(), "【修正】");
 
-        // The request list's format, as an installation names it.
-        const fs::path ini = root_.ini() / "KSB.ini";
-        std::string settings = platform::testing::readFile(ini);
-        settings.replace(settings.find("[Format]"), 8, "[Format]\r\nCheckRequestList=CheckRequestList.fmt");
-        platform::testing::writeFile(ini, settings);
-        platform::testing::writeFile(root_.rft() / "CheckRequestList.fmt", "format");
+        // The request list prints on the format the installation names.
+        const std::string requestList =
+            frame::ReadSetting("Format", "CheckRequestList", frame::kTextMode, frame::program().paths.settingsFile).text();
+        ASSERT_FALSE(requestList.empty()) << "[Format] CheckRequestList of the installation";
+        ASSERT_TRUE(fs::is_regular_file(root_.rft() / requestList)) << requestList;
         const std::size_t callsBefore = engineCalls().size();
         answer({Button::Yes});
         press(Qt::Key_F4, &lines);
