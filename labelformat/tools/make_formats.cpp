@@ -636,45 +636,40 @@ lf::FormatFile requestList(std::uint16_t printerType)
                   {.fields = kRequestListHead, .texts = texts, .top = kTitleBand + 2 * kPitch});
 }
 
-// The work-history list: a history row a slot, its 22 fields in the order
-// the inquiry sends them (result time to the fourth memo), the part code
-// and quantity also as QR Codes so that a printed page can be read back.
+// The work-history list, 127 mm wide (a label printer of a 128 mm head
+// takes it): a history row a slot, its fields in the order the inquiry
+// sends them from the result time to the partner on four lines, the part
+// code and the quantity also as QR Codes at the right so that a printed
+// page can be read back; the row's further fields (goods, operator, memos)
+// are not printed.
 const Placed kHistoryRow[] = {
-    {lf::kKindText, lf::kSourceInput, 19, 40, 20, "RESULTTIME"},
-    {lf::kKindText, lf::kSourceInput, 4, 420, 20, "KIND"},
-    {lf::kKindText, lf::kSourceInput, 32, 540, 20, "ITEMCODE"},
-    {lf::kKindText, lf::kSourceInput, 32, 1180, 20, "ITEMTYPE"},
-    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ITEMNAME"},
-    {lf::kKindText, lf::kSourceInput, 32, 1040, 70, "LOTNO"},
-    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "REALNUM"},
-    {lf::kKindText, lf::kSourceInput, 12, 280, 120, "DENOTENUM"},
-    {lf::kKindText, lf::kSourceInput, 12, 520, 120, "DIFFERENCE"},
-    {lf::kKindText, lf::kSourceInput, 12, 760, 120, "STOCKNUM"},
-    {lf::kKindText, lf::kSourceInput, 4, 1000, 120, "LINEKIND"},
-    {lf::kKindText, lf::kSourceInput, 20, 1100, 120, "REASON"},
-    {lf::kKindText, lf::kSourceInput, 20, 1500, 120, "ORDERNO"},
-    {lf::kKindText, lf::kSourceInput, 30, 1820, 20, "PARTNER"},
-    {lf::kKindText, lf::kSourceInput, 20, 40, 160, "GOODSCODE"},
-    {lf::kKindText, lf::kSourceInput, 30, 440, 160, "GOODSNAME"},
-    {lf::kKindText, lf::kSourceInput, 20, 1040, 160, "GOODSLOT"},
-    {lf::kKindText, lf::kSourceInput, 16, 1440, 160, "OPERATOR"},
-    {lf::kKindText, lf::kSourceInput, 16, 1820, 70, "MEMO1"},
-    {lf::kKindText, lf::kSourceInput, 16, 1820, 120, "MEMO2"},
-    {lf::kKindText, lf::kSourceInput, 16, 1820, 160, "MEMO3"},
-    {lf::kKindText, lf::kSourceInput, 16, 2140, 160, "MEMO4"},
-    {lf::kKindQrCode, lf::kSourceInput, 32, 2450, 20, "CODE", 3},
-    {lf::kKindQrCode, lf::kSourceInput, 12, 2630, 20, "QTY", 7},
+    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "RESULTTIME"},
+    {lf::kKindText, lf::kSourceInput, 4, 340, 20, "KIND"},
+    {lf::kKindText, lf::kSourceInput, 20, 430, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 70, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 30, 270, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 10, 270, 120, "REALNUM"},
+    {lf::kKindText, lf::kSourceInput, 10, 460, 120, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 8, 650, 120, "DIFFERENCE"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 160, "STOCKNUM"},
+    {lf::kKindText, lf::kSourceInput, 4, 200, 160, "LINEKIND"},
+    {lf::kKindText, lf::kSourceInput, 10, 290, 160, "REASON"},
+    {lf::kKindText, lf::kSourceInput, 16, 480, 160, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 780, 20, "PARTNER"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 930, 20, "CODE", 3},
+    {lf::kKindQrCode, lf::kSourceInput, 12, 1110, 20, "QTY", 7},
 };
-constexpr const char* kHistoryHeadings[] = {
-    "作業実績時間", "作業区分", "部品コード", "部品型式", "部品名称", "ロットNo", "実績数", "予定数",
-    "過不足数",     "在庫数",   "指示区分",   "作業理由", "伝票番号", "仕入先・出庫先", "製品コード", "製品名称",
-    "製品ロット",   "作業者",   nullptr,      nullptr,    nullptr,    nullptr,  nullptr, nullptr};
+constexpr const char* kHistoryHeadings[] = {"作業実績時間", "区分",     "部品コード", "部品型式", "部品名称",
+                                            "ロットNo",     "実績数",   "予定数",     "過不足数", "在庫数",
+                                            "指示区分",     "作業理由", "伝票番号",   "仕入・出庫先", nullptr,
+                                            nullptr};
 static_assert(std::size(kHistoryHeadings) == std::size(kHistoryRow));
 
 lf::FormatFile historyList(std::uint16_t printerType)
 {
     const std::vector<Placed> texts = headingsOf("＊＊＊＊＊作業履歴リスト＊＊＊＊＊", kHistoryRow, kHistoryHeadings);
-    return listOf(printerType, kHistoryRow, 2800, {.texts = texts, .top = kTitleBand + kPitch});
+    return listOf(printerType, kHistoryRow, 1270, {.texts = texts, .top = kTitleBand + kPitch});
 }
 
 // Where a format goes: the list formats into Rft, named by [Format] keys;
