@@ -971,7 +971,7 @@ protected:
             QWidget* screen = openFromMenu(r.menu, r.form);
             control<kit::DatePicker>(*screen, "Dtp_Date1")->setDate(QDate(r.year, r.month, 1));
             platform::ui::FlexGrid& list = grid(*screen);
-            click(*screen, "sCmd_View");
+            press(Qt::Key_F3);
             EXPECT_EQ(newBoxes(), Texts{});
             ASSERT_GE(list.rows(), 2) << "the month's rows";
             if (r.formatKey == std::string("ZaikoSu_Report")) {
