@@ -14,13 +14,19 @@
 #include "warehouse/mainwindow/screens.h"
 #include "warehouse/values/text.h"
 
+#include "platform/ini.h"
+#include "real_engine.h"
+#include "symbol_testing.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -89,17 +95,23 @@ protected:
         if (!this->db_) return;
         this->clock_.set(platform::makeLocalTime(2026, 3, 10, 9, 0, 0));
         for (const char* sql : kData) this->db_->exec(sql);
-        std::filesystem::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
         std::filesystem::create_directories(this->root_.rft());
-        std::ofstream(this->root_.rft() / "report.fmt") << "format";
-        this->setSettings("", "[Format]\r\nZaikoSu_Report=report.fmt\r\nCaseTotal=report.fmt\r\n");
+        ASSERT_NO_FATAL_FAILURE(openEngine());
     }
     void TearDown() override
     {
-        frame::printEngine().close();
+        closeEngine();
         kit::testing::ScreenFixture<Screen, records::testing::RecordDbTest<Dialect>>::TearDown();
     }
+    // The recording stand-in, printing on a format of the test's.
+    virtual void openEngine()
+    {
+        std::filesystem::copy_file(RECORDING_ENGINE, this->root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(this->root_.exe()));
+        std::ofstream(this->root_.rft() / "report.fmt") << "format";
+        this->setSettings("", "[Format]\r\nZaikoSu_Report=report.fmt\r\nCaseTotal=report.fmt\r\n");
+    }
+    virtual void closeEngine() { frame::printEngine().close(); }
     Screen& openFromMenu()
     {
         const mainwindow::ScreenFactory* make = mainwindow::findScreen(Screen::kFormName);
@@ -362,6 +374,54 @@ TEST_P(CaseReport, SavesTheDataRowsOnlyAsCsv)
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(rows[i + 1], gridCells(dataRows[i], 22)) << i;
 }
 
+// The usage report through the engine the build made to the test printer
+// plug-in, on the format a new installation gets (made for the plug-in's
+// printer type) under the name its settings give: a label a page, each
+// row's part code and usage read back from its QR Codes.
+class UsageReportOnTheEngine : public UsageReport {
+protected:
+    void openEngine() override
+    {
+        const std::string name =
+            platform::ini::readString((platform::testing::sourceDir() / "scripts" / "lib" / "ksb-defaults.ini").string(),
+                                      "Format", "ZaikoSu_Report");
+        ASSERT_FALSE(name.empty()) << "a new installation names the report's format";
+        const std::string make = "'" + (platform::testing::buildExeDir() / "make-formats").string() + "' '" +
+                                 root_.rft().string() + "' " + std::to_string(frame::testing::kTestPrinterType) +
+                                 " > /dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        setSettings("", "[Format]\r\nZaikoSu_Report=" + name + "\r\n");
+    }
+    void closeEngine() override { engine_.close(); }
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(UsageReportOnTheEngine, EachPagesCodesAndUsageReadBackFromItsLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    openFromMenu();
+    key(Qt::Key_F3);
+    ASSERT_EQ(grid().rows(), 5);
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F4);
+    EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
+    const std::vector<std::filesystem::path> labels = engine_.labels();
+    ASSERT_EQ(labels.size(), 3u) << "a page per supplier and section";
+    const std::vector<std::vector<int>> pages = {{1, 2}, {3}, {4}};
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        Texts expected;
+        for (int r : pages[p]) {
+            expected.push_back(grid().textMatrix(r, kUsageCode));
+            expected.push_back(grid().textMatrix(r, 12));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(cubemark::testing::zbarTexts(labels[p].string()), expected) << labels[p];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, UsageReportOnTheEngine, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(Closing, UsageReport, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(Closing, CaseReport, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
