@@ -56,22 +56,24 @@ void fillSupplier(TestDatabase& db)
     db.exec("ANALYZE");
 }
 
-// 1 000 000 lot rows over 100 days, each with its line row's order.
+// 1 000 000 lot rows over 100 days, each with its line row's order: the
+// day moves on for every 10 000 rows. Written as the daily close writes
+// the history, by inserts only; on PostgreSQL then vacuumed as the server's
+// autovacuum does after so many inserts (an update of every row left each
+// row a dead version that every scan stepped over, which a database in use
+// does not carry).
 void fillHistory(TestDatabase& db)
 {
+    const bool server = db.dialect() == Dialect::PostgreSQL;
     db.exec("INSERT INTO t_item (code, type, name) VALUES ('P1', 'T', 'N')");
     db.exec(numbers(kHistory) +
             "INSERT INTO t_history (orderno, indexno, subindex, datadate, item_code, item_type, lotno, realnum, "
             "denotenum, realdate, reason_code, sag_ku, typeflag, sup_dest_code, operateid) "
-            "SELECT 'H' || (i % 20000), i, 1, '2026-06-01 10:00:00', 'P1', 'T', 'L' || (i % 100), 1, 1, "
-            "" +
-            std::string(db.dialect() == Dialect::PostgreSQL ? "TIMESTAMP " : "") +
-            "'2026-03-01 00:00:00', '101', '1', '0', 'S1', 'u1' FROM n");
-    // The days differ: realdate moves on a day for every 10 000 rows.
-    db.exec(db.dialect() == Dialect::PostgreSQL
-                ? "UPDATE t_history SET realdate = realdate + (indexno / 10000) * interval '1 day'"
-                : "UPDATE t_history SET realdate = datetime(realdate, '+' || (indexno / 10000) || ' days')");
-    db.exec("ANALYZE");
+            "SELECT 'H' || (i % 20000), i, 1, '2026-06-01 10:00:00', 'P1', 'T', 'L' || (i % 100), 1, 1, " +
+            std::string(server ? "TIMESTAMP '2026-03-01 00:00:00' + (i / 10000) * interval '1 day'"
+                               : "datetime('2026-03-01 00:00:00', '+' || (i / 10000) || ' days')") +
+            ", '101', '1', '0', 'S1', 'u1' FROM n");
+    db.exec(server ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 void monthlyClose(benchmark::State& state, Dialect d)

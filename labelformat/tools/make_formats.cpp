@@ -332,15 +332,17 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, st
 
 // Each column's heading where the column's field stands in a row, in the
 // band of a row's height below the title; a column whose heading is null
-// has none (the head record heads it).
+// has none (the head record heads it). The headings stand further below
+// by below, where captions or head fields come between (the title stays).
 constexpr std::int16_t kTitleBand = 80;
-std::vector<Placed> headingsOf(const char* title, std::span<const Placed> row, std::span<const char* const> headings)
+std::vector<Placed> headingsOf(const char* title, std::span<const Placed> row, std::span<const char* const> headings,
+                               std::int16_t below = 0)
 {
     std::vector<Placed> texts = {{lf::kKindText, lf::kSourceFixed, 0, 40, 20, title}};
     for (std::size_t i = 0; i < row.size() && i < headings.size(); ++i)
         if (headings[i])
             texts.push_back({lf::kKindText, lf::kSourceFixed, 0, row[i].x,
-                             static_cast<std::int16_t>(kTitleBand + row[i].y), headings[i]});
+                             static_cast<std::int16_t>(kTitleBand + row[i].y + below), headings[i]});
     return texts;
 }
 
@@ -571,12 +573,9 @@ constexpr std::int16_t kDestinationCaptionBand = 140;
 
 lf::FormatFile destinationList(std::uint16_t printerType)
 {
-    std::vector<Placed> texts;
-    for (Placed p : headingsOf("＊＊＊＊＊出庫先明細リスト＊＊＊＊＊", kDestinationListRow, kDestinationListHeadings)) {
-        // The title stays on top; the headings move below the captions.
-        if (!texts.empty()) p.y = static_cast<std::int16_t>(p.y + kDestinationCaptionBand);
-        texts.push_back(p);
-    }
+    // The headings below the captions.
+    std::vector<Placed> texts = headingsOf("＊＊＊＊＊出庫先明細リスト＊＊＊＊＊", kDestinationListRow,
+                                           kDestinationListHeadings, kDestinationCaptionBand);
     texts.insert(texts.end(), std::begin(kDestinationListCaptions), std::end(kDestinationListCaptions));
     return listOf(
         printerType, kDestinationListRow, 1600,
@@ -645,6 +644,158 @@ lf::FormatFile recipeList(std::uint16_t printerType)
     return listOf(printerType, kRecipeRow, kRecipeWidth, {.fields = kRecipeHead});
 }
 
+// The stocktaking request list: the slip number in the head, a line a
+// slot (item code, also as a QR Code, name, lot, warehouse, kind, cell,
+// reason, period, line number and book stock, as the screen sends them).
+const Placed kRequestListHead[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 300, 120, "SLIPNO"},
+};
+const Placed kRequestListRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 40, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 120, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 2, 500, 20, "STOCKNO"},
+    {lf::kKindText, lf::kSourceInput, 6, 600, 20, "KIND"},
+    {lf::kKindText, lf::kSourceInput, 10, 800, 20, "CELL"},
+    {lf::kKindText, lf::kSourceInput, 20, 500, 120, "REASONNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 1000, 20, "PERIOD"},
+    {lf::kKindText, lf::kSourceInput, 5, 1000, 120, "LINENO"},
+    {lf::kKindText, lf::kSourceInput, 12, 1000, 70, "BOOKNUM"},
+    {lf::kKindQrCode, lf::kSourceInput, 20, 1300, 20, "CODE", 1},
+};
+constexpr const char* kRequestListHeadings[] = {"部品コード", "部品名称", "ロットNo", "倉庫", "区分", "棚番",
+                                                "作業理由",   "有効期限", "行番号",   "帳簿数", nullptr};
+static_assert(std::size(kRequestListHeadings) == std::size(kRequestListRow));
+const Placed kRequestListCaptions[] = {
+    {lf::kKindText, lf::kSourceFixed, 0, 40, 120, "伝票番号"},
+};
+
+lf::FormatFile requestList(std::uint16_t printerType)
+{
+    // The headings below the slip number.
+    std::vector<Placed> texts =
+        headingsOf("＊＊＊＊＊棚卸指示リスト＊＊＊＊＊", kRequestListRow, kRequestListHeadings, kPitch);
+    texts.insert(texts.end(), std::begin(kRequestListCaptions), std::end(kRequestListCaptions));
+    return listOf(printerType, kRequestListRow, 1600,
+                  {.fields = kRequestListHead, .texts = texts, .top = kTitleBand + 2 * kPitch});
+}
+
+// The work-history list, 127 mm wide (a label printer of a 128 mm head
+// takes it): a history row a slot, its fields in the order the inquiry
+// sends them from the result time to the partner on four lines, the part
+// code and the quantity also as QR Codes at the right so that a printed
+// page can be read back; the row's further fields (goods, operator, memos)
+// are not printed.
+const Placed kHistoryRow[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "RESULTTIME"},
+    {lf::kKindText, lf::kSourceInput, 4, 340, 20, "KIND"},
+    {lf::kKindText, lf::kSourceInput, 20, 430, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 70, "ITEMTYPE"},
+    {lf::kKindText, lf::kSourceInput, 30, 270, 70, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 120, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 10, 270, 120, "REALNUM"},
+    {lf::kKindText, lf::kSourceInput, 10, 460, 120, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 8, 650, 120, "DIFFERENCE"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 160, "STOCKNUM"},
+    {lf::kKindText, lf::kSourceInput, 4, 200, 160, "LINEKIND"},
+    {lf::kKindText, lf::kSourceInput, 10, 290, 160, "REASON"},
+    {lf::kKindText, lf::kSourceInput, 16, 480, 160, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 780, 20, "PARTNER"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 930, 20, "CODE", 3},
+    {lf::kKindQrCode, lf::kSourceInput, 12, 1110, 20, "QTY", 7},
+};
+constexpr const char* kHistoryHeadings[] = {"作業実績時間", "区分",     "部品コード", "部品型式", "部品名称",
+                                            "ロットNo",     "実績数",   "予定数",     "過不足数", "在庫数",
+                                            "指示区分",     "作業理由", "伝票番号",   "仕入・出庫先", nullptr,
+                                            nullptr};
+static_assert(std::size(kHistoryHeadings) == std::size(kHistoryRow));
+
+lf::FormatFile historyList(std::uint16_t printerType)
+{
+    const std::vector<Placed> texts = headingsOf("＊＊＊＊＊作業履歴リスト＊＊＊＊＊", kHistoryRow, kHistoryHeadings);
+    return listOf(printerType, kHistoryRow, 1270, {.texts = texts, .top = kTitleBand + kPitch});
+}
+
+// The usage and stock report: the supplier and section with the closing
+// date in the head, a part's month a slot (code, name, opening stock,
+// goods-in, sent, given back, disposed of, usage, stock, lot, order unit),
+// its code and usage also as QR Codes at the right.
+const Placed kUsageHead[] = {
+    {lf::kKindText, lf::kSourceInput, 40, 40, 120, "GROUP"},
+    {lf::kKindText, lf::kSourceInput, 14, 800, 120, "CLOSINGDATE"},
+};
+const Placed kUsageRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 30, 420, 20, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 70, "OPENING"},
+    {lf::kKindText, lf::kSourceInput, 10, 230, 70, "NYUKOSU"},
+    {lf::kKindText, lf::kSourceInput, 10, 420, 70, "SOUFUSU"},
+    {lf::kKindText, lf::kSourceInput, 10, 610, 70, "HENKANSU"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 120, "HAIKISU"},
+    {lf::kKindText, lf::kSourceInput, 10, 230, 120, "SHIYOUSU"},
+    {lf::kKindText, lf::kSourceInput, 10, 420, 120, "ZAIKOSU"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 160, "LOTNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 420, 160, "ORDERUNIT"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 930, 20, "CODE", 1},
+    {lf::kKindQrCode, lf::kSourceInput, 12, 1110, 20, "QTY", 8},
+};
+constexpr const char* kUsageHeadings[] = {"用紙コード", "用紙名",   "前月末在庫", "当月入庫数", "送付数",
+                                          "返還数",     "廃棄数",   "当月使用量", "現在在庫",   "ロットNo",
+                                          "発注単位",   nullptr,    nullptr};
+static_assert(std::size(kUsageHeadings) == std::size(kUsageRow));
+
+// The case totals: the month, the day it stands at, the supplier and the
+// class in the head, a part a slot (code, name, pieces a case, the cases
+// in, out, returned, sent, given back, disposed of, in stock and moved,
+// department), its code and stock cases also as QR Codes.
+const Placed kCaseHead[] = {
+    {lf::kKindText, lf::kSourceInput, 10, 40, 120, "MONTH"},
+    {lf::kKindText, lf::kSourceInput, 14, 260, 120, "ASOF"},
+    {lf::kKindText, lf::kSourceInput, 30, 40, 170, "SUPPLIER"},
+    {lf::kKindText, lf::kSourceInput, 30, 600, 170, "CLASS"},
+};
+const Placed kCaseRow[] = {
+    {lf::kKindText, lf::kSourceInput, 20, 40, 20, "ITEMCODE"},
+    {lf::kKindText, lf::kSourceInput, 30, 420, 20, "ITEMNAME"},
+    {lf::kKindText, lf::kSourceInput, 6, 40, 70, "CONTENT"},
+    {lf::kKindText, lf::kSourceInput, 8, 160, 70, "INCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 320, 70, "OUTCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 480, 70, "BACKCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 640, 70, "SENTCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 120, "RETURNCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 200, 120, "DISPOSEDCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 360, 120, "STOCKCASES"},
+    {lf::kKindText, lf::kSourceInput, 8, 520, 120, "MOVEDCASES"},
+    {lf::kKindText, lf::kSourceInput, 4, 40, 160, "DEPTCODE"},
+    {lf::kKindText, lf::kSourceInput, 20, 160, 160, "DEPTNAME"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 930, 20, "CODE", 1},
+    {lf::kKindQrCode, lf::kSourceInput, 12, 1110, 20, "QTY", 10},
+};
+constexpr const char* kCaseHeadings[] = {"用紙コード", "用紙名",   "入数",   "入庫箱", "出庫箱", "返庫箱",
+                                         "送付箱",     "返還箱",   "廃棄箱", "在庫箱", "入出庫箱", "部門",
+                                         nullptr,      nullptr,    nullptr};
+static_assert(std::size(kCaseHeadings) == std::size(kCaseRow));
+
+// A month report's sheet: the title on top, the head's fields below it,
+// the columns' headings in the band above the rows.
+lf::FormatFile monthReportOf(std::uint16_t printerType, const char* title, std::span<const Placed> head,
+                             std::span<const Placed> row, std::span<const char* const> headings)
+{
+    // The headings below the head's fields.
+    const std::vector<Placed> texts = headingsOf(title, row, headings, 2 * kPitch - kTitleBand);
+    return listOf(printerType, row, 1270, {.fields = head, .texts = texts, .top = 3 * kPitch});
+}
+
+lf::FormatFile usageReport(std::uint16_t printerType)
+{
+    return monthReportOf(printerType, "＊＊＊＊＊使用量在庫量報告＊＊＊＊＊", kUsageHead, kUsageRow, kUsageHeadings);
+}
+
+lf::FormatFile caseTotals(std::uint16_t printerType)
+{
+    return monthReportOf(printerType, "＊＊＊＊＊入出庫箱数集計＊＊＊＊＊", kCaseHead, kCaseRow, kCaseHeadings);
+}
+
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
 enum class Folder { Rft, Fmt };
@@ -674,6 +825,10 @@ const Made kFormats[] = {
     {"ItemDetailRZ.fmt", triggerContainerLabel},
     {"出荷仕分.FMT", containerLabel, Folder::Fmt},
     {"明細リスト.FMT", deliveryList, Folder::Fmt},
+    {"CheckRequestList.fmt", requestList},
+    {"HistoryList.fmt", historyList},
+    {"ZaikoSu_Report.fmt", usageReport},
+    {"CaseTotal.fmt", caseTotals},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

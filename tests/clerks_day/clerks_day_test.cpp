@@ -6,8 +6,10 @@
 
 #include "platform/testing.h"
 #include "platform/text.h"
+#include "platform/ui/prompt.h"
 #include "warehouse/closing/screens/frm_dayprocess.h"
 #include "warehouse/closing/screens/frm_monthly.h"
+#include "warehouse/closing/screens/month_report.h"
 #include "warehouse/closing/monthly.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
@@ -516,17 +518,16 @@ protected:
         EXPECT_EQ(one("SELECT count(*) FROM t_check"), "0");
     }
 
-    // The month closed for the supplier of the day's parts. The monthly
-    // close belongs to edition KAV: the installation is switched to it and
-    // the program started again, and the supplier gets its closing day
-    // and parts (which the day's master entries left without one).
-    void monthlyClose()
+    // The installation switched to edition KAV, which opens the monthly
+    // menu (set once), and the program started again.
+    void restartAsEditionKav()
     {
         const fs::path ksb = root_.ini() / "KSB.ini";
         std::string settings = platform::testing::readFile(ksb);
         const std::size_t system = settings.find("[SYSTEM]");
         ASSERT_NE(system, std::string::npos);
-        settings.insert(settings.find('\n', system) + 1, "VERFLAG=KAV\r\n");
+        if (settings.find("VERFLAG=KAV") == std::string::npos)
+            settings.insert(settings.find('\n', system) + 1, "VERFLAG=KAV\r\n");
         platform::testing::writeFile(ksb, settings);
         delete mainwindow::Frm_sys::instance();
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -535,6 +536,15 @@ protected:
         frame::program() = frame::Program{};
         users::loginUser() = {};
         ASSERT_NO_FATAL_FAILURE(startAndLogIn());
+    }
+
+    // The month closed for the supplier of the day's parts. The monthly
+    // close belongs to edition KAV: the installation is switched to it and
+    // the program started again, and the supplier gets its closing day
+    // and parts (which the day's master entries left without one).
+    void monthlyClose()
+    {
+        ASSERT_NO_FATAL_FAILURE(restartAsEditionKav());
         exec("UPDATE t_supply SET memo = '15' WHERE code = 'S1'");
         exec("UPDATE t_item SET supply_code = 'S1'");
         ASSERT_EQ(one("SELECT count(*) FROM t_monthly"), "0");
@@ -657,12 +667,11 @@ protected:
                   std::to_string(stockRows.size()));
         EXPECT_EQ(control<QLabel>(*slips, "Lbl_Status")->text().toStdString(), "【修正】");
 
-        // The request list's format, as an installation names it.
-        const fs::path ini = root_.ini() / "KSB.ini";
-        std::string settings = platform::testing::readFile(ini);
-        settings.replace(settings.find("[Format]"), 8, "[Format]\r\nCheckRequestList=CheckRequestList.fmt");
-        platform::testing::writeFile(ini, settings);
-        platform::testing::writeFile(root_.rft() / "CheckRequestList.fmt", "format");
+        // The request list prints on the format the installation names.
+        const std::string requestList =
+            frame::ReadSetting("Format", "CheckRequestList", frame::kTextMode, frame::program().paths.settingsFile).text();
+        ASSERT_FALSE(requestList.empty()) << "[Format] CheckRequestList of the installation";
+        ASSERT_TRUE(fs::is_regular_file(root_.rft() / requestList)) << requestList;
         const std::size_t callsBefore = engineCalls().size();
         answer({Button::Yes});
         press(Qt::Key_F4, &lines);
@@ -954,6 +963,84 @@ protected:
         frame::program().settings.load(frame::program().paths.settingsFile);
     }
 
+    // The month reports from the monthly menu, which edition KAV opens:
+    // the usage and stock report of a month of totals a year back and the
+    // case totals of this month, each viewed, printed on the format the
+    // installation names and saved as CSV. The totals go again afterwards,
+    // so that the monthly close still finds its month open.
+    void stockReports()
+    {
+        ASSERT_NO_FATAL_FAILURE(restartAsEditionKav());
+
+        const closing::Day today = closing::DayOf(platform::SystemClock::instance().now());
+        const std::string year = std::to_string(today.year - 1), month = std::to_string(today.month);
+        exec("INSERT INTO t_monthly (year, month, item_code, lotno, nyukosu, zaikosu, shiyousu) SELECT " + year +
+             ", " + month + ", item_code, lotno, 0, sum(realnum), 1 FROM t_detail WHERE realnum <> 0 GROUP BY "
+             "item_code, lotno");
+        const Rows totals = rows("SELECT m.item_code, m.lotno FROM t_monthly m LEFT JOIN t_item i ON i.code = "
+                                 "m.item_code AND i.type = (SELECT min(x.type) FROM t_item x WHERE x.code = "
+                                 "m.item_code) ORDER BY coalesce(i.supply_code, ''), coalesce(i.memo2, ''), "
+                                 "m.item_code, m.lotno");
+        ASSERT_FALSE(totals.empty()) << "stock to total";
+        // The parts come in cases of two, and slots of their own (9) hold the
+        // stock rows' totals, so that the case totals have rows.
+        exec("UPDATE t_item SET content = 2 WHERE coalesce(content, 0) = 0");
+        exec("INSERT INTO t_total (stock_no, cellno, mixno, item_code, realnum) SELECT stock_no, cellno, '9', "
+             "item_code, sum(realnum) FROM t_detail WHERE realnum <> 0 GROUP BY stock_no, cellno, item_code");
+        platform::ui::ScriptedPrompts files;
+        struct Report {
+            std::vector<QString> menu;
+            const char* form;
+            int year, month;
+            const char* formatKey;
+        };
+        const Report reports[] = {
+            {{"月次処理", "使用量在庫量報告"}, closing::Frm_ZaikoSu_Report::kFormName, today.year - 1, today.month,
+             "ZaikoSu_Report"},
+            {{"月次処理", "入出庫箱数集計"}, closing::Frm_CaseTotal::kFormName, today.year, today.month, "CaseTotal"},
+        };
+        for (const Report& r : reports) {
+            SCOPED_TRACE(r.form);
+            QWidget* screen = openFromMenu(r.menu, r.form);
+            control<kit::DatePicker>(*screen, "Dtp_Date1")->setDate(QDate(r.year, r.month, 1));
+            platform::ui::FlexGrid& list = grid(*screen);
+            press(Qt::Key_F3);
+            EXPECT_EQ(newBoxes(), Texts{});
+            ASSERT_GE(list.rows(), 2) << "the month's rows";
+            if (r.formatKey == std::string("ZaikoSu_Report")) {
+                Rows shown;
+                for (int row = 1; row < list.rows(); ++row)
+                    shown.push_back({list.textMatrix(row, 3), list.textMatrix(row, 18)});
+                EXPECT_EQ(shown, totals);
+            }
+            const std::string format =
+                frame::ReadSetting("Format", r.formatKey, frame::kTextMode, frame::program().paths.settingsFile).text();
+            ASSERT_TRUE(!format.empty() && fs::is_regular_file(root_.rft() / format)) << r.formatKey;
+            const std::size_t callsBefore = engineCalls().size();
+            answer({Button::Yes});
+            press(Qt::Key_F4, &list);
+            EXPECT_EQ(newBoxes(), Texts{"リストを印刷します、よろしいですか？"});
+            const std::vector<std::string> calls = engineCalls();
+            std::size_t pages = 0, records = 0;
+            for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+                pages += calls[i] == "YvPrintLabel";
+                records += calls[i].rfind("YvSetPrintData", 0) == 0;
+            }
+            EXPECT_GE(pages, 1u);
+            EXPECT_GE(records, pages);
+
+            const fs::path csv = root_.path() / (std::string(r.form) + ".csv");
+            files.then(csv.string());
+            click(*screen, "SCmd_Output");
+            EXPECT_EQ(newBoxes(), Texts{});
+            const std::string text = platform::text::utf8(platform::testing::readFile(csv));
+            EXPECT_EQ(text.rfind("年,月,用紙コード,用紙名,", 0), 0u) << text.substr(0, 80);
+            EXPECT_GE(list.rows(), 2) << "viewed again after the file";
+        }
+        exec("DELETE FROM t_monthly");
+        exec("DELETE FROM t_total WHERE mixno = '9'");
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
 
@@ -987,6 +1074,7 @@ const std::vector<Day::Step>& Day::steps()
         {"HostMasterImport", &Day::hostMasterImport},
         {"Recipe", &Day::recipe},
         {"Unattended", &Day::unattended},
+        {"StockReports", &Day::stockReports},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1141,6 +1229,11 @@ TEST_P(Day, S21_ARecipeEdited)
 TEST_P(Day, S23_TheClockRunsTheDay)
 {
     through("Unattended");
+}
+
+TEST_P(Day, S25_TheStockAndCaseReports)
+{
+    through("StockReports");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

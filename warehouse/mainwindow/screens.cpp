@@ -4,6 +4,7 @@
 #include "warehouse/closing/screens/frm_dayrepo.h"
 #include "warehouse/closing/screens/frm_historyindex.h"
 #include "warehouse/closing/screens/frm_monthly.h"
+#include "warehouse/closing/screens/month_report.h"
 #include "warehouse/exchange/day_close.h"
 #include "warehouse/goodsin/frm_ifact.h"
 #include "warehouse/goodsin/frm_imoniter.h"
@@ -164,6 +165,8 @@ const ScreenRow kScreens[] = {
     {closing::Frm_ODayRepo::kFormName, &make<closing::Frm_ODayRepo>},
     {closing::Frm_HistoryIndex::kFormName, &make<closing::Frm_HistoryIndex>},
     {closing::Frm_Monthly::kFormName, &makeMonthly},
+    {closing::Frm_ZaikoSu_Report::kFormName, &make<closing::Frm_ZaikoSu_Report>},
+    {closing::Frm_CaseTotal::kFormName, &make<closing::Frm_CaseTotal>},
     {hostimport::Frm_IOSwitch::kFormName, &makeIOSwitch, &hostimport::ReceiveModeBuilt},
     {shipping::Frm_OMoniter::kFormName, &make<shipping::Frm_OMoniter>},
     {shipping::Frm_Allowance::kFormName, &make<shipping::Frm_Allowance>},

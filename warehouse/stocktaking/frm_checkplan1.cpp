@@ -174,6 +174,12 @@ Frm_CheckPlan1::Frm_CheckPlan1(const kit::ScreenContext& context, QWidget* paren
             for (int c = 0; c < kCols; ++c) g.setCellForeColor(at, c, colour);
         });
 
+    // After the base's own row-change handling, so that these rules hold.
+    ui::FlexGrid& g = *grid();
+    connect(&g, &ui::FlexGrid::selChange, this, &Frm_CheckPlan1::UpdateRowButtons);
+    connect(&g, &ui::FlexGrid::rowColChange, this, &Frm_CheckPlan1::UpdateRowButtons);
+    connect(&g, &ui::FlexGrid::cellClicked, this, [this](int row, int) { LotRowClicked(row); });
+
     QComboBox& stock = c_.stock;
     connect(&stock, &QComboBox::currentIndexChanged, this, &Frm_CheckPlan1::warehouseChosen);
     fillSelectionList(c_.classes, kClassList);
@@ -288,6 +294,7 @@ void Frm_CheckPlan1::loadLines(const std::string& orderNo)
     }
     // The list stands for a slip with stored lines.
     c_.print.setEnabled(!rows.empty());
+    if (!rows.empty()) UpdateRowButtons();
 }
 
 namespace {
@@ -429,6 +436,34 @@ void Frm_CheckPlan1::ToggleLotRows()
     g.setRedraw(false);
     lotRows_->toggle(head);
     g.setRedraw(true);
+}
+
+void Frm_CheckPlan1::UpdateRowButtons()
+{
+    const ui::FlexGrid& g = *grid();
+    const int row = g.row();
+    const std::string status = row >= 1 && row < g.rows() ? trimmed(g.textMatrix(row, kStatus)) : std::string();
+    const bool open = row >= 1 && row < g.rows() && !lines().IsNewEntryRow(row) && status != "1" && status != "3";
+    c_.remove.setEnabled(open);
+    c_.print.setEnabled(open);
+}
+
+void Frm_CheckPlan1::LotRowClicked(int row)
+{
+    ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows() || lines().IsNewEntryRow(row) || !isLotRow(row)) return;
+    SlipLot* lot = lots_->shownAt(g, row, kExpand);
+    const int head = lines().GetGroupHeadRow(row);
+    if (!lot || head < 1 || trimmed(g.textMatrix(head, kStatus)) != kNotProcessed) return;
+    lot->chosen = !lot->chosen;
+    g.setCellCheck(row, kExpand, lot->chosen ? ui::CellCheck::Checked : ui::CellCheck::None);
+    markLineChanged(row);
+}
+
+bool Frm_CheckPlan1::lotChosen(int row) const
+{
+    const SlipLot* lot = lots_->shownAt(*grid(), row, kExpand);
+    return lot && lot->chosen;
 }
 
 bool Frm_CheckPlan1::SCmd_Confirm_Click()

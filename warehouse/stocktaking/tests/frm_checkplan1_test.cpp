@@ -433,6 +433,75 @@ TEST_P(CheckPlan, F7ListsTheItemsStockRowsByWarehouseCellAndLotAndHidesThem)
     EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Unchanged);
 }
 
+// A click on a lot row of an untaken line picks its lot and marks the
+// line changed; a second click unpicks it; a line a terminal took keeps
+// its lots as they are.
+TEST_P(CheckPlan, AClickOnALotRowPicksItsLotAndMarksTheLine)
+{
+    add({.orderno = "S1", .indexno = 1, .lot = "L1"});
+    add({.orderno = "S1", .indexno = 2, .lot = "L2", .status = "'1'"});
+    openSlip("S1");
+    grid().setFocus();
+    const auto clickCell = [this](int row, int col) {
+        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().cellRect(row, col).center());
+    };
+    const auto lotsOf = [this](int head) {
+        grid().setCurrentIndex(grid().gridModel().index(head - 1, kCode));
+        QTest::keyClick(&grid(), Qt::Key_F7);
+    };
+    auto* save = control<QPushButton>("SCmd_Confirm");
+    lotsOf(1);
+    ASSERT_EQ(grid().textMatrix(1, kExpand), "-");
+    ASSERT_FALSE(save->isEnabled());
+    clickCell(2, kLot);
+    EXPECT_TRUE(screen_->lotChosen(2));
+    EXPECT_EQ(grid().cellCheck(2, kExpand), platform::ui::CellCheck::Checked);
+    EXPECT_FALSE(screen_->lotChosen(3)) << "only the lot clicked";
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Changed);
+    EXPECT_TRUE(save->isEnabled());
+    clickCell(2, kLot);
+    EXPECT_FALSE(screen_->lotChosen(2));
+    EXPECT_EQ(grid().cellCheck(2, kExpand), platform::ui::CellCheck::None);
+
+    const int taken = grid().rows() - 2;  // line 2, below line 1's two lot rows
+    ASSERT_EQ(grid().textMatrix(taken, kLine), "2");
+    lotsOf(taken);
+    ASSERT_EQ(grid().textMatrix(taken, kExpand), "-");
+    clickCell(taken + 1, kLot);
+    EXPECT_FALSE(screen_->lotChosen(taken + 1)) << "a taken line's lots stay as they are";
+    EXPECT_EQ(kit::RowState(grid(), taken), kit::GridRowState::Unchanged);
+}
+
+// Delete and print follow the current row: off on the input row and on a
+// line a terminal took or counted, on for an open line and its lot rows.
+TEST_P(CheckPlan, DeleteAndPrintFollowTheCurrentRow)
+{
+    add({.orderno = "S1", .indexno = 1, .lot = "L1"});
+    add({.orderno = "S1", .indexno = 2, .lot = "L2", .status = "'1'"});
+    add({.orderno = "S1", .indexno = 3, .cell = "A-03", .lot = "L1", .status = "'3'"});
+    openSlip("S1");
+    auto* remove = control<QPushButton>("SCmd_Del");
+    auto* print = control<QPushButton>("SCmd_Print");
+    const auto at = [this](int row) { grid().setCurrentIndex(grid().gridModel().index(row - 1, kCode)); };
+    struct RowCase {
+        int row;
+        bool on;
+    };
+    for (const RowCase c : {RowCase{1, true}, RowCase{2, false}, RowCase{3, false}, RowCase{4, false},
+                            RowCase{1, true}}) {
+        at(c.row);
+        EXPECT_EQ(remove->isEnabled(), c.on) << "row " << c.row;
+        EXPECT_EQ(print->isEnabled(), c.on) << "row " << c.row;
+    }
+    at(1);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F7);
+    at(2);
+    ASSERT_TRUE(grid().textMatrix(2, kCode).empty()) << "row 2 is a lot row of line 1";
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+}
+
 struct QuestionCase {
     const char* name;
     bool newSlip;   // the unsaved lines belong to a slip not yet saved (N1), else to S1

@@ -14,11 +14,17 @@
 #include "warehouse/mainwindow/screens.h"
 #include "warehouse/values/text.h"
 
+#include "platform/ini.h"
+#include "real_engine.h"
+#include "symbol_testing.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -61,17 +67,23 @@ protected:
                       "goods_code, indexno, datadate, typeflag, item_code, item_type, denotenum, reason_code) "
                       "VALUES (" +
                       std::string(h) + ", 1, '2026-02-05 17:30:00', '0', 'P1', 'T', 1, 'R1')");
-        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
-        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
         std::filesystem::create_directories(root_.rft());
-        std::ofstream(root_.rft() / "hist.fmt") << "format";
-        setSettings("", "[Format]\r\nHistoryList=hist.fmt\r\n");
+        ASSERT_NO_FATAL_FAILURE(openEngine());
     }
     void TearDown() override
     {
-        frame::printEngine().close();
+        closeEngine();
         ScreenFixture::TearDown();
     }
+    // The recording stand-in, printing on a format of the test's.
+    virtual void openEngine()
+    {
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::ofstream(root_.rft() / "hist.fmt") << "format";
+        setSettings("", "[Format]\r\nHistoryList=hist.fmt\r\n");
+    }
+    virtual void closeEngine() { frame::printEngine().close(); }
     Frm_HistoryIndex& openFromMenu()
     {
         const mainwindow::ScreenFactory* make = mainwindow::findScreen(Frm_HistoryIndex::kFormName);
@@ -293,6 +305,53 @@ TEST_P(HistoryIndex, SavesThePageShownAsCsvHeadingFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Closing, HistoryIndex, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+// The page printed through the engine the build made to the test printer
+// plug-in, on the list format a new installation gets (made for the
+// plug-in's printer type) under the name its settings give: each row's
+// part code and quantity read back from the label's QR Codes.
+class HistoryListOnTheEngine : public HistoryIndex {
+protected:
+    void openEngine() override
+    {
+        const std::string name = platform::ini::readString(
+            (platform::testing::sourceDir() / "scripts" / "lib" / "ksb-defaults.ini").string(), "Format", "HistoryList");
+        ASSERT_FALSE(name.empty()) << "a new installation names the list's format";
+        const std::string make = "'" + (platform::testing::buildExeDir() / "make-formats").string() + "' '" +
+                                 root_.rft().string() + "' " + std::to_string(frame::testing::kTestPrinterType) +
+                                 " > /dev/null";
+        ASSERT_EQ(std::system(make.c_str()), 0) << make;
+        ASSERT_TRUE(std::filesystem::is_regular_file(root_.rft() / name)) << name;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        setSettings("", "[Format]\r\nHistoryList=" + name + "\r\n");
+    }
+    void closeEngine() override { engine_.close(); }
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(HistoryListOnTheEngine, EachRowsCodeAndQuantityReadBackFromTheLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    openFromMenu();
+    control<QLineEdit>("edt_itemcode")->setText("P1");
+    key(Qt::Key_F3);
+    ASSERT_EQ(shown(), (Texts{"H1/LA1", "H2/LB", "H3/LM"}));
+    Texts expected;
+    for (int r = 1; r < grid().rows(); ++r) {
+        expected.push_back(grid().textMatrix(r, kHCode));
+        expected.push_back(grid().textMatrix(r, kHQty));
+    }
+    std::sort(expected.begin(), expected.end());
+    boxes_.then(Button::Yes);
+    key(Qt::Key_F4);
+    EXPECT_EQ(boxTexts(), Texts{"リストを印刷します、よろしいですか？"});
+    const std::vector<std::filesystem::path> labels = engine_.labels();
+    ASSERT_EQ(labels.size(), 1u) << "three rows on one label";
+    EXPECT_EQ(cubemark::testing::zbarTexts(labels[0].string()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, HistoryListOnTheEngine, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 
 }  // namespace

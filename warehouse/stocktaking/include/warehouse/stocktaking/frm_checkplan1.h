@@ -34,6 +34,7 @@ struct SlipLot {
     int index = 0;
     std::string serial;  // the line number of its line
     std::string lot, stock, cell, track;
+    bool chosen = false;  // picked by a click on its row
 };
 
 namespace checkplan {
@@ -86,6 +87,14 @@ public:
     // F7: the stock rows of the current line's item below it, or hidden
     // again.
     void ToggleLotRows();
+    // Delete and print stand for the current row: on while it is a line or
+    // lot row whose status is neither taken ("1") nor counted ("3").
+    void UpdateRowButtons();
+    // A click on a lot row of an untaken line picks or unpicks its lot and
+    // marks the line changed.
+    void LotRowClicked(int row);
+    // Whether the lot a lot row shows is picked.
+    bool lotChosen(int row) const;
 
     // The rows the last search left out because the slip already holds
     // them, as "code lot warehouse cell".
