@@ -15,6 +15,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -218,27 +220,51 @@ std::string fromInterface(const char* cp932)
     return cp932 ? platform::text::utf8(cp932) : std::string();
 }
 
+// An output file is written over in place and cut to what was written
+// when it is done. Opening it cut to nothing would make the file system
+// write the new bytes out at every close (ext4 does so for a file cut to
+// zero and written again), which costs a look-up that writes its one row a
+// disk flush.
 class FileCloser {
 public:
     explicit FileCloser(std::FILE* f) : f_(f) {}
     ~FileCloser()
     {
-        if (f_) std::fclose(f_);
+        if (!f_) return;
+        if (!finished_) cut();
+        std::fclose(f_);
     }
     FileCloser(const FileCloser&) = delete;
     FileCloser& operator=(const FileCloser&) = delete;
     std::FILE* get() const { return f_; }
+    // Ends the file at what was written; a failure leaves no old bytes
+    // behind the new ones unreported.
+    void finish()
+    {
+        finished_ = true;
+        if (!cut()) throw BridgeError("結果ファイルに書き込めません！");
+    }
 
 private:
+    bool cut()
+    {
+        if (std::fflush(f_) != 0) return false;
+        const off_t end = ::ftello(f_);
+        return end >= 0 && ::ftruncate(::fileno(f_), end) == 0;
+    }
     std::FILE* f_;
+    bool finished_ = false;
 };
 
 std::FILE* createFile(const char* path)
 {
-    std::FILE* f = std::fopen(fromInterface(path).c_str(), "wb");
+    const std::string name = fromInterface(path);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
+        if (fd >= 0) ::close(fd);
         char text[1100];
-        std::snprintf(text, sizeof text, "ﾌｧｲﾙ<<%s>>をｸﾘｴｰﾄ又はｵｰﾌﾟﾝできません！", fromInterface(path).c_str());
+        std::snprintf(text, sizeof text, "ﾌｧｲﾙ<<%s>>をｸﾘｴｰﾄ又はｵｰﾌﾟﾝできません！", name.c_str());
         throw BridgeError(text);
     }
     return f;
@@ -381,7 +407,9 @@ std::int32_t executeWithOutput(Slot& slot, const char* statement, const Paramete
     Statement st(env(), slot.dbc);
     if (!st.run(fromInterface(statement), params)) refused(slot, st);
     StatementCursor cursor(st);
-    return writeResult(cursor, type, target, &slot.blankedBreaks);
+    const std::int32_t rows = writeResult(cursor, type, target, &slot.blankedBreaks);
+    if (file) file->finish();
+    return rows;
 }
 
 // The values as the interface hands them over: texts in CP932 up to their
@@ -527,6 +555,7 @@ std::int32_t tableList(std::int32_t connection, char* output, std::int32_t mode,
         ++count;
     }
     if (mode == 1 && used > 0) output[used - 1] = '\0';
+    if (file) file->finish();
     return count;
 }
 
@@ -567,8 +596,10 @@ std::int32_t columnList(std::int32_t connection, const char* table, char* output
         if (bytes.size() > static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 0))
             throw BridgeError(kBufferFullText);
         std::memcpy(output, bytes.data(), bytes.size());
-    } else if (std::fwrite(bytes.data(), 1, bytes.size(), file->get()) != bytes.size()) {
-        throw BridgeError("結果ファイルに書き込めません！");
+    } else {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file->get()) != bytes.size())
+            throw BridgeError("結果ファイルに書き込めません！");
+        file->finish();
     }
     return static_cast<std::int32_t>(records.size());
 }

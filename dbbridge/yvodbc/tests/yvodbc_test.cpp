@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <array>
 #include <barrier>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -374,6 +375,26 @@ TEST_P(Bridge, ResultFileRowsAreConvertedAsOneByOne)
     const std::string cp932 = platform::testing::iconvProgram("UTF-8", "CP932", expected);
     ASSERT_GT(cp932.size(), 64u * 1024);  // more than one piece
     EXPECT_EQ(readFile(file), cp932);
+}
+
+// A result file is written over in place: a short result after a long one
+// leaves nothing of the long one behind, whatever the output type.
+TEST_P(Bridge, AShortResultOverALongOneLeavesNoOldBytes)
+{
+    std::string file = path("reused.txt");
+    std::string fresh = path("fresh.txt");
+    platform::testing::writeFile(file, std::string(100000, 'x'));
+    for (const int type : {0, 2, 3, 5, 7}) {
+        ASSERT_EQ(exec("SELECT code, qty FROM probe WHERE code = 'D'", {}, file.data(), type), 1) << lastError();
+        std::filesystem::remove(fresh);
+        ASSERT_EQ(exec("SELECT code, qty FROM probe WHERE code = 'D'", {}, fresh.data(), type), 1) << lastError();
+        EXPECT_EQ(readFile(file), readFile(fresh)) << "type " << type;
+        ASSERT_GT(exec("SELECT code, qty FROM probe", {}, file.data(), type), 1) << lastError();
+    }
+    ASSERT_EQ(exec("SELECT code FROM probe WHERE code = 'none'", {}, file.data(), 3), 0) << lastError();
+    std::filesystem::remove(fresh);
+    ASSERT_EQ(exec("SELECT code FROM probe WHERE code = 'none'", {}, fresh.data(), 3), 0) << lastError();
+    EXPECT_EQ(readFile(file), readFile(fresh));
 }
 
 TEST_P(Bridge, ExecuteOnlyRunsASelectAndDeliversNothing)
