@@ -182,13 +182,15 @@ bool tableColumns(std::int32_t connection, std::string_view table, std::string& 
 // list of plain column names.
 bool isIndexStatement(const SchemaIndex& index, std::string_view statement)
 {
+    // One statement of the index named, on its table: columns, or the
+    // expressions and the condition of a partial index, and nothing after.
     const std::string head =
         "CREATE INDEX IF NOT EXISTS " + std::string(index.name) + " ON " + std::string(index.table) + " (";
-    if (!statement.starts_with(head) || !statement.ends_with(")")) return false;
-    const std::string_view columns = statement.substr(head.size(), statement.size() - head.size() - 1);
-    for (const char c : columns)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == ',' || c == ' ')) return false;
-    return !columns.empty();
+    if (!statement.starts_with(head)) return false;
+    const std::string_view body = statement.substr(head.size());
+    for (const std::string_view ends : {";", "--", "/*"})
+        if (body.find(ends) != std::string_view::npos) return false;
+    return body.size() > 1;
 }
 
 }  // namespace

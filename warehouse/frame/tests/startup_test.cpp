@@ -420,7 +420,8 @@ TEST_P(Startup, RepairsTheRecipeAndProductTablesOfTheFirstInstallationsKeepingTh
 }
 
 // A database made before an index was added gets it at start-up, as its
-// definition makes it; a second start changes nothing.
+// definition makes it, a partial expression index too; a second start
+// changes nothing.
 TEST_P(Startup, MakesTheIndexesAnOlderDatabaseLacks)
 {
     const bool server = db_->dialect() == Dialect::PostgreSQL;
@@ -434,6 +435,8 @@ TEST_P(Startup, MakesTheIndexesAnOlderDatabaseLacks)
     for (const char* index : {"t_output_progress", "t_output_progress_dest", "t_input_progress_supply"})
         if (!server) db_->exec(std::string("DROP INDEX ") + index);
     db_->exec("DROP INDEX t_output_line");
+    // An expression index with a condition, on both.
+    db_->exec("DROP INDEX t_item_qm740_number");
     ASSERT_NE(one(definitions), fresh);
     writeKsb("");
     ASSERT_EQ(start(), StartResult::Started);

@@ -31,3 +31,8 @@ CREATE TABLE IF NOT EXISTS t_item (
     cellno        varchar(10),
     PRIMARY KEY (code, type)
 );
+-- A device number is looked up by its text, and a new one proposed after
+-- the highest of the digits-only numbers: both by index, so that a host
+-- file of many parts does not read the whole table for each.
+CREATE INDEX IF NOT EXISTS t_item_qm740 ON t_item (qm740);
+CREATE INDEX IF NOT EXISTS t_item_qm740_number ON t_item (length(ltrim(qm740, '0')), ltrim(qm740, '0')) WHERE qm740 <> '' AND qm740 NOT GLOB '*[^0-9]*';
