@@ -16,12 +16,12 @@
 #include "warehouse/goodsin/frm_isearch.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
+#include "result_month.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
 #include <QDate>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -30,9 +30,7 @@ using namespace bench_db;
 
 constexpr int kMonitorLines = 100000;
 constexpr int kMonitorRows = 10000;  // 5 000 orders in two warehouses each
-constexpr int kLines = 20000;
-constexpr int kLotsPerLine = 5;
-constexpr int kDays = 20;
+constexpr int kLines = kResultLines;
 
 void fillMonitor(TestDatabase& db)
 {
@@ -50,26 +48,7 @@ void fillMonitor(TestDatabase& db)
 
 void fillMonth(TestDatabase& db)
 {
-    db.exec("INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1) VALUES ('01', '部品倉庫', '2', '0', "
-            "'1', '0')");
-    db.exec("INSERT INTO t_item (code, type, name, trackflag, deleteflag) VALUES ('P1', '', 'lot part', '1', '0')");
-    db.exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'supplier')");
-    db.exec("INSERT INTO t_reason (code, name) VALUES ('101', 'receipt')");
-    // Order i / 20, line i % 20 + 1; line n of every order on day n.
-    db.exec(numbers(kLines) +
-            "INSERT INTO t_input (orderno, indexno, typeflag, status, item_code, item_type, stock_no, supply_code, "
-            "reason_code, memo1, memo2, memo3, memo4, operateid, denotenum, realnum) SELECT 'B' || (i / 20), i % 20 + "
-            "1, '0', '3', 'P1', '', '01', 'S1', '101', 'm', '', '', '', '', 5, 5 FROM n");
-    for (int day = 1; day <= kDays; ++day) {
-        char date[32];
-        std::snprintf(date, sizeof date, "2026-02-%02d 10:00:00", day);
-        db.exec("UPDATE t_input SET realdate = '" + std::string(date) + "' WHERE indexno = " + std::to_string(day));
-    }
-    db.exec(numbers(kLines * kLotsPerLine) +
-            "INSERT INTO t_input_detail (orderno, indexno, subindex, typeflag, status, lotno, stock_no, cell_no, "
-            "denotenum, realnum, realdate, item_code, item_type) SELECT 'B' || ((i - 1) / 5 / 20), (i - 1) / 5 % 20 "
-            "+ 1, (i - 1) % 5 + 1, '0', '3', 'L' || i, '01', 'A1', 1, 1, '2026-02-01 10:00:00', 'P1', '' FROM n");
-    db.exec("ANALYZE");
+    fillResultMonth(db, kGoodsInResults);
 }
 
 template <class Screen>

@@ -36,21 +36,27 @@ struct Like : GoodsLine {
     static std::string anywhere(const std::string& text) { return "%" + likeEscaped(text) + "%"; }
 };
 
+// The instructed and the confirmed quantity of every line and line kind,
+// summed once for the whole search: a sum looked up for each listed row
+// costs more than all of them, and on PostgreSQL its estimate alone makes
+// the statement worth compiling, which takes longer than it runs.
+constexpr const char* kLineSums =
+    "WITH line_sums AS (SELECT orderno, indexno, typeflag, sum(denotenum) AS denote, sum(CASE WHEN status >= '3' "
+    "THEN realnum END) AS real FROM {lots} GROUP BY orderno, indexno, typeflag) ";
+
 // One goods kind's selection of the search, {lines}, {lots}, {partner}
-// and {partners} still to be put in.
+// and {partners} still to be put in, after kLineSums. Its rows are made
+// distinct together with the other kinds'.
 std::string kindSelection(const KindPart& kind)
 {
     const auto forms = frame::forms();
-    return std::string("SELECT DISTINCT '+', a.orderno, a.item_code, a.item_type, b.name, a.{partner}, c.name, '', '") +
-           kind.word + "', '', a.reason_code, d.name, (SELECT " + forms.numberText("sum(x.denotenum)", 0) +
-           " FROM {lots} x WHERE x.orderno = a.orderno AND x.indexno = a.indexno AND x.typeflag = a.typeflag), "
-           "(SELECT " +
-           forms.numberText("sum(x.realnum)", 3) +
-           " FROM {lots} x WHERE x.orderno = a.orderno AND x.indexno = a.indexno AND x.typeflag = a.typeflag "
-           "AND x.status >= '3'), '', " +
-           forms.minuteText("a.realdate") + ", '', f.memo1, f.memo2, f.memo3, f.memo4, '', a.indexno, a.status, " +
-           kind.tracking + ", a.typeflag, e.name FROM {lines} a " + kind.join +
+    return std::string("SELECT '+', a.orderno, a.item_code, a.item_type, b.name, a.{partner}, c.name, '', '") +
+           kind.word + "', '', a.reason_code, d.name, " + forms.numberText("s.denote", 0) + ", " +
+           forms.numberText("s.real", 3) + ", '', " + forms.minuteText("a.realdate") +
+           ", '', f.memo1, f.memo2, f.memo3, f.memo4, '', a.indexno, a.status, " + kind.tracking +
+           ", a.typeflag, e.name FROM {lines} a " + kind.join +
            " JOIN {lines} f ON f.orderno = a.orderno AND f.indexno = a.indexno "
+           "LEFT JOIN line_sums s ON s.orderno = a.orderno AND s.indexno = a.indexno AND s.typeflag = a.typeflag "
            "LEFT JOIN {partners} c ON c.code = f.{partner} LEFT JOIN t_reason d ON d.code = f.reason_code "
            "LEFT JOIN t_person e ON e.id = a.operateid LEFT JOIN t_stock g ON g.stockno = a.stock_no "
            "WHERE a.status >= '3' AND b.name IS NOT NULL";
@@ -159,16 +165,18 @@ std::int32_t ResultCorrection::GetDatList(std::int16_t OpFlg)
         like("a.item_type", Item_Type);
         f.add(StockType, "g.flag1 = ?");
         f.add(SeachStockNo, "a.stock_no = ?");
-        std::string sql;
+        // The kinds' rows made distinct once, over all of them, as a UNION
+        // would: both databases sort them once rather than per kind.
+        std::string sql = std::string(kLineSums) + "SELECT DISTINCT * FROM (";
         SqlParams params;
         for (const KindPart& kind : kKindParts) {
-            if (!sql.empty()) sql += " UNION ";
+            if (&kind != kKindParts) sql += " UNION ALL ";
             sql += kindSelection(kind) + f.sql;
             params.insert(params.end(), f.params.begin(), f.params.end());
         }
         // Past the line's own order, the rows of one line by their memos
         // and time, so that a listing reads the same each time.
-        sql += " ORDER BY 2, 23, 26, 3, 4, 18, 19, 20, 21, 16";
+        sql += ") listed ORDER BY 2, 23, 26, 3, 4, 18, 19, 20, 21, 16";
         return toResultFile(sideSql(sql), params);
     });
 }

@@ -15,12 +15,16 @@ LotRows::LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build,
 {
 }
 
+bool LotRows::sameGroup(int row, int other) const
+{
+    return same_ ? same_(row, other) : grid_.textMatrix(row, cols_.group) == grid_.textMatrix(other, cols_.group);
+}
+
 int LotRows::GroupHeadRow(int row) const
 {
     if (row <= 0) return -1;
-    const std::string group = grid_.textMatrix(row, cols_.group);
     int head = row;
-    while (head > 1 && grid_.textMatrix(head - 1, cols_.group) == group) --head;
+    while (head > 1 && sameGroup(head - 1, row)) --head;
     return head;
 }
 
@@ -55,8 +59,7 @@ void LotRows::close(int head)
 {
     grid_.setRedraw(false);
     grid_.setTextMatrix(head, cols_.mark, kClosedMark);
-    const std::string group = grid_.textMatrix(head, cols_.group);
-    while (head + 1 < grid_.rows() && grid_.textMatrix(head + 1, cols_.group) == group) {
+    while (head + 1 < grid_.rows() && sameGroup(head + 1, head)) {
         if (keep_) keep_(head + 1, head);
         grid_.removeItem(head + 1);
     }

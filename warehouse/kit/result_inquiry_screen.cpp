@@ -1,13 +1,14 @@
 #include "warehouse/kit/result_inquiry_screen.h"
 
 #include "platform/ui/flex_grid.h"
-#include "platform/ui/screen.h"
-#include "warehouse/kit/grid.h"
-#include "warehouse/kit/lot_rows.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/date_picker.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
+#include <QDate>
 #include <QPushButton>
+
+#include <numeric>
+#include <vector>
 
 namespace kit {
 
@@ -15,7 +16,7 @@ using platform::ui::FlexGrid;
 
 ResultInquiryScreen::ResultInquiryScreen(const char* formName, const char* caption, const ScreenContext& context,
                                          QWidget* parent)
-    : GridScreen(formName, caption, context, parent)
+    : InquiryEdits(formName, caption, context, parent)
 {
 }
 
@@ -45,9 +46,26 @@ bool ResultInquiryScreen::IsLineRow(int row) const
 void ResultInquiryScreen::bindLines(LineColumns columns, LotsOf lots, RowBuilder build)
 {
     cols_ = columns;
-    lots_ = std::move(lots);
-    build_ = std::move(build);
-    connect(grid(), &FlexGrid::cellClicked, this, [this](int row, int) { ToggleRow(row, false, false); });
+    FlexGrid& g = *grid();
+    bindLineGroups(
+        {.mark = columns.mark, .group = columns.line},
+        [lots = std::move(lots)](int head) {
+            std::vector<std::size_t> order(lots(head));
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            return order;
+        },
+        [this, &g, build = std::move(build)](int at, std::size_t n, int head) {
+            g.setCellData(at, cols_.order, g.cellData(head, cols_.order));
+            g.setTextMatrix(at, cols_.line, g.textMatrix(head, cols_.line));
+            g.setTextMatrix(at, cols_.kind, g.textMatrix(head, cols_.kind));
+            build(at, n, head);
+        },
+        // Every row with a mark opens and closes by itself (a line may
+        // stand in several rows, one for each finished row); closing takes
+        // the rows of its line below it.
+        [this, &g](int row, int other) {
+            return sameLine(row, other) && (row > other || g.textMatrix(other, cols_.mark).empty());
+        });
 }
 
 void ResultInquiryScreen::keepOrderNumbers()
@@ -56,152 +74,24 @@ void ResultInquiryScreen::keepOrderNumbers()
     for (int r = 1; r < g.rows(); ++r) g.setCellData(r, cols_.order, g.textMatrix(r, cols_.order));
 }
 
-void ResultInquiryScreen::ToggleRow(int row, bool forced, bool all)
+void ResultInquiryScreen::startOnToday(DatePicker& from, DatePicker& to)
 {
-    const FlexGrid& g = *grid();
-    if (row < 1 || row >= g.rows() || !(forced || g.mouseCol() == cols_.mark)) return;
-    const std::string mark = g.textMatrix(row, cols_.mark);
-    if (mark == kClosedMark && (!all || ExpandAllMode)) {
-        closeEditors();
-        openLine(row);
-    } else if (mark == kOpenMark && (!all || !ExpandAllMode)) {
-        closeEditors();
-        closeLine(row);
+    const platform::LocalTime now = frame::program().clock->now();
+    const QDate today(now.year, now.month, now.day);
+    for (DatePicker* p : {&from, &to}) {
+        p->setChecked(true);
+        p->setDate(today);
     }
-}
-
-void ResultInquiryScreen::openLine(int head)
-{
-    FlexGrid& g = *grid();
-    g.setTextMatrix(head, cols_.mark, kOpenMark);
-    const std::size_t n = lots_(head);
-    if (!bulk_) g.setRedraw(false);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int at = head + 1 + static_cast<int>(i);
-        g.gridModel().insertGridRow(at);
-        g.setCellData(at, cols_.order, g.cellData(head, cols_.order));
-        g.setTextMatrix(at, cols_.line, g.textMatrix(head, cols_.line));
-        g.setTextMatrix(at, cols_.kind, g.textMatrix(head, cols_.kind));
-        build_(at, i, head);
-    }
-    if (!bulk_) g.setRedraw(true);
-}
-
-void ResultInquiryScreen::closeLine(int head)
-{
-    FlexGrid& g = *grid();
-    if (!bulk_) g.setRedraw(false);
-    g.setTextMatrix(head, cols_.mark, kClosedMark);
-    while (head + 1 < g.rows() && sameLine(head + 1, head)) g.removeItem(head + 1);
-    if (!bulk_) g.setRedraw(true);
-}
-
-void ResultInquiryScreen::toggleCurrentLine()
-{
-    const int head = FirstRowOfLine(grid()->row());
-    if (head < 1) return;
-    grid()->setRow(head);
-    ToggleRow(head, true, false);
-}
-
-void ResultInquiryScreen::toggleAllLines(const std::function<void()>& beforeOpening)
-{
-    FlexGrid& g = *grid();
-    closeEditors();
-    for (int r = 1; r < g.rows(); ++r) {
-        const std::string mark = g.textMatrix(r, cols_.mark);
-        if (ExpandAllMode && mark == kOpenMark) {
-            ExpandAllMode = false;
-            break;
-        }
-        if (!ExpandAllMode && mark == kClosedMark) {
-            ExpandAllMode = true;
-            break;
-        }
-    }
-    if (ExpandAllMode && beforeOpening) beforeOpening();
-    // One redraw for the whole run: the grid laid out again after every
-    // line would cost more than the lines.
-    g.setRedraw(false);
-    bulk_ = true;
-    {
-        ProgressRun progress(this);
-        const std::int64_t rows = g.rows() - 1;
-        std::int64_t done = 0;
-        for (int r = 1; r < g.rows(); ++r) {
-            const int before = g.rows();
-            ToggleRow(r, true, true);
-            const int delta = g.rows() - before;
-            done += 1 + (delta < 0 ? -delta : 0);
-            if (delta > 0) r += delta;
-            progress.step(done, rows);
-        }
-    }
-    bulk_ = false;
-    g.setRedraw(true);
-    ExpandAllMode = !ExpandAllMode;
-    // The progress window took the keyboard while it was up.
-    activateWindow();
-    g.setFocus();
 }
 
 CellEditors& ResultInquiryScreen::bindEditors(CellEditors::Hooks hooks)
 {
-    hooks.ended = [this, ended = std::move(hooks.ended)](const CellEdit& edit) {
-        if (ended) ended(edit);
-        EditRow = EditCol = 0;
-    };
-    editors_ = std::make_unique<CellEditors>(*grid(), std::move(hooks));
-    connect(grid(), &FlexGrid::dblClick, this, [this] { openByUser(); });
-    connect(grid(), &FlexGrid::afterScroll, this, [this] { closeEditors(); });
-    grid()->installEventFilter(this);
-    return *editors_;
-}
-
-void ResultInquiryScreen::closeEditors()
-{
-    if (editors_) editors_->closeAll();
-    EditRow = EditCol = 0;
-}
-
-void ResultInquiryScreen::markLineChanged(int row, int colour)
-{
-    const int head = FirstRowOfLine(row);
-    if (head < 1) return;
-    MarkGridRow(*grid(), head, 2);
-    for (int r : {head, row}) ColorGridRowByStatus(*grid(), r, colour);
-    if (save_) save_->setEnabled(true);
+    return InquiryEdits::bindEditors(std::move(hooks), {.spaceCol = -1, .scrollDrops = true});
 }
 
 void ResultInquiryScreen::bindSave(QPushButton& save, std::function<bool()> doSave)
 {
-    save_ = &save;
-    doSave_ = std::move(doSave);
-    setUnsavedGuard(save_, doSave_);
-}
-
-bool ResultInquiryScreen::settleBeforeSearch()
-{
-    closeEditors();
-    return !save_ || settleUnsaved(*save_, doSave_);
-}
-
-bool ResultInquiryScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grid() && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() != Qt::ShiftModifier) {
-            openByUser();
-            return true;
-        }
-    }
-    return GridScreen::eventFilter(watched, event);
-}
-
-void ResultInquiryScreen::closeEvent(QCloseEvent* event)
-{
-    closeEditors();
-    GridScreen::closeEvent(event);
+    InquiryEdits::bindSave(save, std::move(doSave), false);
 }
 
 }  // namespace kit

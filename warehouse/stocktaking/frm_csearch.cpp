@@ -106,12 +106,7 @@ Frm_CSearch::Frm_CSearch(const kit::ScreenContext& context, QWidget* parent)
       check_(std::make_unique<Cls_Check>())
 {
     setGrid(&c_.grid);
-    const platform::LocalTime now = frame::program().clock->now();
-    const QDate today(now.year, now.month, now.day);
-    for (kit::DatePicker* p : {&c_.from, &c_.to}) {
-        p->setChecked(true);
-        p->setDate(today);
-    }
+    startOnToday(c_.from, c_.to);
     kit::ApplyGridStyle(c_.grid);
     layoutGrid();
     bindLines(

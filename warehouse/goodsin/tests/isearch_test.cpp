@@ -3,9 +3,10 @@
 // lines the tables hold, lines opened into their received lots, memo
 // corrections of 16 characters with their marks, the save read back, the
 // unsaved question and the list printed through the recording stand-in
-// engine.
+// engine and through the real engine to the test printer plug-in.
 #include "instock_fixture.h"
 #include "iresults_fixture.h"
+#include "../../goodslines/screens/tests/result_list_print.h"
 
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
@@ -278,10 +279,11 @@ TEST_P(ISearchPrint, PrintsTheRecordsOfTheList)
     clickCell(1, kRcExpand);
     boxes_.then(Button::Yes);
     screen().SCmd_Print_Click();
-    const Texts c = engineCalls();
+    // As the engine got them, turned to UTF-8 by iconv.
+    const Texts c = goodslines::testing::engineCallsByIconv(root_);
     ASSERT_EQ(c.size(), 8u) << ::testing::PrintToString(c);
-    EXPECT_NE(c[1].find("Rft/iresult.fmt"), std::string::npos) << c[1];
-    EXPECT_EQ(c[2].rfind("YvSetPrintHeadData \"\"備考一\",\"備考二\",\"\",\"備考四\"\"", 0), 0u) << c[2];
+    EXPECT_EQ(c[1], "YvSetFmtDbs \"" + (root_.rft() / "iresult.fmt").string() + "\", 0");
+    EXPECT_EQ(c[2], "YvSetPrintHeadData \"\"備考一\",\"備考二\",\"\",\"備考四\"\"");
     const std::string tracked = "\"I1\",\"P1\",\"A\",\"部品一 \",\"仕入先一\",\"01\",\"\",\"入荷\",\"5.500\","
                                 "\"2026-02-03\",\"m1\",\"m2\",\"m3\",\"m4\",";
     EXPECT_EQ(c[3], "YvSetPrintData \"" + tracked + "\"L1\",\"3.000\"\", 1");
@@ -295,10 +297,48 @@ TEST_P(ISearchPrint, PrintsTheRecordsOfTheList)
     EXPECT_EQ(c.back().rfind("YvPrintLabel", 0), 0u) << c.back();
 }
 
+// The list through the real print engine to the test printer plug-in:
+// one label per record, each reading back its line's item code and its
+// lot number as the engine took them from the record.
+class ISearchRealPrint : public ISearchTest {
+protected:
+    void SetUp() override
+    {
+        ISearchTest::SetUp();
+        if (!db_) return;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        std::filesystem::create_directories(root_.rft());
+        platform::testing::writeFile(root_.rft() / "iresult.fmt", goodslines::testing::listLabelFormat());
+    }
+    void TearDown() override
+    {
+        engine_.close();
+        ISearchTest::TearDown();
+    }
+
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(ISearchRealPrint, EachLotOfTheListReadsBackFromItsLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    open();
+    // The tracked line alone: its two confirmed lots.
+    for (const char* table : {"t_input", "t_input_detail"})
+        db_->exec(std::string("DELETE FROM ") + table + " WHERE orderno = 'I1' AND indexno = 2");
+    searchOrder("I1");
+    boxes_.then(Button::Yes);
+    screen().SCmd_Print_Click();
+    EXPECT_EQ(boxTexts(), Texts{kit::kPrintList});
+    goodslines::testing::expectListLabels(engine_.labels(), "P1", {"L1", "L2"});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ISearchTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(BothDatabases, ISearchPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
+INSTANTIATE_TEST_SUITE_P(BothDatabases, ISearchRealPrint,
+                         ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), frame::testing::dialectName);
 
 }  // namespace
 }  // namespace goodsin

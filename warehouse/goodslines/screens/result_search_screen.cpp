@@ -137,12 +137,7 @@ ResultSearchScreen::ResultSearchScreen(const ResultSearchSide& side, const kit::
       c_(bind(buildControls(controlRows_)))
 {
     setGrid(&c_.grid);
-    const platform::LocalTime now = frame::program().clock->now();
-    const QDate today(now.year, now.month, now.day);
-    for (kit::DatePicker* p : {&c_.from, &c_.to}) {
-        p->setChecked(true);
-        p->setDate(today);
-    }
+    startOnToday(c_.from, c_.to);
     kit::ApplyGridStyle(c_.grid);
     layoutGrid();
     bindLines(
@@ -476,7 +471,7 @@ kit::EditorKind ResultSearchScreen::OpenCellEditor(int row, int col)
 
 void ResultSearchScreen::CommitTextEdit(const kit::CellEdit& edit)
 {
-    markLineChanged(edit.row, 5);
+    if (markLineChanged(edit.row, 5)) c_.save.setEnabled(true);
     if (ListedLine* line = listedAt(edit.row)) line->changed = true;
     ui::FlexGrid& g = c_.grid;
     if (!isMemoCol(edit.col) || edit.text == g.cellData(edit.row, edit.col)) return;

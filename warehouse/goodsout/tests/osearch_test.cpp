@@ -2,11 +2,14 @@
 // databases: the columns and captions, a search, lines opened into their
 // lots and closed, all lines at once, memo corrections typed into the
 // grid with their marks, the unsaved question, the save read back by
-// query, and the list printed through the recording stand-in engine.
+// query, and the list printed through the recording stand-in engine and
+// through the real engine to the test printer plug-in.
 #include "instock_fixture.h"
 #include "results_fixture.h"
+#include "../../goodslines/screens/tests/result_list_print.h"
 
 #include "platform/test_cases.h"
+#include "warehouse/kit/messages.h"
 #include "platform/ui/message.h"
 #include "warehouse/goodsout/frm_osearch.h"
 #include "warehouse/kit/date_picker.h"
@@ -290,7 +293,8 @@ protected:
 
 // One record per confirmed lot of a tracked line, read afresh, only the
 // first with method 1; an untracked line one record with empty lot
-// fields; a three-character memo quoted with its blank.
+// fields; a three-character memo quoted with its blank. The records are
+// compared as the engine got them, turned to UTF-8 by iconv.
 TEST_P(OSearchPrint, PrintsARecordPerLotOfATrackedLine)
 {
     open();
@@ -298,25 +302,27 @@ TEST_P(OSearchPrint, PrintsARecordPerLotOfATrackedLine)
     searchOrder("O1");
     boxes_.then(Button::Yes);
     screen().SCmd_Print_Click();
-    const Texts c = engineCalls();
-    ASSERT_GE(c.size(), 5u);
-    EXPECT_NE(c[1].find("Rft/result.fmt"), std::string::npos) << c[1];
-    const std::string head = "YvSetPrintHeadData \"\"備考一\",\"備考二\",\"備考三\",\"備考四\"\"";
-    EXPECT_EQ(c[2].rfind(head, 0), 0u) << c[2];
-    const std::string line1 = "\"O1\",\"P1\",\"A\",\"部品一 \",\"出荷先一\",";
-    EXPECT_EQ(c[3], "YvSetPrintData \"" + line1 +
-                        "\"01\",\"\",\"出荷\",\"5.500\",\"2026-02-03 08:00\",\"m1\",\"三文字 \",\"m3\",\"m4\","
-                        "\"L1\",\"3.000\"\", 1");
-    EXPECT_EQ(c[4], "YvSetPrintData \"" + line1 +
-                        "\"01\",\"\",\"出荷\",\"5.500\",\"2026-02-03 08:00\",\"m1\",\"三文字 \",\"m3\",\"m4\","
-                        "\"L2\",\"2.500\"\", 0");
-    // The urgent line's lot, then the untracked line 2 rows.
-    EXPECT_NE(c[5].find("\"LU\",\"9.000\"\", 0"), std::string::npos) << c[5];
-    EXPECT_NE(c[6].find("\"P2\",\"B\",\"部品二 \",\"出荷先一\",\"\",\"\",\"出荷\",\"\",\"\",\"a\","),
-              std::string::npos)
-        << c[6];
-    EXPECT_NE(c[6].find(",\"\",\"\"\", 0"), std::string::npos) << c[6];
+    const Texts c = goodslines::testing::engineCallsByIconv(root_);
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[1], "YvSetFmtDbs \"" + (root_.rft() / "result.fmt").string() + "\", 0");
     EXPECT_EQ(c.back().rfind("YvPrintLabel", 0), 0u) << c.back();
+    const std::string line1 = "\"O1\",\"P1\",\"A\",\"部品一 \",\"出荷先一\",";
+    const std::string untracked = "YvSetPrintData \"\"O1\",\"P2\",\"B\",\"部品二 \",\"出荷先一\",\"\",\"\",\"出荷\",\"\",\"\","
+                                  "\"a\",\"三文字 \",\"\",\"\",\"\",\"\"\", 0";
+    const Texts expected = {
+        "YvSetPrintHeadData \"\"備考一\",\"備考二\",\"備考三\",\"備考四\"\"",
+        "YvSetPrintData \"" + line1 +
+            "\"01\",\"\",\"出荷\",\"5.500\",\"2026-02-03 08:00\",\"m1\",\"三文字 \",\"m3\",\"m4\",\"L1\",\"3.000\"\", 1",
+        "YvSetPrintData \"" + line1 +
+            "\"01\",\"\",\"出荷\",\"5.500\",\"2026-02-03 08:00\",\"m1\",\"三文字 \",\"m3\",\"m4\",\"L2\",\"2.500\"\", 0",
+        "YvSetPrintData \"" + line1 +
+            "\"01\",\"\",\"出荷\",\"9.000\",\"2026-02-03 08:30\",\"m1\",\"三文字 \",\"m3\",\"m4\",\"LU\",\"9.000\"\", 0",
+        untracked,
+        // The urgent line of the same number, listed once per memo set of
+        // the number's lines, prints the first of its rows.
+        untracked,
+    };
+    EXPECT_EQ(Texts(c.begin() + 2, c.end() - 1), expected);
 }
 
 TEST_P(OSearchPrint, AnEmptyGridPrintsNothing)
@@ -328,10 +334,47 @@ TEST_P(OSearchPrint, AnEmptyGridPrintsNothing)
     EXPECT_EQ(engineCalls().size(), 1u) << "only the engine's opening";
 }
 
+// The list through the real print engine to the test printer plug-in:
+// one label per record, each reading back its line's item code and its
+// lot number as the engine took them from the record.
+class OSearchRealPrint : public OSearchTest {
+protected:
+    void SetUp() override
+    {
+        OSearchTest::SetUp();
+        if (!db_) return;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        std::filesystem::create_directories(root_.rft());
+        platform::testing::writeFile(root_.rft() / "result.fmt", goodslines::testing::listLabelFormat());
+    }
+    void TearDown() override
+    {
+        engine_.close();
+        OSearchTest::TearDown();
+    }
+
+    frame::testing::RealEngine engine_;
+};
+
+TEST_P(OSearchRealPrint, EachLotOfTheListReadsBackFromItsLabel)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    open();
+    // The tracked line and its urgent twin: three confirmed lots.
+    db_->exec("DELETE FROM t_output WHERE orderno = 'O1' AND indexno = 2");
+    searchOrder("O1");
+    boxes_.then(Button::Yes);
+    screen().SCmd_Print_Click();
+    EXPECT_EQ(boxTexts(), Texts{kit::kPrintList});
+    goodslines::testing::expectListLabels(engine_.labels(), "P1", {"L1", "L2", "LU"});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, OSearchTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 INSTANTIATE_TEST_SUITE_P(BothDatabases, OSearchPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
+INSTANTIATE_TEST_SUITE_P(BothDatabases, OSearchRealPrint,
+                         ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), frame::testing::dialectName);
 
 }  // namespace
 }  // namespace goodsout

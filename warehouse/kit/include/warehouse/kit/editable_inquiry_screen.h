@@ -11,10 +11,11 @@
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/inquiry_screen.h"
+#include "warehouse/kit/inquiry_screen_edits.h"
 #include "warehouse/kit/lot_rows.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,7 +24,7 @@ class QLineEdit;
 
 namespace kit {
 
-class EditableInquiryScreen : public InquiryScreen {
+class EditableInquiryScreen : public InquiryEdits<InquiryScreen> {
     Q_OBJECT
 public:
     // The names in the screen's control table and the grid's columns.
@@ -38,15 +39,16 @@ public:
 
     // Groups: an item row and its lot rows below it (none before
     // bindGroups).
-    int GroupHeadRow(int row) const;
-    bool IsGroupHead(int row) const;
+    int GroupHeadRow(int row) const { return lineHeadRow(row); }
+    bool IsGroupHead(int row) const { return isLineHead(row); }
     // The item row opened or closed, when forced or clicked on its mark;
     // all: only the way allState says, as a run over the page goes.
-    void ToggleItemRow(int row, bool forced, bool all, bool allState);
+    void ToggleItemRow(int row, bool forced, bool all, bool allState)
+    {
+        toggleLine(row, forced, all ? std::optional<bool>(allState) : std::nullopt);
+    }
     // Which way the next run over the whole page goes.
     bool ExpandAllState = true;
-    // The cell of the open editor; 0 and 0 while none is open.
-    int EditRow = 0, EditCol = 0;
 
 protected:
     // After setGrid: the groups over the grid. A lot row takes its item
@@ -54,20 +56,18 @@ protected:
     // opens or closes it while groupsShown().
     void bindGroups(LotRows::Columns columns, LotRows::LotsOf lots, LotRows::RowBuilder build);
     // The current row's item opened or closed.
-    void toggleCurrentItem();
+    void toggleCurrentItem() { toggleCurrentLine(); }
     // Every item of the page opened or all closed (LotRows::toggleAll),
     // beforeOpening fetching their lots first; the grid takes the focus.
-    void toggleAllItems(const std::function<void()>& beforeOpening);
+    void toggleAllItems(const std::function<void()>& beforeOpening) { toggleAllLines(ExpandAllState, beforeOpening); }
 
     // After setGrid: the editors with the screen's hooks; an edit that
     // ended forgets its cell. A double click on the grid, and Space on
     // the Space column, run openByUser.
     CellEditors& bindEditors(CellEditors::Hooks hooks);
-    CellEditors& editors() const { return *editors_; }
-    void closeEditors();
     // A row's item marked changed (MarkGridRow 2), the item row and the row
     // in the colour; false for a row outside the groups.
-    bool markGroupChanged(int row, int colour);
+    bool markGroupChanged(int row, int colour) { return markLineChanged(row, colour); }
     // The text box over the cell shows the cell as it stands, selected.
     void showCellText(QLineEdit& box, int row, int col) const;
 
@@ -75,9 +75,6 @@ protected:
     // closing the screen asks first. Until it is bound nothing is asked.
     void bindSave(std::function<bool()> doSave);
     QPushButton& saveButton() const;
-    // Before a search: the corrections settled. The save searches again
-    // by itself, so that after a Yes nothing is left to do (false).
-    bool settleBeforeSearch();
     // Before the change of a box that empties the grid, just clicked (see
     // GridScreen::settleUnsavedBefore).
     bool settleBeforeSwitch(QAbstractButton& box);
@@ -100,20 +97,8 @@ protected:
     // True when everything was written.
     bool saveCorrections(CorrectedRows rows, const std::function<void(int row, std::string& message)>& save);
 
-    // The current cell opened by the user.
-    virtual void openByUser() = 0;
-    // Whether the rows stand as items and their lots (a click toggles).
-    virtual bool groupsShown() const { return true; }
-
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     EditControls edits_;
-    std::function<bool()> doSave_;
-    std::unique_ptr<CellEditors> editors_;
-    std::unique_ptr<LotRows> groups_;
-    int markCol_ = -1;
 };
 
 }  // namespace kit

@@ -139,7 +139,14 @@ public:
     // Sees a child row just before closing its head takes it out.
     using RowKeeper = std::function<void(int row, int head)>;
 
+    // Whether two rows belong to one group (row, and other in the group).
+    using SameGroup = std::function<bool(int row, int other)>;
+
     LotRows(FlexGrid& grid, Columns columns, LotsOf lots, RowBuilder build, RowKeeper keep = {});
+
+    // Groups told apart by more than the group column (else rows of one
+    // group share its text).
+    void groupBy(SameGroup same) { same_ = std::move(same); }
 
     // The head row of a row's group; -1 for a row of 0 or less.
     int GroupHeadRow(int row) const;
@@ -159,12 +166,14 @@ public:
 private:
     void open(int head);
     void close(int head);
+    bool sameGroup(int row, int other) const;
 
     FlexGrid& grid_;
     Columns cols_;
     LotsOf lots_;
     RowBuilder build_;
     RowKeeper keep_;
+    SameGroup same_;
 };
 
 // The lots of many items looked up in few statements: each look-up costs a

@@ -9,17 +9,19 @@
 
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/inquiry_screen_edits.h"
 
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <vector>
+#include <string>
 
 class QPushButton;
 
 namespace kit {
 
-class ResultInquiryScreen : public GridScreen {
+class DatePicker;
+
+class ResultInquiryScreen : public InquiryEdits<GridScreen> {
     Q_OBJECT
 public:
     // The columns that make a line.
@@ -43,60 +45,45 @@ public:
     bool IsLineRow(int row) const;
     // Opens a closed line and closes an open one, only when forced or
     // clicked over the mark; all: only the way ExpandAllMode says.
-    void ToggleRow(int row, bool forced, bool all);
+    void ToggleRow(int row, bool forced, bool all)
+    {
+        toggleLine(row, forced, all ? std::optional<bool>(ExpandAllMode) : std::nullopt);
+    }
     // Which way the next run over all lines goes (true: open).
     bool ExpandAllMode = true;
-    // The cell of the open editor; 0 and 0 while none is open.
-    int EditRow = 0, EditCol = 0;
 
 protected:
     // After setGrid: the lines over the grid; a click toggles the current
     // row (only over the mark).
     void bindLines(LineColumns columns, LotsOf lots, RowBuilder build);
-    // The current row's line opened or closed.
-    void toggleCurrentLine();
     // Every line opened, or all closed once an open one is met (and the
     // other way round), with the progress window; beforeOpening runs
     // before a run that opens (a look-up of many lines' lots at once). The
     // grid takes the focus.
-    void toggleAllLines(const std::function<void()>& beforeOpening = {});
+    void toggleAllLines(const std::function<void()>& beforeOpening = {})
+    {
+        InquiryEdits::toggleAllLines(ExpandAllMode, beforeOpening);
+    }
     // The order number of every row kept as the data of its cell, after a
     // fill of the grid.
     void keepOrderNumbers();
+    // The search's day range starts on today, both days picked.
+    void startOnToday(DatePicker& from, DatePicker& to);
 
     // After setGrid: the editors with the screen's hooks; an edit that
     // ended forgets its cell. A double click on the grid and Space run
     // openByUser; a scroll hides an open editor without taking its text.
     CellEditors& bindEditors(CellEditors::Hooks hooks);
-    CellEditors& editors() const { return *editors_; }
-    void closeEditors();
-    // The line of a row marked changed (MarkGridRow 2), its first row and
-    // the row in the colour.
-    void markLineChanged(int row, int colour);
 
     // The save the unsaved question runs before a search and the close.
     void bindSave(QPushButton& save, std::function<bool()> doSave);
-    // Before a search: the corrections saved or dropped as the user says;
-    // false when the user stays.
-    bool settleBeforeSearch();
 
-    virtual void openByUser() = 0;
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    int lineHeadRow(int row) const override { return FirstRowOfLine(row); }
 
 private:
     bool sameLine(int row, int other) const;
-    void openLine(int head);
-    void closeLine(int head);
 
     LineColumns cols_{};
-    LotsOf lots_;
-    RowBuilder build_;
-    std::unique_ptr<CellEditors> editors_;
-    QPushButton* save_ = nullptr;
-    std::function<bool()> doSave_;
-    bool bulk_ = false;  // a run over all lines, drawn once at its end
 };
 
 }  // namespace kit
