@@ -181,18 +181,34 @@ std::int32_t Cls_Combination::AddNew()
     });
 }
 
+namespace {
+
+// The status codes a line may be set to from the instruction screen: a
+// line sent to the terminals back to open, one under inspection to issued.
+constexpr std::string_view kSettableStatuses = "0134";
+
+// The condition on the loaded status, when one is given.
+std::string loadedCondition(const std::string& loaded, std::vector<frame::SqlValue>& params)
+{
+    if (loaded.empty()) return {};
+    params.emplace_back(loaded);
+    return " AND COALESCE(status, '0') = ?";
+}
+
+}  // namespace
+
 std::int32_t Cls_Combination::Update()
 {
     return guarded("Update", [&]() -> std::int32_t {
-        if (!Status.empty() && (Status.size() != 1 || Status[0] < '0' || Status[0] > '2'))
+        if (!Status.empty() && (Status.size() != 1 || kSettableStatuses.find(Status[0]) == std::string_view::npos))
             throw records::RecordFault("配合指示の状態が不正です: " + Status);
-        const std::int32_t n =
-            Status.empty()
-                ? changed("UPDATE t_combination SET designation = ? WHERE designationid = ? AND indexno = ?",
-                          {decimalValue(DenoteNum), OrderNo, frame::SqlValue::integer(IIndex)})
-                : changed("UPDATE t_combination SET designation = ?, status = ? WHERE designationid = ? AND "
-                          "indexno = ?",
-                          {decimalValue(DenoteNum), Status, OrderNo, frame::SqlValue::integer(IIndex)});
+        std::vector<frame::SqlValue> params{decimalValue(DenoteNum)};
+        if (!Status.empty()) params.emplace_back(Status);
+        params.emplace_back(OrderNo);
+        params.push_back(frame::SqlValue::integer(IIndex));
+        const std::string sql = std::string("UPDATE t_combination SET designation = ?") +
+                                (Status.empty() ? "" : ", status = ?") + " WHERE designationid = ? AND indexno = ?";
+        const std::int32_t n = changed(sql + loadedCondition(LoadedStatus, params), params);
         if (n < 0) {
             frame::ErrorBox(records::kUpdateFailedBox);
             return records::kFailed;
@@ -204,12 +220,14 @@ std::int32_t Cls_Combination::Update()
 std::int32_t Cls_Combination::Delete()
 {
     return guarded("Delete", [&]() -> std::int32_t {
-        if (!execute("DELETE FROM t_combination WHERE designationid = ? AND indexno = ? AND typeflag = '0'",
-                     {OrderNo, frame::SqlValue::integer(IIndex)})) {
+        std::vector<frame::SqlValue> params{OrderNo, frame::SqlValue::integer(IIndex)};
+        const std::string sql = "DELETE FROM t_combination WHERE designationid = ? AND indexno = ? AND typeflag = '0'";
+        const std::int32_t n = changed(sql + loadedCondition(LoadedStatus, params), params);
+        if (n < 0) {
             frame::ErrorBox(records::kDeleteFailedBox);
             return records::kFailed;
         }
-        return 1;
+        return n > 0 ? 1 : 0;
     });
 }
 
@@ -325,12 +343,12 @@ std::int32_t Cls_Combination::GetDatList(bool OpFlg)
         const auto forms = frame::forms();
         if (OpFlg)
             return toResultFile(
-                "SELECT DISTINCT c.currentnum, c.artcd, c.artname, c.artbatch, c.stockcd, '' AS blank1, "
+                "SELECT c.currentnum, c.artcd, c.artname, c.artbatch, c.stockcd, '' AS blank1, "
                 "c.stockname, c.stockbatch, " +
                     forms.dayText("c.maketime") +
                     " AS maketime, c.designation, c.weight1, p.name, c.status, '' AS blank2, c.workno, "
-                    "c.orderflg AS indexno, c.workflg FROM t_combination c LEFT JOIN t_person p ON p.id = c.workno "
-                    "WHERE c.designationid = ? ORDER BY c.currentnum, c.orderflg",
+                    "c.indexno, c.workflg FROM t_combination c LEFT JOIN t_person p ON p.id = c.workno "
+                    "WHERE c.designationid = ? ORDER BY c.currentnum, c.orderflg, c.indexno",
                 {OrderNo});
         const records::Filters f = resultFilters(*this);
         return toResultFile(

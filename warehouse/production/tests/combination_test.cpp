@@ -196,6 +196,66 @@ TEST_P(Mixing, UpdateWritesTheTargetAndStatusOfOneLine)
     EXPECT_EQ(lines()[1], "2 2 1 1 原料M1 製品G1 0 3.250000 1");
 }
 
+// The instruction screen keys its rows by the line number its list gives:
+// with two batches of one recipe the recipe place repeats, so a write by it
+// would hit another batch's line.
+TEST_P(Mixing, TheScreensWritesFindTheirLineAndWaitForTheStatusTheyRead)
+{
+    line("A", 1, 1, "M1");
+    line("A", 2, 1, "M2");
+    line("A", 3, 2, "M1");
+    line("A", 4, 2, "M2");
+    db_->exec("UPDATE t_combination SET orderflg = CASE WHEN stockcd = 'M1' THEN 1 ELSE 2 END");
+    mix_->OrderNo = "A";
+    ASSERT_EQ(mix_->GetDatList(true), 4);
+    const std::string batch2 = resultLines()[3];
+    EXPECT_EQ(frame::NthField(batch2, 1, "\t") + " " + frame::NthField(batch2, 16, "\t"), "2 4");
+    mix_->IIndex = static_cast<std::int16_t>(std::stoi(frame::NthField(batch2, 16, "\t")));
+    mix_->DenoteNum = 42;
+    mix_->Status.clear();
+    mix_->LoadedStatus = "0";
+    EXPECT_EQ(mix_->Update(), 1);
+    EXPECT_EQ(one("SELECT designation FROM t_combination WHERE designationid = 'A' AND indexno = 4").substr(0, 2),
+              "42");
+    EXPECT_EQ(one("SELECT count(*) FROM t_combination WHERE designation = 100"), "3");
+
+    // The weighing side takes line 3 after the screen read it as open.
+    weigh("A", 3, 50, "1");
+    mix_->IIndex = 3;
+    EXPECT_EQ(mix_->Update(), 0);
+    EXPECT_EQ(mix_->Delete(), 0);
+    EXPECT_EQ(keys("t_combination").size(), 4u);
+    // Read as sent, it goes back to open; an open line goes.
+    mix_->LoadedStatus = "1";
+    mix_->Status = "0";
+    EXPECT_EQ(mix_->Update(), 1);
+    EXPECT_EQ(one("SELECT status FROM t_combination WHERE designationid = 'A' AND indexno = 3"), "0");
+    mix_->LoadedStatus = "0";
+    mix_->IIndex = 2;
+    EXPECT_EQ(mix_->Delete(), 1);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"A/1", "A/3", "A/4"}));
+}
+
+// Exactly the codes the status choice offers are written; a line under
+// inspection goes on to issued.
+TEST_P(Mixing, UpdateTakesTheStatusesTheScreenOffers)
+{
+    line("A", 1, 1);
+    mix_->OrderNo = "A";
+    mix_->IIndex = 1;
+    mix_->DenoteNum = 100;
+    const struct {
+        const char* status;
+        std::int32_t result;
+    } cases[] = {{"0", 1}, {"1", 1}, {"3", 1}, {"4", 1}, {"2", records::kFailed}, {"5", records::kFailed},
+                 {"01", records::kFailed}};
+    for (const auto& c : cases) {
+        mix_->Status = c.status;
+        EXPECT_EQ(mix_->Update(), c.result) << c.status;
+    }
+    EXPECT_EQ(one("SELECT status FROM t_combination"), "4");
+}
+
 TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)
 {
     line("D1", 1, 1);

@@ -39,6 +39,10 @@ public:
     std::string RealDate;
     std::string ProcFlag;
     std::string Status;
+    // The status a screen read the line with: when set, Update and Delete
+    // touch the line only while it still has it, since the weighing side
+    // works the same lines meanwhile.
+    std::string LoadedStatus;
     std::string TypeFlag;
     std::string OperateID;
     std::string StartOrderNo, EndOrderNo;
@@ -83,12 +87,15 @@ public:
     std::int32_t DeleteOrd();
     std::string GetOrdDate();
     // Writes DenoteNum as the target of line IIndex of OrderNo (and Status
-    // when given, '0' to '2'): 1 written, 0 no such line, -1 refused or
-    // failed.
+    // when given: a code the instruction screen's status choice offers,
+    // '0', '1', '3' or '4'): 1 written, 0 no such line (or no longer in
+    // LoadedStatus), -1 refused or failed.
     std::int32_t Update();
     // One imported line: 1 inserted (with totalnum rewritten in the same
     // transaction), -1 on any failure with nothing written.
     std::int32_t AddNew();
+    // Deletes the planned line IIndex of OrderNo (while in LoadedStatus
+    // when set): 1 deleted, 0 no such line, -1 failed.
     std::int32_t Delete();
     std::string GetBatchNum();
     std::int32_t GetPrintList();
