@@ -13,6 +13,7 @@
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_osearch.h"
+#include "warehouse/production/screens/frm_hplan.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/goodsout/frm_oplanfact.h"
@@ -130,6 +131,7 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},
     {production::Frm_PPlan::kFormName, &makePPlan},
+    {production::Frm_HPlan::kFormName, &make<production::Frm_HPlan>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,

@@ -1,0 +1,252 @@
+// The mixing instruction screen on both databases: an order's lines by
+// batch with their looks, a quantity and a status edited and saved, lines
+// and orders deleted, while the weighing side works the same lines over a
+// connection of its own.
+#include "combination_fixture.h"
+#include "screen_fixture.h"
+
+#include "platform/ui/message.h"
+#include "warehouse/production/screens/frm_hplan.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace production {
+namespace {
+
+using platform::ui::Button;
+using testing::Dialect;
+
+class HPlan : public kit::testing::ScreenFixture<Frm_HPlan, testing::CombinationTest<Dialect>> {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        if (!db_) return;
+        setSettings("GOODSNUMPRECISION=2");
+    }
+    // Order A: two batches of materials M1 and M2 (the recipe place
+    // repeating in each batch), all open.
+    void orderA() const
+    {
+        line("A", 1, 1, "M1", 100);
+        line("A", 2, 1, "M2", 1234.5);
+        line("A", 3, 2, "M1", 100);
+        line("A", 4, 2, "M2", 1234.5);
+        db_->exec("UPDATE t_combination SET status = '0', workflg = '0', orderflg = CASE WHEN stockcd = 'M1' THEN 1 "
+                  "ELSE 2 END");
+    }
+    Frm_HPlan& openOrder(const std::string& number)
+    {
+        Frm_HPlan& s = open();
+        enterOrder(number);
+        return s;
+    }
+    void enterOrder(const std::string& number)
+    {
+        auto* box = control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText(QString::fromStdString(number));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    void openCell(int row, int col)
+    {
+        grid().setFocus();
+        grid().setCurrentIndex(grid().gridModel().index(row - 1, col));
+        QTest::keyClick(&grid(), Qt::Key_Space);
+    }
+    QLineEdit* text() const { return control<QLineEdit>("edt_List"); }
+    QComboBox* status() const { return control<QComboBox>("cmb_Status"); }
+    void typeQuantity(int row, const char* typed)
+    {
+        openCell(row, kHTarget);
+        ASSERT_TRUE(text()->isVisible()) << "row " << row;
+        text()->selectAll();
+        QTest::keyClicks(text(), typed);
+        QTest::keyClick(text(), Qt::Key_Return);
+    }
+    void leaveEditor()
+    {
+        if (QWidget* w = QApplication::focusWidget(); w && w != &grid()) QTest::keyClick(w, Qt::Key_Escape);
+    }
+    void chooseStatus(int row, int item)
+    {
+        openCell(row, kHStatusWord);
+        ASSERT_TRUE(status()->isVisible()) << "row " << row;
+        status()->setCurrentIndex(item);
+        status()->activated(item);
+        QTest::keyClick(status(), Qt::Key_Return);
+    }
+    // "line:target:status" of order A.
+    std::vector<std::string> stored(const std::string& order = "A") const
+    {
+        std::vector<std::string> rows;
+        for (const auto& r : oracle("SELECT indexno, CAST(designation * 100 AS integer), status FROM t_combination "
+                                    "WHERE designationid = '" +
+                                    order + "' ORDER BY indexno"))
+            rows.push_back(r[0] + ":" + r[1] + ":" + r[2]);
+        return rows;
+    }
+    std::string firstBox() const { return boxes_.shown().empty() ? "" : boxes_.shown()[0].text; }
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, HPlan, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+TEST_P(HPlan, AnOrderIsListedByBatchWithEachLinesLook)
+{
+    orderA();
+    line("B", 1, 1);
+    db_->exec("UPDATE t_combination SET status = '1' WHERE designationid = 'A' AND indexno = 2");
+    db_->exec("UPDATE t_combination SET status = '2' WHERE designationid = 'A' AND indexno = 3");
+    db_->exec("UPDATE t_combination SET status = '2', workflg = '3' WHERE designationid = 'A' AND indexno = 4");
+    openOrder("A");
+    ASSERT_EQ(grid().rows(), 6) << "four lines and the entry row";
+    EXPECT_EQ(column(kHBatch), (std::vector<std::string>{"1", "1", "2", "2", ""}));
+    EXPECT_EQ(column(kHLine), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(column(kHStatusWord), (std::vector<std::string>{"未処理", "処理中", "処理済", "欠品", ""}));
+    EXPECT_EQ(column(kHTarget), (std::vector<std::string>{"100.00", "1,234.50", "100.00", "1,234.50", ""}));
+    EXPECT_EQ(grid().textMatrix(1, kHDate), "2026/02/03");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【修正】");
+    EXPECT_FALSE(control<QWidget>("DTP_ZsDate")->isEnabled());
+    EXPECT_TRUE(enabled("SCmd_DelOrd"));
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    auto* box = control<QComboBox>("cmb_DJ");
+    EXPECT_EQ(box->count(), 2);
+
+    // Only an open line's quantity and a held line's status open.
+    openCell(2, kHTarget);
+    EXPECT_FALSE(text()->isVisible());
+    openCell(3, kHStatusWord);
+    EXPECT_FALSE(status()->isVisible());
+    openCell(1, kHMaterial);
+    EXPECT_FALSE(text()->isVisible());
+    openCell(5, kHTarget);
+    EXPECT_FALSE(text()->isVisible()) << "the entry row takes nothing";
+
+    // An order without lines is new; its date is to be chosen.
+    enterOrder("NEW1");
+    EXPECT_EQ(control<QLabel>("Lbl_Status")->text(), "【新規】");
+    EXPECT_EQ(grid().rows(), 2);
+    EXPECT_EQ(grid().textMatrix(1, kHLine), "1");
+    EXPECT_TRUE(control<QWidget>("DTP_ZsDate")->isEnabled());
+}
+
+// A quantity and a status edited, saved as one whole by line number: the
+// second batch's line is written, never the first batch's line of the same
+// recipe place.
+TEST_P(HPlan, AQuantityAndASentLineBackToOpenAreSaved)
+{
+    orderA();
+    db_->exec("UPDATE t_combination SET status = '1' WHERE designationid = 'A' AND indexno = 2");
+    openOrder("A");
+    typeQuantity(3, "7.5");
+    EXPECT_EQ(grid().textMatrix(3, kHTarget), "7.50");
+    EXPECT_TRUE(text()->isVisible()) << "the editor opens again on its cell";
+    leaveEditor();
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(kit::RowState(grid(), 3), kit::GridRowState::Changed);
+
+    // The choice left as it opened writes nothing and marks nothing.
+    openCell(2, kHStatusWord);
+    ASSERT_TRUE(status()->isVisible());
+    ASSERT_EQ(status()->count(), 2);
+    EXPECT_EQ(status()->itemText(0), "0：未処理");
+    EXPECT_EQ(status()->itemText(1), "1：送信済");
+    QTest::keyClick(status(), Qt::Key_Return);
+    EXPECT_EQ(grid().textMatrix(2, kHStatusWord), "処理中");
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Unchanged);
+    chooseStatus(2, 0);
+    EXPECT_EQ(grid().textMatrix(2, kHStatus), "0");
+    EXPECT_EQ(grid().textMatrix(2, kHStatusWord), "未処理");
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Changed);
+
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(firstBox(), "");
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:10000:0", "2:123450:0", "3:750:0", "4:123450:0"}));
+    EXPECT_FALSE(enabled("SCmd_Confirm"));
+    EXPECT_EQ(grid().textMatrix(3, kHTarget), "7.50") << "the order is read again";
+}
+
+// A refused quantity keeps the editor open, and the line marked.
+TEST_P(HPlan, ARefusedQuantityKeepsItsEditorAndNothingIsWritten)
+{
+    orderA();
+    openOrder("A");
+    typeQuantity(1, "12x");
+    EXPECT_TRUE(text()->isVisible());
+    EXPECT_EQ(firstBox(), "半角数字を入力してください。");
+    EXPECT_EQ(grid().textMatrix(1, kHTarget), "100.00");
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
+    text()->selectAll();
+    QTest::keyClicks(text(), "-3");
+    QTest::keyClick(text(), Qt::Key_Return);
+    EXPECT_TRUE(text()->isVisible());
+    EXPECT_EQ(text()->text(), "0");
+    EXPECT_EQ(stored()[0], "1:10000:0");
+}
+
+// The weighing side takes a line after the screen read it: the save names
+// it, writes nothing and reads the order again.
+TEST_P(HPlan, ALineTheWeighingSideTookMeanwhileIsNamedAndNothingStands)
+{
+    orderA();
+    openOrder("A");
+    typeQuantity(1, "5");
+    leaveEditor();
+    typeQuantity(3, "6");
+    leaveEditor();
+    weigh("A", 3, 10, "1");
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    EXPECT_NE(firstBox().find("No.3 M1"), std::string::npos) << firstBox();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:10000:0", "2:123450:0", "3:10000:1", "4:123450:0"}));
+    EXPECT_EQ(grid().textMatrix(3, kHStatusWord), "処理中") << "the order is read again";
+}
+
+// Chosen open lines go with the save; a started one stays, and the user is
+// told so.
+TEST_P(HPlan, RowDeleteTakesOpenLinesWithTheSave)
+{
+    orderA();
+    db_->exec("UPDATE t_combination SET status = '1' WHERE designationid = 'A' AND indexno = 4");
+    openOrder("A");
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kHMaterial));
+    grid().setSelected(4, true);
+    ASSERT_EQ(grid().selectedRowsInOrder(), (std::vector<int>{2, 4}));
+    screen_->UpdateDeleteButton();
+    EXPECT_TRUE(enabled("SCmd_Del"));
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_Del_Click();
+    EXPECT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_EQ(boxes_.shown().back().text, "処理が始まった行は削除できません。未処理の行だけを削除しました。");
+    ASSERT_TRUE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:10000:0", "3:10000:0", "4:123450:1"}));
+}
+
+// The order goes only while every line is open; once the weighing side
+// started one, it is refused and every line stays.
+TEST_P(HPlan, AnOrderIsDeletedOnlyWhileNoLineStarted)
+{
+    orderA();
+    line("B", 1, 1);
+    db_->exec("UPDATE t_combination SET status = '0' WHERE designationid = 'B'");
+    openOrder("A");
+    weigh("A", 2, 10, "1");
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DelOrd_Click();
+    EXPECT_EQ(boxes_.shown().back().text, "削除できません。");
+    EXPECT_EQ(stored().size(), 4u);
+
+    enterOrder("B");
+    boxes_.then(Button::Yes);
+    screen_->SCmd_DelOrd_Click();
+    EXPECT_TRUE(stored("B").empty());
+    EXPECT_FALSE(enabled("SCmd_DelOrd"));
+    EXPECT_EQ(control<QComboBox>("cmb_DJ")->count(), 1);
+}
+
+}  // namespace
+}  // namespace production
