@@ -302,17 +302,17 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
     Frm_sys* main = openMain();
-    for (const char* name : {"Menu_HMoniter"}) {
+    for (const char* name : {"Menu_Combination"}) {
         QAction* a = main->menuAction(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->isEnabled()) << name;
         EXPECT_FALSE(a->text().isEmpty()) << name;
         a->trigger();  // a disabled entry does nothing
     }
-    EXPECT_EQ(main->menuAction("Menu_HMoniter")->text(), QString("(&D)配合作業進捗モニター"));
+    EXPECT_EQ(main->menuAction("Menu_Combination")->text(), QString("(&C)配合実績照会"));
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
-    EXPECT_FALSE(main->IsFormOpen("Frm_HMoniter"));
+    EXPECT_FALSE(main->IsFormOpen("Frm_HSearch"));
 }
 
 TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)
