@@ -20,6 +20,8 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/production/screens/frm_hmoniter.h"
+#include "warehouse/production/screens/frm_hplan.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
@@ -921,8 +923,49 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
     }
 
+    // The expanded order's mixing line on the mixing instruction screen
+    // (配合指示作成): its quantity changed and saved; then the weighing side
+    // finishes it and the progress monitor (配合作業進捗モニター) shows it done.
+    void mixing()
+    {
+        const std::string order = one("SELECT min(designationid) FROM t_combination WHERE stockcd = 'R300'");
+        ASSERT_FALSE(order.empty()) << "the production order's mixing line";
+        QWidget* screen = openFromMenu({"生産管理", "配合指示作成"}, production::Frm_HPlan::kFormName);
+        auto* orders = control<QComboBox>(*screen, "cmb_DJ");
+        ASSERT_NE(orders, nullptr);
+        orders->setFocus();
+        QTest::keyClicks(orders->lineEdit(), QString::fromStdString(order));
+        QTest::keyClick(orders->lineEdit(), Qt::Key_Return);
+        platform::ui::FlexGrid& lines = grid(*screen);
+        ASSERT_EQ(lines.rows(), 3) << "the resin line and the entry row";
+        EXPECT_EQ(lines.textMatrix(1, kMixMaterial), "R300");
+        EXPECT_EQ(control<QLabel>(*screen, "Lbl_Status")->text(), "【修正】");
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, kMixTarget, "1990"));
+        closeEditor(lines);
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        const std::string line = "FROM t_combination WHERE designationid = '" + order + "'";
+        EXPECT_EQ(rows("SELECT CAST(CAST(designation AS integer) AS varchar(12)), status " + line),
+                  (Rows{{"1990", "0"}}));
+        // The weighing side's write, over its own connection.
+        exec("UPDATE t_combination SET status = '2', weight1 = 1990 WHERE designationid = '" + order + "'");
+        QWidget* monitor = openFromMenu({"生産管理", "配合作業進捗モニター"}, production::Frm_HMoniter::kFormName);
+        click(*monitor, "SearchBTN");
+        platform::ui::FlexGrid& progress = grid(*monitor);
+        int row = 0;
+        for (int r = 1; r < progress.rows(); ++r)
+            if (progress.textMatrix(r, 1) == order) row = r;
+        ASSERT_GT(row, 0) << "the order on the monitor";
+        EXPECT_EQ(progress.textMatrix(row, 4) + " " + progress.textMatrix(row, 5) + " " + progress.textMatrix(row, 8),
+                  "1 1 100.00%");
+        EXPECT_EQ(progress.textMatrix(progress.rows() - 1, 1), "合計");
+        EXPECT_EQ(newBoxes(), Texts{});
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
+    // The mixing instruction screen's columns.
+    static constexpr int kMixMaterial = 5, kMixTarget = 10;
 
     // Stock on hand: warehouse, cell, item, lot, quantity.
     static constexpr const char* kStock =
@@ -953,6 +996,7 @@ const std::vector<Day::Step>& Day::steps()
         {"UrgentGoodsOutResult", &Day::urgentGoodsOutResult},
         {"HostMasterImport", &Day::hostMasterImport},
         {"Recipe", &Day::recipe},
+        {"Mixing", &Day::mixing},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1102,6 +1146,11 @@ TEST_P(Day, S20_MastersAndStockFromHostFiles)
 TEST_P(Day, S21_ARecipeEdited)
 {
     through("Recipe");
+}
+
+TEST_P(Day, S24_AMixingInstructionSavedAndPrinted)
+{
+    through("Mixing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
