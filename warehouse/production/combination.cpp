@@ -241,6 +241,21 @@ std::int32_t Cls_Combination::DeleteOrd()
     });
 }
 
+std::int32_t Cls_Combination::DeleteUnstartedOrd()
+{
+    return guarded("DeleteUnstartedOrd", [&]() -> std::int32_t {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        const std::string lines = firstField("SELECT count(*) FROM t_combination WHERE designationid = ?", {OrderNo});
+        const std::int32_t open =
+            changed("DELETE FROM t_combination WHERE designationid = ? AND COALESCE(status, '0') = '0'", {OrderNo});
+        if (open < 0 || lines.empty()) return records::kFailed;
+        // Leaving the scope without its commit rolls the delete back.
+        if (open != values::ToLongOrZero(lines)) return 0;
+        if (!execute("DELETE FROM t_combination_detail WHERE designationid = ?", {OrderNo})) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
 bool Cls_Combination::CheckOrdStatus()
 {
     return guardedAs<bool>("CheckOrdStatus", false, [&] {

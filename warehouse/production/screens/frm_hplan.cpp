@@ -124,12 +124,12 @@ std::string Frm_HPlan::storedOrderDate(const std::string& orderNo)
 }
 
 // The order goes only while none of its lines has left the open status;
-// the weighing side may take one up to the moment of the check.
+// the check and the delete are one whole, since the weighing side may take
+// a line up to the very delete.
 bool Frm_HPlan::removeOrder(const std::string& orderNo)
 {
     mix_->OrderNo = orderNo;
-    if (!mix_->CheckOrdStatus()) return false;
-    return mix_->DeleteOrd() == 0;
+    return mix_->DeleteUnstartedOrd() == 1;
 }
 
 // Each line a row of its own, its quantities as the goods show them, its

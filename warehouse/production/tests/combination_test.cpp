@@ -276,6 +276,27 @@ TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)
     EXPECT_TRUE(mix_->CheckOrdStatus());  // no line left
 }
 
+// The screen's order deletion: a started line keeps the whole order with
+// its results; an unstarted order goes with its results.
+TEST_P(Mixing, DeleteUnstartedOrdKeepsAnOrderWithAStartedLine)
+{
+    line("D1", 1, 1);
+    line("D1", 2, 1);
+    line("D2", 1, 1);
+    db_->exec("UPDATE t_combination SET status = '0'");
+    weigh("D1", 2, 10, "1");
+    result("D1", 2, 1, 10);
+    mix_->OrderNo = "D1";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 0);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"D1/1", "D1/2", "D2/1"}));
+    EXPECT_EQ(keys("t_combination_detail"), std::vector<std::string>{"D1/2/1"});
+    mix_->OrderNo = "D2";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 1);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"D1/1", "D1/2"}));
+    mix_->OrderNo = "NONE";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 1) << "nothing to keep";
+}
+
 TEST_P(Mixing, TheProgressCountGivesLinesFinishedOpenShortAndTheRate)
 {
     for (int i = 1; i <= 4; ++i) line("A1", i, 1);

@@ -85,6 +85,12 @@ public:
     // Deletes every line of OrderNo and its results in one transaction:
     // 0, or -1 with nothing deleted.
     std::int32_t DeleteOrd();
+    // Deletes every line of OrderNo and its results while none of its
+    // lines has left status '0', in one transaction: each line is deleted
+    // only in that status, so that a line the weighing side takes up to
+    // the delete keeps the whole order. 1 deleted, 0 refused (a line was
+    // started) with nothing deleted, -1 failed.
+    std::int32_t DeleteUnstartedOrd();
     std::string GetOrdDate();
     // Writes DenoteNum as the target of line IIndex of OrderNo (and Status
     // when given: a code the instruction screen's status choice offers,
