@@ -16,7 +16,6 @@ namespace terminalserver {
 
 namespace {
 
-constexpr CommandHandler kLater = nullptr;
 constexpr Effect kReads = Effect::Reads, kChanges = Effect::Changes;
 
 // The order is the terminals' table order; codes are compared as four

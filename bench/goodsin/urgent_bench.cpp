@@ -20,8 +20,6 @@
 namespace {
 
 using namespace bench_db;
-using goodslines::EnteredLine;
-using goodslines::EnteredResults;
 
 constexpr int kLines = 100;
 constexpr int kLotsPerLine = 5;
@@ -37,31 +35,6 @@ void fill(TestDatabase& db)
     db.exec("INSERT INTO t_supply (code, name) VALUES ('S1', 'supplier')");
 }
 
-EnteredResults newOrder(const std::string& number)
-{
-    EnteredResults results{.orderNo = number, .realDate = "2026-02-03 09:00:00", .lines = {}};
-    for (int i = 1; i <= kLines; ++i) {
-        EnteredLine line{.no = std::to_string(i),
-                         .itemCode = "P1",
-                         .itemType = "A",
-                         .partner = "S1",
-                         .orderDate = "2026-02-03 09:00:00",
-                         .stockNo = "02",
-                         .cellNo = "A1",
-                         .tracked = true,
-                         .lotRows = true};
-        for (int k = 1; k <= kLotsPerLine; ++k)
-            line.lots.push_back({.lotNo = "L" + std::to_string(i) + "-" + std::to_string(k),
-                                 .ticked = true,
-                                 .real = 2,
-                                 .period = "20991231",
-                                 .stockNo = "02",
-                                 .cellNo = "C" + std::to_string(k)});
-        results.lines.push_back(std::move(line));
-    }
-    return results;
-}
-
 void confirmNewLines(benchmark::State& state, Dialect d)
 {
     Fixture* f = fixtureOrSkip(state, d, fill);
@@ -69,7 +42,7 @@ void confirmNewLines(benchmark::State& state, Dialect d)
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
     timeConfirms(state, *f, "U-", "t_input_detail", kLines * kLotsPerLine, [](const std::string& number) {
-        return [results = newOrder(number)] { return goodsin::Cls_Input().ConfirmUrgentLines(results); };
+        return [results = urgentOrder(number, "S1", kLines, kLotsPerLine)] { return goodsin::Cls_Input().ConfirmUrgentLines(results); };
     });
     state.SetItemsProcessed(state.iterations() * kLines);
     state.counters["goal_ms"] = 1000;

@@ -11,6 +11,7 @@
 #include "platform/ui/message.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/users/person.h"
+#include "confirm_runs.h"
 #include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
@@ -20,16 +21,10 @@
 namespace {
 
 using namespace bench_db;
-using goodslines::EnteredLine;
-using goodslines::EnteredResults;
 
 constexpr int kLines = 100;
 constexpr int kLotsPerLine = 5;
 
-std::string lotName(int line, int lot)
-{
-    return "L" + std::to_string(line) + "-" + std::to_string(lot);
-}
 
 void fill(TestDatabase& db)
 {
@@ -44,34 +39,9 @@ void fill(TestDatabase& db)
     for (int i = 1; i <= kLines; ++i)
         for (int k = 1; k <= kLotsPerLine; ++k)
             rows += std::string(rows.empty() ? "" : ", ") + "('02', 'C" + std::to_string(k) + "', 'P1', 'A', '" +
-                    lotName(i, k) + "', 1000000, 0, '20991231')";
+                    urgentLotName(i, k) + "', 1000000, 0, '20991231')";
     db.exec("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum, outnum, period) VALUES " +
             rows);
-}
-
-EnteredResults newOrder(const std::string& number)
-{
-    EnteredResults results{.orderNo = number, .realDate = "2026-02-03 09:00:00", .lines = {}};
-    for (int i = 1; i <= kLines; ++i) {
-        EnteredLine line{.no = std::to_string(i),
-                         .itemCode = "P1",
-                         .itemType = "A",
-                         .partner = "D1",
-                         .orderDate = "2026-02-03 09:00:00",
-                         .stockNo = "02",
-                         .cellNo = "A1",
-                         .tracked = true,
-                         .lotRows = true};
-        for (int k = 1; k <= kLotsPerLine; ++k)
-            line.lots.push_back({.lotNo = lotName(i, k),
-                                 .ticked = true,
-                                 .real = 2,
-                                 .period = "20991231",
-                                 .stockNo = "02",
-                                 .cellNo = "C" + std::to_string(k)});
-        results.lines.push_back(std::move(line));
-    }
-    return results;
 }
 
 void confirmNewLines(benchmark::State& state, Dialect d)
@@ -80,26 +50,9 @@ void confirmNewLines(benchmark::State& state, Dialect d)
     if (!f) return;
     platform::ui::ScriptedResponder boxes;
     users::loginUser() = {"bench", "", "1"};
-    static int order = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const std::string number = "U-" + std::to_string(order++);
-        const EnteredResults results = newOrder(number);
-        goodsout::Cls_Output record;
-        state.ResumeTiming();
-        const goodslines::ResultsOutcome outcome = record.ConfirmUrgentLines(results);
-        state.PauseTiming();
-        const std::string lots =
-            f->db->query("SELECT count(*) FROM t_output_detail WHERE orderno = '" + number + "'").at(0).at(0);
-        if (outcome.ended != goodslines::ResultsOutcome::Ended::Written ||
-            lots != std::to_string(kLines * kLotsPerLine)) {
-            state.SkipWithError(
-                ("the confirm stopped at " + outcome.lineName + outcome.refusal + ", " + lots + " lots issued")
-                    .c_str());
-            break;
-        }
-        state.ResumeTiming();
-    }
+    timeConfirms(state, *f, "U-", "t_output_detail", kLines * kLotsPerLine, [](const std::string& number) {
+        return [results = urgentOrder(number, "D1", kLines, kLotsPerLine)] { return goodsout::Cls_Output().ConfirmUrgentLines(results); };
+    });
     state.SetItemsProcessed(state.iterations() * kLines);
     state.counters["goal_ms"] = 1000;
 }

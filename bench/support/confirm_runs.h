@@ -40,4 +40,39 @@ inline void timeConfirms(benchmark::State& state, Fixture& f, const std::string&
     }
 }
 
+// The lot numbers of the urgent benchmarks: "L<line>-<lot>".
+inline std::string urgentLotName(int line, int lot)
+{
+    return "L" + std::to_string(line) + "-" + std::to_string(lot);
+}
+
+// A new urgent order of part P1 (lot-kept) in the free-location warehouse
+// 02: lines lot-managed lines with the partner, each with lotsPerLine ticked
+// lots of 2 in cells C1, C2, ...
+inline goodslines::EnteredResults urgentOrder(const std::string& number, const std::string& partner, int lines,
+                                             int lotsPerLine)
+{
+    goodslines::EnteredResults results{.orderNo = number, .realDate = "2026-02-03 09:00:00", .lines = {}};
+    for (int i = 1; i <= lines; ++i) {
+        goodslines::EnteredLine line{.no = std::to_string(i),
+                                     .itemCode = "P1",
+                                     .itemType = "A",
+                                     .partner = partner,
+                                     .orderDate = "2026-02-03 09:00:00",
+                                     .stockNo = "02",
+                                     .cellNo = "A1",
+                                     .tracked = true,
+                                     .lotRows = true};
+        for (int k = 1; k <= lotsPerLine; ++k)
+            line.lots.push_back({.lotNo = urgentLotName(i, k),
+                                 .ticked = true,
+                                 .real = 2,
+                                 .period = "20991231",
+                                 .stockNo = "02",
+                                 .cellNo = "C" + std::to_string(k)});
+        results.lines.push_back(std::move(line));
+    }
+    return results;
+}
+
 }  // namespace bench_db

@@ -145,14 +145,15 @@ std::string rightTrimmed(std::string text)
 DayReportScreen::DayReportScreen(const DayReportKind& kind, const kit::ScreenContext& context, QWidget* parent)
     : kit::GridScreen(kind.formName, kind.caption, context, parent),
       stockList_(buildControls(kind.controls).get<QComboBox>("cmb_stock")),
-      stockBox_(control<QLineEdit>("txt_Stockno1")),
+      stockBox_(controls().get<QLineEdit>("txt_Stockno1")),
+      print_(controls().get<QPushButton>("SCmd_Print")),
       kind_(kind)
 {
-    setGrid(&control<ui::FlexGrid>("vsFG"));
+    setGrid(&controls().get<ui::FlexGrid>("vsFG"));
     kit::ApplyGridStyle(*grid());
     kit::FormLayout(*this);
     bindHandlers<DayReportScreen>(kHandlers);
-    control<QLabel>("SSPanel1").setText(kit::qs(kind.caption));
+    controls().get<QLabel>("SSPanel1").setText(kit::qs(kind.caption));
     stockBox_.raise();
     connect(&stockList_, &QComboBox::activated, this, [this] { stockPicked(); });
 }
@@ -211,7 +212,7 @@ std::vector<std::string> DayReportScreen::place() const
 
 void DayReportScreen::SCmd_Print_Click()
 {
-    auto& print = control<QPushButton>("SCmd_Print");
+    QPushButton& print = print_;
     if (!print.isEnabled()) return;
     if (grid()->rows() < 2) return frame::WarningBox(kind_.noData);
     if (!frame::ConfirmBox(kAskPrint)) return;
@@ -249,8 +250,8 @@ std::int32_t Frm_IDayRepo::query(const std::string& stockNo)
 
 Frm_ODayRepo::Frm_ODayRepo(const kit::ScreenContext& context, QWidget* parent)
     : DayReportScreen(kOutput, context, parent),
-      destList_(control<QComboBox>("cmb_dest")),
-      destBox_(control<QLineEdit>("txt_dest"))
+      destList_(controls().get<QComboBox>("cmb_dest")),
+      destBox_(controls().get<QLineEdit>("txt_dest"))
 {
     buildColumns(*grid(), kOutputColumns, context);
     destBox_.raise();

@@ -281,7 +281,7 @@ void Frm_HistoryIndex::SearchBTN_Click()
     setEnabled(true);
     ui_->search.setEnabled(true);
     if (!searched) {
-        control<QLineEdit>("PageEdit").setFocus();
+        pageBox().setFocus();
         return;
     }
     if (!found) frame::WarningBox(kNoRows);

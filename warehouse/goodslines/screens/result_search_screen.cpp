@@ -154,9 +154,9 @@ ResultSearchScreen::ResultSearchScreen(const ResultSearchSide& side, const kit::
     kit::FormLayout(*this);
     bindHandlers<ResultSearchScreen>(kHandlers);
     connect(&c_.partner, &QComboBox::activated, this,
-            [this] { control<QLineEdit>("SupCode_txt").setText(c_.partner.currentText()); });
+            [this] { c_.partnerCode.setText(c_.partner.currentText()); });
     connect(&c_.reason, &QComboBox::activated, this,
-            [this] { control<QLineEdit>("edt_DJ").setText(c_.reason.currentText()); });
+            [this] { c_.reasonCode.setText(c_.reason.currentText()); });
     connect(&c_.grid, &ui::FlexGrid::keyDown, this, &ResultSearchScreen::gridKey);
     bindSave(c_.save, [this] { return cmd_save_Click(); });
 }
@@ -176,6 +176,9 @@ ResultSearchScreen::Controls ResultSearchScreen::bind(const kit::ControlMap& con
         .planType = controls.get<QComboBox>("cmbPlanType"),
         .partner = controls.get<QComboBox>("cmb_sup"),
         .reason = controls.get<QComboBox>("cmb_DJ"),
+        .partnerCode = controls.get<QLineEdit>("SupCode_txt"),
+        .reasonCode = controls.get<QLineEdit>("edt_DJ"),
+        .search = controls.get<QPushButton>("SearchBTN"),
         .save = controls.get<QPushButton>("cmd_save"),
         .print = controls.get<QPushButton>("SCmd_Print"),
         .editor = controls.get<QLineEdit>("edt_List"),
@@ -228,7 +231,7 @@ bool ResultSearchScreen::enterKey(QWidget* focus)
         return true;
     }
     if (focus == &c_.reason) {
-        control<QPushButton>("SearchBTN").setFocus();
+        c_.search.setFocus();
         return true;
     }
     if (focus == &c_.type) {
@@ -240,7 +243,7 @@ bool ResultSearchScreen::enterKey(QWidget* focus)
 
 void ResultSearchScreen::SearchBTN_Click()
 {
-    QPushButton& search = control<QPushButton>("SearchBTN");
+    QPushButton& search = c_.search;
     const kit::OffWhileRunning running(search);
     if (!settleBeforeSearch()) return;
     SearchResults();
@@ -253,8 +256,8 @@ void ResultSearchScreen::SearchResults()
     in.OrderNo = c_.orderNo.text().trimmed().toStdString();
     in.Item_Code = c_.code.text().trimmed().toStdString();
     in.Item_Type = c_.type.text().trimmed().toStdString();
-    setPartnerFilter(kit::FilterCode(control<QLineEdit>("SupCode_txt").text().toStdString()));
-    in.Reason_Code = kit::FilterCode(control<QLineEdit>("edt_DJ").text().toStdString());
+    setPartnerFilter(kit::FilterCode(c_.partnerCode.text().toStdString()));
+    in.Reason_Code = kit::FilterCode(c_.reasonCode.text().toStdString());
     const int kind = c_.planType.currentIndex();
     in.StockType = kind > 0 ? std::to_string(kind - 1) : std::string();
     in.SearchDate = pickedDay(c_.from, false);

@@ -101,6 +101,7 @@ protected:
     // Digits in the page box; else the warning, and the box keeps the focus.
     bool pageBoxValid();
     QPushButton& searchButton() const;
+    QLineEdit& pageBox() const { return *pageBox_; }
 
     bool enterKey(QWidget* focus) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace goodsin {
 class Cls_Input;
@@ -63,6 +64,7 @@ protected:
 
     QComboBox& stockList_;
     QLineEdit& stockBox_;
+    QPushButton& print_;
 
 private:
     void stockPicked();

@@ -146,6 +146,9 @@ private:
         QComboBox& planType;
         QComboBox& partner;
         QComboBox& reason;
+        QLineEdit& partnerCode;  // the chosen partner, hidden
+        QLineEdit& reasonCode;   // the chosen reason, hidden
+        QPushButton& search;
         QPushButton& save;
         QPushButton& print;
         QLineEdit& editor;
