@@ -256,6 +256,29 @@ std::int32_t Cls_Combination::DeleteUnstartedOrd()
     });
 }
 
+Cls_Combination::LinesWritten Cls_Combination::SaveLinesPastTaken(const std::vector<LineWrite>& lines)
+{
+    LinesWritten saved;
+    frame::TransactionScope scope(connection_, frame::Claim::Write);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::int32_t result = lines[i]();
+        // A write can answer 1 or 0 after a statement of its own failed;
+        // the scope knows.
+        if (!scope.ok()) result = records::kFailed;
+        if (result == 0) {
+            saved.taken.push_back(i);
+            continue;
+        }
+        if (result != 1) return {.result = result, .stoppedAt = i, .taken = {}};  // the scope rolls back
+    }
+    if (!scope.Commit()) return {.result = records::kFailed, .stoppedAt = lines.size(), .taken = {}};
+    if (!saved.taken.empty()) {
+        saved.result = 0;
+        saved.stoppedAt = saved.taken.front();
+    }
+    return saved;
+}
+
 bool Cls_Combination::CheckOrdStatus()
 {
     return guardedAs<bool>("CheckOrdStatus", false, [&] {

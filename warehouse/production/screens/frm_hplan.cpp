@@ -78,11 +78,19 @@ constexpr kit::OrderScreen::OrderControls kOrderControls{.grid = "vsFG",
                                                          .orderButtons = kOrderButtons,
                                                          .search = "Cmd_Search"};
 
+// A line the weighing side took keeps its edit while the others are saved.
+kit::OrderScreen::OrderTexts takenTexts()
+{
+    kit::OrderScreen::OrderTexts texts = kit::InstructionTexts(hplan::kSaveFailed);
+    texts.lineTaken = hplan::kTakenKept;
+    return texts;
+}
+
 }  // namespace
 
 Frm_HPlan::Frm_HPlan(const kit::ScreenContext& context, QWidget* parent)
     : kit::OrderScreen(kFormName, "配合指示作成", context, hplan::kGridSpec, kOrderControls,
-                       kit::InstructionTexts(hplan::kSaveFailed), parent),
+                       takenTexts(), parent),
       mix_(std::make_unique<Cls_Combination>())
 {
     buildControls(kControls);
@@ -243,19 +251,55 @@ std::int32_t Frm_HPlan::writeLine(int head, GridRowState state)
             c.DenoteNum = *target;
             const std::string status = platform::vb::Trim(g.textMatrix(head, kHStatus));
             c.Status = status == c.LoadedStatus ? std::string() : status;
-            return c.Update();
+            return keepIfTaken(head, state, c.Update());
         }
         case GridRowState::Deleted:
             c.LoadedStatus = "0";
-            return c.Delete();
+            return keepIfTaken(head, state, c.Delete());
         default:
             return 1;
     }
 }
 
+std::int32_t Frm_HPlan::keepIfTaken(int head, GridRowState state, std::int32_t written)
+{
+    if (written != 0) return written;
+    const ui::FlexGrid& g = *grid();
+    TakenLine line{.cells = {}, .loadedStatus = g.cellData(head, kHStatus), .state = state};
+    for (int col = 0; col < kHPlanCols; ++col) line.cells.push_back(g.textMatrix(head, col));
+    taken_.push_back(std::move(line));
+    return 0;
+}
+
+// After a save that left taken lines out, each of them shows again as the
+// user left it, with its mark, so that nothing typed is lost unseen.
+void Frm_HPlan::afterReload()
+{
+    ui::FlexGrid& g = *grid();
+    for (const TakenLine& line : taken_) {
+        for (int r = 1; r < lines().NewEntryRow(); ++r) {
+            if (g.textMatrix(r, kHLine) != line.cells[kHLine]) continue;
+            for (int col = 1; col < kHPlanCols; ++col) g.setCell(r, col, line.cells[col]);
+            g.setCellData(r, kHStatus, line.loadedStatus);
+            if (const hplan::StatusLook* look = hplan::LookOf(line.cells[kHStatus], line.cells[kHWorkFlag]))
+                kit::ColorGridRowByStatus(g, r, look->colour);
+            markLineChanged(r);
+            if (line.state == GridRowState::Deleted) {
+                kit::SetRowState(g, r, GridRowState::Deleted);
+                g.setRowHidden(r, true);
+            }
+            break;
+        }
+    }
+    if (!taken_.empty()) lines().NumberShownLines();
+    taken_.clear();
+}
+
 kit::OrderScreen::LinesSaved Frm_HPlan::writeInOneWhole(const std::vector<LineWrite>& writes)
 {
-    const Cls_Combination::LinesSaved saved = mix_->SaveLines(writes);
+    const Cls_Combination::LinesWritten saved = mix_->SaveLinesPastTaken(writes);
+    // Nothing stands after a failure, taken lines included.
+    if (saved.result != 0) taken_.clear();
     return {saved.result, saved.stoppedAt};
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace production::testing {
@@ -254,6 +255,57 @@ TEST_P(Mixing, UpdateTakesTheStatusesTheScreenOffers)
         EXPECT_EQ(mix_->Update(), c.result) << c.status;
     }
     EXPECT_EQ(one("SELECT status FROM t_combination"), "4");
+}
+
+// A save writes each line on its own: a line the weighing side took since
+// the screen read it is left out and named, the others stand; a line that
+// fails takes the whole save back.
+TEST_P(Mixing, ASaveLeavesOutTheLinesTakenMeanwhileAndStopsAtAFailure)
+{
+    for (int i = 1; i <= 4; ++i) line("A", i, 1, "M" + std::to_string(i));
+    db_->exec("UPDATE t_combination SET status = '0'");
+    weigh("A", 2, 10, "1");
+    weigh("A", 4, 10, "1");
+    mix_->OrderNo = "A";
+    const auto target = [this](int index, double quantity, const char* loaded) {
+        return [this, index, quantity, loaded] {
+            mix_->IIndex = static_cast<std::int16_t>(index);
+            mix_->DenoteNum = quantity;
+            mix_->Status.clear();
+            mix_->LoadedStatus = loaded;
+            return mix_->Update();
+        };
+    };
+    const auto targets = [this] {
+        std::vector<std::string> out;
+        for (const auto& r : db_->query("SELECT designation FROM t_combination ORDER BY indexno"))
+            out.push_back(std::to_string(std::lround(std::stod(r[0]))));
+        return out;
+    };
+
+    const Cls_Combination::LinesWritten saved =
+        mix_->SaveLinesPastTaken({target(1, 11, "0"), target(2, 12, "0"), target(3, 13, "0"), target(4, 14, "0")});
+    EXPECT_EQ(saved.result, 0);
+    EXPECT_EQ(saved.stoppedAt, 1u);
+    EXPECT_EQ(saved.taken, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(targets(), (std::vector<std::string>{"11", "100", "13", "100"}));
+
+    const Cls_Combination::LinesWritten whole = mix_->SaveLinesPastTaken({target(1, 21, "0"), target(2, 22, "1")});
+    EXPECT_EQ(whole.result, 1);
+    EXPECT_TRUE(whole.taken.empty());
+    EXPECT_EQ(targets(), (std::vector<std::string>{"21", "22", "13", "100"}));
+
+    // Status 2 is never the screen's to write: the line fails, and the
+    // lines before it go back as well.
+    const Cls_Combination::LinesWritten failed = mix_->SaveLinesPastTaken(
+        {target(1, 31, "0"), target(2, 32, "0"), [this] {
+             mix_->IIndex = 3;
+             mix_->Status = "2";
+             return mix_->Update();
+         }, target(4, 34, "1")});
+    EXPECT_EQ(failed.result, records::kFailed);
+    EXPECT_EQ(failed.stoppedAt, 2u);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"21", "22", "13", "100"}));
 }
 
 TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)

@@ -189,8 +189,9 @@ TEST_P(HPlan, ARefusedQuantityKeepsItsEditorAndNothingIsWritten)
 }
 
 // The weighing side takes a line after the screen read it: the save names
-// it, writes nothing and reads the order again.
-TEST_P(HPlan, ALineTheWeighingSideTookMeanwhileIsNamedAndNothingStands)
+// it and writes the others; the taken line keeps the user's edit and its
+// mark over the order read again, and a second save leaves it out again.
+TEST_P(HPlan, ALineTheWeighingSideTookMeanwhileIsNamedAndKeptWhileTheOthersStand)
 {
     orderA();
     openOrder("A");
@@ -200,9 +201,44 @@ TEST_P(HPlan, ALineTheWeighingSideTookMeanwhileIsNamedAndNothingStands)
     leaveEditor();
     weigh("A", 3, 10, "1");
     EXPECT_FALSE(screen_->SCmd_Confirm_Click());
-    EXPECT_NE(firstBox().find("No.3 M1"), std::string::npos) << firstBox();
-    EXPECT_EQ(stored(), (std::vector<std::string>{"1:10000:0", "2:123450:0", "3:10000:1", "4:123450:0"}));
-    EXPECT_EQ(grid().textMatrix(3, kHStatusWord), "処理中") << "the order is read again";
+    EXPECT_NE(firstBox().find("No.3 M1 は読み込んだ後に秤量側で変更されました。"), std::string::npos) << firstBox();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:500:0", "2:123450:0", "3:10000:1", "4:123450:0"}));
+    EXPECT_EQ(grid().textMatrix(1, kHTarget), "5.00") << "the order is read again";
+    EXPECT_EQ(kit::RowState(grid(), 1), kit::GridRowState::Unchanged);
+    EXPECT_EQ(grid().textMatrix(3, kHTarget), "6.00");
+    EXPECT_EQ(kit::RowState(grid(), 3), kit::GridRowState::Changed);
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
+
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    EXPECT_EQ(boxes_.shown().size(), 2u);
+    EXPECT_NE(boxes_.shown().back().text.find("No.3 M1"), std::string::npos) << boxes_.shown().back().text;
+    EXPECT_EQ(stored()[2], "3:10000:1");
+    EXPECT_EQ(kit::RowState(grid(), 3), kit::GridRowState::Changed);
+}
+
+// An open line marked for deletion that the weighing side starts stays in
+// the database and stays marked on the screen; the other lines are written.
+TEST_P(HPlan, ADeletedLineTheWeighingSideTookStaysAndTheOthersStand)
+{
+    orderA();
+    openOrder("A");
+    typeQuantity(1, "7");
+    leaveEditor();
+    grid().setFocus();
+    grid().setCurrentIndex(grid().gridModel().index(1, kHMaterial));
+    grid().setSelected(2, true);
+    ASSERT_EQ(grid().selectedRowsInOrder(), (std::vector<int>{2}));
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Del_Click();
+    ASSERT_TRUE(grid().rowHidden(2));
+    weigh("A", 2, 10, "1");
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    EXPECT_NE(boxes_.shown().back().text.find("No.2 M2 は読み込んだ後に秤量側で変更されました。"), std::string::npos)
+        << boxes_.shown().back().text;
+    EXPECT_EQ(stored(), (std::vector<std::string>{"1:700:0", "2:123450:1", "3:10000:0", "4:123450:0"}));
+    EXPECT_EQ(kit::RowState(grid(), 2), kit::GridRowState::Deleted);
+    EXPECT_TRUE(grid().rowHidden(2));
+    EXPECT_TRUE(enabled("SCmd_Confirm"));
 }
 
 // Chosen open lines go with the save; a started one stays, and the user is

@@ -8,7 +8,9 @@
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace production {
 
@@ -91,6 +93,20 @@ public:
     // the delete keeps the whole order. 1 deleted, 0 refused (a line was
     // started) with nothing deleted, -1 failed.
     std::int32_t DeleteUnstartedOrd();
+    // A save of the instruction screen: the writes run in order inside one
+    // transaction, each line on its own, since the weighing side works the
+    // same lines. A write answering 0 (the line was taken or went since it
+    // was read) is left out and the others go on; any other answer but 1
+    // stops them and nothing stands. result is 1 when every line stands, 0
+    // when only the lines in taken (their places in lines) were left out,
+    // else the stopping answer (-1 for a failed commit, at the line after
+    // the last).
+    struct LinesWritten {
+        std::int32_t result = 1;
+        std::size_t stoppedAt = 0;  // the failing line, else the first one taken
+        std::vector<std::size_t> taken;
+    };
+    LinesWritten SaveLinesPastTaken(const std::vector<LineWrite>& lines);
     std::string GetOrdDate();
     // Writes DenoteNum as the target of line IIndex of OrderNo (and Status
     // when given: a code the instruction screen's status choice offers,

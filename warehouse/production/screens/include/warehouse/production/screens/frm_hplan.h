@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace production {
 
@@ -64,13 +65,26 @@ protected:
     int listOrders() override;
     std::string storedOrderDate(const std::string& orderNo) override;
     bool removeOrder(const std::string& orderNo) override;
+    void beforeSave() override { taken_.clear(); }
+    void afterReload() override;
 
 private:
     kit::EditorKind BeginCellEdit(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
     void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
+    // A line's write answer; a line found taken (0) is kept for afterReload.
+    std::int32_t keepIfTaken(int head, kit::GridRowState state, std::int32_t written);
 
     std::unique_ptr<Cls_Combination> mix_;
+    // The lines a save found taken by the weighing side: the row as the
+    // user left it (its cells, the status it was read with and its mark),
+    // put back over the order read again.
+    struct TakenLine {
+        std::vector<std::string> cells;
+        std::string loadedStatus;
+        kit::GridRowState state;
+    };
+    std::vector<TakenLine> taken_;
 };
 
 }  // namespace production
