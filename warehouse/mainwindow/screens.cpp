@@ -15,6 +15,7 @@
 #include "warehouse/goodsout/frm_osearch.h"
 #include "warehouse/production/screens/frm_hmoniter.h"
 #include "warehouse/production/screens/frm_hplan.h"
+#include "warehouse/production/screens/frm_hsearch.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/goodsout/frm_oplanfact.h"
@@ -134,6 +135,7 @@ const ScreenRow kScreens[] = {
     {production::Frm_PPlan::kFormName, &makePPlan},
     {production::Frm_HPlan::kFormName, &make<production::Frm_HPlan>},
     {production::Frm_HMoniter::kFormName, &make<production::Frm_HMoniter>},
+    {production::Frm_HSearch::kFormName, &make<production::Frm_HSearch>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,

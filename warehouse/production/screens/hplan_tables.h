@@ -124,11 +124,11 @@ static_assert(std::size(kColumns) == kHPlanCols && kit::ColumnsInOrder(kColumns)
               "the column table is the line list's layout, column by column");
 
 inline constexpr const char* kSaveFailed = "配合指示の保存に失敗しました。何も保存されていません。";
-// Lines chosen for deletion that have left the open status.
 // After "No.n code": the weighing side took that line (and those still
 // marked) since the order was read; they keep their edits and marks.
 inline constexpr const char* kTakenKept =
     " は読み込んだ後に秤量側で変更されました。この行と印の残る行は保存されていません。ほかの行は保存しました。";
+// Lines chosen for deletion that have left the open status.
 inline constexpr const char* kStartedKept = "処理が始まった行は削除できません。未処理の行だけを削除しました。";
 
 }  // namespace production::hplan
