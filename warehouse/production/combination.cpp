@@ -412,6 +412,25 @@ std::int32_t Cls_Combination::GetLotData()
     });
 }
 
+std::int32_t Cls_Combination::GetLabelList(const std::string& orderNo)
+{
+    return guarded("GetLabelList", [&] {
+        const auto forms = frame::forms();
+        records::Filters where;
+        where.add(orderNo, "c.designationid = ?");
+        return toResultFile(
+            "SELECT count(*), c.designationid, c.destno, d.name, " + forms.dayText("c.maketime") +
+                ", c.currentnum, c.totalnum, max(c.artname), max(c.artbatch), " +
+                forms.numberText("max(coalesce(g.std_value, s.std_value))", 3) +
+                " FROM t_combination c LEFT JOIN t_dest d ON d.code = c.destno LEFT JOIN t_goods g ON g.code = "
+                "c.artcd LEFT JOIN t_semigoods s ON s.code = c.artcd WHERE COALESCE(c.status, '0') = '0'" +
+                where.sql +
+                " GROUP BY c.designationid, c.destno, d.name, c.maketime, c.currentnum, c.totalnum ORDER BY "
+                "c.designationid, c.currentnum",
+            where.params);
+    });
+}
+
 std::int32_t Cls_Combination::GetPrintList()
 {
     return guarded("GetPrintList", [&] {

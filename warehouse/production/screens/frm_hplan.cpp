@@ -37,8 +37,7 @@ namespace {
 using kit::StartState;
 constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
-// The sheets and the order labels are not built yet: their buttons stay
-// off.
+// The sheets are not built yet: their button stays off.
 // clang-format off
 const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15200, 540}, .anchor = kit::kBarAnchor},
@@ -47,8 +46,8 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4560, 150, 1065, 315}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {5670, 150, 1215, 315}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "配合指示書印刷(F4)", .rect = {6930, 150, 1845, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ一括発行(F10)", .rect = {8820, 150, 2000, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_reprint", .caption = "伝票ﾗﾍﾞﾙ個別発行(F11)", .rect = {10860, 150, 2000, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ一括発行(F10)", .rect = {8820, 150, 2000, 315}, .parent = "BtnContainer", .key = 10},
+    {.kind = ControlKind::Button, .name = "SCmd_reprint", .caption = "伝票ﾗﾍﾞﾙ個別発行(F11)", .rect = {10860, 150, 2000, 315}, .parent = "BtnContainer", .key = 11},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {14085, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15200, 675}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {240, 247, 950, 300}, .parent = "ItemCon"},
@@ -64,7 +63,8 @@ const kit::ControlSpec kControls[] = {
 const kit::Handler<Frm_HPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_HPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_HPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_HPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_HPlan::SCmd_Exit_Click},
-    {"Cmd_Search", &Frm_HPlan::Cmd_Search_Click},
+    {"Cmd_Search", &Frm_HPlan::Cmd_Search_Click},     {"SCmd_DpLblPrt", &Frm_HPlan::SCmd_DpLblPrt_Click},
+    {"SCmd_reprint", &Frm_HPlan::SCmd_reprint_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};

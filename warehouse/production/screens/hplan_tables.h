@@ -6,6 +6,7 @@
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/production/combination.h"
 #include "warehouse/production/screens/frm_hplan.h"
 
@@ -64,6 +65,10 @@ std::string EditedQuantity(const std::string& cell);
 std::string ListedQuantity(const std::string& stored);
 
 inline constexpr int kQuantityLength = 8;
+
+// An order label's record: ten quoted fields from a batch of the label
+// list (its count first), the standard value in the goods' decimals.
+std::string LabelRecord(const kit::ResultRow& row);
 
 // Enter in an editor: the quantity editor opens again on its own cell, the
 // status choice goes back to the grid.

@@ -8,11 +8,16 @@
 #include "platform/ui/message.h"
 #include "warehouse/production/screens/frm_hplan.h"
 
+#include "warehouse/frame/print_engine.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
 
 namespace production {
 namespace {
@@ -282,6 +287,102 @@ TEST_P(HPlan, AnOrderIsDeletedOnlyWhileNoLineStarted)
     EXPECT_TRUE(stored("B").empty());
     EXPECT_FALSE(enabled("SCmd_DelOrd"));
     EXPECT_EQ(control<QComboBox>("cmb_DJ")->count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Printing through the recording stand-in engine.
+
+class HPlanPrint : public HPlan {
+protected:
+    void SetUp() override
+    {
+        HPlan::SetUp();
+        if (!db_) return;
+        std::filesystem::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName);
+        ASSERT_TRUE(frame::printEngine().open(root_.exe()));
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(root_.rft() / "label.fmt") << "format";
+        setSettings("GOODSNUMPRECISION=2\r\nDEBUG=1", "[Format]\r\nComiOrderLabelRZ=label.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        frame::printEngine().close();
+        HPlan::TearDown();
+    }
+    std::vector<std::string> printCalls() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : engineCalls())
+            if (line.rfind("YvSetPrint", 0) == 0 || line.rfind("YvPrintLabel", 0) == 0) out.push_back(line);
+        return out;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Dialects, HPlanPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         records::testing::dialectName);
+
+// One label per open batch: its open lines counted, the destination named,
+// the standard value from whichever product table holds the product; a
+// batch whose lines all started has none.
+TEST_P(HPlanPrint, F10PrintsOneLabelPerOpenBatchOfEveryOrder)
+{
+    orderA();
+    line("B", 1, 1, "M1");
+    line("C", 1, 1, "M1");
+    db_->exec("UPDATE t_combination SET status = '1' WHERE designationid = 'B'");
+    db_->exec("UPDATE t_combination SET status = '0', artcd = 'S1', artname = '半製品S1' WHERE designationid = 'C'");
+    db_->exec("UPDATE t_combination SET destno = 'D1'");
+    db_->exec("UPDATE t_combination SET status = '2' WHERE designationid = 'A' AND indexno = 4");
+    db_->exec("INSERT INTO t_dest (code, name) VALUES ('D1', '第一工場')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, std_value) VALUES ('G1', 'S', '製品G1', 2.5)");
+    db_->exec("INSERT INTO t_semigoods (code, symbol, name, std_value) VALUES ('S1', 'S', '半製品S1', 4)");
+    openOrder("A");
+    ASSERT_TRUE(enabled("SCmd_DpLblPrt"));
+    boxes_.then(Button::Yes).then(Button::Ok);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F10);
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().text, "伝票ラベルの発行は完了しました。");
+    EXPECT_EQ(printCalls(),
+              (std::vector<std::string>{
+                  "YvSetPrintData \"\"A\",\"D1\",\"第一工場\",\"2026/02/03\",\"2\",\"1\",\"2\",\"製品G1\",\"L100-1\","
+                  "\"2.50\"\", 1",
+                  "YvPrintLabel",
+                  "YvSetPrintData \"\"A\",\"D1\",\"第一工場\",\"2026/02/03\",\"1\",\"2\",\"2\",\"製品G1\",\"L100-2\","
+                  "\"2.50\"\", 1",
+                  "YvPrintLabel",
+                  "YvSetPrintData \"\"C\",\"D1\",\"第一工場\",\"2026/02/03\",\"1\",\"1\",\"2\",\"半製品S1 \",\"L100-1\","
+                  "\"4.00\"\", 1",
+                  "YvPrintLabel"}));
+}
+
+// F11 takes the order in the order box: none typed is refused first, an
+// order without open batches is said after the question.
+TEST_P(HPlanPrint, F11PrintsTheTypedOrdersLabelsOnly)
+{
+    orderA();
+    line("B", 1, 1, "M1");
+    db_->exec("UPDATE t_combination SET status = '1' WHERE designationid = 'B'");
+    open();
+    boxes_.then(Button::Ok);
+    screen_->SCmd_reprint_Click();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text, "伝票を選択してください。");
+
+    enterOrder("B");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F11);
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown().back().text, "発行対象のデータがありません。");
+    EXPECT_TRUE(printCalls().empty());
+
+    enterOrder("A");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    screen_->SCmd_reprint_Click();
+    const std::vector<std::string> calls = printCalls();
+    ASSERT_EQ(calls.size(), 4u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(calls[0].rfind("YvSetPrintData \"\"A\",", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[2].rfind("YvSetPrintData \"\"A\",", 0), 0u) << calls[2];
 }
 
 }  // namespace

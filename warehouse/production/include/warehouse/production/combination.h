@@ -121,6 +121,13 @@ public:
     std::int32_t Delete();
     std::string GetBatchNum();
     std::int32_t GetPrintList();
+    // The open batches (of one order when orderNo is not empty) for their
+    // order labels into the result file: per batch its open lines' count,
+    // order number, destination code and name, planned day (yyyy/mm/dd),
+    // batch number, number of batches, and the greatest product name,
+    // product batch code and standard value (of whichever product table
+    // holds the product); by order and batch. The count, -1 when it failed.
+    std::int32_t GetLabelList(const std::string& orderNo);
     bool IsOrderNoExistInOutput(const std::string& orderNo);
     std::string GetTable(const std::string& strItemCode);
 

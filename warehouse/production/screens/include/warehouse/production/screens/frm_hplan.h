@@ -57,6 +57,8 @@ public:
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click();
+    void SCmd_DpLblPrt_Click();
+    void SCmd_reprint_Click();
 
 protected:
     void loadLines(const std::string& orderNo) override;
@@ -69,6 +71,8 @@ protected:
     void afterReload() override;
 
 private:
+    // The labels of the open batches, of one order when orderNo is set.
+    void printLabels(const std::string& orderNo);
     kit::EditorKind BeginCellEdit(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
     void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
