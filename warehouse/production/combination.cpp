@@ -431,6 +431,25 @@ std::int32_t Cls_Combination::GetLabelList(const std::string& orderNo)
     });
 }
 
+std::int32_t Cls_Combination::GetSheetBatches(const std::string& productTable)
+{
+    // The table's name goes into the statement: only these two.
+    if (productTable != "t_goods" && productTable != "t_semigoods") return records::kFailed;
+    return guarded("GetSheetBatches", [&] {
+        const auto forms = frame::forms();
+        return toResultFile(
+            "SELECT DISTINCT c.designationid, " + forms.dayText("c.maketime") +
+                ", k.name, c.artcd, g.symbol, g.name, " + forms.numberText("g.std_value", 3) + ", u.name, " +
+                forms.numberText("g.tare", 3) + ", g.memo1, g.scale_mode, " + forms.numberText("p.denotenum", 3) +
+                ", c.artbatch, c.currentnum FROM t_combination c LEFT JOIN " + productTable +
+                " g ON g.code = c.artcd LEFT JOIN " + productTable +
+                "_class k ON k.code = g.class_code LEFT JOIN t_unit u ON u.code = g.unit_code LEFT JOIN t_product p "
+                "ON p.orderno = c.designationid WHERE c.designationid = ? AND COALESCE(c.status, '0') = '0' ORDER BY "
+                "c.designationid, c.artbatch, c.currentnum",
+            {OrderNo});
+    });
+}
+
 std::int32_t Cls_Combination::GetPrintList()
 {
     return guarded("GetPrintList", [&] {

@@ -37,7 +37,6 @@ namespace {
 using kit::StartState;
 constexpr kit::ControlFont kGothic{.face = kit::face::kGothic, .points = 9.75};
 
-// The sheets are not built yet: their button stays off.
 // clang-format off
 const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15200, 540}, .anchor = kit::kBarAnchor},
@@ -45,7 +44,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {3660, 150, 855, 315}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4560, 150, 1065, 315}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {5670, 150, 1215, 315}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "配合指示書印刷(F4)", .rect = {6930, 150, 1845, 315}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "配合指示書印刷(F4)", .rect = {6930, 150, 1845, 315}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DpLblPrt", .caption = "伝票ﾗﾍﾞﾙ一括発行(F10)", .rect = {8820, 150, 2000, 315}, .parent = "BtnContainer", .key = 10},
     {.kind = ControlKind::Button, .name = "SCmd_reprint", .caption = "伝票ﾗﾍﾞﾙ個別発行(F11)", .rect = {10860, 150, 2000, 315}, .parent = "BtnContainer", .key = 11},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {14085, 150, 1065, 315}, .parent = "BtnContainer", .key = 12},
@@ -64,7 +63,7 @@ const kit::Handler<Frm_HPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_HPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_HPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_HPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_HPlan::SCmd_Exit_Click},
     {"Cmd_Search", &Frm_HPlan::Cmd_Search_Click},     {"SCmd_DpLblPrt", &Frm_HPlan::SCmd_DpLblPrt_Click},
-    {"SCmd_reprint", &Frm_HPlan::SCmd_reprint_Click},
+    {"SCmd_reprint", &Frm_HPlan::SCmd_reprint_Click}, {"SCmd_Print", &Frm_HPlan::SCmd_Print_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -162,7 +161,8 @@ void Frm_HPlan::loadLines(const std::string& orderNo)
         }
         kit::SetRowState(g, r, GridRowState::Unchanged);
     }
-    controls().get<QPushButton>("SCmd_Print").setEnabled(false);
+    // The sheets print only an order that has lines.
+    controls().get<QPushButton>("SCmd_Print").setEnabled(g.rows() > 1);
 }
 
 kit::EditorKind Frm_HPlan::BeginCellEdit(int row, int col)

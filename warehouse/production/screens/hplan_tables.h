@@ -10,9 +10,15 @@
 #include "warehouse/production/combination.h"
 #include "warehouse/production/screens/frm_hplan.h"
 
+#include <QTemporaryFile>
+
+#include <array>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace production::hplan {
 
@@ -69,6 +75,31 @@ inline constexpr int kQuantityLength = 8;
 // An order label's record: ten quoted fields from a batch of the label
 // list (its count first), the standard value in the goods' decimals.
 std::string LabelRecord(const kit::ResultRow& row);
+
+// A material of a sheet as the material list gives it: code, name, target,
+// material flag, unit name, comment, recipe quantity.
+using SheetMaterial = std::array<std::string, 7>;
+// A batch's data records and, in the grouped layout, its foot record.
+struct SheetRecords {
+    std::vector<std::string> data;
+    std::optional<std::string> foot;
+};
+// The standard layout: a record per material, its target as the number's
+// plain text.
+SheetRecords StandardSheet(std::span<const SheetMaterial> materials);
+// The grouped layout (edition "BWRE"): the "センター" group's first row
+// names it, a subtotal and a blank record follow the group, the targets
+// are weights for the production quantity in kilograms, and the foot
+// carries the group's total in kilograms.
+SheetRecords GroupedSheet(std::span<const SheetMaterial> materials, double productionQty);
+inline constexpr const char* kCentreGroup = "センター";
+// The product's first stored picture scaled to fit 100 x 100 as a BMP in
+// the program's Tmp folder, under a name of its own (the stored name gives
+// only its extension, never a path); the file goes with the object. Null
+// when the product has no picture or it could not be made.
+std::unique_ptr<QTemporaryFile> SheetPicture(const std::string& code, const std::string& type);
+// A number as its plain default text ("0.14", "70", "1e+20").
+std::string PlainNumber(double value);
 
 // Enter in an editor: the quantity editor opens again on its own cell, the
 // status choice goes back to the grid.

@@ -133,3 +133,58 @@ TEST(HPlanTables, TheQuantityCheckTakesGoodsDecimalsAndRefusesWithItsMessage)
 
 }  // namespace
 }  // namespace production::hplan
+
+namespace production::hplan {
+namespace {
+
+SheetMaterial material(const char* code, const char* target, const char* comment)
+{
+    return {code, std::string("原料") + code, target, "0", "kg", comment, "1.5"};
+}
+
+// The grouped layout's example: five materials, the third and fourth the
+// centre group, production quantity 2.
+TEST(HPlanSheets, TheGroupedLayoutSumsTheCentreGroupInKilograms)
+{
+    values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=3\nGOODSNUMPRECISION=2\n");
+    const SheetMaterial materials[] = {material("M1", "10", ""), material("M2", "20", ""),
+                                       material("M3", "30", "センター"), material("M4", "40", " センター "),
+                                       material("M5", "50", "")};
+    const SheetRecords grouped = GroupedSheet(materials, 2);
+    EXPECT_EQ(grouped.data, (std::vector<std::string>{
+                                "M1,原料M1,\"1.50\",0,kg,,\"0.02\"",
+                                "M2,原料M2,\"1.50\",0,kg,,\"0.04\"",
+                                "M3,原料M3,\"1.50\",0,kg,センター,\"0.06\"",
+                                "M4,原料M4,\"1.50\",0,kg,,\"0.08\"",
+                                ",,\"70.00\",,kg,,\"0.14\"",
+                                ",,,,,,",
+                                "M5,原料M5,\"1.50\",0,kg,,\"0.10\"",
+                            }));
+    EXPECT_EQ(grouped.foot, "\"0.07\"");
+
+    // The standard layout: the comment as it stands and the target plain.
+    const SheetRecords standard = StandardSheet(materials);
+    ASSERT_EQ(standard.data.size(), 5u);
+    EXPECT_EQ(standard.data[3], "M4,原料M4,\"1.50\",0,kg, センター ,40");
+    EXPECT_FALSE(standard.foot);
+}
+
+// A centre group that ends the batch gets no subtotal; a group other than
+// the centre's is remembered, so a later centre group is neither named
+// nor summed.
+TEST(HPlanSheets, AGroupEndingTheBatchOrAfterAnotherGroupGetsNoSubtotal)
+{
+    values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=3\nGOODSNUMPRECISION=2\n");
+    const SheetMaterial last[] = {material("M1", "10", ""), material("M2", "20", "センター")};
+    const SheetRecords atEnd = GroupedSheet(last, 1);
+    EXPECT_EQ(atEnd.data.size(), 2u);
+    EXPECT_EQ(atEnd.foot, "\"0.02\"");
+    const SheetMaterial other[] = {material("M1", "10", "上"), material("M2", "20", "センター")};
+    const SheetRecords afterOther = GroupedSheet(other, 1);
+    EXPECT_EQ(afterOther.data[0], "M1,原料M1,\"1.50\",0,kg,上,\"0.01\"");
+    EXPECT_EQ(afterOther.data[1], "M2,原料M2,\"1.50\",0,kg,,\"0.02\"");
+    EXPECT_EQ(afterOther.foot, "\"0.00\"");
+}
+
+}  // namespace
+}  // namespace production::hplan

@@ -8,7 +8,13 @@
 #include "platform/ui/message.h"
 #include "warehouse/production/screens/frm_hplan.h"
 
+#include "hplan_tables.h"
 #include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/parts/item_pictures.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -302,7 +309,9 @@ protected:
         ASSERT_TRUE(frame::printEngine().open(root_.exe()));
         std::filesystem::create_directories(root_.rft());
         std::ofstream(root_.rft() / "label.fmt") << "format";
-        setSettings("GOODSNUMPRECISION=2\r\nDEBUG=1", "[Format]\r\nComiOrderLabelRZ=label.fmt\r\n");
+        std::ofstream(root_.rft() / "sheet.fmt") << "format";
+        setSettings("GOODSNUMPRECISION=2\r\nDEBUG=1",
+                    "[Format]\r\nComiOrderLabelRZ=label.fmt\r\nCombiRequestList=sheet.fmt\r\n");
     }
     void TearDown() override
     {
@@ -383,6 +392,98 @@ TEST_P(HPlanPrint, F11PrintsTheTypedOrdersLabelsOnly)
     ASSERT_EQ(calls.size(), 4u) << ::testing::PrintToString(calls);
     EXPECT_EQ(calls[0].rfind("YvSetPrintData \"\"A\",", 0), 0u) << calls[0];
     EXPECT_EQ(calls[2].rfind("YvSetPrintData \"\"A\",", 0), 0u) << calls[2];
+}
+
+// A picture of that size stored for product G1 of type S under name.
+void storePicture(int width, int height, const std::string& name)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+    parts::ItemPictures pictures;
+    ASSERT_EQ(pictures.StoreItemPictures("G1", "S", {parts::ItemPicture{name, png, image}, std::nullopt}), 1);
+}
+
+// What ImageMagick's identify says of a file: its format and size.
+std::string identified(const std::string& path)
+{
+    std::string out;
+    if (FILE* p = popen(("identify -format '%m %wx%h' '" + path + "'").c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// The picture fits 100 x 100 with its proportions, as a BMP in the Tmp
+// folder under a name of its own, and goes with its file.
+TEST_P(HPlanPrint, TheSheetsPictureIsScaledIntoABmpOfItsOwnName)
+{
+    EXPECT_EQ(hplan::SheetPicture("G1", "S"), nullptr) << "no picture stored";
+    const struct {
+        int width, height;
+        const char* shown;
+    } cases[] = {{400, 200, "BMP3 100x50"}, {50, 20, "BMP3 100x40"}};
+    for (const auto& c : cases) {
+        storePicture(c.width, c.height, "..\\x.bmp");
+        std::string path;
+        {
+            const std::unique_ptr<QTemporaryFile> picture = hplan::SheetPicture("G1", "S");
+            ASSERT_NE(picture, nullptr);
+            path = picture->fileName().toStdString();
+            EXPECT_EQ(std::filesystem::path(path).parent_path(),
+                      std::filesystem::path(frame::program().paths.tmp).parent_path());
+            EXPECT_EQ(path.find("x.bmp"), std::string::npos) << path;
+            EXPECT_EQ(identified(path), c.shown);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// A sheet per open batch: the head quoted with the product's picture, the
+// materials of the batch, one job each; CombineList 1 stops after the first.
+TEST_P(HPlanPrint, F4PrintsASheetPerOpenBatchWithItsPicture)
+{
+    orderA();
+    db_->exec("INSERT INTO t_goods_class (code, name) VALUES ('C1', '甲')");
+    db_->exec("INSERT INTO t_unit (code, name) VALUES ('01', 'kg')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, std_value, class_code, unit_code, tare, memo1, scale_mode) "
+              "VALUES ('G1', 'S', '製品,G1', 2.5, 'C1', '01', 0.5, 'メモ', '1')");
+    db_->exec("INSERT INTO t_product (orderno, indexno, product_code, denotenum, status) VALUES ('A', 0, 'G1', 2, '0')");
+    storePicture(400, 200, "p.png");
+    openOrder("A");
+    ASSERT_TRUE(enabled("SCmd_Print"));
+    boxes_.then(Button::Yes);
+    grid().setFocus();
+    QTest::keyClick(&grid(), Qt::Key_F4);
+    std::vector<std::string> calls = printCalls();
+    ASSERT_EQ(calls.size(), 8u) << ::testing::PrintToString(calls);
+    const std::string head = calls[0];
+    EXPECT_EQ(head.rfind("YvSetPrintHeadData \"\"A\",\"2026/02/03\",\"甲 \",\"G1\",\"S\",\"製品,G1 \",\"2.5\",\"kg\","
+                         "\"0.5\",\"メモ\",\"1\",\"2\",\"L100-1\",\"1\",\"\",\"",
+                         0),
+              0u)
+        << head;
+    EXPECT_NE(head.find(".png.bmp\",\"5\"\""), std::string::npos) << head;
+    // No recipe row: the recipe quantity stays empty.
+    EXPECT_EQ(calls[1], "YvSetPrintData \"M1,原料M1,\"\",0,kg,,100\", 1");
+    EXPECT_EQ(calls[2], "YvSetPrintData \"M2,原料M2,\"\",0,kg,,1234.5\", 0");
+    EXPECT_EQ(calls[3], "YvPrintLabel");
+    EXPECT_NE(calls[4].find("\"L100-2\",\"2\""), std::string::npos) << calls[4];
+    for (const auto& e : std::filesystem::directory_iterator(root_.tmp()))
+        EXPECT_NE(e.path().extension(), ".bmp") << "the pictures go with the run: " << e.path();
+    EXPECT_TRUE(enabled("SCmd_Print"));
+
+    setSettings("GOODSNUMPRECISION=2\r\nDEBUG=1\r\nCombineList=1",
+                "[Format]\r\nCombiRequestList=sheet.fmt\r\n");
+    const std::size_t before = printCalls().size();
+    boxes_.then(Button::Yes);
+    screen_->SCmd_Print_Click();
+    EXPECT_EQ(printCalls().size() - before, 4u);
 }
 
 }  // namespace

@@ -128,6 +128,14 @@ public:
     // product batch code and standard value (of whichever product table
     // holds the product); by order and batch. The count, -1 when it failed.
     std::int32_t GetLabelList(const std::string& orderNo);
+    // The open batches of OrderNo for its instruction sheets into the
+    // result file, by product batch code: order number, planned day
+    // (yyyy/mm/dd), the product's class name, code, type, name, standard
+    // value, unit name, tare, memo and weighing mode (from productTable,
+    // "t_goods" or "t_semigoods"), the production order's quantity, the
+    // product batch code and the batch number. The count; -1 when it
+    // failed or the table is neither.
+    std::int32_t GetSheetBatches(const std::string& productTable);
     bool IsOrderNoExistInOutput(const std::string& orderNo);
     std::string GetTable(const std::string& strItemCode);
 

@@ -57,6 +57,7 @@ public:
     // Closing asks about unsaved lines, however the screen is closed.
     void SCmd_Exit_Click() { close(); }
     void Cmd_Search_Click();
+    void SCmd_Print_Click();
     void SCmd_DpLblPrt_Click();
     void SCmd_reprint_Click();
 
@@ -73,6 +74,7 @@ protected:
 private:
     // The labels of the open batches, of one order when orderNo is set.
     void printLabels(const std::string& orderNo);
+    std::string sheetProductTable(const std::string& orderNo);
     kit::EditorKind BeginCellEdit(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
     void commitEdit(const kit::CellEdit& edit, const kit::TextCheck& check);
