@@ -947,8 +947,32 @@ protected:
         const std::string line = "FROM t_combination WHERE designationid = '" + order + "'";
         EXPECT_EQ(rows("SELECT CAST(CAST(designation AS integer) AS varchar(12)), status " + line),
                   (Rows{{"1990", "0"}}));
-        // The weighing side's write, over its own connection.
-        exec("UPDATE t_combination SET status = '2', weight1 = 1990 WHERE designationid = '" + order + "'");
+        // The batch's instruction sheet, on the format an installation names.
+        const fs::path ini = root_.ini() / "KSB.ini";
+        std::string settings = platform::testing::readFile(ini);
+        settings.replace(settings.find("[Format]"), 8, "[Format]\r\nCombiRequestList=CombiRequestList.fmt");
+        platform::testing::writeFile(ini, settings);
+        platform::testing::writeFile(root_.rft() / "CombiRequestList.fmt", "format");
+        const std::size_t callsBefore = engineCalls().size();
+        answer({Button::Yes});
+        press(Qt::Key_F4, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"リストを印刷します、よろしいですか？"});
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> printed;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            if (calls[i].rfind("YvSetPrint", 0) == 0 || calls[i] == "YvPrintLabel") printed.push_back(calls[i]);
+        ASSERT_EQ(printed.size(), 3u) << "the head, the resin, the print";
+        EXPECT_EQ(printed[0].rfind("YvSetPrintHeadData \"\"" + order + "\",", 0), 0u) << printed[0];
+        EXPECT_EQ(printed[1].rfind("YvSetPrintData \"R300,", 0), 0u) << printed[1];
+        EXPECT_EQ(printed[2], "YvPrintLabel");
+        // The weighing side's write, over its own connection, and its result.
+        exec("UPDATE t_combination SET status = '2', weight1 = 1990, stockbatch = 'RB1', workflg = '0' WHERE "
+             "designationid = '" + order + "'");
+        exec("INSERT INTO t_combination_detail (designationid, indexno, subindexno, orderflg, currentnum, totalnum, "
+             "artcd, artname, artbatch, artbatch2, stockcd, stockname, designation, maximum, minimum, tare, destno, "
+             "macid, comment, stockbatch, weight1, workno, workflg, maketime) SELECT designationid, indexno, 1, "
+             "orderflg, currentnum, totalnum, artcd, artname, artbatch, artbatch2, stockcd, stockname, designation, "
+             "maximum, minimum, tare, destno, macid, comment, stockbatch, weight1, workno, workflg, maketime " + line);
         QWidget* monitor = openFromMenu({"生産管理", "配合作業進捗モニター"}, production::Frm_HMoniter::kFormName);
         click(*monitor, "SearchBTN");
         platform::ui::FlexGrid& progress = grid(*monitor);
@@ -960,12 +984,28 @@ protected:
                   "1 1 100.00%");
         EXPECT_EQ(progress.textMatrix(progress.rows() - 1, 1), "合計");
         EXPECT_EQ(newBoxes(), Texts{});
+
+        // The results inquiry: the order's head row, opened into the resin's
+        // weighing.
+        QWidget* results = openFromMenu({"生産管理", "配合実績照会"}, "Frm_HSearch");
+        for (const char* day : {"DTP_ZsDate", "DTP_zsDate2"}) control<kit::DatePicker>(*results, day)->setChecked(false);
+        control<QLineEdit>(*results, "OrderNo_txt")->setText(QString::fromStdString(order));
+        click(*results, "SearchBTN");
+        platform::ui::FlexGrid& tree = grid(*results);
+        ASSERT_EQ(tree.rows(), 2) << "one head row";
+        EXPECT_EQ(tree.textMatrix(1, kResultMark) + " " + tree.textMatrix(1, kResultOrder), "+ " + order);
+        press(Qt::Key_F7, &tree);
+        ASSERT_EQ(tree.rows(), 3) << "the resin's result under it";
+        EXPECT_EQ(tree.textMatrix(2, kResultMaterial) + " " + tree.textMatrix(2, kResultActual).substr(0, 4), "R300 1990");
+        EXPECT_EQ(newBoxes(), Texts{});
     }
 
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
     // The mixing instruction screen's columns.
     static constexpr int kMixMaterial = 5, kMixTarget = 10;
+    // The mixing results inquiry's columns.
+    static constexpr int kResultMark = 1, kResultOrder = 2, kResultMaterial = 6, kResultActual = 11;
 
     // Stock on hand: warehouse, cell, item, lot, quantity.
     static constexpr const char* kStock =
