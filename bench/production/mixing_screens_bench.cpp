@@ -1,14 +1,18 @@
 // The mixing screens at a plant's size: the progress monitor's refresh over
 // 100 000 mixing lines of 2 000 orders (goal: under 200 ms) and an order of
-// 2 000 lines loaded into the instruction screen (goal: under 0.5 s). Runs
+// 2 000 lines loaded into the instruction screen (goal: under 0.5 s), and
+// the results inquiry's expand-all of 1 000 head rows with 30 results each
+// (goal: under 2 s), each head row's results read at its opening. Runs
 // on the offscreen platform; PostgreSQL when the environment names a
 // server.
 // One core: the user-interface thread, offscreen.
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/controls.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/production/screens/frm_hmoniter.h"
 #include "warehouse/production/screens/frm_hplan.h"
+#include "warehouse/production/screens/frm_hsearch.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
@@ -37,6 +41,20 @@ void fill(TestDatabase& db)
             "artname, artbatch, stockcd, stockname, designation, weight1, status, workflg) SELECT 'BIG', i, (i - 1) "
             "/ 20 + 1, 100, (i - 1) % 20 + 1, '2026-02-03 08:00:00', 'G1', 'product', 'L1', 'M1', 'material', 100, "
             "0, '0', '0' FROM n");
+}
+
+constexpr int kHeads = 1000;
+constexpr int kResultsPerHead = 30;
+
+// 1 000 orders of one batch, each with 30 weighed results.
+void fillResults(TestDatabase& db)
+{
+    db.exec(bench_db::numbers(kHeads * kResultsPerHead) +
+            "INSERT INTO t_combination_detail (designationid, indexno, subindexno, orderflg, currentnum, totalnum, "
+            "artcd, artname, artbatch, stockcd, stockname, stockbatch, designation, weight1, workno, workflg, "
+            "maketime) SELECT 'R' || CAST(100000 + (i - 1) / 30 AS varchar(8)), (i - 1) % 30 + 1, 1, (i - 1) % 30 + "
+            "1, 1, 1, 'G1', 'product', 'L1', 'M' || CAST((i - 1) % 30 AS varchar(4)), 'material', 'S1', 100, 99, "
+            "'w1', '0', '2026-02-03 10:00:00' FROM n");
 }
 
 template <class Screen>
@@ -78,7 +96,26 @@ void loadOrder(benchmark::State& state, Dialect d)
     state.SetItemsProcessed(state.iterations() * kBigOrderLines);
 }
 
-const bool registered =
-    onBothDatabases("HMoniterRefresh", &monitorRefresh) && onBothDatabases("HPlanLoadOrder", &loadOrder);
+// Expand-all after a search: every head row's results read and shown.
+void expandAll(benchmark::State& state, Dialect d)
+{
+    if (!fixtureOrSkip(state, d, fillResults)) return;
+    auto screen = openScreen<production::Frm_HSearch>();
+    for (const char* day : {"DTP_ZsDate", "DTP_zsDate2"})
+        kit::Control<kit::DatePicker>(*screen, day)->setChecked(false);
+    const platform::ui::FlexGrid& g = *kit::Control<platform::ui::FlexGrid>(*screen, "vsFG");
+    for (auto _ : state) {
+        state.PauseTiming();
+        screen->SearchBTN_Click();
+        if (g.rows() != kHeads + 1) state.SkipWithError("the head rows were not all listed");
+        state.ResumeTiming();
+        screen->cmd_AllExpand_Click();
+        if (g.rows() != kHeads * (kResultsPerHead + 1) + 1) state.SkipWithError("the results were not all shown");
+    }
+    state.SetItemsProcessed(state.iterations() * kHeads * kResultsPerHead);
+}
+
+const bool registered = onBothDatabases("HMoniterRefresh", &monitorRefresh) &&
+                        onBothDatabases("HPlanLoadOrder", &loadOrder) && onBothDatabases("HSearchExpandAll", &expandAll);
 
 }  // namespace

@@ -358,11 +358,11 @@ namespace {
 
 // The filters the results inquiry puts on its result rows (alias d, the
 // operator p).
-records::Filters resultFilters(const Cls_Combination& c)
+records::Filters resultFilters(const Cls_Combination& c, bool byOrder = true)
 {
     const auto forms = frame::forms();
     records::Filters f;
-    f.add(c.OrderNo, forms.contains("d.designationid"));
+    if (byOrder) f.add(c.OrderNo, forms.contains("d.designationid"));
     f.addDay(c.SearchDate, forms.dayAtLeast("d.maketime"));
     f.addDay(c.SearchDate2, forms.dayAtMost("d.maketime"));
     f.add(c.Item_Code, forms.contains("d.stockcd"));
@@ -447,6 +447,28 @@ std::int32_t Cls_Combination::GetSheetBatches(const std::string& productTable)
                 "ON p.orderno = c.designationid WHERE c.designationid = ? AND COALESCE(c.status, '0') = '0' ORDER BY "
                 "c.designationid, c.artbatch, c.currentnum",
             {OrderNo});
+    });
+}
+
+std::int32_t Cls_Combination::GetLotDataOfOrders(const std::vector<std::string>& orderNos)
+{
+    return guarded("GetLotDataOfOrders", [&] {
+        const records::Filters f = resultFilters(*this, false);
+        std::string in;
+        frame::SqlParams params;
+        for (const std::string& o : orderNos) {
+            in += in.empty() ? "?" : ", ?";
+            params.push_back(o);
+        }
+        if (in.empty()) return 0;
+        params.insert(params.end(), f.params.begin(), f.params.end());
+        return toResultFile(
+            "SELECT d.designationid, d.artcd, d.artbatch, d.stockcd, d.stockname, d.stockbatch, d.designation, "
+            "d.weight1, d.manageid, d.workflg, '', d.maketime, p.name, COALESCE(d.pic2b, 0) FROM "
+            "t_combination_detail d LEFT JOIN t_person p ON p.id = d.workno WHERE d.designationid IN (" +
+                in + ")" + f.sql +
+                " ORDER BY d.designationid, d.artcd, d.artbatch, d.orderflg, d.indexno, d.subindexno",
+            params);
     });
 }
 

@@ -188,11 +188,13 @@ void Frm_HSearch::SearchBTN_Click()
     };
     c.SearchDate = day(ui_->firstDay, kFirstDay);
     c.SearchDate2 = day(ui_->lastDay, kLastDay);
+    searched_ = {.product = c.GoodsCode, .productLot = c.GoodsLotno};
 
     ui::FlexGrid& g = *grid();
     g.setRedraw(false);
     g.setRows(1);
     cache_.clear();
+    byHead_.clear();
     for (const kit::ResultRow row : kit::ResultRows(c.GetDatList(false))) {
         g.addItem("\t" + row.line());
         const int r = g.rows() - 1;
@@ -213,26 +215,17 @@ std::vector<std::size_t> Frm_HSearch::detailsOf(int head)
 {
     const ui::FlexGrid& g = *grid();
     const std::string serial = g.textMatrix(head, kSHead);
-    if (!cache_.holds(serial)) {
+    // The table's own look-ups walk every result: a head row's are found
+    // by its key instead, so that an expand-all stays linear.
+    const auto [kept, fresh] = byHead_.try_emplace(serial);
+    if (fresh) {
         Cls_Combination& c = *mix_;
         c.GoodsCode = g.textMatrix(head, kSProduct);
         c.OrderNo = g.textMatrix(head, kSOrder);
         c.GoodsLotno = g.textMatrix(head, kSProductLot);
-        for (const kit::ResultRow row : kit::ResultRows(c.GetLotData()))
-            cache_.add({.loaded = true,
-                        .materialLot = row.field(3),
-                        .serial = serial,
-                        .target = values::ToDoubleOrZero(row.field(4)),
-                        .actual = values::ToDoubleOrZero(row.field(5)),
-                        .material = row.field(1),
-                        .materialName = row.field(2),
-                        .spare = {},
-                        .madeAt = row.field(9),
-                        .workFlag = row.field(7),
-                        .person = row.field(10),
-                        .charge = row.field(11)});
+        for (const kit::ResultRow row : kit::ResultRows(c.GetLotData())) kept->second.push_back(keep(serial, row, 0));
     }
-    return cache_.of(serial);
+    return kept->second;
 }
 
 void Frm_HSearch::buildDetailRow(int at, std::size_t line, int head)
@@ -271,8 +264,63 @@ void Frm_HSearch::Cmd_Expand_Click()
 
 void Frm_HSearch::cmd_AllExpand_Click()
 {
-    rows_->toggleAll(this, ExpandAllNext);
+    rows_->toggleAll(this, ExpandAllNext, [this] { fetchAllDetails(); });
     grid()->setFocus();
+}
+
+// Before all rows open: the results of every head row not read yet, a few
+// hundred orders a statement, handed to their head rows by order, product
+// and batch (a head row without results gets none).
+void Frm_HSearch::fetchAllDetails()
+{
+    constexpr std::size_t kOrdersPerStatement = 200;
+    const ui::FlexGrid& g = *grid();
+    std::map<std::string, std::string> headOf;  // order, product and batch -> head key
+    std::vector<std::string> orders;
+    for (int r = 1; r < g.rows(); ++r) {
+        if (!rows_->IsGroupHead(r) || byHead_.count(g.textMatrix(r, kSHead))) continue;
+        const std::string order = g.textMatrix(r, kSOrder);
+        headOf[order + '\t' + g.textMatrix(r, kSProduct) + '\t' + g.textMatrix(r, kSProductLot)] =
+            g.textMatrix(r, kSHead);
+        if (orders.empty() || orders.back() != order) orders.push_back(order);
+    }
+    std::sort(orders.begin(), orders.end());
+    orders.erase(std::unique(orders.begin(), orders.end()), orders.end());
+    Cls_Combination& c = *mix_;
+    c.GoodsCode = searched_.product;
+    c.GoodsLotno = searched_.productLot;
+    for (std::size_t from = 0; from < orders.size(); from += kOrdersPerStatement) {
+        const std::vector<std::string> some(orders.begin() + static_cast<std::ptrdiff_t>(from),
+                                            orders.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(orders.size(), from + kOrdersPerStatement)));
+        const std::int32_t n = c.GetLotDataOfOrders(some);
+        // A failed read leaves the rows to their own reads at opening.
+        if (n < 0) return;
+        for (const kit::ResultRow row : kit::ResultRows(n)) {
+            const auto head = headOf.find(row.field(1) + '\t' + row.field(2) + '\t' + row.field(3));
+            if (head == headOf.end()) continue;
+            byHead_[head->second].push_back(keep(head->second, row, 3));
+        }
+    }
+    // Every head row asked for is read now, with or without results.
+    for (const auto& [key, serial] : headOf) byHead_.try_emplace(serial);
+}
+
+std::size_t Frm_HSearch::keep(const std::string& serial, const kit::ResultRow& row, int skip)
+{
+    cache_.add({.loaded = true,
+                .materialLot = row.field(skip + 3),
+                .serial = serial,
+                .target = values::ToDoubleOrZero(row.field(skip + 4)),
+                .actual = values::ToDoubleOrZero(row.field(skip + 5)),
+                .material = row.field(skip + 1),
+                .materialName = row.field(skip + 2),
+                .spare = {},
+                .madeAt = row.field(skip + 9),
+                .workFlag = row.field(skip + 7),
+                .person = row.field(skip + 10),
+                .charge = row.field(skip + 11)});
+    return cache_.upper();
 }
 
 // The twelve fields of a row, head or result, as the list prints it.

@@ -178,6 +178,25 @@ TEST_P(HSearch, ExpandAllGoesTheWayTheRowsShow)
     s.cmd_AllExpand_Click();
     EXPECT_EQ(marks(), (std::vector<std::string>{"-", "", "", "", "-", "", "", "-", ""}));
     EXPECT_FALSE(s.ExpandAllNext);
+    // Read for all rows at once, each head row gets its own results.
+    const auto shownResults = [this] {
+        std::vector<std::string> out;
+        for (int r = 1; r < grid().rows(); ++r)
+            if (grid().textMatrix(r, kSMark).empty())
+                out.push_back(grid().textMatrix(r, kSMaterialLot) + " " + grid().textMatrix(r, kSActual));
+        return out;
+    };
+    const auto expectedResults = [this](const std::string& where) {
+        std::vector<std::string> out;
+        for (const auto& r : oracle("SELECT stockbatch, weight1 FROM t_combination_detail" + where +
+                                    " ORDER BY designationid, artcd, artbatch, orderflg, indexno, subindexno")) {
+            char weight[32];
+            std::snprintf(weight, sizeof weight, "%.2f", std::stod(r[1]));
+            out.push_back(r[0] + " " + weight);
+        }
+        return out;
+    };
+    EXPECT_EQ(shownResults(), expectedResults(""));
     s.cmd_AllExpand_Click();
     EXPECT_EQ(marks(), (std::vector<std::string>{"+", "+", "+"}));
 
@@ -189,6 +208,12 @@ TEST_P(HSearch, ExpandAllGoesTheWayTheRowsShow)
     EXPECT_TRUE(s.ExpandAllNext);
     s.cmd_AllExpand_Click();
     EXPECT_EQ(grid().rows(), 10) << "all opened again";
+
+    // The search's filters hold for the rows read all at once.
+    control<QLineEdit>("MatCode_txt")->setText("M2");
+    s.SearchBTN_Click();
+    s.cmd_AllExpand_Click();
+    EXPECT_EQ(shownResults(), expectedResults(" WHERE stockcd = 'M2'"));
 }
 
 TEST(HSearchWords, FlagsGiveTheirWords)

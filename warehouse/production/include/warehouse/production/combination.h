@@ -80,6 +80,11 @@ public:
     std::int32_t GetDatList(bool OpFlg);
     // The results under one group of the inquiry.
     std::int32_t GetLotData();
+    // The results of many orders at once, under the last search's other
+    // filters: per result its order number, product code and product batch
+    // code, then GetLotData's columns; by order, product, batch and recipe
+    // place. The count, -1 when it failed.
+    std::int32_t GetLotDataOfOrders(const std::vector<std::string>& orderNos);
     // Every order number with its instruction time.
     std::int32_t GetDj(const std::string& TypeFlag);
     // True when no line of OrderNo has left status '0'.

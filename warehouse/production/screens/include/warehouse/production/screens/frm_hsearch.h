@@ -8,6 +8,7 @@
 #include "warehouse/kit/lot_rows.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,10 +100,21 @@ private:
     void buildDetailRow(int at, std::size_t line, int head);
     void gridClicked(int row, int col);
     std::string printRecord(int row) const;
+    void fetchAllDetails();
+    // A result line into the cache for the head key: its fields after skip
+    // leading ones, as GetLotData gives them; its place.
+    std::size_t keep(const std::string& serial, const kit::ResultRow& row, int skip);
 
     std::unique_ptr<Cls_Combination> mix_;
     std::optional<Controls> ui_;
     kit::LotTable<MixResultLine> cache_;
+    // The places in cache_ of each head row's results, by head key.
+    std::map<std::string, std::vector<std::size_t>> byHead_;
+    // The last search's product filters, which the reads of a head row
+    // take over.
+    struct Searched {
+        std::string product, productLot;
+    } searched_;
     std::unique_ptr<kit::LotRows> rows_;
 };
 
