@@ -16,6 +16,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/parts/item_pictures.h"
+#include "warehouse/users/person.h"
 #include "platform/ui/screen.h"
 
 #include <QComboBox>
@@ -170,8 +171,7 @@ void Frm_HPlan::SCmd_Print_Click()
         pictures.push_back(hplan::SheetPicture(head[3], head[4]));
         const QTemporaryFile* picture = pictures.back().get();
         const double productionQty = values::ToDoubleOrZero(head[11]);
-        // The logged-in user's name: the screens are not told it.
-        head.push_back(std::string());
+        head.push_back(users::loginUser().name);
         head.push_back(picture ? picture->fileName().toStdString() : std::string());
         head.push_back(hplan::PlainNumber(productionQty * values::ToDoubleOrZero(head[6])));
         std::string headRecord;

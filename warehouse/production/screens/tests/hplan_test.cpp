@@ -12,6 +12,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/parts/item_pictures.h"
+#include "warehouse/users/person.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -455,6 +456,10 @@ TEST_P(HPlanPrint, F4PrintsASheetPerOpenBatchWithItsPicture)
               "VALUES ('G1', 'S', '製品,G1', 2.5, 'C1', '01', 0.5, 'メモ', '1')");
     db_->exec("INSERT INTO t_product (orderno, indexno, product_code, denotenum, status) VALUES ('A', 0, 'G1', 2, '0')");
     storePicture(400, 200, "p.png");
+    struct LoggedIn {
+        LoggedIn() { users::loginUser().name = "配合者"; }
+        ~LoggedIn() { users::loginUser().name.clear(); }
+    } loggedIn;
     openOrder("A");
     ASSERT_TRUE(enabled("SCmd_Print"));
     boxes_.then(Button::Yes);
@@ -464,7 +469,7 @@ TEST_P(HPlanPrint, F4PrintsASheetPerOpenBatchWithItsPicture)
     ASSERT_EQ(calls.size(), 8u) << ::testing::PrintToString(calls);
     const std::string head = calls[0];
     EXPECT_EQ(head.rfind("YvSetPrintHeadData \"\"A\",\"2026/02/03\",\"甲 \",\"G1\",\"S\",\"製品,G1 \",\"2.5\",\"kg\","
-                         "\"0.5\",\"メモ\",\"1\",\"2\",\"L100-1\",\"1\",\"\",\"",
+                         "\"0.5\",\"メモ\",\"1\",\"2\",\"L100-1\",\"1\",\"配合者 \",\"",
                          0),
               0u)
         << head;
