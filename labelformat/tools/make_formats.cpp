@@ -795,6 +795,92 @@ lf::FormatFile caseTotals(std::uint16_t printerType)
 {
     return monthReportOf(printerType, "＊＊＊＊＊入出庫箱数集計＊＊＊＊＊", kCaseHead, kCaseRow, kCaseHeadings);
 }
+// The mixing instruction sheet: the batch's head (order, day, product
+// with its class, type, standard, unit, tare, memo and mode, production
+// quantity, batch code and number, user, picture file, weight) above its
+// materials, each its code, name, recipe quantity, flag, unit, group and
+// weight with the code again as a QR Code; the grouped layout's foot
+// below.
+const Placed kMixSheetHead[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 10, 500, 20, "MAKEDATE"},
+    {lf::kKindText, lf::kSourceInput, 20, 800, 20, "CLASS"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 70, "ARTCD"},
+    {lf::kKindText, lf::kSourceInput, 32, 500, 70, "SYMBOL"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 120, "ARTNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 900, 120, "STDVALUE"},
+    {lf::kKindText, lf::kSourceInput, 8, 1200, 120, "UNIT"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 170, "TARE"},
+    {lf::kKindText, lf::kSourceInput, 32, 300, 170, "MEMO"},
+    {lf::kKindText, lf::kSourceInput, 2, 900, 170, "SCALEMODE"},
+    {lf::kKindText, lf::kSourceInput, 12, 1000, 170, "DENOTENUM"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 220, "ARTBATCH"},
+    {lf::kKindText, lf::kSourceInput, 6, 500, 220, "CURRENTNUM"},
+    {lf::kKindText, lf::kSourceInput, 20, 700, 220, "USERNAME"},
+    {lf::kKindText, lf::kSourceInput, 60, 40, 260, "PICTURE"},
+    {lf::kKindText, lf::kSourceInput, 16, 1100, 220, "WEIGHT"},
+};
+const Placed kMixSheetRow[] = {
+    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "STOCKCD"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "STOCKNAME"},
+    {lf::kKindText, lf::kSourceInput, 12, 600, 20, "NUM"},
+    {lf::kKindText, lf::kSourceInput, 2, 800, 20, "ARTFLG"},
+    {lf::kKindText, lf::kSourceInput, 8, 900, 20, "UNIT"},
+    {lf::kKindText, lf::kSourceInput, 20, 600, 120, "GROUP"},
+    {lf::kKindText, lf::kSourceInput, 16, 900, 120, "DESIGNATION"},
+    {lf::kKindQrCode, lf::kSourceInput, 32, 1250, 20, "STOCKCD", 1},
+};
+const Placed kMixSheetFoot[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 900, 20, "CENTERTOTAL"},
+};
+
+lf::FormatFile mixSheet(std::uint16_t printerType)
+{
+    return listOf(printerType, kMixSheetRow, 1600, {.fields = kMixSheetHead}, kSlots, {.fields = kMixSheetFoot});
+}
+
+// The mixing order label: one a batch, the order large with its number as
+// a QR Code, the destination, day, lines, batch of batches, product, batch
+// code and standard below.
+const Placed kMixOrderLabel[] = {
+    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 8, 40, 80, "DESTCODE"},
+    {lf::kKindText, lf::kSourceInput, 40, 220, 80, "DESTNAME"},
+    {lf::kKindText, lf::kSourceInput, 10, 40, 130, "MAKEDATE"},
+    {lf::kKindText, lf::kSourceInput, 6, 400, 130, "LINES"},
+    {lf::kKindText, lf::kSourceInput, 6, 40, 180, "CURRENTNUM"},
+    {lf::kKindText, lf::kSourceInput, 6, 200, 180, "TOTALNUM"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 230, "ARTNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 40, 280, "ARTBATCH"},
+    {lf::kKindText, lf::kSourceInput, 12, 400, 280, "STDVALUE"},
+    {lf::kKindQrCode, lf::kSourceInput, 16, 700, 20, "ORDERNO", 1},
+};
+
+lf::FormatFile mixOrderLabel(std::uint16_t printerType)
+{
+    lf::FormatFile f = sheetOf(printerType, 1000, 400);
+    place(f, kMixOrderLabel);
+    return f;
+}
+
+// The mixing results list: day, order, product, its name and batch code,
+// material, its name and batch code, instructed and weighed quantity,
+// state and operator, with the order as a QR Code.
+const Placed kMixResultRow[] = {
+    {lf::kKindText, lf::kSourceInput, 10, 40, 20, "MAKEDATE"},
+    {lf::kKindText, lf::kSourceInput, 16, 250, 20, "ORDERNO"},
+    {lf::kKindText, lf::kSourceInput, 32, 550, 20, "ARTCD"},
+    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "ARTNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 800, 70, "ARTBATCH"},
+    {lf::kKindText, lf::kSourceInput, 32, 40, 120, "STOCKCD"},
+    {lf::kKindText, lf::kSourceInput, 50, 400, 120, "STOCKNAME"},
+    {lf::kKindText, lf::kSourceInput, 20, 900, 120, "STOCKBATCH"},
+    {lf::kKindText, lf::kSourceInput, 12, 40, 160, "DESIGNATION"},
+    {lf::kKindText, lf::kSourceInput, 12, 300, 160, "WEIGHT"},
+    {lf::kKindText, lf::kSourceInput, 8, 600, 160, "STATE"},
+    {lf::kKindText, lf::kSourceInput, 20, 800, 160, "PERSON"},
+    {lf::kKindQrCode, lf::kSourceInput, 16, 1250, 20, "ORDERNO", 2},
+};
 
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
@@ -829,6 +915,10 @@ const Made kFormats[] = {
     {"HistoryList.fmt", historyList},
     {"ZaikoSu_Report.fmt", usageReport},
     {"CaseTotal.fmt", caseTotals},
+    // The mixing screens'.
+    {"CombiRequestList.fmt", mixSheet},
+    {"ComiOrderLabelRZ.fmt", mixOrderLabel},
+    {"CombinationResultReport.fmt", list<kMixResultRow, 1600>},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when

@@ -22,6 +22,8 @@
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/mainwindow/frm_sys.h"
+#include "warehouse/production/screens/frm_hmoniter.h"
+#include "warehouse/production/screens/frm_hplan.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/shipping/frm_allowance.h"
 #include "warehouse/shipping/frm_omng.h"
@@ -1041,8 +1043,89 @@ protected:
         exec("DELETE FROM t_total WHERE mixno = '9'");
     }
 
+    // The expanded order's mixing line on the mixing instruction screen
+    // (配合指示作成): its quantity changed and saved; then the weighing side
+    // finishes it and the progress monitor (配合作業進捗モニター) shows it done.
+    void mixing()
+    {
+        const std::string order = one("SELECT min(designationid) FROM t_combination WHERE stockcd = 'R300'");
+        ASSERT_FALSE(order.empty()) << "the production order's mixing line";
+        QWidget* screen = openFromMenu({"生産管理", "配合指示作成"}, production::Frm_HPlan::kFormName);
+        auto* orders = control<QComboBox>(*screen, "cmb_DJ");
+        ASSERT_NE(orders, nullptr);
+        orders->setFocus();
+        QTest::keyClicks(orders->lineEdit(), QString::fromStdString(order));
+        QTest::keyClick(orders->lineEdit(), Qt::Key_Return);
+        platform::ui::FlexGrid& lines = grid(*screen);
+        ASSERT_EQ(lines.rows(), 3) << "the resin line and the entry row";
+        EXPECT_EQ(lines.textMatrix(1, kMixMaterial), "R300");
+        EXPECT_EQ(control<QLabel>(*screen, "Lbl_Status")->text(), "【修正】");
+        ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, kMixTarget, "1990"));
+        closeEditor(lines);
+        press(Qt::Key_F1, &lines);
+        EXPECT_EQ(newBoxes(), Texts{});
+        const std::string line = "FROM t_combination WHERE designationid = '" + order + "'";
+        EXPECT_EQ(rows("SELECT CAST(CAST(designation AS integer) AS varchar(12)), status " + line),
+                  (Rows{{"1990", "0"}}));
+        // The batch's instruction sheet, on the format an installation names.
+        const fs::path ini = root_.ini() / "KSB.ini";
+        std::string settings = platform::testing::readFile(ini);
+        settings.replace(settings.find("[Format]"), 8, "[Format]\r\nCombiRequestList=CombiRequestList.fmt");
+        platform::testing::writeFile(ini, settings);
+        platform::testing::writeFile(root_.rft() / "CombiRequestList.fmt", "format");
+        const std::size_t callsBefore = engineCalls().size();
+        answer({Button::Yes});
+        press(Qt::Key_F4, &lines);
+        EXPECT_EQ(newBoxes(), Texts{"リストを印刷します、よろしいですか？"});
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> printed;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            if (calls[i].rfind("YvSetPrint", 0) == 0 || calls[i] == "YvPrintLabel") printed.push_back(calls[i]);
+        ASSERT_EQ(printed.size(), 3u) << "the head, the resin, the print";
+        EXPECT_EQ(printed[0].rfind("YvSetPrintHeadData \"\"" + order + "\",", 0), 0u) << printed[0];
+        EXPECT_EQ(printed[1].rfind("YvSetPrintData \"R300,", 0), 0u) << printed[1];
+        EXPECT_EQ(printed[2], "YvPrintLabel");
+        // The weighing side's write, over its own connection, and its result.
+        exec("UPDATE t_combination SET status = '2', weight1 = 1990, stockbatch = 'RB1', workflg = '0' WHERE "
+             "designationid = '" + order + "'");
+        exec("INSERT INTO t_combination_detail (designationid, indexno, subindexno, orderflg, currentnum, totalnum, "
+             "artcd, artname, artbatch, artbatch2, stockcd, stockname, designation, maximum, minimum, tare, destno, "
+             "macid, comment, stockbatch, weight1, workno, workflg, maketime) SELECT designationid, indexno, 1, "
+             "orderflg, currentnum, totalnum, artcd, artname, artbatch, artbatch2, stockcd, stockname, designation, "
+             "maximum, minimum, tare, destno, macid, comment, stockbatch, weight1, workno, workflg, maketime " + line);
+        QWidget* monitor = openFromMenu({"生産管理", "配合作業進捗モニター"}, production::Frm_HMoniter::kFormName);
+        click(*monitor, "SearchBTN");
+        platform::ui::FlexGrid& progress = grid(*monitor);
+        int row = 0;
+        for (int r = 1; r < progress.rows(); ++r)
+            if (progress.textMatrix(r, 1) == order) row = r;
+        ASSERT_GT(row, 0) << "the order on the monitor";
+        EXPECT_EQ(progress.textMatrix(row, 4) + " " + progress.textMatrix(row, 5) + " " + progress.textMatrix(row, 8),
+                  "1 1 100.00%");
+        EXPECT_EQ(progress.textMatrix(progress.rows() - 1, 1), "合計");
+        EXPECT_EQ(newBoxes(), Texts{});
+
+        // The results inquiry: the order's head row, opened into the resin's
+        // weighing.
+        QWidget* results = openFromMenu({"生産管理", "配合実績照会"}, "Frm_HSearch");
+        for (const char* day : {"DTP_ZsDate", "DTP_zsDate2"}) control<kit::DatePicker>(*results, day)->setChecked(false);
+        control<QLineEdit>(*results, "OrderNo_txt")->setText(QString::fromStdString(order));
+        click(*results, "SearchBTN");
+        platform::ui::FlexGrid& tree = grid(*results);
+        ASSERT_EQ(tree.rows(), 2) << "one head row";
+        EXPECT_EQ(tree.textMatrix(1, kResultMark) + " " + tree.textMatrix(1, kResultOrder), "+ " + order);
+        press(Qt::Key_F7, &tree);
+        ASSERT_EQ(tree.rows(), 3) << "the resin's result under it";
+        EXPECT_EQ(tree.textMatrix(2, kResultMaterial) + " " + tree.textMatrix(2, kResultActual).substr(0, 4), "R300 1990");
+        EXPECT_EQ(newBoxes(), Texts{});
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
+    // The mixing instruction screen's columns.
+    static constexpr int kMixMaterial = 5, kMixTarget = 10;
+    // The mixing results inquiry's columns.
+    static constexpr int kResultMark = 1, kResultOrder = 2, kResultMaterial = 6, kResultActual = 11;
 
     // Stock on hand: warehouse, cell, item, lot, quantity.
     static constexpr const char* kStock =
@@ -1075,6 +1158,7 @@ const std::vector<Day::Step>& Day::steps()
         {"Recipe", &Day::recipe},
         {"Unattended", &Day::unattended},
         {"StockReports", &Day::stockReports},
+        {"Mixing", &Day::mixing},
         // Last: the close switches the installation to its edition and
         // starts the program again.
         {"MonthlyClose", &Day::monthlyClose},
@@ -1234,6 +1318,11 @@ TEST_P(Day, S23_TheClockRunsTheDay)
 TEST_P(Day, S25_TheStockAndCaseReports)
 {
     through("StockReports");
+}
+
+TEST_P(Day, S24_AMixingInstructionSavedAndPrinted)
+{
+    through("Mixing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

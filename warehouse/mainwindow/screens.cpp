@@ -14,6 +14,9 @@
 #include "warehouse/goodsout/frm_lfact.h"
 #include "warehouse/goodsout/frm_ofact.h"
 #include "warehouse/goodsout/frm_osearch.h"
+#include "warehouse/production/screens/frm_hmoniter.h"
+#include "warehouse/production/screens/frm_hplan.h"
+#include "warehouse/production/screens/frm_hsearch.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/goodsout/frm_oplan.h"
 #include "warehouse/goodsout/frm_oplanfact.h"
@@ -146,6 +149,9 @@ const ScreenRow kScreens[] = {
     {goodsout::Frm_OFact::kFormName, &make<goodsout::Frm_OFact>},
     {goodsout::Frm_OSearch::kFormName, &make<goodsout::Frm_OSearch>},
     {production::Frm_PPlan::kFormName, &makePPlan},
+    {production::Frm_HPlan::kFormName, &make<production::Frm_HPlan>},
+    {production::Frm_HMoniter::kFormName, &make<production::Frm_HMoniter>},
+    {production::Frm_HSearch::kFormName, &make<production::Frm_HSearch>},
     {parts::screens::Frm_ItemGrid::kFormName, &make<parts::screens::Frm_ItemGrid>},
     {products::screens::kProductGrid, &products::screens::OpenProductGrid, &products::screens::ProductGridModeBuilt},
     {products::screens::kGoodsClassGrid, &products::screens::OpenGoodsClassGrid,

@@ -181,18 +181,34 @@ std::int32_t Cls_Combination::AddNew()
     });
 }
 
+namespace {
+
+// The status codes a line may be set to from the instruction screen: a
+// line sent to the terminals back to open, one under inspection to issued.
+constexpr std::string_view kSettableStatuses = "0134";
+
+// The condition on the loaded status, when one is given.
+std::string loadedCondition(const std::string& loaded, std::vector<frame::SqlValue>& params)
+{
+    if (loaded.empty()) return {};
+    params.emplace_back(loaded);
+    return " AND COALESCE(status, '0') = ?";
+}
+
+}  // namespace
+
 std::int32_t Cls_Combination::Update()
 {
     return guarded("Update", [&]() -> std::int32_t {
-        if (!Status.empty() && (Status.size() != 1 || Status[0] < '0' || Status[0] > '2'))
+        if (!Status.empty() && (Status.size() != 1 || kSettableStatuses.find(Status[0]) == std::string_view::npos))
             throw records::RecordFault("配合指示の状態が不正です: " + Status);
-        const std::int32_t n =
-            Status.empty()
-                ? changed("UPDATE t_combination SET designation = ? WHERE designationid = ? AND indexno = ?",
-                          {decimalValue(DenoteNum), OrderNo, frame::SqlValue::integer(IIndex)})
-                : changed("UPDATE t_combination SET designation = ?, status = ? WHERE designationid = ? AND "
-                          "indexno = ?",
-                          {decimalValue(DenoteNum), Status, OrderNo, frame::SqlValue::integer(IIndex)});
+        std::vector<frame::SqlValue> params{decimalValue(DenoteNum)};
+        if (!Status.empty()) params.emplace_back(Status);
+        params.emplace_back(OrderNo);
+        params.push_back(frame::SqlValue::integer(IIndex));
+        const std::string sql = std::string("UPDATE t_combination SET designation = ?") +
+                                (Status.empty() ? "" : ", status = ?") + " WHERE designationid = ? AND indexno = ?";
+        const std::int32_t n = changed(sql + loadedCondition(LoadedStatus, params), params);
         if (n < 0) {
             frame::ErrorBox(records::kUpdateFailedBox);
             return records::kFailed;
@@ -204,12 +220,14 @@ std::int32_t Cls_Combination::Update()
 std::int32_t Cls_Combination::Delete()
 {
     return guarded("Delete", [&]() -> std::int32_t {
-        if (!execute("DELETE FROM t_combination WHERE designationid = ? AND indexno = ? AND typeflag = '0'",
-                     {OrderNo, frame::SqlValue::integer(IIndex)})) {
+        std::vector<frame::SqlValue> params{OrderNo, frame::SqlValue::integer(IIndex)};
+        const std::string sql = "DELETE FROM t_combination WHERE designationid = ? AND indexno = ? AND typeflag = '0'";
+        const std::int32_t n = changed(sql + loadedCondition(LoadedStatus, params), params);
+        if (n < 0) {
             frame::ErrorBox(records::kDeleteFailedBox);
             return records::kFailed;
         }
-        return 1;
+        return n > 0 ? 1 : 0;
     });
 }
 
@@ -221,6 +239,44 @@ std::int32_t Cls_Combination::DeleteOrd()
         if (!execute("DELETE FROM t_combination WHERE designationid = ?", {OrderNo})) return records::kFailed;
         return scope.Commit() ? 0 : records::kFailed;
     });
+}
+
+std::int32_t Cls_Combination::DeleteUnstartedOrd()
+{
+    return guarded("DeleteUnstartedOrd", [&]() -> std::int32_t {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        const std::string lines = firstField("SELECT count(*) FROM t_combination WHERE designationid = ?", {OrderNo});
+        const std::int32_t open =
+            changed("DELETE FROM t_combination WHERE designationid = ? AND COALESCE(status, '0') = '0'", {OrderNo});
+        if (open < 0 || lines.empty()) return records::kFailed;
+        // Leaving the scope without its commit rolls the delete back.
+        if (open != values::ToLongOrZero(lines)) return 0;
+        if (!execute("DELETE FROM t_combination_detail WHERE designationid = ?", {OrderNo})) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
+Cls_Combination::LinesWritten Cls_Combination::SaveLinesPastTaken(const std::vector<LineWrite>& lines)
+{
+    LinesWritten saved;
+    frame::TransactionScope scope(connection_, frame::Claim::Write);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::int32_t result = lines[i]();
+        // A write can answer 1 or 0 after a statement of its own failed;
+        // the scope knows.
+        if (!scope.ok()) result = records::kFailed;
+        if (result == 0) {
+            saved.taken.push_back(i);
+            continue;
+        }
+        if (result != 1) return {.result = result, .stoppedAt = i, .taken = {}};  // the scope rolls back
+    }
+    if (!scope.Commit()) return {.result = records::kFailed, .stoppedAt = lines.size(), .taken = {}};
+    if (!saved.taken.empty()) {
+        saved.result = 0;
+        saved.stoppedAt = saved.taken.front();
+    }
+    return saved;
 }
 
 bool Cls_Combination::CheckOrdStatus()
@@ -302,11 +358,11 @@ namespace {
 
 // The filters the results inquiry puts on its result rows (alias d, the
 // operator p).
-records::Filters resultFilters(const Cls_Combination& c)
+records::Filters resultFilters(const Cls_Combination& c, bool byOrder = true)
 {
     const auto forms = frame::forms();
     records::Filters f;
-    f.add(c.OrderNo, forms.contains("d.designationid"));
+    if (byOrder) f.add(c.OrderNo, forms.contains("d.designationid"));
     f.addDay(c.SearchDate, forms.dayAtLeast("d.maketime"));
     f.addDay(c.SearchDate2, forms.dayAtMost("d.maketime"));
     f.add(c.Item_Code, forms.contains("d.stockcd"));
@@ -325,12 +381,12 @@ std::int32_t Cls_Combination::GetDatList(bool OpFlg)
         const auto forms = frame::forms();
         if (OpFlg)
             return toResultFile(
-                "SELECT DISTINCT c.currentnum, c.artcd, c.artname, c.artbatch, c.stockcd, '' AS blank1, "
+                "SELECT c.currentnum, c.artcd, c.artname, c.artbatch, c.stockcd, '' AS blank1, "
                 "c.stockname, c.stockbatch, " +
                     forms.dayText("c.maketime") +
                     " AS maketime, c.designation, c.weight1, p.name, c.status, '' AS blank2, c.workno, "
-                    "c.orderflg AS indexno, c.workflg FROM t_combination c LEFT JOIN t_person p ON p.id = c.workno "
-                    "WHERE c.designationid = ? ORDER BY c.currentnum, c.orderflg",
+                    "c.indexno, c.workflg FROM t_combination c LEFT JOIN t_person p ON p.id = c.workno "
+                    "WHERE c.designationid = ? ORDER BY c.currentnum, c.orderflg, c.indexno",
                 {OrderNo});
         const records::Filters f = resultFilters(*this);
         return toResultFile(
@@ -353,6 +409,66 @@ std::int32_t Cls_Combination::GetLotData()
             "d.workno WHERE 1 = 1" +
                 f.sql + " ORDER BY d.orderflg, d.indexno, d.subindexno",
             f.params);
+    });
+}
+
+std::int32_t Cls_Combination::GetLabelList(const std::string& orderNo)
+{
+    return guarded("GetLabelList", [&] {
+        const auto forms = frame::forms();
+        records::Filters where;
+        where.add(orderNo, "c.designationid = ?");
+        return toResultFile(
+            "SELECT count(*), c.designationid, c.destno, d.name, " + forms.dayText("c.maketime") +
+                ", c.currentnum, c.totalnum, max(c.artname), max(c.artbatch), " +
+                forms.numberText("max(coalesce(g.std_value, s.std_value))", 3) +
+                " FROM t_combination c LEFT JOIN t_dest d ON d.code = c.destno LEFT JOIN t_goods g ON g.code = "
+                "c.artcd LEFT JOIN t_semigoods s ON s.code = c.artcd WHERE COALESCE(c.status, '0') = '0'" +
+                where.sql +
+                " GROUP BY c.designationid, c.destno, d.name, c.maketime, c.currentnum, c.totalnum ORDER BY "
+                "c.designationid, c.currentnum",
+            where.params);
+    });
+}
+
+std::int32_t Cls_Combination::GetSheetBatches(const std::string& productTable)
+{
+    // The table's name goes into the statement: only these two.
+    if (productTable != "t_goods" && productTable != "t_semigoods") return records::kFailed;
+    return guarded("GetSheetBatches", [&] {
+        const auto forms = frame::forms();
+        return toResultFile(
+            "SELECT DISTINCT c.designationid, " + forms.dayText("c.maketime") +
+                ", k.name, c.artcd, g.symbol, g.name, " + forms.numberText("g.std_value", 3) + ", u.name, " +
+                forms.numberText("g.tare", 3) + ", g.memo1, g.scale_mode, " + forms.numberText("p.denotenum", 3) +
+                ", c.artbatch, c.currentnum FROM t_combination c LEFT JOIN " + productTable +
+                " g ON g.code = c.artcd LEFT JOIN " + productTable +
+                "_class k ON k.code = g.class_code LEFT JOIN t_unit u ON u.code = g.unit_code LEFT JOIN t_product p "
+                "ON p.orderno = c.designationid WHERE c.designationid = ? AND COALESCE(c.status, '0') = '0' ORDER BY "
+                "c.designationid, c.artbatch, c.currentnum",
+            {OrderNo});
+    });
+}
+
+std::int32_t Cls_Combination::GetLotDataOfOrders(const std::vector<std::string>& orderNos)
+{
+    return guarded("GetLotDataOfOrders", [&] {
+        const records::Filters f = resultFilters(*this, false);
+        std::string in;
+        frame::SqlParams params;
+        for (const std::string& o : orderNos) {
+            in += in.empty() ? "?" : ", ?";
+            params.push_back(o);
+        }
+        if (in.empty()) return 0;
+        params.insert(params.end(), f.params.begin(), f.params.end());
+        return toResultFile(
+            "SELECT d.designationid, d.artcd, d.artbatch, d.stockcd, d.stockname, d.stockbatch, d.designation, "
+            "d.weight1, d.manageid, d.workflg, '', d.maketime, p.name, COALESCE(d.pic2b, 0) FROM "
+            "t_combination_detail d LEFT JOIN t_person p ON p.id = d.workno WHERE d.designationid IN (" +
+                in + ")" + f.sql +
+                " ORDER BY d.designationid, d.artcd, d.artbatch, d.orderflg, d.indexno, d.subindexno",
+            params);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "gui_fixture.h"
 
 #include "warehouse/mainwindow/frm_start.h"
+#include "warehouse/mainwindow/menu_table.h"
 #include "warehouse/mainwindow/modes.h"
 #include "platform/ui/flex_grid.h"
 #include "warehouse/mainwindow/screens.h"
@@ -301,18 +302,23 @@ TEST_P(MainWindow, WindowsPerModeOpenOnceAndKeepTheirOwnFlags)
 
 TEST_P(MainWindow, AnEntryWithoutItsScreenStandsDisabled)
 {
+    // Whichever screen entry of the table has no screen built yet.
+    const MenuEntry* without = nullptr;
+    for (const MenuEntry& e : menuEntries())
+        if (e.action == Action::Screen && e.form && !findScreen(e.form)) {
+            without = &e;
+            break;
+        }
+    if (!without) GTEST_SKIP() << "every screen entry has its screen";
     Frm_sys* main = openMain();
-    for (const char* name : {"Menu_HMoniter"}) {
-        QAction* a = main->menuAction(name);
-        ASSERT_NE(a, nullptr) << name;
-        EXPECT_FALSE(a->isEnabled()) << name;
-        EXPECT_FALSE(a->text().isEmpty()) << name;
-        a->trigger();  // a disabled entry does nothing
-    }
-    EXPECT_EQ(main->menuAction("Menu_HMoniter")->text(), QString("(&D)配合作業進捗モニター"));
+    QAction* a = main->menuAction(without->name);
+    ASSERT_NE(a, nullptr) << without->name;
+    EXPECT_FALSE(a->isEnabled()) << without->name;
+    EXPECT_EQ(a->text(), QString::fromUtf8(without->caption));
+    a->trigger();  // a disabled entry does nothing
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_EQ(main->tabStrip()->count(), 0);
-    EXPECT_FALSE(main->IsFormOpen("Frm_HMoniter"));
+    EXPECT_FALSE(main->IsFormOpen(without->form));
 }
 
 TEST_P(MainWindow, PopupEntriesRunTheMenuEntryOfTheirCaption)

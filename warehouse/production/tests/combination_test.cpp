@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace production::testing {
@@ -196,6 +197,117 @@ TEST_P(Mixing, UpdateWritesTheTargetAndStatusOfOneLine)
     EXPECT_EQ(lines()[1], "2 2 1 1 原料M1 製品G1 0 3.250000 1");
 }
 
+// The instruction screen keys its rows by the line number its list gives:
+// with two batches of one recipe the recipe place repeats, so a write by it
+// would hit another batch's line.
+TEST_P(Mixing, TheScreensWritesFindTheirLineAndWaitForTheStatusTheyRead)
+{
+    line("A", 1, 1, "M1");
+    line("A", 2, 1, "M2");
+    line("A", 3, 2, "M1");
+    line("A", 4, 2, "M2");
+    db_->exec("UPDATE t_combination SET orderflg = CASE WHEN stockcd = 'M1' THEN 1 ELSE 2 END");
+    mix_->OrderNo = "A";
+    ASSERT_EQ(mix_->GetDatList(true), 4);
+    const std::string batch2 = resultLines()[3];
+    EXPECT_EQ(frame::NthField(batch2, 1, "\t") + " " + frame::NthField(batch2, 16, "\t"), "2 4");
+    mix_->IIndex = static_cast<std::int16_t>(std::stoi(frame::NthField(batch2, 16, "\t")));
+    mix_->DenoteNum = 42;
+    mix_->Status.clear();
+    mix_->LoadedStatus = "0";
+    EXPECT_EQ(mix_->Update(), 1);
+    EXPECT_EQ(one("SELECT designation FROM t_combination WHERE designationid = 'A' AND indexno = 4").substr(0, 2),
+              "42");
+    EXPECT_EQ(one("SELECT count(*) FROM t_combination WHERE designation = 100"), "3");
+
+    // The weighing side takes line 3 after the screen read it as open.
+    weigh("A", 3, 50, "1");
+    mix_->IIndex = 3;
+    EXPECT_EQ(mix_->Update(), 0);
+    EXPECT_EQ(mix_->Delete(), 0);
+    EXPECT_EQ(keys("t_combination").size(), 4u);
+    // Read as sent, it goes back to open; an open line goes.
+    mix_->LoadedStatus = "1";
+    mix_->Status = "0";
+    EXPECT_EQ(mix_->Update(), 1);
+    EXPECT_EQ(one("SELECT status FROM t_combination WHERE designationid = 'A' AND indexno = 3"), "0");
+    mix_->LoadedStatus = "0";
+    mix_->IIndex = 2;
+    EXPECT_EQ(mix_->Delete(), 1);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"A/1", "A/3", "A/4"}));
+}
+
+// Exactly the codes the status choice offers are written; a line under
+// inspection goes on to issued.
+TEST_P(Mixing, UpdateTakesTheStatusesTheScreenOffers)
+{
+    line("A", 1, 1);
+    mix_->OrderNo = "A";
+    mix_->IIndex = 1;
+    mix_->DenoteNum = 100;
+    const struct {
+        const char* status;
+        std::int32_t result;
+    } cases[] = {{"0", 1}, {"1", 1}, {"3", 1}, {"4", 1}, {"2", records::kFailed}, {"5", records::kFailed},
+                 {"01", records::kFailed}};
+    for (const auto& c : cases) {
+        mix_->Status = c.status;
+        EXPECT_EQ(mix_->Update(), c.result) << c.status;
+    }
+    EXPECT_EQ(one("SELECT status FROM t_combination"), "4");
+}
+
+// A save writes each line on its own: a line the weighing side took since
+// the screen read it is left out and named, the others stand; a line that
+// fails takes the whole save back.
+TEST_P(Mixing, ASaveLeavesOutTheLinesTakenMeanwhileAndStopsAtAFailure)
+{
+    for (int i = 1; i <= 4; ++i) line("A", i, 1, "M" + std::to_string(i));
+    db_->exec("UPDATE t_combination SET status = '0'");
+    weigh("A", 2, 10, "1");
+    weigh("A", 4, 10, "1");
+    mix_->OrderNo = "A";
+    const auto target = [this](int index, double quantity, const char* loaded) {
+        return [this, index, quantity, loaded] {
+            mix_->IIndex = static_cast<std::int16_t>(index);
+            mix_->DenoteNum = quantity;
+            mix_->Status.clear();
+            mix_->LoadedStatus = loaded;
+            return mix_->Update();
+        };
+    };
+    const auto targets = [this] {
+        std::vector<std::string> out;
+        for (const auto& r : db_->query("SELECT designation FROM t_combination ORDER BY indexno"))
+            out.push_back(std::to_string(std::lround(std::stod(r[0]))));
+        return out;
+    };
+
+    const Cls_Combination::LinesWritten saved =
+        mix_->SaveLinesPastTaken({target(1, 11, "0"), target(2, 12, "0"), target(3, 13, "0"), target(4, 14, "0")});
+    EXPECT_EQ(saved.result, 0);
+    EXPECT_EQ(saved.stoppedAt, 1u);
+    EXPECT_EQ(saved.taken, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(targets(), (std::vector<std::string>{"11", "100", "13", "100"}));
+
+    const Cls_Combination::LinesWritten whole = mix_->SaveLinesPastTaken({target(1, 21, "0"), target(2, 22, "1")});
+    EXPECT_EQ(whole.result, 1);
+    EXPECT_TRUE(whole.taken.empty());
+    EXPECT_EQ(targets(), (std::vector<std::string>{"21", "22", "13", "100"}));
+
+    // Status 2 is never the screen's to write: the line fails, and the
+    // lines before it go back as well.
+    const Cls_Combination::LinesWritten failed = mix_->SaveLinesPastTaken(
+        {target(1, 31, "0"), target(2, 32, "0"), [this] {
+             mix_->IIndex = 3;
+             mix_->Status = "2";
+             return mix_->Update();
+         }, target(4, 34, "1")});
+    EXPECT_EQ(failed.result, records::kFailed);
+    EXPECT_EQ(failed.stoppedAt, 2u);
+    EXPECT_EQ(targets(), (std::vector<std::string>{"21", "22", "13", "100"}));
+}
+
 TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)
 {
     line("D1", 1, 1);
@@ -214,6 +326,27 @@ TEST_P(Mixing, DeleteOrdTakesTheResultsWithTheLinesOrNothing)
     EXPECT_EQ(keys("t_combination"), std::vector<std::string>{"D2/1"});
     EXPECT_EQ(keys("t_combination_detail"), std::vector<std::string>{"D2/1/1"});
     EXPECT_TRUE(mix_->CheckOrdStatus());  // no line left
+}
+
+// The screen's order deletion: a started line keeps the whole order with
+// its results; an unstarted order goes with its results.
+TEST_P(Mixing, DeleteUnstartedOrdKeepsAnOrderWithAStartedLine)
+{
+    line("D1", 1, 1);
+    line("D1", 2, 1);
+    line("D2", 1, 1);
+    db_->exec("UPDATE t_combination SET status = '0'");
+    weigh("D1", 2, 10, "1");
+    result("D1", 2, 1, 10);
+    mix_->OrderNo = "D1";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 0);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"D1/1", "D1/2", "D2/1"}));
+    EXPECT_EQ(keys("t_combination_detail"), std::vector<std::string>{"D1/2/1"});
+    mix_->OrderNo = "D2";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 1);
+    EXPECT_EQ(keys("t_combination"), (std::vector<std::string>{"D1/1", "D1/2"}));
+    mix_->OrderNo = "NONE";
+    EXPECT_EQ(mix_->DeleteUnstartedOrd(), 1) << "nothing to keep";
 }
 
 TEST_P(Mixing, TheProgressCountGivesLinesFinishedOpenShortAndTheRate)

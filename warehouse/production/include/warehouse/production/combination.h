@@ -8,7 +8,9 @@
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace production {
 
@@ -39,6 +41,10 @@ public:
     std::string RealDate;
     std::string ProcFlag;
     std::string Status;
+    // The status a screen read the line with: when set, Update and Delete
+    // touch the line only while it still has it, since the weighing side
+    // works the same lines meanwhile.
+    std::string LoadedStatus;
     std::string TypeFlag;
     std::string OperateID;
     std::string StartOrderNo, EndOrderNo;
@@ -74,6 +80,11 @@ public:
     std::int32_t GetDatList(bool OpFlg);
     // The results under one group of the inquiry.
     std::int32_t GetLotData();
+    // The results of many orders at once, under the last search's other
+    // filters: per result its order number, product code and product batch
+    // code, then GetLotData's columns; by order, product, batch and recipe
+    // place. The count, -1 when it failed.
+    std::int32_t GetLotDataOfOrders(const std::vector<std::string>& orderNos);
     // Every order number with its instruction time.
     std::int32_t GetDj(const std::string& TypeFlag);
     // True when no line of OrderNo has left status '0'.
@@ -81,17 +92,55 @@ public:
     // Deletes every line of OrderNo and its results in one transaction:
     // 0, or -1 with nothing deleted.
     std::int32_t DeleteOrd();
+    // Deletes every line of OrderNo and its results while none of its
+    // lines has left status '0', in one transaction: each line is deleted
+    // only in that status, so that a line the weighing side takes up to
+    // the delete keeps the whole order. 1 deleted, 0 refused (a line was
+    // started) with nothing deleted, -1 failed.
+    std::int32_t DeleteUnstartedOrd();
+    // A save of the instruction screen: the writes run in order inside one
+    // transaction, each line on its own, since the weighing side works the
+    // same lines. A write answering 0 (the line was taken or went since it
+    // was read) is left out and the others go on; any other answer but 1
+    // stops them and nothing stands. result is 1 when every line stands, 0
+    // when only the lines in taken (their places in lines) were left out,
+    // else the stopping answer (-1 for a failed commit, at the line after
+    // the last).
+    struct LinesWritten {
+        std::int32_t result = 1;
+        std::size_t stoppedAt = 0;  // the failing line, else the first one taken
+        std::vector<std::size_t> taken;
+    };
+    LinesWritten SaveLinesPastTaken(const std::vector<LineWrite>& lines);
     std::string GetOrdDate();
     // Writes DenoteNum as the target of line IIndex of OrderNo (and Status
-    // when given, '0' to '2'): 1 written, 0 no such line, -1 refused or
-    // failed.
+    // when given: a code the instruction screen's status choice offers,
+    // '0', '1', '3' or '4'): 1 written, 0 no such line (or no longer in
+    // LoadedStatus), -1 refused or failed.
     std::int32_t Update();
     // One imported line: 1 inserted (with totalnum rewritten in the same
     // transaction), -1 on any failure with nothing written.
     std::int32_t AddNew();
+    // Deletes the planned line IIndex of OrderNo (while in LoadedStatus
+    // when set): 1 deleted, 0 no such line, -1 failed.
     std::int32_t Delete();
     std::string GetBatchNum();
     std::int32_t GetPrintList();
+    // The open batches (of one order when orderNo is not empty) for their
+    // order labels into the result file: per batch its open lines' count,
+    // order number, destination code and name, planned day (yyyy/mm/dd),
+    // batch number, number of batches, and the greatest product name,
+    // product batch code and standard value (of whichever product table
+    // holds the product); by order and batch. The count, -1 when it failed.
+    std::int32_t GetLabelList(const std::string& orderNo);
+    // The open batches of OrderNo for its instruction sheets into the
+    // result file, by product batch code: order number, planned day
+    // (yyyy/mm/dd), the product's class name, code, type, name, standard
+    // value, unit name, tare, memo and weighing mode (from productTable,
+    // "t_goods" or "t_semigoods"), the production order's quantity, the
+    // product batch code and the batch number. The count; -1 when it
+    // failed or the table is neither.
+    std::int32_t GetSheetBatches(const std::string& productTable);
     bool IsOrderNoExistInOutput(const std::string& orderNo);
     std::string GetTable(const std::string& strItemCode);
 
