@@ -1157,10 +1157,10 @@ const std::vector<Day::Step>& Day::steps()
         {"HostMasterImport", &Day::hostMasterImport},
         {"Recipe", &Day::recipe},
         {"Unattended", &Day::unattended},
-        {"StockReports", &Day::stockReports},
         {"Mixing", &Day::mixing},
-        // Last: the close switches the installation to its edition and
-        // starts the program again.
+        // Last: the month reports and the close switch the installation to
+        // the edition that has them and start the program again.
+        {"StockReports", &Day::stockReports},
         {"MonthlyClose", &Day::monthlyClose},
     };
     return day;
