@@ -2,9 +2,8 @@
 
 #include "common/yvlib.h"
 #include "condition_dialog.h"
-#include "conditions.h"
-#include "dispatch.h"
 #include "labelformat/format_document.h"
+#include "printengine/builtin.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
