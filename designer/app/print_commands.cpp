@@ -3,9 +3,8 @@
 #include "common/yvlib.h"
 #include "condition_dialog.h"
 #include "printer_settings_dialog.h"
-#include "conditions.h"
-#include "dispatch.h"
 #include "labelformat/format_document.h"
+#include "printengine/builtin.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>

@@ -1,10 +1,8 @@
 #include "designer/engine_conditions.h"
 
 #include "common/yvlib.h"
-#include "conditions.h"
 #include "platform/spool/spool.h"
-#include "plugin_host.h"
-#include "printer_types.h"
+#include "printengine/builtin.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "designer/maintenance_params.h"
 
 #include "common/yvlib.h"
-#include "printer_types.h"
+#include "printengine/builtin.h"
 
 #include <algorithm>
 #include <cerrno>

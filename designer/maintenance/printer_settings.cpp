@@ -1,7 +1,7 @@
 #include "designer/printer_settings.h"
 
 #include "common/yvlib.h"
-#include "printer_types.h"
+#include "printengine/builtin.h"
 
 #include <cstdio>
 #include <numeric>

@@ -2,45 +2,29 @@
 // this process, on the engine's current condition, printer data and
 // bound plug-in.
 #include "common/yvlib.h"
-#include "conditions.h"
-#include "dispatch.h"
-#include "driver_print.h"
-#include "format_load.h"
 #include "labelformat/fmt.h"
 #include "platform/gdi/pdf.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
 #include "print.h"
-#include "print_lock.h"
+#include "printengine/builtin.h"
 #include "printengine/plugin_entries.h"
-#include "printer_types.h"
-#include "qkd.h"
-#include "raster_folder.h"
-#include "rz_lan.h"
-#include "state.h"
 
 #include <cstring>
 #include <set>
-
-namespace printengine {
-// Set when the engine's stages have been joined (the engine's own objects
-// do it as they load); read here so that they are linked into the designer.
-extern const bool stagesJoined;
-}  // namespace printengine
 
 namespace designer::print {
 namespace gdi = platform::gdi;
 namespace pe = printengine;
 
-pe::UiState& builtInEngine()
+pe::BuiltInState& builtInEngine()
 {
-    [[maybe_unused]] static const bool joined = pe::stagesJoined;
-    return pe::state();
+    return pe::builtInState();
 }
 
 namespace {
 
-pe::UiState& engine()
+pe::BuiltInState& engine()
 {
     return builtInEngine();
 }
@@ -160,22 +144,16 @@ bool EnginePrintLibrary::colourOutput(std::uint16_t type)
 
 void EnginePrintLibrary::primeSingleLabel(const labelformat::FmtHeader& header)
 {
-    // The roads read the sheet size, the printer name and the layout from
-    // the engine's format header.
-    engine().format.file.header = header;
-    pe::PublishFmtHeaderFnV();
-    pe::SetLastLabelFlagsFnV(0, 1, 0);
-    engine().CopyNumUW = 1;
+    pe::primeSingleLabel(header);
 }
 
 std::int16_t EnginePrintLibrary::printOne(std::uint16_t copies, gdi::HBITMAP label)
 {
-    engine().RemainNumUW = copies;
     rasterFile_.clear();
-    if (pe::roadOfType(engine().printData.type) != pe::Road::Raster) return pe::PrintOneLabelFnSW(copies, label);
+    if (pe::roadOfType(engine().printData.type) != pe::Road::Raster) return pe::printLabelCopies(copies, label);
     // The road names its files itself; the new one is the label's.
     const std::set<std::filesystem::path> before = rasterLabels();
-    const std::int16_t result = pe::PrintOneLabelFnSW(copies, label);
+    const std::int16_t result = pe::printLabelCopies(copies, label);
     if (result >= 0)
         for (const std::filesystem::path& file : rasterLabels())
             if (!before.count(file)) rasterFile_ = file;
@@ -194,12 +172,12 @@ void EnginePrintLibrary::waitFinished()
 
 std::uint16_t EnginePrintLibrary::waitQkd()
 {
-    return pe::QKD3000WaitPrintFinishedFnUW(pe::QKD3K_GetDefaultContext());
+    return pe::waitQkdFinished();
 }
 
 std::uint16_t EnginePrintLibrary::waitRzLan()
 {
-    return pe::RZL_WaitPrintFinishedFnUW(pe::RZL_GetDefaultLan());
+    return pe::waitRzLanFinished();
 }
 
 bool EnginePrintLibrary::waitPlugIn()
@@ -250,25 +228,7 @@ void EnginePrintLibrary::close()
 
 bool EnginePrintLibrary::printPageByDriver(const std::function<void(gdi::HDC)>& drawPageOn)
 {
-    const labelformat::FmtHeader& h = engine().format.file.header;
-    const pe::PageSize size{h.sheetWidth, h.sheetHeight};
-    std::string why;
-    const auto job = pe::CreatePrinterDcFnH(&size, 1, nullptr, &why);
-    if (!job) {
-        ErrorMessageBFnV(owner, pe::kMsgNoPrinterContext, YvText(why.c_str()));
-        return false;
-    }
-    std::uint32_t flags = 0;
-    if (!gdi::startPage(job->dc)) {
-        flags |= pe::kFlagStartPageFailed;
-    } else {
-        drawPageOn(job->dc);
-        if (!gdi::endPage(job->dc)) flags |= pe::kFlagEndPageFailed;
-    }
-    if (!flags && !gdi::endDoc(job->dc)) flags |= pe::kFlagEndDocFailed;
-    if (!flags && !job->send(&why)) flags |= pe::kFlagEndDocFailed;
-    if (flags) pe::ShowPrintErrorFlagsFnV(owner, flags, why);
-    return flags == 0;
+    return pe::printPageByDriver(owner, drawPageOn);
 }
 
 std::int32_t EnginePrintLibrary::maintenanceFlags()

@@ -3,9 +3,9 @@
 // the print library's busy lock given back after every attempt.
 #include "print.h"
 #include "designer/arrange.h"
-#include "dispatch.h"
 #include "draw/yvdrw.h"
 #include "labelformat/format_document.h"
+#include "printengine/builtin.h"
 
 #include <algorithm>
 #include <array>

@@ -16,14 +16,14 @@
 #include <string>
 
 namespace printengine {
-struct UiState;
+struct BuiltInState;
 }
 
 namespace designer::print {
 
-// The print engine built into the designer: its one state object, with
-// its stages joined, made on first use.
-printengine::UiState& builtInEngine();
+// The print engine built into the designer: what it sees of the one
+// state object, with the stages joined, made on first use.
+printengine::BuiltInState& builtInEngine();
 
 // What the designer's printing asks of the print library: its current
 // condition and printer data, the four output operations (open, ready

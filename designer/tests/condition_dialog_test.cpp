@@ -13,10 +13,8 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
-#include "plugin_host.h"
 #include "print.h"
-#include "printer_types.h"
-#include "ui_state.h"
+#include "printengine/builtin.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -66,7 +64,7 @@ struct DialogEnv {
     // its condition current, its plug-in bound and its printer data read.
     void formatOpenedOn(std::uint16_t type)
     {
-        pe::UiState& e = print::builtInEngine();
+        pe::BuiltInState& e = print::builtInEngine();
         e.condition.type = type;
         e.condition.printerNo = 1;
         if (type >= 256) pe::FindPrinterPlugInFnBL(type, &e.plugIn);

@@ -3,12 +3,10 @@
 // and no plug-in, and both symbol readers over what a printer received.
 #pragma once
 
-#include "dispatch.h"
 #include "platform/spool/test_printers.h"
-#include "plugin_host.h"
 #include "print.h"
+#include "printengine/builtin.h"
 #include "symbol_testing.h"
-#include "ui_state.h"
 
 #include "decode.h"
 #include "printengine/protocols/rz74/params.h"
@@ -52,7 +50,7 @@ inline Reads readSymbols(const std::filesystem::path& picture, Reads* byZbar)
 // The engine built into the designer without a device or a plug-in, and
 // so again when the test ends.
 struct CleanEngine {
-    printengine::UiState& engine = print::builtInEngine();
+    printengine::BuiltInState& engine = print::builtInEngine();
     CleanEngine() { freePlugIn(); }
     ~CleanEngine()
     {

@@ -4,7 +4,7 @@
 #include "format_dialogs_env.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
-#include "plugin_host.h"
+#include "printengine/builtin.h"
 
 #include <gtest/gtest.h>
 

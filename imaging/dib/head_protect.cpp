@@ -5,7 +5,7 @@
 
 #include "common/yvlib.h"
 #include "imaging/dib.h"
-#include "printengine/random.h"
+#include "imaging/random.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -64,13 +64,13 @@ std::int64_t phaseOf(std::uint32_t random, int limit)
 Phases drawPhases(int limit)
 {
     Phases phases;
-    for (std::int64_t& p : phases) p = phaseOf(printengine::randomGenerator()() % (kMostRandom + 1), limit);
+    for (std::int64_t& p : phases) p = phaseOf(randomGenerator()() % (kMostRandom + 1), limit);
     return phases;
 }
 
 void seedHeadProtection(std::uint32_t seed)
 {
-    printengine::randomGenerator().seed(seed);
+    randomGenerator().seed(seed);
 }
 
 void protectRows(std::uint8_t* bits, std::int32_t rows, std::size_t rowBytes, int limit, const Phases& phases)

@@ -1,6 +1,6 @@
-#include "printengine/random.h"
+#include "imaging/random.h"
 
-namespace printengine {
+namespace imaging::dib {
 
 std::minstd_rand& randomGenerator()
 {
@@ -8,4 +8,4 @@ std::minstd_rand& randomGenerator()
     return generator;
 }
 
-}  // namespace printengine
+}  // namespace imaging::dib

@@ -751,8 +751,8 @@ bool FlexGrid::isSelected(int row) const
 void FlexGrid::setSelected(int row, bool selected)
 {
     if (row < 1 || row >= rows() || cols() == 0) return;
-    const QItemSelection range(indexOf(row, 0), indexOf(row, cols() - 1));
-    selectionModel()->select(range, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    const QItemSelection line(indexOf(row, 0), indexOf(row, cols() - 1));
+    selectionModel()->select(line, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 std::vector<int> FlexGrid::selectedRows() const
@@ -784,8 +784,8 @@ void FlexGrid::setRowSel(int row)
 {
     if (row < 1 || row >= rows() || cols() == 0) return;
     const int from = std::max(1, this->row() > 0 ? this->row() : row);
-    const QItemSelection range(indexOf(std::min(from, row), 0), indexOf(std::max(from, row), cols() - 1));
-    selectionModel()->select(range, QItemSelectionModel::ClearAndSelect);
+    const QItemSelection lines(indexOf(std::min(from, row), 0), indexOf(std::max(from, row), cols() - 1));
+    selectionModel()->select(lines, QItemSelectionModel::ClearAndSelect);
     rowSel_ = row;
 }
 
@@ -797,8 +797,8 @@ void FlexGrid::noteSelection(const QItemSelection& selected, const QItemSelectio
     std::erase_if(selectionOrder_, [&](const QPersistentModelIndex& i) {
         return !i.isValid() || (deselected.contains(i) && !selectionModel()->isSelected(i));
     });
-    for (const QItemSelectionRange& range : selected)
-        for (int r = range.top(); r <= range.bottom(); ++r) {
+    for (const QItemSelectionRange& block : selected)
+        for (int r = block.top(); r <= block.bottom(); ++r) {
             const QModelIndex at = model_->index(r, 0);
             if (std::find(selectionOrder_.begin(), selectionOrder_.end(), at) == selectionOrder_.end())
                 selectionOrder_.emplace_back(at);

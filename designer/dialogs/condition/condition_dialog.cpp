@@ -3,17 +3,12 @@
 #include "common/yvlib.h"
 #include "condition_lists.h"
 #include "condition_rules.h"
-#include "conditions.h"
 #include "dialog_table.h"
-#include "dispatch.h"
-#include "driver_print.h"
 #include "labelformat/format_document.h"
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "print.h"
-#include "printer_types.h"
-#include "qkd_cond.h"
-#include "ui_state.h"
+#include "printengine/builtin.h"
 
 #include <QComboBox>
 
@@ -109,7 +104,7 @@ constexpr ControlRow kRows[] = {
 };
 constexpr app::DialogTemplate kTemplate{"DIALOG_CONDITION", "印刷条件", {340, 300}, kRows};
 
-pe::UiState& engine()
+pe::BuiltInState& engine()
 {
     return print::builtInEngine();
 }

@@ -1,9 +1,8 @@
 #include "condition_lists.h"
 
-#include "conditions.h"
 #include "labelformat/format_document.h"
 #include "platform/text.h"
-#include "printer_types.h"
+#include "printengine/builtin.h"
 
 #include <algorithm>
 #include <cstring>

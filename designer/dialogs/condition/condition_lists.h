@@ -5,7 +5,7 @@
 #pragma once
 
 #include "labelformat/fmt.h"
-#include "plugin_host.h"
+#include "printengine/builtin.h"
 
 #include <cstdint>
 #include <filesystem>

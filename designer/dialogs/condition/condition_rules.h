@@ -1,3 +1,4 @@
+#include "printengine/builtin.h"
 // The print-condition dialog's rules apart from its widgets: which
 // controls a printer type's class enables, and how the option controls
 // depend on each other, as functions of the controls' states. The dialog
@@ -5,7 +6,6 @@
 // back; the tests apply the rules alone.
 #pragma once
 
-#include "conditions.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
-#include "plugin_host.h"
+#include "printengine/builtin.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "callouts.h"
 
+#include "callout_record.h"
 #include "common/yvlib.h"
 #include "compose_state.h"
 #include "composed_values.h"
@@ -19,13 +20,7 @@ namespace dbs = dbbridge::dbs;
 using labelformat::kKindCallout;
 using labelformat::RecordView;
 
-// The callout record: the 128-byte text record, then the kind part.
-constexpr std::size_t kKindPart = 128;
-constexpr std::size_t kSumWidthAt = 68, kSumDecimalsAt = 69, kKeyCountAt = 70;
-constexpr std::size_t kResultAt = kKindPart + 10, kResultArea = 31;
-constexpr std::size_t kPathAt = kKindPart + 41, kPathArea = 260;
-constexpr std::size_t kKeyNameBytes = 32, kLeastKeyedRecord = 172;
-constexpr std::uint8_t kKeyCountMask = 0x07;
+using namespace callout_record;
 constexpr std::size_t kMostSumText = 600;
 
 // The conditional reference: four object numbers, two constant numbers,
@@ -36,11 +31,6 @@ constexpr std::uint16_t kLeftFromObject = 0x1, kNumeric = 0x2, kRightFromObject 
 bool isCallout(std::size_t row)
 {
     return row < objectCount() && entryAt(row).kind() == kKindCallout;
-}
-
-std::size_t keyCount(const RecordView& r)
-{
-    return r.u8(kKeyCountAt) & kKeyCountMask;
 }
 
 // The saved copies of the key objects' values behind the callout's value.
@@ -103,20 +93,6 @@ bool rowMatches(const std::vector<std::pair<std::size_t, std::string>>& keys, co
 }
 
 }  // namespace
-
-std::size_t calloutKeyCopyBytes(const labelformat::FormatFile& f, std::size_t object)
-{
-    const labelformat::FmtObjectEntry& e = f.entries[object];
-    const RecordView r(f.data, e.recordOffset, e.recordSize);
-    const std::size_t keys = keyCount(r);
-    if (keys > kMostKeys) return 0;
-    std::size_t bytes = 0;
-    for (std::size_t k = 0; k < keys; ++k) {
-        const std::uint16_t number = r.u16(kKindPart + 2 * k);
-        if (number >= 1 && number <= f.entries.size()) bytes += f.entries[number - 1u].dataLength + 1u;
-    }
-    return bytes;
-}
 
 int GetCalloutKeyInfoFnB(std::size_t object, CalloutKeyInfo& info)
 {

@@ -57,8 +57,4 @@ void ClearSameCalloutsFnV(std::size_t object, std::size_t end, const char* path)
 // Stores the conditional reference's value.
 void ComposeConditionFnV(std::size_t object);
 
-// Bytes behind a callout's value that keep its key objects' values from
-// the last look-up (each key's data length + 1).
-std::size_t calloutKeyCopyBytes(const labelformat::FormatFile& f, std::size_t object);
-
 }  // namespace printengine

@@ -9,7 +9,6 @@
 #include "labelformat/kinds.h"
 #include "platform/text.h"
 #include "side_files.h"
-#include "value_pool.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -267,8 +266,7 @@ std::int16_t prepareExternalData()
     // The plug-ins' copy of the header names the prepared files too, and no
     // longer any link's credentials.
     PublishFmtHeaderFnV();
-    if (!prepared) return -1;
-    return PrepareValueBuffersFnSW() != 0 ? -1 : 0;
+    return prepared ? 0 : -1;
 }
 
 std::int16_t CopyDbsLayoutFnSW(const char* source, const char* target)

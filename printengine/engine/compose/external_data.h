@@ -16,9 +16,10 @@ namespace printengine {
 inline constexpr std::uint16_t kMsgDbsNotWhole = 40018, kMsgNoDbsPath = 40102, kMsgDbsOldVersion = 40294,
                                kMsgCalloutNoPath = 40398, kMsgCalloutNameLong = 40399, kTextImportWait = 30053;
 
-// The links and callouts' tables made local files and the value buffers
-// filled: 0, or -1 after the messages. The job stage's LoadExtDataFnSW
-// (format_select.h) makes the print history ready after it.
+// The links made local files: 0, or -1 after the messages. The job
+// stage's LoadExtDataFnSW (format_select.h) fills the value buffers (which
+// makes the callouts' tables local files) and makes the print history
+// ready after it.
 std::int16_t prepareExternalData();
 // Gives target the layout of source with no rows, unless it already has
 // exactly that layout (its rows then stay). 0 or -1.

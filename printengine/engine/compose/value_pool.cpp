@@ -1,6 +1,6 @@
 #include "value_pool.h"
 
-#include "callouts.h"
+#include "callout_record.h"
 #include "external_data.h"
 
 #include "common/yvlib.h"
@@ -87,7 +87,7 @@ private:
     {
         // A callout keeps its key objects' values of its last look-up
         // behind its own.
-        if (f_.entries[i].kind() == kKindCallout) extra += calloutKeyCopyBytes(f_, i);
+        if (f_.entries[i].kind() == kKindCallout) extra += callout_record::keyCopyBytes(f_, i);
         return take(f_.entries[i].dataLength + 1u + extra, pool_.at[i]);
     }
 

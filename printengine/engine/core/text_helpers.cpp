@@ -2,7 +2,7 @@
 
 #include "common/yvlib.h"
 #include "platform/text.h"
-#include "printengine/random.h"
+#include "imaging/random.h"
 #include "shared_state.h"
 
 #include <algorithm>
@@ -293,7 +293,7 @@ void RandomStringFnV(char* destination, std::uint16_t classes, std::uint16_t n)
         return;
     }
     std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-    for (std::uint16_t i = 0; i < n; ++i) destination[i] = pool[pick(randomGenerator())];
+    for (std::uint16_t i = 0; i < n; ++i) destination[i] = pool[pick(imaging::dib::randomGenerator())];
     destination[n] = '\0';
 }
 

@@ -15,6 +15,7 @@
 #include "printer_types.h"
 #include "render.h"
 #include "repeat.h"
+#include "value_pool.h"
 #include "settings.h"
 #include "sheets.h"
 
@@ -206,7 +207,7 @@ int SelectFmtDbsFnSW(const char* path, int printerType)
 
 std::int16_t LoadExtDataFnSW(int history)
 {
-    if (prepareExternalData() != 0 || PrepareHistoryFnSW(history) != 0) return -1;
+    if (prepareExternalData() != 0 || PrepareValueBuffersFnSW() != 0 || PrepareHistoryFnSW(history) != 0) return -1;
     CopyFormatCountersFnV();
     return 0;
 }

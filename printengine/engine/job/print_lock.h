@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dispatch.h"
+#include "printengine/builtin.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,15 +26,7 @@ std::filesystem::path lockFileFor(const std::string& key, const char* extension)
 // Takes the lock for this process; true when it holds it afterwards (also
 // when it held it before).
 bool TakePrintLockFnBL();
-// True while another process holds the lock; its id goes to holder.
-bool PrintLockHeldElsewhereFnBL(std::uint32_t* holder = nullptr);
-// Gives the lock back and shows "0" as the status; at the end of every job.
-void ReleasePrintLockFnV();
 
-// Before a job: the lock (unless flags bit 0) and the printer's own test,
-// with the error confirmation between tries. 1 ready with the lock taken,
-// 0 not.
-int CheckPrinterReadyExFnBL(std::uint16_t kind, std::uint32_t flags);
 int CheckPrinterReady();
 
 }  // namespace printengine

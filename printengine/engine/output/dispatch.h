@@ -3,11 +3,14 @@
 // table, each road a file of roads/ run on the job's context), or to a
 // road not yet built here, which answers "not available" (40990 naming
 // the road) rather than pretending to print.
+// What a program with the engine built into it calls of these stands in
+// printengine/builtin.h.
 #pragma once
 
 #include "later_steps.h"
 
 #include "platform/gdi/gdi.h"
+#include "printengine/builtin.h"
 #include "printengine/plugin_entries.h"
 #include "printengine/records.h"
 #include "printer_types.h"
@@ -24,8 +27,6 @@ inline constexpr std::uint16_t kMsgRasterNotWritten = 40016;
 // The operations of each output road of the printer-type table; null for
 // a road not built here and for types outside every road.
 const RoadOps* roadOps(Road road);
-// The road of a type: the table's, and the plug-in road from 256 up.
-Road roadOfType(std::uint16_t type);
 
 // Every label a road took counts in labelsSent.
 std::int16_t PrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
@@ -35,16 +36,12 @@ std::int16_t PrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP labe
 bool RasterOnlySizedFnB(std::int32_t sizeGiven);
 std::int16_t PrintWithRetryFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);
 std::int16_t RePrintOneLabelFnSW(platform::gdi::HBITMAP label);
-void FeedLabelFnV();
 std::uint16_t FeedLabelFnUW();
 std::int16_t CutLabelFnSW();
 std::int16_t StartPrintFnSW(std::uint16_t copies);
 std::int16_t StopPrintFnSW();
 std::int32_t IsPrintFinishedFnSL(std::uint16_t* remaining, std::uint32_t* progress);
-std::uint16_t WaitPrintFinishedFnUW();
 std::uint16_t GetPrinterErrorFnUW();
-std::uint16_t GetPrintErrorCodeFnUW();
-std::int16_t InitPrintDeviceFnSW(YvPrPrintData& data);
 // The device preparation of the dispatch by printer type.
 DevicePreparation& dispatchDevice();
 // The device preparation a selection and the exports use: the dispatch's,
@@ -52,14 +49,10 @@ DevicePreparation& dispatchDevice();
 DevicePreparation& preparedDevice();
 void setPreparedDevice(DevicePreparation* device);
 std::int16_t InitCurPrintDeviceFnSW(YvPrPrintData& data);
-void ClosePrintDeviceFnV(std::uint16_t type);
 int CloseLinkFnBL(std::uint16_t type);
 // The printer test of the ready check, by road.
 ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
 
-// The drawing callback that driver plug-ins call between their pages;
-// rendering registers it. Without one no callback is handed over.
-void setDrawLabelCallback(YvPrDrawCallback callback);
 // How a road shows its texts in the print window; the ui stage installs it.
 void setStatusTextWriter(StatusTextWriter writer);
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "plugin_host.h"
-#include "port_params.h"
+#include "printengine/port_params.h"
 #include "render_state.h"
 #include "scale.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "later_steps.h"
+#include "printengine/builtin.h"
 #include "printengine/records.h"
 
 #include <cstdint>
@@ -19,11 +20,8 @@ inline constexpr int First = 21101, Last = 21118, Normal = 21102, Inverted = 211
 inline constexpr std::uint16_t kMsgOutOfRange = 40329;
 
 int QKD3000_ShowCondDlgControls(void* dialog, std::uint16_t type, int unused = 0);
-void QKD3000_SetCondDlgControls(void* dialog, const PrintCondition& c);
 // 1 taken, 0 refused after message 40329 naming the value.
 int QKD3000_GetCondDlgControls(void* dialog, PrintCondition& c);
-// The group's commands: 1 handled, 0 not.
-int QKD3000_CondDlgCommand(void* dialog, int item);
 
 // The QKD step of the condition dialog and the printer data.
 QkdSteps& qkdConditionSteps();

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/spool/spool.h"
+#include "printengine/builtin.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,11 +88,6 @@ private:
     std::uint16_t type_;
     bool active_;
 };
-
-// The print-condition dialog's list of printers (combo 20719): the
-// default queue first, after text 4476, then the others; without any
-// queue, message 40272. -1 in every case.
-std::int32_t FillWinPrinterListFnSL(void* dialog);
 
 // The road's operations for the dispatch table.
 std::int16_t DriverPrintOneLabelFnSW(std::uint16_t copies, platform::gdi::HBITMAP label);

@@ -4,16 +4,12 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "printengine/builtin.h"
 
 #include <cstdint>
 #include <filesystem>
 
 namespace printengine {
-
-// The folder the labels of ordinary type-170 jobs are written to:
-// [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
-// drive stands for the installation root), else Tmp/Print in the root.
-std::filesystem::path rasterPrintFolder();
 
 // The caller's raster request when there is one (RasterOutputFnSW);
 // otherwise the label to a new numbered file in rasterPrintFolder(), never
