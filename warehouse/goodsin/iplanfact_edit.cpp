@@ -13,11 +13,16 @@
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
+#include "warehouse/values/captions.h"
 #include "warehouse/values/code_table.h"
 #include "warehouse/values/text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace goodsin {
 
@@ -49,7 +54,7 @@ void Frm_IPlanFact::bindEditors()
                      .check = [this](const kit::CellEdit& e) { return checkEdit(e); },
                      .commit = {},
                      .next = [this](int row, int col) { return nextEditCell(row, col); },
-                     .ended = {},
+                     .ended = [this](const kit::CellEdit&) { updateRowButtons(); },
                  });
     editors_->make<ui::TypeAheadCombo>(EditorKind::CodeList, "cmb_List", kit::ChangeRule::Typed);
     auto& text = editors_->make<QLineEdit>(EditorKind::Text, "edt_List", kit::ChangeRule::Typed);
@@ -72,20 +77,30 @@ std::optional<kit::GridCell> Frm_IPlanFact::nextEditCell(int row, int col) const
 }
 
 // A line typed on this screen and not confirmed yet: the new-entry row
-// and the lines started on it.
+// and the lines started on it, with their lot rows.
 bool Frm_IPlanFact::typedLine(int row) const
 {
     return row >= 1 && row < grid()->rows() && kit::RowState(*grid(), row) == kit::GridRowState::New;
 }
 
-// Stored lines are not edited here; on a typed line the code, the
-// quantity and (on a line without lot rows) the lot open; the new-entry
-// row opens its code only.
+// Stored lines are not edited here (a finished line's quantity included:
+// no confirm would write it); the new-entry row opens its code only; a
+// lot-managed line leaves its quantity, lot, place and expiry to its lot
+// rows, which open only those.
+bool Frm_IPlanFact::cellOpens(int row, int col) const
+{
+    if (!typedLine(row) || grid()->rowHidden(row)) return false;
+    if (lines_->IsNewEntryRow(row)) return col == kCode;
+    const int line = GetGroupHeadRow(row);
+    if (line < 1 || !IsLotManagedRow(line)) return row == line;
+    const bool lotColumn = std::find(std::begin(kLotRowCols), std::end(kLotRowCols), col) != std::end(kLotRowCols);
+    return row == line ? !lotColumn : lotColumn;
+}
+
 EditorKind Frm_IPlanFact::OpenCellEditor(int row, int col)
 {
-    if (!typedLine(row)) return EditorKind::None;
+    if (!cellOpens(row, col)) return EditorKind::None;
     const ui::FlexGrid& g = *grid();
-    if (lines_->IsNewEntryRow(row) && col != kCode) return EditorKind::None;
     const EditorKind kind = lines_->EditorOf(col);
     if (kind == EditorKind::CodeList) {
         ui::WaitCursor wait;
@@ -98,10 +113,11 @@ EditorKind Frm_IPlanFact::OpenCellEditor(int row, int col)
         return kind;
     }
     if (kind != EditorKind::Text) return EditorKind::None;
-    if (col == kLot && IsLotManagedRow(row)) return EditorKind::None;
     QLineEdit& edit = editors_->text();
-    edit.setMaxLength(col == kReal ? kQuantityLength : kLotLength);
+    edit.setMaxLength(col == kReal ? kQuantityLength : col == kPeriod ? kExpiryLength : kLotLength);
     edit.setText(kit::qs(g.textMatrix(row, col)));
+    edit.selectAll();
+    for (QPushButton* b : {&ui_->addRow, &ui_->expand}) b->setEnabled(false);
     return kind;
 }
 
@@ -173,20 +189,58 @@ void Frm_IPlanFact::takeItemCode(int row, const std::string& code)
     if (IsLotManagedRow(row)) {
         g.setTextMatrix(row, kLot, "");
         g.setTextMatrix(row, kCell, "");
+        g.setTextMatrix(row, kPeriod, "");
+        if (g.textMatrix(row, kExpand) != kit::kOpenMark) {
+            g.setTextMatrix(row, kExpand, kit::kClosedMark);
+            g.setTextMatrix(row, kReal, quantityText("0"));
+        }
+    } else if (g.textMatrix(row, kExpand) == kit::kClosedMark) {
+        g.setTextMatrix(row, kExpand, "");
     }
     lineStarted(row);
+    updateRowButtons();
 }
 
+// On a lot row the lot's entry takes what its cells take: its quantity
+// (and with it its tick and the line's total), its lot and its expiry.
 TextCheck Frm_IPlanFact::CheckTextCell(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
+    LotEntry* entry = entryOf(row);
     if (col == kReal) {
         TextCheck check = kit::CheckQuantity(text);
         if (check.refused) return check;
         g.setTextMatrix(row, kReal, quantityText(platform::vb::Trim(text)));
+        if (entry) {
+            entry->RealNum = values::ToDoubleOrZero(g.textMatrix(row, kReal));
+            entry->Taken = entry->RealNum > 0;
+            g.setCellCheck(row, kExpand, entry->Taken ? ui::CellCheck::Checked : ui::CellCheck::Unchecked);
+            showLineTotal(GetGroupHeadRow(row));
+        }
         return {.value = g.textMatrix(row, kReal)};
     }
+    if (col == kPeriod) {
+        const TextCheck check = kit::CheckExpiry(text);
+        if (check.refused) return check;
+        g.setTextMatrix(row, kPeriod, check.value);
+        if (entry) entry->Period = check.value;
+        return check;
+    }
     if (!values::IsSingleByte(text)) return {.refused = true, .message = kit::kSingleByteOnly};
+    if (col == kLot && entry) {
+        // A lot is on its line once: another live lot of the line holding
+        // it refuses it.
+        const std::string wanted = platform::vb::Trim(text);
+        for (const std::size_t i : LotTable.of(entry->IndexNo)) {
+            const LotEntry& other = LotTable[i];
+            if (&other != entry && !other.Deleted && !wanted.empty() && other.LotNo == wanted)
+                return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists)};
+        }
+        entry->LotNo = wanted;
+        g.setCellData(row, kLot, wanted);
+        g.setTextMatrix(row, kLot, wanted);
+        return {.value = wanted};
+    }
     g.setTextMatrix(row, col, text);
     return {.value = text};
 }

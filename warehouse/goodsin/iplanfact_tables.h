@@ -57,12 +57,16 @@ inline constexpr kit::StatusLook kUrgentLooks[] = {{1, "", 1}, {2, "", 2}, {3, "
 // The colour of the new-entry row and of the lines typed on this screen.
 inline constexpr int kNewRowColour = 4;
 
+// Lot rows under a line no longer open are drawn grey.
+inline constexpr platform::ui::VbColor kGrey = 0x808080;
+
 // Enter in an editor: the code goes on to the quantity, the quantity to
 // the lot.
 inline constexpr kit::EditorStep kEditors[] = {
     {kCode, EditorKind::CodeList, kReal, kReal, false},
     {kReal, EditorKind::Text, kLot, kLot, false},
     {kLot, EditorKind::Text, kLot, kLot, false},
+    {kPeriod, EditorKind::Text, kPeriod, kPeriod, false},
 };
 
 inline constexpr kit::OrderGridSpec kGridSpec{
@@ -80,5 +84,9 @@ inline constexpr kit::OrderGridSpec kGridSpec{
 // Editor limits (characters).
 inline constexpr int kQuantityLength = 8;
 inline constexpr int kLotLength = 16;
+inline constexpr int kExpiryLength = 10;
+// The columns a lot row opens, and which the line row of a lot-managed
+// line leaves to its lots.
+inline constexpr int kLotRowCols[] = {kReal, kLot, kStock, kCell, kPeriod};
 
 }  // namespace goodsin::iplanfact

@@ -25,6 +25,7 @@ namespace {
 using namespace stock::testing;
 using namespace iplanfact;
 using platform::ui::Button;
+using platform::ui::CellCheck;
 using Rows = std::vector<std::vector<std::string>>;
 
 std::string today()
@@ -87,6 +88,33 @@ protected:
         return texts;
     }
     bool confirmOn() const { return this->template control<QPushButton>("SCmd_Confirm")->isEnabled(); }
+    void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    void clickExpand(int row)
+    {
+        auto& g = this->grid();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(row, kExpand).center());
+    }
+    // A lot row added under the line by F2, its quantity and lot typed.
+    void addLot(int line, const std::string& qty, const std::string& lot)
+    {
+        current(line, kCode);
+        key(Qt::Key_F2);
+        const int at = this->grid().row();
+        typeInto(at, kReal, qty);
+        typeInto(at, kLot, lot);
+    }
+    // The lot entries of a line as lot, quantity x 10, taken, deleted.
+    Rows entries(const std::string& line) const
+    {
+        Rows found;
+        const auto& list = this->screen_->lots();
+        for (const std::size_t i : list.of(line)) {
+            const LotEntry& e = list[i];
+            found.push_back({e.LotNo, std::to_string(static_cast<int>(e.RealNum * 10 + 0.5)), e.Taken ? "1" : "0",
+                             e.Deleted ? "1" : "0"});
+        }
+        return found;
+    }
 };
 
 using IPlanFact = IPlanFactTest<Dialect>;
@@ -351,6 +379,152 @@ TEST_P(IPlanFact, ALineWithoutACellIsNamedAndPassedOver)
     EXPECT_EQ(boxTexts()[0], "棚番号が入力されていないので、次の行は登録されません。\rNo.1 P3");
     EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno FROM t_input WHERE orderno = '" + today() + "'"),
               (Rows{{"1", "P2", "A2"}}));
+}
+
+// A lot-managed line typed on the screen: "+" and nothing taken; F2 adds
+// its lot rows after its last one, each counted into the line once it
+// holds a quantity; a lot twice on the line is refused with its box, the
+// same lot on another line or once its row is deleted is not; a lot
+// unticked no longer counts. The confirm writes the taken lots numbered
+// 1, 2 and the line with their sum; the unticked lot is neither written
+// nor booked, and nor is the deleted one.
+TEST_P(IPlanFact, ALotManagedLinesLotRowsAreTickedAndConfirmedWhole)
+{
+    this->open();
+    typeInto(1, kCode, "P1");
+    auto& g = this->grid();
+    EXPECT_EQ(g.textMatrix(1, kExpand), "+");
+    EXPECT_EQ(g.textMatrix(1, kReal), "0.000");
+    addLot(1, "3", "A1");
+    EXPECT_EQ(g.textMatrix(1, kExpand), "-");
+    ASSERT_EQ(g.rows(), 4);
+    EXPECT_EQ(g.cellCheck(2, kExpand), CellCheck::Checked);
+    EXPECT_EQ(g.textMatrix(2, kStock), "01") << "the part's own place";
+    EXPECT_EQ(g.textMatrix(2, kCell), "010101");
+    EXPECT_EQ(g.textMatrix(1, kReal), "3.000");
+    addLot(1, "2", "A1");
+    ASSERT_FALSE(boxTexts().empty());
+    EXPECT_EQ(boxTexts().back(), "指定のロットNoはすでに存在しています！");
+    QTest::keyClick(this->template control<QLineEdit>("edt_List"), Qt::Key_Escape);
+    typeInto(3, kLot, "A2");
+    addLot(1, "4", "A3");
+    addLot(1, "9", "A4");
+    EXPECT_EQ(g.textMatrix(1, kReal), "18.000");
+    clickExpand(4);
+    EXPECT_EQ(g.cellCheck(4, kExpand), CellCheck::Unchecked);
+    EXPECT_EQ(g.textMatrix(1, kReal), "14.000");
+    current(5, kCode);
+    g.setSelected(5, true);
+    this->boxes_.then(Button::Yes);
+    key(Qt::Key_F3);
+    EXPECT_EQ(g.textMatrix(1, kReal), "5.000") << "the deleted lot leaves the line";
+    EXPECT_EQ(entries("1"), (Rows{{"A1", "30", "1", "0"}, {"A2", "20", "1", "0"}, {"A3", "40", "0", "0"},
+                                  {"A4", "90", "1", "1"}}));
+    addLot(1, "1", "A4");
+    EXPECT_EQ(g.textMatrix(1, kReal), "6.000") << "a deleted lot's number is free again";
+    // Another line may hold the same lot.
+    const int next = g.rows() - 1;
+    typeInto(next, kCode, "P1");
+    addLot(next, "7", "A1");
+    EXPECT_EQ(g.textMatrix(next, kReal), "7.000");
+    const std::size_t before = boxTexts().size();
+    key(Qt::Key_F1);
+    EXPECT_EQ(boxTexts().size(), before) << boxTexts().back();
+    const std::string order = "'" + today() + "'";
+    EXPECT_EQ(this->oracle("SELECT indexno, subindex, lotno, CAST(round(realnum * 10) AS integer), status FROM "
+                           "t_input_detail WHERE orderno = " +
+                           order + " ORDER BY indexno, subindex"),
+              (Rows{{"1", "1", "A1", "30", "3"},
+                    {"1", "2", "A2", "20", "3"},
+                    {"1", "3", "A4", "10", "3"},
+                    {"2", "1", "A1", "70", "3"}}));
+    EXPECT_EQ(this->oracle("SELECT indexno, CAST(round(realnum * 10) AS integer), status, typeflag FROM t_input "
+                           "WHERE orderno = " +
+                           order + " ORDER BY indexno"),
+              (Rows{{"1", "60", "3", "2"}, {"2", "70", "3", "2"}}));
+    EXPECT_EQ(this->oracle("SELECT lotno, CAST(round(sum(realnum) * 10) AS integer) FROM t_detail GROUP BY lotno "
+                           "ORDER BY lotno"),
+              (Rows{{"A1", "100"}, {"A2", "20"}, {"A4", "10"}}));
+}
+
+// A finished lot-managed line opens on the lots stored for it, read again
+// each time, grey and ticked; its ticks do not turn. F7 closes it; F9
+// opens every lot-managed line and then closes them all; a line opened by
+// hand turns the next F9 into closing.
+TEST_P(IPlanFact, AFinishedLinesLotsShowGreyAndStayAsTheyAre)
+{
+    this->db_->exec(
+        "INSERT INTO t_input (orderno,indexno,orderdate,item_code,item_type,stock_no,cell_no,denotenum,realnum,"
+        "status,procflag,typeflag,lotno) VALUES ('" +
+        today() +
+        "',1,'2026-03-02 00:00:00','P1','','01','010101',5,5,'3','1','2',''),('" + today() +
+        "',2,'2026-03-02 00:00:00','P2','A','01','010102',1,1,'3','1','2','U2'),('" + today() +
+        "',3,'2026-03-02 00:00:00','P1','','01','010101',2,2,'3','1','2','')");
+    this->db_->exec(
+        "INSERT INTO t_input_detail (orderno,indexno,subindex,item_code,item_type,stock_no,cell_no,lotno,denotenum,"
+        "realnum,status,typeflag,period) VALUES ('" +
+        today() + "',1,1,'P1','','01','010101','L1',2,2,'3','2','20261231'),('" + today() +
+        "',1,2,'P1','','01','010101','L2',3,3,'3','2',''),('" + today() +
+        "',3,1,'P1','','01','010101','L3',2,2,'3','2','')");
+    this->open();
+    auto& g = this->grid();
+    EXPECT_EQ(this->column(kExpand), (std::vector<std::string>{"+", "", "+", ""}));
+    clickExpand(1);
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"", "L1", "L2", "U2", "", ""}));
+    EXPECT_EQ(g.textMatrix(1, kExpand), "-");
+    EXPECT_EQ(g.textMatrix(2, kPeriod), "2026/12/31");
+    EXPECT_EQ(g.cellCheck(2, kExpand), CellCheck::Checked);
+    EXPECT_EQ(g.cellForeColor(2, kCode), 0x808080u);
+    clickExpand(2);
+    EXPECT_EQ(g.cellCheck(2, kExpand), CellCheck::Checked) << "a finished line's lot stays taken";
+    this->db_->exec("UPDATE t_input_detail SET lotno = 'L9' WHERE lotno = 'L2'");
+    current(3, kCode);
+    key(Qt::Key_F7);
+    EXPECT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2", "3", "4"}));
+    clickExpand(1);
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"", "L1", "L9", "U2", "", ""})) << "read again";
+    key(Qt::Key_F9);
+    EXPECT_EQ(g.rows(), 5) << "one line was open: F9 closes them all";
+    key(Qt::Key_F9);
+    EXPECT_EQ(this->column(kLot), (std::vector<std::string>{"", "L1", "L9", "U2", "", "L3", ""}));
+    current(4, kCode);
+    EXPECT_FALSE(this->template control<QPushButton>("Cmd_Expand")->isEnabled()) << "a plain line";
+    EXPECT_FALSE(this->template control<QPushButton>("Cmd_AddRow")->isEnabled());
+    current(2, kReal);
+    EXPECT_TRUE(this->template control<QPushButton>("Cmd_Expand")->isEnabled());
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_FALSE(this->template control<QLineEdit>("edt_List")->isVisible()) << "a finished lot stays as stored";
+}
+
+// The cells of a lot-managed line: its line row leaves quantity, lot, place
+// and expiry to its lot rows, which open those alone; a typed expiry is
+// checked and kept with the lot, written as the lot's date.
+TEST_P(IPlanFact, ALotRowsExpiryIsCheckedAndKeptWithTheLot)
+{
+    this->open();
+    typeInto(1, kCode, "P1");
+    auto& g = this->grid();
+    current(1, kReal);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_FALSE(this->template control<QLineEdit>("edt_List")->isVisible()) << "the line's quantity is its lots'";
+    addLot(1, "2", "E1");
+    const std::pair<const char*, const char*> cases[] = {
+        {"2026/13/45", "日付に不正な文字が含まれています！"},
+        {"abc", "日付に不正な文字が含まれています！"},
+    };
+    for (const auto& [typed, word] : cases) {
+        this->boxes_.then(Button::Ok);
+        typeInto(2, kPeriod, typed);
+        ASSERT_FALSE(boxTexts().empty()) << typed;
+        EXPECT_EQ(boxTexts().back(), word) << typed;
+        QTest::keyClick(this->template control<QLineEdit>("edt_List"), Qt::Key_Escape);
+        EXPECT_EQ(g.textMatrix(2, kPeriod), "") << typed;
+    }
+    typeInto(2, kPeriod, "20271130");
+    EXPECT_EQ(g.textMatrix(2, kPeriod), "2027/11/30");
+    key(Qt::Key_F1);
+    EXPECT_EQ(this->oracle("SELECT lotno, period FROM t_input_detail WHERE orderno = '" + today() + "'"),
+              (Rows{{"E1", "20271130"}}));
 }
 
 // The order box: F4 loads the typed number; a number typed and left
