@@ -67,9 +67,10 @@ protected:
     {
         current(row, col);
         QTest::keyClick(&this->grid(), Qt::Key_Space);
-        QWidget* editor = col == kCode ? static_cast<QWidget*>(this->template control<QComboBox>("cmb_List"))
-                                       : this->template control<QLineEdit>("edt_List");
-        ASSERT_TRUE(editor->isVisible()) << "the editor of " << row << "," << col;
+        QWidget* editor = nullptr;
+        for (const char* name : {"cmb_List", "cmb_List1", "edt_List"})
+            if (auto* w = this->template control<QWidget>(name); w->isVisible()) editor = w;
+        ASSERT_NE(editor, nullptr) << "the editor of " << row << "," << col;
         if (auto* list = qobject_cast<QComboBox*>(editor)) {
             list->lineEdit()->selectAll();
             QTest::keyClicks(list->lineEdit(), QString::fromStdString(text));
@@ -212,7 +213,9 @@ TEST_P(IPlanFact, ATypedPlainLineConfirmedIsItsRowItsLotAndItsStock)
     typeInto(1, kCode, "P2");
     typeInto(1, kReal, "12.5");
     typeInto(1, kLot, "A1");
-    QTest::keyClick(&this->grid(), Qt::Key_F1);
+    // Enter went on to the supplier, whose list is open: F1 there.
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "cmb_List");
+    key(Qt::Key_F1);
     EXPECT_TRUE(boxTexts().empty()) << boxTexts().front();
     const std::string order = "'" + today() + "'";
     EXPECT_EQ(this->oracle("SELECT indexno, item_code, lotno, CAST(round(realnum * 10) AS integer), status, typeflag, "
@@ -525,6 +528,188 @@ TEST_P(IPlanFact, ALotRowsExpiryIsCheckedAndKeptWithTheLot)
     key(Qt::Key_F1);
     EXPECT_EQ(this->oracle("SELECT lotno, period FROM t_input_detail WHERE orderno = '" + today() + "'"),
               (Rows{{"E1", "20271130"}}));
+}
+
+// Enter in an editor walks each kind of row through the cells it opens,
+// from its last cell to the next row's first: a plain line through its
+// quantity, lot, place, reason, expiry and memos; the line row of a
+// lot-managed line past what its lots hold; a lot row through its own
+// cells. Enter on the grid only moves, the hidden type included.
+TEST_P(IPlanFact, EnterWalksEachRowKindThroughItsCells)
+{
+    this->open();
+    auto& g = this->grid();
+    const auto walk = [&] {
+        std::vector<std::pair<int, int>> cells;
+        for (int i = 0; i < 20; ++i) {
+            QWidget* open = nullptr;
+            for (const char* name : {"cmb_List", "cmb_List1", "edt_List"})
+                if (auto* w = this->template control<QWidget>(name); w->isVisible()) open = w;
+            if (!open) break;
+            cells.emplace_back(g.row(), g.col());
+            if (cells.size() > 1 && g.col() == kCode) break;
+            auto* list = qobject_cast<QComboBox*>(open);
+            QTest::keyClick(list ? static_cast<QWidget*>(list->lineEdit()) : open, Qt::Key_Return);
+        }
+        return cells;
+    };
+    typeInto(1, kCode, "P2");
+    EXPECT_EQ(walk(), (std::vector<std::pair<int, int>>{{1, kName},
+                                                         {1, kReal},
+                                                         {1, kLot},
+                                                         {1, kSupName},
+                                                         {1, kStock},
+                                                         {1, kCell},
+                                                         {1, kReasonName},
+                                                         {1, kPeriod},
+                                                         {1, kMemo1},
+                                                         {1, kMemo2},
+                                                         {1, kMemo3},
+                                                         {1, kMemo4},
+                                                         {2, kCode}}));
+    QTest::keyClick(this->template control<QComboBox>("cmb_List")->lineEdit(), Qt::Key_Escape);
+    typeInto(2, kCode, "P1");
+    EXPECT_EQ(walk(), (std::vector<std::pair<int, int>>{{2, kName},
+                                                         {2, kSupName},
+                                                         {2, kReasonName},
+                                                         {2, kMemo1},
+                                                         {2, kMemo2},
+                                                         {2, kMemo3},
+                                                         {2, kMemo4},
+                                                         {3, kCode}}));
+    QTest::keyClick(this->template control<QComboBox>("cmb_List")->lineEdit(), Qt::Key_Escape);
+    current(2, kCode);
+    key(Qt::Key_F2);
+    ASSERT_EQ(g.row(), 3);
+    current(3, kReal);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(walk(), (std::vector<std::pair<int, int>>{{3, kReal}, {3, kLot}, {3, kStock}, {3, kCell}, {3, kPeriod},
+                                                         {4, kCode}}));
+    QTest::keyClick(this->template control<QComboBox>("cmb_List")->lineEdit(), Qt::Key_Escape);
+    current(1, kCode);
+    std::vector<int> moved;
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(&g, Qt::Key_Return);
+        moved.push_back(g.row() * 100 + g.col());
+    }
+    EXPECT_EQ(moved, (std::vector<int>{100 + kType, 100 + kName, 100 + kReal, 100 + kLot, 100 + kSupName,
+                                       100 + kStock, 100 + kCell, 100 + kReasonName, 100 + kPeriod, 100 + kMemo1,
+                                       100 + kMemo2, 100 + kMemo3, 100 + kMemo4, 200 + kCode, 200 + kType}));
+}
+
+// Space and a double-click open a cell by the kind of its row: the
+// new-entry row its code and name; a plain line its cells, the lot
+// included; the line row of a lot-managed line not what its lots hold; a
+// lot row only those; a finished line nothing.
+TEST_P(IPlanFact, SpaceAndDoubleClickOpenByTheRowKind)
+{
+    storeOrder(today());
+    this->open();
+    typeInto(3, kCode, "P2");
+    typeInto(4, kCode, "P1");
+    current(4, kCode);
+    key(Qt::Key_F2);
+    auto& g = this->grid();
+    ASSERT_EQ(g.rows(), 7);  // 2 stored, plain, lot-managed, its lot, new entry
+    struct Case {
+        int row, col;
+        bool opens;
+    };
+    const Case cases[] = {
+        {1, kCode, false}, {1, kReal, false}, {3, kName, true},  {3, kReal, true},   {3, kLot, true},
+        {3, kCell, true},  {3, kMemo1, true}, {4, kReal, false}, {4, kLot, false},   {4, kStock, false},
+        {4, kPeriod, false}, {4, kSupName, true}, {4, kMemo4, true}, {5, kReal, true}, {5, kStock, true},
+        {5, kPeriod, true}, {5, kMemo1, false}, {5, kSupName, false}, {6, kCode, true}, {6, kName, true},
+        {6, kReal, false},
+    };
+    for (const bool byMouse : {false, true})
+        for (const Case& c : cases) {
+            current(c.row, c.col);
+            if (byMouse)
+                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(c.row, c.col).center());
+            else
+                QTest::keyClick(&g, Qt::Key_Space);
+            bool open = false;
+            for (const char* name : {"cmb_List", "cmb_List1", "edt_List"})
+                if (auto* w = this->template control<QWidget>(name); w->isVisible()) {
+                    open = true;
+                    QTest::keyClick(qobject_cast<QComboBox*>(w) ? qobject_cast<QComboBox*>(w)->lineEdit() : w,
+                                    Qt::Key_Escape);
+                }
+            EXPECT_EQ(open, c.opens) << c.row << "," << c.col << (byMouse ? " by mouse" : " by Space");
+        }
+}
+
+// The lists take their choices: a supplier and a reason as code and name,
+// a name on the new-entry row as the part it names, the part's type.
+TEST_P(IPlanFact, TheListsTakeTheirChoices)
+{
+    this->db_->exec("INSERT INTO t_supply (code, name) VALUES ('S1', '仕入先一'), ('S2', '仕入先二')");
+    this->db_->exec("INSERT INTO t_reason (code, name) VALUES ('101', '理由一'), ('102', '理由二')");
+    // P4 in two types, named in letters the keyboard types.
+    for (const char* type : {"A", "B"})
+        this->db_->exec(std::string("INSERT INTO t_item (code,type,name,stock_no,cellno,trackflag,deleteflag) VALUES "
+                                    "('P4','") +
+                        type + "','Bolt','01','010102','0','0')");
+    this->open();
+    typeInto(1, kName, "Bolt");
+    auto& g = this->grid();
+    EXPECT_EQ(g.textMatrix(1, kCode), "P4") << "the name stands for its part";
+    EXPECT_EQ(g.textMatrix(1, kType), "A");
+    EXPECT_EQ(g.rows(), 3);
+    QTest::keyClick(this->template control<QComboBox>("cmb_List")->lineEdit(), Qt::Key_Escape);
+    typeInto(1, kSupName, "S2");
+    EXPECT_EQ(g.textMatrix(1, kSupCode), "S2");
+    EXPECT_EQ(g.textMatrix(1, kSupName), "仕入先二");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    typeInto(1, kReasonName, "102");
+    EXPECT_EQ(g.textMatrix(1, kReasonCode), "102");
+    EXPECT_EQ(g.textMatrix(1, kReasonName), "理由二");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    current(1, kType);
+    QTest::keyClick(&g, Qt::Key_Space);
+    auto* types = this->template control<QComboBox>("cmb_List1");
+    ASSERT_TRUE(types->isVisible());
+    EXPECT_EQ(types->count(), 2);
+    types->lineEdit()->selectAll();
+    QTest::keyClicks(types->lineEdit(), "B");
+    QTest::keyClick(types->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g.textMatrix(1, kType), "B");
+    EXPECT_EQ(g.rows(), 3) << "a line's own type adds no row";
+}
+
+// The three kinds of goods: a part goes to its own place; finished goods
+// to the first warehouse of their kind, which gives the lot flag;
+// semi-finished goods, with no warehouse of their kind, to none.
+TEST_P(IPlanFact, EachKindOfGoodsTakesItsWarehouse)
+{
+    this->db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'X', '製品一')");
+    this->db_->exec("INSERT INTO t_semigoods (code, symbol, name) VALUES ('H1', 'Y', '半製品一')");
+    struct Case {
+        int kind;
+        const char* code;
+        std::vector<std::string> cells;  // warehouse, kind word, lot flag, name
+    };
+    const Case cases[] = {
+        {0, "P2", {"01", "部品", "0", "名P2"}},
+        {2, "G1", {"03", "製品", "0", "製品一"}},
+        {1, "H1", {"", "", "0", "半製品一"}},
+    };
+    this->open();
+    auto* kinds = this->template control<QComboBox>("cmbPlanType");
+    int row = 1;
+    for (const Case& c : cases) {
+        kinds->setCurrentIndex(c.kind);
+        emit kinds->activated(c.kind);
+        typeInto(row, kCode, c.code);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        const auto& g = this->grid();
+        EXPECT_EQ((std::vector<std::string>{g.textMatrix(row, kStock), g.textMatrix(row, kKind),
+                                            g.textMatrix(row, kTrack), g.textMatrix(row, kName)}),
+                  c.cells)
+            << c.code;
+        ++row;
+    }
 }
 
 // The order box: F4 loads the typed number; a number typed and left

@@ -146,6 +146,14 @@ private:
     bool cellOpens(int row, int col) const;
     std::optional<kit::GridCell> nextEditCell(int row, int col) const;
     void takeItemCode(int row, const std::string& code);
+    kit::TextCheck takePart(int row, const std::string& item);
+    void proposeCell(int row);
+    void markLine(int row);
+    void setItemOfLine(int row);
+    kit::TextCheck takeWarehouse(int row, const std::string& stockNo);
+    kit::TextCheck takeCell(int row, const std::string& cell);
+    std::string cellsHeldOnScreen(int row, bool typing, int mixflag) const;
+    void narrowCellList(const QString& typed);
 
     // The confirm (iplanfact_confirm.cpp): the new lines read whole first.
     bool readNewLine(int row);
@@ -166,6 +174,7 @@ private:
     std::unique_ptr<kit::LotRows> lotRows_;
     iplanfact::LotList LotTable;
     bool AllExpanded = true;
+    std::string LastCellText;  // the cell text the list was last narrowed to
     std::string TargetTable = "t_item";
 };
 

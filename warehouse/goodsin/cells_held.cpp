@@ -1,0 +1,57 @@
+#include "cells_held.h"
+
+#include "platform/vb.h"
+#include "warehouse/kit/result_rows.h"
+#include "warehouse/kit/widget_text.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include <algorithm>
+#include <set>
+
+namespace goodsin {
+
+std::string CellsHeldOnScreen(const platform::ui::FlexGrid& g, int row, bool typing, int mix,
+                              const HeldCellColumns& c, const std::function<int(int)>& headOf)
+{
+    if (mix != 0 && mix != 2) return {};
+    const int head = headOf(row);
+    const std::string stock = g.textMatrix(row, c.stock), lot = g.textMatrix(row, c.lot);
+    std::string held;
+    for (int i = 1; i < g.rows(); ++i) {
+        if (i == row || g.textMatrix(i, c.stock) != stock || g.textMatrix(i, c.cell).empty()) continue;
+        const int other = headOf(i);
+        bool takes;
+        if (typing) {
+            takes = mix == 0 || other != head;
+        } else {
+            if (g.textMatrix(i, c.status) >= "3" || other == head) continue;
+            const bool sameItem = g.textMatrix(other, c.code) == g.textMatrix(head, c.code) &&
+                                  g.textMatrix(other, c.type) == g.textMatrix(head, c.type);
+            takes = !sameItem || (mix == 0 && g.textMatrix(i, c.lot) != lot);
+        }
+        if (takes) held += (held.empty() ? "" : ",") + g.textMatrix(i, c.cell);
+    }
+    return held;
+}
+
+int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held)
+{
+    std::set<std::string> out;
+    for (std::size_t from = 0; from < held.size();) {
+        const std::size_t comma = std::min(held.find(',', from), held.size());
+        out.insert(held.substr(from, comma - from));
+        from = comma + 1;
+    }
+    QStringList cells;
+    for (const kit::ResultRow row : kit::ResultRows(count)) {
+        const std::string cell = platform::vb::Trim(row.field(1));
+        if (!out.contains(cell)) cells << kit::qs(cell);
+    }
+    list.clear();
+    list.addItems(cells);
+    return static_cast<int>(cells.size());
+}
+
+}  // namespace goodsin

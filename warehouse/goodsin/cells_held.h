@@ -1,0 +1,34 @@
+// What the goods-in result screens leave out of a cell list: the cells
+// other rows of the screen take in the same warehouse, by the mixing rule
+// the cell query went by; and the query's cells less those, into a list.
+#pragma once
+
+#include "platform/ui/flex_grid.h"
+
+#include <functional>
+#include <string>
+
+class QComboBox;
+
+namespace goodsin {
+
+// The grid columns the rule reads.
+struct HeldCellColumns {
+    int stock, cell, lot, code, type, status;
+};
+
+// The cells other rows of the row's warehouse take, comma-separated. With
+// no mixing (mixflag 0) a row of another line takes its cell unless it
+// holds the same item and lot; with mixing by lot (2) unless it holds the
+// same item; other rules leave out nothing. Finished rows (status "3" on)
+// take none. While a cell is typed (typing) every other row of the
+// warehouse takes its cell without mixing, and one of another line with
+// mixing by lot. headOf gives the line row of a row.
+std::string CellsHeldOnScreen(const platform::ui::FlexGrid& grid, int row, bool typing, int mixflag,
+                              const HeldCellColumns& cols, const std::function<int(int)>& headOf);
+
+// The result file's count cells, less the held ones, into the list (its
+// items replaced); their number.
+int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held);
+
+}  // namespace goodsin
