@@ -678,6 +678,63 @@ TEST_P(IPlanFact, TheListsTakeTheirChoices)
     EXPECT_EQ(g.rows(), 3) << "a line's own type adds no row";
 }
 
+// The cell list of a lot row in a free-location warehouse, by each mixing
+// rule the query goes by: the cells that rule lets the part into, less
+// those the lots of another line take on the screen where the rule keeps
+// them apart; the lots of the row's own line take none.
+TEST_P(IPlanFact, TheCellListLeavesOutWhatOtherLinesTakeByTheMixingRule)
+{
+    // The cells the list must hold by mixing rules 0, 1 and 2, written by hand.
+    const char* cells = "SELECT t.cellno FROM t_total t WHERE t.stock_no = '02' AND t.cellno LIKE 'F0%'";
+    const std::string emptyCell = "NOT EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno)";
+    const std::string sameItem =
+        "EXISTS (SELECT 1 FROM t_detail d WHERE d.stock_no = t.stock_no AND d.cellno = t.cellno AND d.item_code = 'P5')";
+    const std::string byMix[] = {
+        std::string(cells) + " AND " + emptyCell + " AND t.cellno NOT IN ('F04') ORDER BY t.cellno",
+        std::string(cells) + " ORDER BY t.cellno",
+        std::string(cells) + " AND (" + emptyCell + " OR " + sameItem + ") AND t.cellno NOT IN ('F04') ORDER BY t.cellno",
+    };
+    for (int mix = 0; mix < 3; ++mix) {
+        this->db_->exec("DELETE FROM t_item WHERE code IN ('P5', 'P6')");
+        this->db_->exec("DELETE FROM t_total");
+        this->db_->exec("DELETE FROM t_detail");
+        this->db_->exec(partRow("P5", "", "02", "F01", "0"));
+        this->db_->exec(partRow("P6", "", "02", "F01", "0"));
+        this->db_->exec("UPDATE t_stock SET mixflag = '" + std::to_string(mix) + "' WHERE stockno = '02'");
+        this->db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('02','F01','1'),('02','F02','1'),"
+                        "('02','F03','1'),('02','F04','1'),('02','G01','1')");
+        this->db_->exec(detailRow("02", "F02", "P5", "", "L1", "1"));
+        this->db_->exec(detailRow("02", "F03", "P2", "A", "L2", "1"));
+        this->open();
+        auto& g = this->grid();
+        typeInto(1, kCode, "P5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(g.textMatrix(1, kExpand), "+") << "a free-location warehouse's line has lots";
+        addLot(1, "1", "X1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        const int other = g.rows() - 1;
+        typeInto(other, kCode, "P6");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        addLot(other, "1", "X2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        typeInto(other + 1, kCell, "F04");
+        EXPECT_EQ(g.textMatrix(other + 1, kCell), "F04") << mix;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        addLot(1, "1", "X3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(g.textMatrix(3, kLot), "X3");
+        current(3, kCell);
+        QTest::keyClick(&g, Qt::Key_Space);
+        auto* list = this->template control<QComboBox>("cmb_List1");
+        ASSERT_TRUE(list->isVisible()) << mix;
+        Rows shown;
+        for (int i = 0; i < list->count(); ++i) shown.push_back({list->itemText(i).toStdString()});
+        EXPECT_EQ(shown, this->oracle(byMix[mix])) << "mixing rule " << mix;
+        QTest::keyClick(list->lineEdit(), Qt::Key_Escape);
+        this->screen_.reset();
+    }
+}
+
 // The three kinds of goods: a part goes to its own place; finished goods
 // to the first warehouse of their kind, which gives the lot flag;
 // semi-finished goods, with no warehouse of their kind, to none.
