@@ -3,7 +3,10 @@
 // started by choosing a part on the new-entry row, its quantity and lot
 // typed (with the refusals of bad input), and the confirm of the typed
 // lines read back by the databases' own clients.
+#include "../../goodslines/tests/result_label_format.h"
 #include "instock_fixture.h"
+#include "real_engine.h"
+#include "symbol_testing.h"
 
 #include "platform/oracle.h"
 #include "platform/ui/message.h"
@@ -852,6 +855,78 @@ TEST_P(IPlanFactLabels, OnlyStoredLotsAreLabelled)
     press(Qt::Key_F5);
     EXPECT_EQ(labels() - before, 3u) << "No prints nothing";
 }
+
+// The labels through the print engine the build made, to the test
+// printer plug-in, on a format that prints the lot as a Code 128.
+class IPlanFactEngineLabels : public IPlanFactTest<Dialect> {
+protected:
+    static constexpr std::size_t kFields = 35;     // fields of the goods-in record
+    static constexpr std::size_t kNameField = 10;  // the part name, from 1
+    static constexpr std::size_t kLotField = 27;   // the lot number
+    void SetUp() override
+    {
+        IPlanFactTest<Dialect>::SetUp();
+        if (!db_) return;
+        engine_.open(root_.exe(), root_.path() / "labels");
+        std::filesystem::create_directories(root_.rft());
+        platform::testing::writeFile(root_.rft() / "result.fmt",
+                                     goodslines::testing::resultLabelFormat(kFields, kNameField, kLotField));
+        setSettings("DEBUG=1", "[Format]\r\nInputResultLabel=result.fmt\r\n");
+    }
+    void TearDown() override
+    {
+        engine_.close();
+        IPlanFactTest<Dialect>::TearDown();
+    }
+    // The Code 128 texts zbarimg reads from each label sent since skip.
+    std::vector<std::vector<std::string>> lotsRead(std::size_t skip) const
+    {
+        std::vector<std::vector<std::string>> lots;
+        const std::vector<std::filesystem::path> sent = engine_.labels();
+        for (std::size_t l = skip; l < sent.size(); ++l) {
+            std::vector<std::string> codes;
+            for (const auto& r : cubemark::testing::zbar(sent[l].string()))
+                if (r.format == "CODE-128") codes.push_back(r.text);
+            lots.push_back(codes);
+        }
+        return lots;
+    }
+    frame::testing::RealEngine engine_;
+};
+
+// F5 prints one label per stored lot of the order, F6 those of the
+// current line, each carrying its lot as zbarimg reads it; a line not
+// confirmed yet has none.
+TEST_P(IPlanFactEngineLabels, EachStoredLotsLabelReadsBackItsLot)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    this->open();
+    typeInto(1, kCode, "P1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    addLot(1, "3", "LA01");
+    addLot(1, "2", "LA02");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    typeInto(4, kCode, "P2");
+    typeInto(4, kReal, "1");
+    typeInto(4, kLot, "LB01");
+    this->boxes_.then(Button::Ok);
+    current(4, kCode);
+    key(Qt::Key_F6);
+    EXPECT_EQ(boxTexts().back(), "発行対象データがありません！") << "line 2 is not stored yet";
+    EXPECT_TRUE(engine_.labels().empty());
+    key(Qt::Key_F1);
+    ASSERT_EQ(this->column(kLine), (std::vector<std::string>{"1", "2", "3"})) << "the order shown again";
+    this->boxes_.then(Button::Yes);
+    key(Qt::Key_F5);
+    EXPECT_EQ(lotsRead(0), (std::vector<std::vector<std::string>>{{"LA01"}, {"LA02"}, {"LB01"}}));
+    this->boxes_.then(Button::Yes);
+    current(2, kCode);
+    key(Qt::Key_F6);
+    EXPECT_EQ(lotsRead(3), (std::vector<std::vector<std::string>>{{"LB01"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFactEngineLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlanFactLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);
