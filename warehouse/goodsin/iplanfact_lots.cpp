@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
 
 namespace goodsin {
 
@@ -82,7 +83,8 @@ std::vector<std::size_t> Frm_IPlanFact::PrepareLotRows(int line)
 {
     const std::string lineNo = grid()->textMatrix(line, kLine);
     std::vector<std::size_t> held = LotTable.of(lineNo);
-    if (!held.empty() && values::ToDoubleOrZero(grid()->textMatrix(line, kStatus)) < 3) {
+    const bool unfinished = !held.empty() && values::ToDoubleOrZero(grid()->textMatrix(line, kStatus)) < 3;
+    if (unfinished || fetched_.erase(lineNo) > 0) {
         std::erase_if(held, [this](std::size_t i) { return LotTable[i].Deleted; });
         return held;
     }
@@ -93,8 +95,48 @@ std::vector<std::size_t> Frm_IPlanFact::PrepareLotRows(int line)
     return read;
 }
 
-// The lots stored for the line: line, lot, cell, quantity, status,
-// warehouse, expiry.
+// Before every line is opened: the stored lots of the finished closed
+// lines in one look-up rather than one a line, each line given the lots of
+// its own item.
+void Frm_IPlanFact::fetchReceivedLots()
+{
+    const ui::FlexGrid& g = *grid();
+    fetched_.clear();
+    std::map<std::string, int> closed;
+    for (int r = 1; r < g.rows() - 1; ++r)
+        if (isLineRow(r) && g.textMatrix(r, kExpand) == kit::kClosedMark &&
+            values::ToDoubleOrZero(g.textMatrix(r, kStatus)) >= 3)
+            closed[g.textMatrix(r, kLine)] = r;
+    if (closed.empty()) return;
+    input_->OrderNo = LoadedOrderNo();
+    const kit::ResultRows rows(input_->GetReceivedLotsOfOrder(1));
+    for (const auto& [lineNo, r] : closed) {
+        for (const std::size_t i : LotTable.of(lineNo)) LotTable[i].IndexNo = kDropped;
+        fetched_.insert(lineNo);
+    }
+    for (const kit::ResultRow row : rows) {
+        const auto line = closed.find(row.field(1));
+        if (line == closed.end() || row.field(8) != g.textMatrix(line->second, kCode) ||
+            row.field(9) != g.textMatrix(line->second, kType))
+            continue;
+        takeStoredLot(row);
+    }
+}
+
+// A stored lot as both look-ups list it: line, lot, cell, quantity,
+// status, warehouse, expiry.
+void Frm_IPlanFact::takeStoredLot(const kit::ResultRow& row)
+{
+    LotTable.appendNumbered<&LotEntry::ID>({.LotNo = row.field(2),
+                                            .IndexNo = row.field(1),
+                                            .RealNum = quantityOf(row.field(4)),
+                                            .Period = row.field(7),
+                                            .Status = static_cast<std::int16_t>(values::ToLongOrZero(row.field(5))),
+                                            .StockNo = row.field(6),
+                                            .CellNo = row.field(3)});
+}
+
+// The lots stored for the line.
 void Frm_IPlanFact::QueryLineLots(int line)
 {
     const ui::FlexGrid& g = *grid();
@@ -104,14 +146,7 @@ void Frm_IPlanFact::QueryLineLots(int line)
     input_->StockNo = g.textMatrix(line, kStock);
     input_->CellNo = g.textMatrix(line, kCell);
     input_->OrderNo = LoadedOrderNo();
-    for (const kit::ResultRow row : kit::ResultRows(input_->GetLotD(true, 1)))
-        LotTable.appendNumbered<&LotEntry::ID>({.LotNo = row.field(2),
-                                                .IndexNo = row.field(1),
-                                                .RealNum = quantityOf(row.field(4)),
-                                                .Period = row.field(7),
-                                                .Status = static_cast<std::int16_t>(values::ToLongOrZero(row.field(5))),
-                                                .StockNo = row.field(6),
-                                                .CellNo = row.field(3)});
+    for (const kit::ResultRow row : kit::ResultRows(input_->GetLotD(true, 1))) takeStoredLot(row);
 }
 
 // A lot row: its lot, quantity, place and expiry; the tick of a booked lot
@@ -198,7 +233,8 @@ void Frm_IPlanFact::Cmd_Expand_Click()
 void Frm_IPlanFact::cmd_AllExpand_Click()
 {
     if (editors_) editors_->closeAll();
-    lotRows_->toggleAll(this, AllExpanded);
+    lotRows_->toggleAll(this, AllExpanded, [this] { fetchReceivedLots(); });
+    fetched_.clear();
     grid()->setFocus();
 }
 

@@ -10,6 +10,7 @@
 
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/lot_rows.h"
+#include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/result_screen.h"
 #include "warehouse/kit/urgent_result_screen.h"
 
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,8 @@ private:
     void loadLotTable(std::int32_t count);
     std::vector<std::size_t> PrepareLotRows(int line);
     void QueryLineLots(int line);
+    void fetchReceivedLots();
+    void takeStoredLot(const kit::ResultRow& row);
     void buildLotRow(int at, std::size_t lot, int line);
     void gridClicked(int row, int col);
     void toggleTick(int row);
@@ -174,6 +178,8 @@ private:
     std::unique_ptr<kit::LotRows> lotRows_;
     iplanfact::LotList LotTable;
     bool AllExpanded = true;
+    // The finished lines whose stored lots were just read for them all.
+    std::set<std::string> fetched_;
     std::string LastCellText;  // the cell text the list was last narrowed to
     std::string TargetTable = "t_item";
 };
