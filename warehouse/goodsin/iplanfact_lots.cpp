@@ -283,34 +283,21 @@ void Frm_IPlanFact::InitLotRow(int at, int line)
 }
 
 // The lot rows of a deleted line go with it, their lots off the line; a
-// lot row deleted alone goes and leaves its line the lots still under it.
+// lot row of a line not confirmed yet deleted alone goes and leaves its
+// line the lots still under it.
 void Frm_IPlanFact::rowsDeleted(const std::vector<int>& rows)
 {
-    ui::FlexGrid& g = *grid();
-    std::vector<int> gone;
-    for (const int r : rows) {
-        if (r < 1 || lines_->IsNewEntryRow(r)) continue;
-        if (!isLineRow(r)) {
-            if (IsGroupUnprocessed(r)) gone.push_back(r);
-            continue;
-        }
-        const std::string lineNo = g.textMatrix(r, kLine);
-        for (int below = r + 1; below < g.rows() - 1 && g.textMatrix(below, kLine) == lineNo; ++below)
-            gone.push_back(below);
-    }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
-        const int line = GetGroupHeadRow(*it);
-        if (LotEntry* e = entryOf(*it)) {
-            e->GridRow = 0;
-            e->Deleted = true;
-        }
-        g.removeItem(*it);
-        if (line >= 1 && g.textMatrix(line, kStatus) == "0" && !g.rowHidden(line)) showLineTotal(line);
-    }
+    removeLotRows(rows, {.aloneGoes = [this](int row) { return IsGroupUnprocessed(row); },
+                         .taken =
+                             [this](int row, int) {
+                                 if (LotEntry* e = entryOf(row)) {
+                                     e->GridRow = 0;
+                                     e->Deleted = true;
+                                 }
+                             },
+                         .lineLeft = [this](int line) { showLineTotal(line); }});
     for (std::size_t i = 1; i <= LotTable.upper(); ++i) LotTable[i].GridRow = 0;
-    for (int r = 1; r < g.rows(); ++r)
+    for (int r = 1; r < grid()->rows(); ++r)
         if (LotEntry* e = entryOf(r)) e->GridRow = r;
 }
 

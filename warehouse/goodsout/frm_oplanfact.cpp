@@ -143,6 +143,11 @@ int Frm_OPlanFact::FindLineRow(int row) const
     return row >= 1 ? row : -1;
 }
 
+int Frm_OPlanFact::lineRowOf(int row) const
+{
+    return FindLineRow(row);
+}
+
 bool Frm_OPlanFact::isLineRow(int row) const
 {
     return row == 1 || (row > 1 && FindLineRow(row) == row);
@@ -389,27 +394,15 @@ void Frm_OPlanFact::Cmd_AddRow_Click()
 void Frm_OPlanFact::rowsDeleted(const std::vector<int>& rows)
 {
     ui::FlexGrid& g = *grid();
-    std::vector<int> gone;
-    for (const int r : rows) {
-        if (r < 1 || lines_->IsNewEntryRow(r)) continue;
-        if (!isLineRow(r)) {
-            gone.push_back(r);
-            continue;
-        }
-        for (int below = r + 1; below < g.rows() - 1 && g.cellCheck(below, kExpand) != ui::CellCheck::None; ++below)
-            gone.push_back(below);
-    }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
-        const int line = FindLineRow(*it);
-        if (LotEntry* e = LotTable.shownAt(g, *it, kExpand)) {
-            e->GridRow = 0;
-            if (line >= 1 && g.textMatrix(line, kStatus) == "0") e->Deleted = true;
-        }
-        g.removeItem(*it);
-        if (line >= 1 && g.textMatrix(line, kStatus) == "0" && !g.rowHidden(line)) showLineTotal(line);
-    }
+    removeLotRows(rows, {.aloneGoes = {},
+                         .taken =
+                             [this, &g](int row, int line) {
+                                 if (LotEntry* e = LotTable.shownAt(g, row, kExpand)) {
+                                     e->GridRow = 0;
+                                     if (line >= 1 && g.textMatrix(line, kStatus) == "0") e->Deleted = true;
+                                 }
+                             },
+                         .lineLeft = [this](int line) { showLineTotal(line); }});
     for (std::size_t i = 1; i <= LotTable.upper(); ++i) LotTable[i].GridRow = 0;
     for (int r = 1; r < g.rows(); ++r)
         if (LotEntry* e = LotTable.shownAt(g, r, kExpand)) e->GridRow = r;

@@ -12,6 +12,7 @@
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,6 +94,22 @@ protected:
     void deleteSelectedRows();
     // The delete button on while the current row is a row of a line.
     void updateDeleteButton();
+    // The line row a row belongs to (the row itself for a line row); -1
+    // for none. By default the head of the rows that share a line number.
+    virtual int lineRowOf(int row) const;
+    // What the row delete does to lot rows, for a screen with lot rows.
+    struct LotRowRemoval {
+        // Whether a lot row deleted alone goes (else it stays as it is).
+        std::function<bool(int row)> aloneGoes{};
+        // Sees a lot row just before it is taken out, with its line row.
+        std::function<void(int row, int line)> taken{};
+        // A line row not confirmed yet and still shown that lost a lot row.
+        std::function<void(int line)> lineLeft{};
+    };
+    // The lot rows of the deleted rows taken out of the grid, from the
+    // last: every lot row of a deleted line, and a lot row deleted alone
+    // when aloneGoes lets it go.
+    void removeLotRows(const std::vector<int>& rows, const LotRowRemoval& how);
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
