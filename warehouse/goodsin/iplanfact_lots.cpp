@@ -223,37 +223,23 @@ void Frm_IPlanFact::updateRowButtons()
 
 void Frm_IPlanFact::Cmd_Expand_Click()
 {
-    const int line = GetGroupHeadRow(grid()->row());
-    if (line < 1 || !IsLotManagedRow(line)) return;
-    if (editors_) editors_->closeAll();
-    grid()->setRow(line);
-    lotRows_->toggle(line);
+    toggleCurrentLine(*lotRows_, [this](int line) { return IsLotManagedRow(line); });
 }
 
 void Frm_IPlanFact::cmd_AllExpand_Click()
 {
-    if (editors_) editors_->closeAll();
-    lotRows_->toggleAll(this, AllExpanded, [this] { fetchReceivedLots(); });
+    toggleAllLines(*lotRows_, AllExpanded, [this] { fetchReceivedLots(); });
     fetched_.clear();
-    grid()->setFocus();
 }
 
 // A new lot row after the line's last one, its lots shown first.
 void Frm_IPlanFact::Cmd_AddRow_Click()
 {
-    ui::FlexGrid& g = *grid();
-    const int line = GetGroupHeadRow(g.row());
-    if (line < 1 || lines_->IsNewEntryRow(line) || g.textMatrix(line, kStatus) != "0" || g.col() <= 1 ||
-        !IsLotManagedRow(line))
-        return;
-    if (editors_) editors_->closeAll();
-    if (g.textMatrix(line, kExpand) == kit::kClosedMark) lotRows_->toggle(line);
-    const std::string lineNo = g.textMatrix(line, kLine);
-    int at = line + 1;
-    while (at < g.rows() - 1 && g.textMatrix(at, kLine) == lineNo) ++at;
-    g.gridModel().insertGridRow(at);
+    int line = 0;
+    const int at = insertLotRow(*lotRows_, [this](int l) { return IsLotManagedRow(l); }, line);
+    if (at < 0) return;
     InitLotRow(at, line);
-    g.setCurrentIndex(g.gridModel().index(at - 1, kReal));
+    grid()->setCurrentIndex(grid()->gridModel().index(at - 1, kReal));
 }
 
 // The added lot takes the line's case quantity, added to the line's, and

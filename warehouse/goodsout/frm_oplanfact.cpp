@@ -347,19 +347,13 @@ void Frm_OPlanFact::showLineTotal(int line)
 
 void Frm_OPlanFact::Cmd_Expand_Click()
 {
-    const int line = FindLineRow(grid()->row());
-    if (line < 1 || !IsFreeLocationRow(line)) return;
-    if (editors_) editors_->closeAll();
-    grid()->setRow(line);
-    lotRows_->toggle(line);
+    toggleCurrentLine(*lotRows_, [this](int line) { return IsFreeLocationRow(line); });
 }
 
 void Frm_OPlanFact::cmd_AllExpand_Click()
 {
-    if (editors_) editors_->closeAll();
-    lotRows_->toggleAll(this, ExpandAll, [this] { fetchIssuedLots(); });
+    toggleAllLines(*lotRows_, ExpandAll, [this] { fetchIssuedLots(); });
     fetched_.clear();
-    grid()->setFocus();
 }
 
 // A new lot row at the end of the current new line's lots, in the part's
@@ -368,23 +362,16 @@ void Frm_OPlanFact::cmd_AllExpand_Click()
 void Frm_OPlanFact::Cmd_AddRow_Click()
 {
     ui::FlexGrid& g = *grid();
-    const int line = FindLineRow(g.row());
-    if (line < 1 || lines_->IsNewEntryRow(line) || g.textMatrix(line, kStatus) != "0" || g.col() <= 1 ||
-        !IsFreeLocationRow(line))
-        return;
-    if (editors_) editors_->closeAll();
-    if (g.textMatrix(line, kExpand) == kit::kClosedMark) lotRows_->toggle(line);
-    const std::string lineNo = g.textMatrix(line, kLine);
-    int at = line + 1;
-    while (at < g.rows() - 1 && g.textMatrix(at, kLine) == lineNo) ++at;
+    int line = 0;
+    const int at = insertLotRow(*lotRows_, [this](int l) { return IsFreeLocationRow(l); }, line);
+    if (at < 0) return;
     output_->Item_Code = g.textMatrix(line, kCode);
     output_->Item_Type = g.textMatrix(line, kType);
     const std::string place = output_->GetStockData();
-    const std::size_t lot = LotTable.appendNumbered<&LotEntry::Serial>({.LineNo = lineNo,
+    const std::size_t lot = LotTable.appendNumbered<&LotEntry::Serial>({.LineNo = g.textMatrix(line, kLine),
                                                                        .Warehouse = frame::NthField(place, 1, "\t"),
                                                                        .Cell = frame::NthField(place, 2, "\t"),
                                                                        .Mix = frame::NthField(place, 3, "\t")});
-    g.gridModel().insertGridRow(at);
     buildLotRow(at, lot, line);
     g.setCurrentIndex(g.gridModel().index(at - 1, kReal));
 }

@@ -159,6 +159,37 @@ void UrgentResultScreen::removeLotRows(const std::vector<int>& rows, const LotRo
     }
 }
 
+void UrgentResultScreen::toggleCurrentLine(LotRows& rows, const LotManaged& lotManaged)
+{
+    const int line = lineRowOf(grid()->row());
+    if (line < 1 || !lotManaged(line)) return;
+    if (editors_) editors_->closeAll();
+    grid()->setRow(line);
+    rows.toggle(line);
+}
+
+void UrgentResultScreen::toggleAllLines(LotRows& rows, bool& opens, const std::function<void()>& beforeOpening)
+{
+    if (editors_) editors_->closeAll();
+    rows.toggleAll(this, opens, beforeOpening);
+    grid()->setFocus();
+}
+
+int UrgentResultScreen::insertLotRow(LotRows& rows, const LotManaged& lotManaged, int& line)
+{
+    FlexGrid& g = *grid();
+    line = lineRowOf(g.row());
+    if (line < 1 || lines_->IsNewEntryRow(line) || g.textMatrix(line, lines_->spec().statusCol) != "0" ||
+        g.col() <= lines_->spec().expandCol || !lotManaged(line))
+        return -1;
+    if (editors_) editors_->closeAll();
+    if (g.textMatrix(line, lines_->spec().expandCol) == kClosedMark) rows.toggle(line);
+    int at = line + 1;
+    while (at < g.rows() - 1 && !isLineRow(at)) ++at;
+    g.gridModel().insertGridRow(at);
+    return at;
+}
+
 void UrgentResultScreen::updateDeleteButton()
 {
     const int row = grid()->row();

@@ -9,6 +9,7 @@
 
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
@@ -110,6 +111,16 @@ protected:
     // last: every lot row of a deleted line, and a lot row deleted alone
     // when aloneGoes lets it go.
     void removeLotRows(const std::vector<int>& rows, const LotRowRemoval& how);
+    // Whether a line row is a lot-managed line's.
+    using LotManaged = std::function<bool(int line)>;
+    // F7: the current row's lot-managed line opened or closed, made current.
+    void toggleCurrentLine(LotRows& rows, const LotManaged& lotManaged);
+    // F9: every lot-managed line opened, or all closed (LotRows::toggleAll).
+    void toggleAllLines(LotRows& rows, bool& opens, const std::function<void()>& beforeOpening);
+    // F2's row: for the current row's lot-managed line not confirmed yet
+    // (the cell beyond the expand column), its lots shown and an empty row
+    // inserted after the last of them; -1 for none. line: its line row.
+    int insertLotRow(LotRows& rows, const LotManaged& lotManaged, int& line);
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
