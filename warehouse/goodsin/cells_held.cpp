@@ -1,6 +1,7 @@
 #include "cells_held.h"
 
 #include "platform/vb.h"
+#include "warehouse/goodsin/input.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/widget_text.h"
 
@@ -34,6 +35,14 @@ std::string CellsHeldOnScreen(const platform::ui::FlexGrid& g, int row, bool typ
         if (takes) held += (held.empty() ? "" : ",") + g.textMatrix(i, c.cell);
     }
     return held;
+}
+
+void SetItemOfLine(Cls_Input& in, const platform::ui::FlexGrid& g, int row, int head, const HeldCellColumns& c)
+{
+    in.Item_Code = g.textMatrix(head, c.code);
+    in.Item_Type = g.textMatrix(head, c.type);
+    in.StockNo = g.textMatrix(row, c.stock);
+    in.LotNo = g.textMatrix(row, c.lot);
 }
 
 int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held)

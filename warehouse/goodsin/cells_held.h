@@ -27,6 +27,13 @@ struct HeldCellColumns {
 std::string CellsHeldOnScreen(const platform::ui::FlexGrid& grid, int row, bool typing, int mixflag,
                               const HeldCellColumns& cols, const std::function<int(int)>& headOf);
 
+class Cls_Input;
+
+// The record set for a cell look-up of a row: the item of its line row
+// (head) and the row's own warehouse and lot.
+void SetItemOfLine(Cls_Input& record, const platform::ui::FlexGrid& grid, int row, int head,
+                   const HeldCellColumns& cols);
+
 // The result file's count cells, less the held ones, into the list (its
 // items replaced); their number.
 int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held);

@@ -31,17 +31,16 @@ std::string FirstField(const std::string& text)
     return platform::vb::Trim(kit::ResultRow(text).field(1));
 }
 
+// The columns the cell look-ups read.
+constexpr HeldCellColumns kCellColumns{
+    .stock = kStock, .cell = kCell, .lot = kLot, .code = kCode, .type = kType, .status = kStatus};
+
 }  // namespace
 
 // The item of the row's line and the row's own warehouse and lot.
 void Frm_IFact::setItemOfLine(int row)
 {
-    const ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->LotNo = g.textMatrix(row, kLot);
+    SetItemOfLine(*input_, *grid(), row, FirstRowOfLine(row), kCellColumns);
 }
 
 void Frm_IFact::fillWarehouseList(int row)
@@ -60,8 +59,7 @@ void Frm_IFact::fillWarehouseList(int row)
 
 std::string Frm_IFact::cellsHeldOnScreen(int row, bool typing) const
 {
-    return CellsHeldOnScreen(*grid(), row, typing, cellRules_ ? cellRules_->mixflag : -1,
-                             {.stock = kStock, .cell = kCell, .lot = kLot, .code = kCode, .type = kType, .status = kStatus},
+    return CellsHeldOnScreen(*grid(), row, typing, cellRules_ ? cellRules_->mixflag : -1, kCellColumns,
                              [this](int r) { return FirstRowOfLine(r); });
 }
 

@@ -129,12 +129,7 @@ bool Frm_IPlanFact::cellOpens(int row, int col) const
 // The item of the row's line and the row's own warehouse and lot.
 void Frm_IPlanFact::setItemOfLine(int row)
 {
-    const ui::FlexGrid& g = *grid();
-    const int line = GetGroupHeadRow(row);
-    input_->Item_Code = g.textMatrix(line, kCode);
-    input_->Item_Type = g.textMatrix(line, kType);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->LotNo = g.textMatrix(row, kLot);
+    SetItemOfLine(*input_, *grid(), row, GetGroupHeadRow(row), kHeldCellColumns);
 }
 
 EditorKind Frm_IPlanFact::OpenCellEditor(int row, int col)
