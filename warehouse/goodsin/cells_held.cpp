@@ -6,6 +6,7 @@
 #include "warehouse/kit/widget_text.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 
 #include <algorithm>
@@ -61,6 +62,26 @@ int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held)
     list.clear();
     list.addItems(cells);
     return static_cast<int>(cells.size());
+}
+
+std::optional<LocationRules> NarrowCellList(QComboBox& list, const QString& typed, Cls_Input& record,
+                                            std::string& lastText,
+                                            const std::function<std::string(const std::optional<LocationRules>&)>& heldBy)
+{
+    const std::string text = typed.toStdString();
+    const LocationChoice cells = record.GetCellnoEx(text, "");
+    const int n = cells.count > 0 ? FillCellsLeavingOut(list, cells.count, heldBy(cells.rules)) : 0;
+    if (n <= 0) {
+        lastText.clear();
+        list.clear();
+        list.setEditText({});
+        return cells.rules;
+    }
+    lastText = text;
+    list.setCurrentIndex(-1);
+    list.setEditText(typed);
+    list.lineEdit()->end(false);
+    return cells.rules;
 }
 
 }  // namespace goodsin

@@ -5,10 +5,14 @@
 
 #include "platform/ui/flex_grid.h"
 
+#include "warehouse/goodsin/input.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 
 class QComboBox;
+class QString;
 
 namespace goodsin {
 
@@ -27,8 +31,6 @@ struct HeldCellColumns {
 std::string CellsHeldOnScreen(const platform::ui::FlexGrid& grid, int row, bool typing, int mixflag,
                               const HeldCellColumns& cols, const std::function<int(int)>& headOf);
 
-class Cls_Input;
-
 // The record set for a cell look-up of a row: the item of its line row
 // (head) and the row's own warehouse and lot.
 void SetItemOfLine(Cls_Input& record, const platform::ui::FlexGrid& grid, int row, int head,
@@ -37,5 +39,13 @@ void SetItemOfLine(Cls_Input& record, const platform::ui::FlexGrid& grid, int ro
 // The result file's count cells, less the held ones, into the list (its
 // items replaced); their number.
 int FillCellsLeavingOut(QComboBox& list, int count, const std::string& held);
+
+// The open cell list narrowed to the cells that begin with typed (the
+// record set for the row), less those heldBy gives by the rules the look-up
+// went by; none found empties it. lastText: the text the list was last
+// narrowed to. The rules read, none when no warehouse's rules applied.
+std::optional<LocationRules> NarrowCellList(QComboBox& list, const QString& typed, Cls_Input& record,
+                                            std::string& lastText,
+                                            const std::function<std::string(const std::optional<LocationRules>&)>& heldBy);
 
 }  // namespace goodsin

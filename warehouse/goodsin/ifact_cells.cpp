@@ -88,23 +88,14 @@ void Frm_IFact::narrowCellList(const QString& typed)
 {
     if (!editors_->isOpen(EditorKind::List)) return;
     const ui::CellEditorHost& host = editors_->host(EditorKind::List);
-    const std::string text = typed.toStdString();
-    if (host.col() != kCell || text == LastCellText) return;
+    if (host.col() != kCell || typed.toStdString() == LastCellText) return;
     setItemOfLine(host.row());
-    const LocationChoice cells = input_->GetCellnoEx(text, "");
-    if (cells.rules) cellRules_ = cells.rules;
-    QComboBox& list = editors_->list(EditorKind::List);
-    const int n = cells.count > 0 ? FillCellsLeavingOut(list, cells.count, cellsHeldOnScreen(host.row(), true)) : 0;
-    if (n <= 0) {
-        LastCellText.clear();
-        list.clear();
-        list.setEditText({});
-        return;
-    }
-    LastCellText = text;
-    list.setCurrentIndex(-1);
-    list.setEditText(typed);
-    list.lineEdit()->end(false);
+    const std::optional<LocationRules> rules = NarrowCellList(
+        editors_->list(EditorKind::List), typed, *input_, LastCellText, [&](const std::optional<LocationRules>& read) {
+            if (read) cellRules_ = read;
+            return cellsHeldOnScreen(host.row(), true);
+        });
+    if (rules) cellRules_ = rules;
 }
 
 TextCheck Frm_IFact::CheckComboEdit(int row, int col, const std::string& text)

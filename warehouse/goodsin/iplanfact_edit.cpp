@@ -217,22 +217,12 @@ void Frm_IPlanFact::narrowCellList(const QString& typed)
 {
     if (!editors_->isOpen(EditorKind::List)) return;
     const ui::CellEditorHost& host = editors_->host(EditorKind::List);
-    const std::string text = typed.toStdString();
-    if (host.col() != kCell || text == LastCellText) return;
+    if (host.col() != kCell || typed.toStdString() == LastCellText) return;
     setItemOfLine(host.row());
-    const LocationChoice cells = input_->GetCellnoEx(text, "");
-    QComboBox& list = editors_->list(EditorKind::List);
-    const int mix = cells.rules ? cells.rules->mixflag : -1;
-    const int n = cells.count > 0 ? FillCellsLeavingOut(list, cells.count, cellsHeldOnScreen(host.row(), true, mix)) : 0;
-    if (n <= 0) {
-        LastCellText.clear();
-        list.clear();
-    } else {
-        LastCellText = text;
-    }
-    list.setCurrentIndex(-1);
-    list.setEditText(typed);
-    list.lineEdit()->end(false);
+    NarrowCellList(editors_->list(EditorKind::List), typed, *input_, LastCellText,
+                   [&](const std::optional<LocationRules>& rules) {
+                       return cellsHeldOnScreen(host.row(), true, rules ? rules->mixflag : -1);
+                   });
 }
 
 TextCheck Frm_IPlanFact::checkEdit(const kit::CellEdit& edit)

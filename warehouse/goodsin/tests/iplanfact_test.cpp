@@ -697,6 +697,11 @@ TEST_P(IPlanFact, TheCellListLeavesOutWhatOtherLinesTakeByTheMixingRule)
         std::string(cells) + " ORDER BY t.cellno",
         std::string(cells) + " AND (" + emptyCell + " OR " + sameItem + ") AND t.cellno NOT IN ('F04') ORDER BY t.cellno",
     };
+    const std::string typedByMix[] = {
+        std::string(cells) + " AND " + emptyCell + " AND t.cellno NOT IN ('F01', 'F04') ORDER BY t.cellno",
+        byMix[1],
+        byMix[2],
+    };
     for (int mix = 0; mix < 3; ++mix) {
         this->db_->exec("DELETE FROM t_item WHERE code IN ('P5', 'P6')");
         this->db_->exec("DELETE FROM t_total");
@@ -733,6 +738,13 @@ TEST_P(IPlanFact, TheCellListLeavesOutWhatOtherLinesTakeByTheMixingRule)
         Rows shown;
         for (int i = 0; i < list->count(); ++i) shown.push_back({list->itemText(i).toStdString()});
         EXPECT_EQ(shown, this->oracle(byMix[mix])) << "mixing rule " << mix;
+        // Typing narrows the list; without mixing every other row of the
+        // warehouse then takes its cell, the row's own line's too.
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), "F");
+        shown.clear();
+        for (int i = 0; i < list->count(); ++i) shown.push_back({list->itemText(i).toStdString()});
+        EXPECT_EQ(shown, this->oracle(typedByMix[mix])) << "typed, mixing rule " << mix;
         QTest::keyClick(list->lineEdit(), Qt::Key_Escape);
         this->screen_.reset();
     }
