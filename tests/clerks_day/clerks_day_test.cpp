@@ -622,7 +622,9 @@ protected:
         ASSERT_EQ(lines.rows(), 2) << "the header and the new-entry row";
         EXPECT_EQ(lines.textMatrix(1, goodsin::iplanfact::kLine), "1");
         ASSERT_NO_FATAL_FAILURE(typeInCell(lines, 1, goodsin::iplanfact::kCode, "N200"));
-        ASSERT_NE(QApplication::focusWidget(), &lines) << "the quantity opens after the code";
+        ASSERT_NE(QApplication::focusWidget(), &lines) << "the name opens after the code";
+        enterText(*QApplication::focusWidget(), "");
+        ASSERT_EQ(lines.col(), goodsin::iplanfact::kReal) << "the quantity after the name";
         enterText(*QApplication::focusWidget(), "7");
         closeEditor(lines);
         press(Qt::Key_F1, &lines);

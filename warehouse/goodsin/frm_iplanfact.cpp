@@ -50,6 +50,9 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "Label1", .caption = "原料名称：", .rect = {5850, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::TextBox, .name = "MatName_txt", .rect = {7200, 150, 2200, 330}, .parent = "ItemCon"},
     {.kind = ControlKind::Button, .name = "SearchBTN", .caption = "検索(F4)", .rect = {9500, 120, 1000, 390}, .parent = "ItemCon", .key = 4},
+    {.kind = ControlKind::Button, .name = "Cmd_AddRow", .caption = "添加(F2)", .rect = {10600, 120, 1100, 390}, .parent = "ItemCon", .key = 2, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "Cmd_Expand", .caption = "展開(F7)", .rect = {11750, 120, 1100, 390}, .parent = "ItemCon", .key = 7, .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {12900, 120, 1400, 390}, .parent = "ItemCon", .key = 9},
     {.kind = ControlKind::Grid, .name = "vsFG", .rect = {0, 1215, 15285, 4830}, .anchor = kRest},
 };
 // clang-format on
@@ -58,6 +61,8 @@ const kit::Handler<Frm_IPlanFact> kHandlers[] = {
     {"SCmd_Confirm", &Frm_IPlanFact::SCmd_Confirm_Click}, {"SearchBTN", &Frm_IPlanFact::SearchBTN_Click},
     {"SCmd_Del", &Frm_IPlanFact::SCmd_Del_Click},         {"SCmd_Prt", &Frm_IPlanFact::SCmd_Prt_Click},
     {"SCmd_RePrt", &Frm_IPlanFact::SCmd_RePrt_Click},     {"SCmd_Exit", &Frm_IPlanFact::SCmd_Exit_Click},
+    {"Cmd_AddRow", &Frm_IPlanFact::Cmd_AddRow_Click},     {"Cmd_Expand", &Frm_IPlanFact::Cmd_Expand_Click},
+    {"cmd_AllExpand", &Frm_IPlanFact::cmd_AllExpand_Click},
 };
 
 // The line number that asks for the labels of every line.
@@ -78,14 +83,26 @@ Frm_IPlanFact::Frm_IPlanFact(const kit::ScreenContext& context, QWidget* parent)
                        .deleteRows = "SCmd_Del",
                        .numberCol = kNo});
     ui_.emplace(Controls{.planType = controls().get<QComboBox>("cmbPlanType"),
-                         .nameFilter = controls().get<QLineEdit>("MatName_txt")});
+                         .nameFilter = controls().get<QLineEdit>("MatName_txt"),
+                         .addRow = controls().get<QPushButton>("Cmd_AddRow"),
+                         .expand = controls().get<QPushButton>("Cmd_Expand"),
+                         .allExpand = controls().get<QPushButton>("cmd_AllExpand")});
     controls().get<QLabel>("Label1").setText(QString::fromStdString(values::MemoWord("ITEMNAME") + "名称："));
     for (const char* item : kPlanTypes) ui_->planType.addItem(QString::fromUtf8(item));
     connect(&ui_->planType, &QComboBox::activated, this, [this](int index) { planTypeChosen(index); });
     ui_->planType.setCurrentIndex(0);
     planTypeChosen(0);
     buildGrid();
+    lotRows_ = std::make_unique<kit::LotRows>(
+        *grid(), kit::LotRows::Columns{.mark = kExpand, .group = kLine},
+        [this](int line) { return PrepareLotRows(line); },
+        [this](int at, std::size_t lot, int line) { buildLotRow(at, lot, line); },
+        [this](int row, int) {
+            if (LotEntry* entry = entryOf(row)) entry->GridRow = 0;
+        });
     bindEditors();
+    connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { gridClicked(row, col); });
+    connect(grid(), &ui::FlexGrid::rowColChange, this, [this] { updateRowButtons(); });
     bindUrgentHandlers<Frm_IPlanFact>(kHandlers);
     finishUrgentScreen();
 }
@@ -136,12 +153,14 @@ void Frm_IPlanFact::SCmd_RePrt_Click()
 }
 
 // The urgent lines come whole from the list, read into memory before any
-// event can run; columns 1 to 25 are its fields 1 to 25.
+// event can run; columns 1 to 25 are its fields 1 to 25. Then the lots of
+// the order's lot-managed lines, closed.
 void Frm_IPlanFact::fillOrder(const std::string& number)
 {
     ui::FlexGrid& g = *grid();
     input_->OrderNo = number;
     input_->PartNameFilter = ui_->nameFilter.text().toStdString();
+    LotTable.clear();
     const kit::ResultRows rows(input_->GetDatList(false, -1));
     g.setRows(static_cast<int>(rows.size()) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -154,14 +173,16 @@ void Frm_IPlanFact::fillOrder(const std::string& number)
         kit::SetRowState(g, r, kit::GridRowState::Unchanged);
         if (const kit::StatusLook* look = lines_->FindStatus(g.textMatrix(r, kStatus)))
             kit::ColorGridRowByStatus(g, r, look->colour);
+        if (IsLotManagedRow(r)) g.setCellData(r, kReal, g.textMatrix(r, kReal));
     }
+    input_->OrderNo = number;
+    loadLotTable(input_->GetLotData(1));
 }
 
-// A line is lot-managed when its part is lot-tracked or its warehouse is
-// a free-location one.
 bool Frm_IPlanFact::IsLotManagedRow(int row) const
 {
     const ui::FlexGrid& g = *grid();
+    if (row < 1 || row >= g.rows()) return false;
     if (g.textMatrix(row, kTrack) == "1") return true;
     stores::Cls_Stock stock;
     stock.StockNo = g.textMatrix(row, kStock);

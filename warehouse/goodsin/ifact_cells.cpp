@@ -3,6 +3,7 @@
 // rules the cell query went by less the cells other rows on the screen
 // take, the list narrowed as the cell is typed, and what a choice brings
 // into the row and its lot.
+#include "cells_held.h"
 #include "ifact_tables.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
@@ -30,17 +31,16 @@ std::string FirstField(const std::string& text)
     return platform::vb::Trim(kit::ResultRow(text).field(1));
 }
 
+// The columns the cell look-ups read.
+constexpr HeldCellColumns kCellColumns{
+    .stock = kStock, .cell = kCell, .lot = kLot, .code = kCode, .type = kType, .status = kStatus};
+
 }  // namespace
 
 // The item of the row's line and the row's own warehouse and lot.
 void Frm_IFact::setItemOfLine(int row)
 {
-    const ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->LotNo = g.textMatrix(row, kLot);
+    SetItemOfLine(*input_, *grid(), row, FirstRowOfLine(row), kCellColumns);
 }
 
 void Frm_IFact::fillWarehouseList(int row)
@@ -57,59 +57,11 @@ void Frm_IFact::fillWarehouseList(int row)
     if (n >= 1) kit::FindComboItem(list, g.textMatrix(row, kStock), true);
 }
 
-// The cells other rows of the warehouse take, by the mixing rule: with no
-// mixing a row of another line takes its cell unless it holds the same
-// item and lot; with mixing by lot unless it holds the same item. Rows
-// that are finished take none. While a cell is typed every other row of
-// the warehouse takes its cell without mixing, and one of another line
-// with mixing by lot.
 std::string Frm_IFact::cellsHeldOnScreen(int row, bool typing) const
 {
-    const ui::FlexGrid& g = *grid();
-    const int mix = cellRules_ ? cellRules_->mixflag : -1;
-    if (mix != 0 && mix != 2) return {};
-    const int head = FirstRowOfLine(row);
-    const std::string stock = g.textMatrix(row, kStock), lot = g.textMatrix(row, kLot);
-    std::string held;
-    for (int i = 1; i < g.rows(); ++i) {
-        if (i == row || g.textMatrix(i, kStock) != stock || g.textMatrix(i, kCell).empty()) continue;
-        const int other = FirstRowOfLine(i);
-        bool takes;
-        if (typing) {
-            takes = mix == 0 || other != head;
-        } else {
-            if (g.textMatrix(i, kStatus) >= "3" || other == head) continue;
-            const bool sameItem = g.textMatrix(other, kCode) == g.textMatrix(head, kCode) &&
-                                  g.textMatrix(other, kType) == g.textMatrix(head, kType);
-            takes = !sameItem || (mix == 0 && g.textMatrix(i, kLot) != lot);
-        }
-        if (takes) held += (held.empty() ? "" : ",") + g.textMatrix(i, kCell);
-    }
-    return held;
+    return CellsHeldOnScreen(*grid(), row, typing, cellRules_ ? cellRules_->mixflag : -1, kCellColumns,
+                             [this](int r) { return FirstRowOfLine(r); });
 }
-
-namespace {
-
-// The query's cells less the held ones, into the list; their number.
-int FillCells(QComboBox& list, int count, const std::string& held)
-{
-    std::set<std::string> out;
-    for (std::size_t from = 0; from < held.size();) {
-        const std::size_t comma = std::min(held.find(',', from), held.size());
-        out.insert(held.substr(from, comma - from));
-        from = comma + 1;
-    }
-    QStringList cells;
-    for (const kit::ResultRow row : kit::ResultRows(count)) {
-        const std::string cell = platform::vb::Trim(row.field(1));
-        if (!out.contains(cell)) cells << kit::qs(cell);
-    }
-    list.clear();
-    list.addItems(cells);
-    return static_cast<int>(cells.size());
-}
-
-}  // namespace
 
 // The rules come from the query itself; the cells held on the screen are
 // then left out by those rules.
@@ -121,7 +73,7 @@ bool Frm_IFact::fillCellList(int row)
     const LocationChoice cells = input_->GetCellnoEx(prefix, "");
     if (cells.rules) cellRules_ = cells.rules;
     QComboBox& list = editors_->list(EditorKind::List);
-    const int n = cells.rules ? FillCells(list, cells.count, cellsHeldOnScreen(row, false)) : 0;
+    const int n = cells.rules ? FillCellsLeavingOut(list, cells.count, cellsHeldOnScreen(row, false)) : 0;
     if (n < 1) {
         frame::ErrorBox(kit::NoCellText(g.textMatrix(row, kStock), cellRules_ ? cellRules_->cellflag : -1,
                                          cellRules_ ? cellRules_->mixflag : -1));
@@ -136,23 +88,14 @@ void Frm_IFact::narrowCellList(const QString& typed)
 {
     if (!editors_->isOpen(EditorKind::List)) return;
     const ui::CellEditorHost& host = editors_->host(EditorKind::List);
-    const std::string text = typed.toStdString();
-    if (host.col() != kCell || text == LastCellText) return;
+    if (host.col() != kCell || typed.toStdString() == LastCellText) return;
     setItemOfLine(host.row());
-    const LocationChoice cells = input_->GetCellnoEx(text, "");
-    if (cells.rules) cellRules_ = cells.rules;
-    QComboBox& list = editors_->list(EditorKind::List);
-    const int n = cells.count > 0 ? FillCells(list, cells.count, cellsHeldOnScreen(host.row(), true)) : 0;
-    if (n <= 0) {
-        LastCellText.clear();
-        list.clear();
-        list.setEditText({});
-        return;
-    }
-    LastCellText = text;
-    list.setCurrentIndex(-1);
-    list.setEditText(typed);
-    list.lineEdit()->end(false);
+    const std::optional<LocationRules> rules = NarrowCellList(
+        editors_->list(EditorKind::List), typed, *input_, LastCellText, [&](const std::optional<LocationRules>& read) {
+            if (read) cellRules_ = read;
+            return cellsHeldOnScreen(host.row(), true);
+        });
+    if (rules) cellRules_ = rules;
 }
 
 TextCheck Frm_IFact::CheckComboEdit(int row, int col, const std::string& text)

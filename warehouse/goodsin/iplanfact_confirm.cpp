@@ -7,6 +7,7 @@
 #include "warehouse/goodslines/entered_results.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/records/record.h"
+#include "warehouse/values/dates.h"
 #include "warehouse/values/text.h"
 
 #include <QDateTime>
@@ -22,8 +23,9 @@ constexpr const char* kConfirmFailed = "緊急入庫実績の確定に失敗し�
 
 }  // namespace
 
-// A line typed on the screen (not the new-entry row) takes part; its
-// cells are copied before any event can run.
+// A line typed on the screen (not the new-entry row) takes part with the
+// live lots of its line, in the list's order; its cells and lots are
+// copied before any event can run.
 bool Frm_IPlanFact::readNewLine(int row)
 {
     const platform::ui::FlexGrid& g = *grid();
@@ -31,6 +33,25 @@ bool Frm_IPlanFact::readNewLine(int row)
     NewLine line{
         .head = row, .lotRows = IsLotManagedRow(row), .changed = true, .cells = {}, .lots = {}, .lotValues = {}};
     for (int c = 0; c < kCols; ++c) line.cells.push_back(g.textMatrix(row, c));
+    if (line.lotRows)
+        for (const std::size_t i : LotTable.of(line.cells[kLine])) {
+            const LotEntry& e = LotTable[i];
+            if (e.Deleted) continue;
+            std::string period = e.Period;
+            values::NormalizeDateText(period, false);
+            std::erase(period, '/');
+            line.lots.push_back(i);
+            line.lotValues.push_back({.lotNo = e.LotNo,
+                                      .ticked = e.Taken,
+                                      .denote = e.RealNum,
+                                      .real = e.RealNum,
+                                      .period = period,
+                                      .status = std::to_string(e.Status),
+                                      .stockNo = e.StockNo,
+                                      .cellNo = e.CellNo,
+                                      .mixNo = e.MixNo,
+                                      .procFlag = {}});
+        }
     newLines_.push_back(std::move(line));
     return true;
 }

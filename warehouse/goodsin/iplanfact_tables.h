@@ -57,12 +57,51 @@ inline constexpr kit::StatusLook kUrgentLooks[] = {{1, "", 1}, {2, "", 2}, {3, "
 // The colour of the new-entry row and of the lines typed on this screen.
 inline constexpr int kNewRowColour = 4;
 
-// Enter in an editor: the code goes on to the quantity, the quantity to
-// the lot.
+// Lot rows under a line no longer open are drawn grey.
+inline constexpr platform::ui::VbColor kGrey = 0x808080;
+
+// The editor of each column that has one.
 inline constexpr kit::EditorStep kEditors[] = {
-    {kCode, EditorKind::CodeList, kReal, kReal, false},
-    {kReal, EditorKind::Text, kLot, kLot, false},
-    {kLot, EditorKind::Text, kLot, kLot, false},
+    {kCode, EditorKind::CodeList, kCode, kCode, false},      {kType, EditorKind::List, kType, kType, false},
+    {kName, EditorKind::CodeList, kName, kName, false},      {kReal, EditorKind::Text, kReal, kReal, false},
+    {kLot, EditorKind::Text, kLot, kLot, false},             {kSupName, EditorKind::CodeList, kSupName, kSupName, false},
+    {kStock, EditorKind::List, kStock, kStock, false},       {kCell, EditorKind::List, kCell, kCell, false},
+    {kReasonName, EditorKind::CodeList, kReasonName, kReasonName, false},
+    {kPeriod, EditorKind::Text, kPeriod, kPeriod, false},    {kMemo1, EditorKind::Text, kMemo1, kMemo1, false},
+    {kMemo2, EditorKind::Text, kMemo2, kMemo2, false},       {kMemo3, EditorKind::Text, kMemo3, kMemo3, false},
+    {kMemo4, EditorKind::Text, kMemo4, kMemo4, false},
+};
+
+// Where Enter in an editor goes on, on the line row of a plain line, on
+// the line row of a lot-managed one and on a lot row; kNextRow: to the
+// next row's first cell.
+inline constexpr int kNextRow = -3;
+struct EnterStep {
+    int from, plainLine, lotLine, lotRow;
+};
+inline constexpr EnterStep kEnterWalk[] = {
+    {kCode, kName, kName, kName},
+    {kName, kReal, kSupName, kSupName},
+    {kReal, kLot, kSupName, kLot},
+    {kLot, kSupName, kStock, kStock},
+    {kSupName, kStock, kReasonName, kStock},
+    {kStock, kCell, kCell, kCell},
+    {kCell, kReasonName, kReasonName, kPeriod},
+    {kReasonName, kPeriod, kMemo1, kPeriod},
+    {kPeriod, kMemo1, kMemo1, kNextRow},
+    {kMemo1, kMemo2, kMemo2, kMemo2},
+    {kMemo2, kMemo3, kMemo3, kMemo3},
+    {kMemo3, kMemo4, kMemo4, kMemo4},
+    {kMemo4, kNextRow, kNextRow, kNextRow},
+};
+
+// Enter on the grid itself moves along the editable columns, the hidden
+// type included, and from the last memo to the next row's code.
+inline constexpr kit::GridStep kGridEnter[] = {
+    {kCode, kType},       {kType, kName},    {kName, kReal},        {kReal, kLot},
+    {kLot, kSupName},     {kSupName, kStock}, {kStock, kCell},      {kCell, kReasonName},
+    {kReasonName, kPeriod}, {kPeriod, kMemo1}, {kMemo1, kMemo2},    {kMemo2, kMemo3},
+    {kMemo3, kMemo4},     {kMemo4, kCode, true},
 };
 
 inline constexpr kit::OrderGridSpec kGridSpec{
@@ -75,10 +114,16 @@ inline constexpr kit::OrderGridSpec kGridSpec{
     .newRowColour = kNewRowColour,
     .changedColour = kNewRowColour,
     .expandCol = kExpand,
+    .enterSteps = kGridEnter,
 };
 
 // Editor limits (characters).
 inline constexpr int kQuantityLength = 8;
 inline constexpr int kLotLength = 16;
+inline constexpr int kExpiryLength = 10;
+inline constexpr int kMemoLengths[] = {32, 16, 16, 16};
+// The columns a lot row opens, and which the line row of a lot-managed
+// line leaves to its lots.
+inline constexpr int kLotRowCols[] = {kReal, kLot, kStock, kCell, kPeriod};
 
 }  // namespace goodsin::iplanfact

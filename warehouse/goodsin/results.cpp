@@ -115,6 +115,17 @@ std::int32_t Cls_Input::confirmResult(const EnteredLine& line)
 // (every lot of the line, taken or not, as the rule has it); a line
 // without lots and without a cell is passed over, and the lines passed
 // over are named in one note, so that no typed line vanishes unseen.
+std::int32_t Cls_Input::GetReceivedLotsOfOrder(std::int16_t urgent)
+{
+    static constexpr const char* kReceivedLotsOfOrder =
+        "SELECT indexno, lotno, cell_no, N(realnum) AS realnum, status, stock_no, period, item_code, item_type "
+        "FROM t_input_detail WHERE orderno = ? AND typeflag = ? ORDER BY indexno, subindex, lotno";
+    return guarded("GetReceivedLotsOfOrder", [&] {
+        return toResultFile(frame::forms().expand(kReceivedLotsOfOrder),
+                            {OrderNo, urgent != 0 ? goodslines::kUrgentLine : goodslines::kPlannedLine});
+    });
+}
+
 goodslines::ResultsOutcome Cls_Input::ConfirmUrgentLines(const EnteredResults& results,
                                                          goodslines::ResultsProgress* progress)
 {

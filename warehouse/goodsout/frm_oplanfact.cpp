@@ -143,6 +143,11 @@ int Frm_OPlanFact::FindLineRow(int row) const
     return row >= 1 ? row : -1;
 }
 
+int Frm_OPlanFact::lineRowOf(int row) const
+{
+    return FindLineRow(row);
+}
+
 bool Frm_OPlanFact::isLineRow(int row) const
 {
     return row == 1 || (row > 1 && FindLineRow(row) == row);
@@ -342,19 +347,13 @@ void Frm_OPlanFact::showLineTotal(int line)
 
 void Frm_OPlanFact::Cmd_Expand_Click()
 {
-    const int line = FindLineRow(grid()->row());
-    if (line < 1 || !IsFreeLocationRow(line)) return;
-    if (editors_) editors_->closeAll();
-    grid()->setRow(line);
-    lotRows_->toggle(line);
+    toggleCurrentLine(*lotRows_, [this](int line) { return IsFreeLocationRow(line); });
 }
 
 void Frm_OPlanFact::cmd_AllExpand_Click()
 {
-    if (editors_) editors_->closeAll();
-    lotRows_->toggleAll(this, ExpandAll, [this] { fetchIssuedLots(); });
+    toggleAllLines(*lotRows_, ExpandAll, [this] { fetchIssuedLots(); });
     fetched_.clear();
-    grid()->setFocus();
 }
 
 // A new lot row at the end of the current new line's lots, in the part's
@@ -363,23 +362,16 @@ void Frm_OPlanFact::cmd_AllExpand_Click()
 void Frm_OPlanFact::Cmd_AddRow_Click()
 {
     ui::FlexGrid& g = *grid();
-    const int line = FindLineRow(g.row());
-    if (line < 1 || lines_->IsNewEntryRow(line) || g.textMatrix(line, kStatus) != "0" || g.col() <= 1 ||
-        !IsFreeLocationRow(line))
-        return;
-    if (editors_) editors_->closeAll();
-    if (g.textMatrix(line, kExpand) == kit::kClosedMark) lotRows_->toggle(line);
-    const std::string lineNo = g.textMatrix(line, kLine);
-    int at = line + 1;
-    while (at < g.rows() - 1 && g.textMatrix(at, kLine) == lineNo) ++at;
+    int line = 0;
+    const int at = insertLotRow(*lotRows_, [this](int l) { return IsFreeLocationRow(l); }, line);
+    if (at < 0) return;
     output_->Item_Code = g.textMatrix(line, kCode);
     output_->Item_Type = g.textMatrix(line, kType);
     const std::string place = output_->GetStockData();
-    const std::size_t lot = LotTable.appendNumbered<&LotEntry::Serial>({.LineNo = lineNo,
+    const std::size_t lot = LotTable.appendNumbered<&LotEntry::Serial>({.LineNo = g.textMatrix(line, kLine),
                                                                        .Warehouse = frame::NthField(place, 1, "\t"),
                                                                        .Cell = frame::NthField(place, 2, "\t"),
                                                                        .Mix = frame::NthField(place, 3, "\t")});
-    g.gridModel().insertGridRow(at);
     buildLotRow(at, lot, line);
     g.setCurrentIndex(g.gridModel().index(at - 1, kReal));
 }
@@ -389,27 +381,15 @@ void Frm_OPlanFact::Cmd_AddRow_Click()
 void Frm_OPlanFact::rowsDeleted(const std::vector<int>& rows)
 {
     ui::FlexGrid& g = *grid();
-    std::vector<int> gone;
-    for (const int r : rows) {
-        if (r < 1 || lines_->IsNewEntryRow(r)) continue;
-        if (!isLineRow(r)) {
-            gone.push_back(r);
-            continue;
-        }
-        for (int below = r + 1; below < g.rows() - 1 && g.cellCheck(below, kExpand) != ui::CellCheck::None; ++below)
-            gone.push_back(below);
-    }
-    std::sort(gone.begin(), gone.end());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
-        const int line = FindLineRow(*it);
-        if (LotEntry* e = LotTable.shownAt(g, *it, kExpand)) {
-            e->GridRow = 0;
-            if (line >= 1 && g.textMatrix(line, kStatus) == "0") e->Deleted = true;
-        }
-        g.removeItem(*it);
-        if (line >= 1 && g.textMatrix(line, kStatus) == "0" && !g.rowHidden(line)) showLineTotal(line);
-    }
+    removeLotRows(rows, {.aloneGoes = {},
+                         .taken =
+                             [this, &g](int row, int line) {
+                                 if (LotEntry* e = LotTable.shownAt(g, row, kExpand)) {
+                                     e->GridRow = 0;
+                                     if (line >= 1 && g.textMatrix(line, kStatus) == "0") e->Deleted = true;
+                                 }
+                             },
+                         .lineLeft = [this](int line) { showLineTotal(line); }});
     for (std::size_t i = 1; i <= LotTable.upper(); ++i) LotTable[i].GridRow = 0;
     for (int r = 1; r < g.rows(); ++r)
         if (LotEntry* e = LotTable.shownAt(g, r, kExpand)) e->GridRow = r;

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kit {
 
 UrgentResultScreen::UrgentResultScreen(const char* formName, const char* caption, const ScreenContext& context,
@@ -127,6 +129,65 @@ void UrgentResultScreen::numberLines()
 bool UrgentResultScreen::isLineRow(int row) const
 {
     return lines_->IsGroupHeadRow(row);
+}
+
+int UrgentResultScreen::lineRowOf(int row) const
+{
+    return lines_->GetGroupHeadRow(row);
+}
+
+void UrgentResultScreen::removeLotRows(const std::vector<int>& rows, const LotRowRemoval& how)
+{
+    FlexGrid& g = *grid();
+    std::vector<int> gone;
+    for (const int r : rows) {
+        if (r < 1 || r >= g.rows() || lines_->IsNewEntryRow(r)) continue;
+        if (!isLineRow(r)) {
+            if (!how.aloneGoes || how.aloneGoes(r)) gone.push_back(r);
+            continue;
+        }
+        for (int below = r + 1; below < g.rows() - 1 && !isLineRow(below); ++below) gone.push_back(below);
+    }
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    const int statusCol = lines_->spec().statusCol;
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        const int line = lineRowOf(*it);
+        if (how.taken) how.taken(*it, line);
+        g.removeItem(*it);
+        if (line >= 1 && g.textMatrix(line, statusCol) == "0" && !g.rowHidden(line) && how.lineLeft) how.lineLeft(line);
+    }
+}
+
+void UrgentResultScreen::toggleCurrentLine(LotRows& rows, const LotManaged& lotManaged)
+{
+    const int line = lineRowOf(grid()->row());
+    if (line < 1 || !lotManaged(line)) return;
+    if (editors_) editors_->closeAll();
+    grid()->setRow(line);
+    rows.toggle(line);
+}
+
+void UrgentResultScreen::toggleAllLines(LotRows& rows, bool& opens, const std::function<void()>& beforeOpening)
+{
+    if (editors_) editors_->closeAll();
+    rows.toggleAll(this, opens, beforeOpening);
+    grid()->setFocus();
+}
+
+int UrgentResultScreen::insertLotRow(LotRows& rows, const LotManaged& lotManaged, int& line)
+{
+    FlexGrid& g = *grid();
+    line = lineRowOf(g.row());
+    if (line < 1 || lines_->IsNewEntryRow(line) || g.textMatrix(line, lines_->spec().statusCol) != "0" ||
+        g.col() <= lines_->spec().expandCol || !lotManaged(line))
+        return -1;
+    if (editors_) editors_->closeAll();
+    if (g.textMatrix(line, lines_->spec().expandCol) == kClosedMark) rows.toggle(line);
+    int at = line + 1;
+    while (at < g.rows() - 1 && !isLineRow(at)) ++at;
+    g.gridModel().insertGridRow(at);
+    return at;
 }
 
 void UrgentResultScreen::updateDeleteButton()

@@ -191,6 +191,10 @@ public:
     std::int32_t GetLotD2(bool ExistFlg, std::int16_t urgent);
     std::int32_t GetLotDIf(bool ExistFlg, std::int16_t urgent);
     std::int32_t GetLotData(std::int16_t urgent);
+    // The received lots of every line of order OrderNo of the kind in one
+    // look-up: line, lot, cell, quantity, status, warehouse, expiry, item
+    // code and type, by line, sub-index and lot.
+    std::int32_t GetReceivedLotsOfOrder(std::int16_t urgent);
     // The status of line OrderNo/IIndex into Status; the row count.
     std::int32_t GetStatus(std::int16_t urgent);
     // The number of saved, unconfirmed rows of every order, as text.

@@ -114,6 +114,7 @@ private:
     void fillOrder(const std::string& number) override;
     bool confirmEdits() override { return SCmd_Confirm_Click(); }
     bool isLineRow(int row) const override;
+    int lineRowOf(int row) const override;
     void rowsDeleted(const std::vector<int>& rows) override;
     void planTypeChosen(int index);
     void updateRowButtons();

@@ -9,9 +9,11 @@
 
 #include "warehouse/kit/cell_editors.h"
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/order_screen.h"
 #include "warehouse/kit/result_command.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -93,6 +95,32 @@ protected:
     void deleteSelectedRows();
     // The delete button on while the current row is a row of a line.
     void updateDeleteButton();
+    // The line row a row belongs to (the row itself for a line row); -1
+    // for none. By default the head of the rows that share a line number.
+    virtual int lineRowOf(int row) const;
+    // What the row delete does to lot rows, for a screen with lot rows.
+    struct LotRowRemoval {
+        // Whether a lot row deleted alone goes (else it stays as it is).
+        std::function<bool(int row)> aloneGoes{};
+        // Sees a lot row just before it is taken out, with its line row.
+        std::function<void(int row, int line)> taken{};
+        // A line row not confirmed yet and still shown that lost a lot row.
+        std::function<void(int line)> lineLeft{};
+    };
+    // The lot rows of the deleted rows taken out of the grid, from the
+    // last: every lot row of a deleted line, and a lot row deleted alone
+    // when aloneGoes lets it go.
+    void removeLotRows(const std::vector<int>& rows, const LotRowRemoval& how);
+    // Whether a line row is a lot-managed line's.
+    using LotManaged = std::function<bool(int line)>;
+    // F7: the current row's lot-managed line opened or closed, made current.
+    void toggleCurrentLine(LotRows& rows, const LotManaged& lotManaged);
+    // F9: every lot-managed line opened, or all closed (LotRows::toggleAll).
+    void toggleAllLines(LotRows& rows, bool& opens, const std::function<void()>& beforeOpening);
+    // F2's row: for the current row's lot-managed line not confirmed yet
+    // (the cell beyond the expand column), its lots shown and an empty row
+    // inserted after the last of them; -1 for none. line: its line row.
+    int insertLotRow(LotRows& rows, const LotManaged& lotManaged, int& line);
 
     bool enterKey(QWidget* focus) override;
     void firstShown() override;
