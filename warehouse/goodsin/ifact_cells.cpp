@@ -37,10 +37,10 @@ void Frm_IFact::setItemOfLine(int row)
 {
     const ui::FlexGrid& g = *grid();
     const int head = FirstRowOfLine(row);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->LotNo = g.textMatrix(row, kLot);
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = g.textMatrix(row, kStock);
+    record_->LotNo = g.textMatrix(row, kLot);
 }
 
 void Frm_IFact::fillWarehouseList(int row)
@@ -49,10 +49,10 @@ void Frm_IFact::fillWarehouseList(int row)
     list.clear();
     const ui::FlexGrid& g = *grid();
     const int head = FirstRowOfLine(row);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = g.textMatrix(head, kStock);
-    const int n = input_->GetDoubleStockNo(false, "other").count;
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = g.textMatrix(head, kStock);
+    const int n = record_->GetDoubleStockNo(false, "other").count;
     kit::FillComboFromResult(list, n, false, false, 0);
     if (n >= 1) kit::FindComboItem(list, g.textMatrix(row, kStock), true);
 }
@@ -118,7 +118,7 @@ bool Frm_IFact::fillCellList(int row)
     ui::FlexGrid& g = *grid();
     setItemOfLine(row);
     const std::string prefix = g.textMatrix(row, kCell).substr(0, 2);
-    const LocationChoice cells = input_->GetCellnoEx(prefix, "");
+    const LocationChoice cells = record_->GetCellnoEx(prefix, "");
     if (cells.rules) cellRules_ = cells.rules;
     QComboBox& list = editors_->list(EditorKind::List);
     const int n = cells.rules ? FillCells(list, cells.count, cellsHeldOnScreen(row, false)) : 0;
@@ -139,7 +139,7 @@ void Frm_IFact::narrowCellList(const QString& typed)
     const std::string text = typed.toStdString();
     if (host.col() != kCell || text == LastCellText) return;
     setItemOfLine(host.row());
-    const LocationChoice cells = input_->GetCellnoEx(text, "");
+    const LocationChoice cells = record_->GetCellnoEx(text, "");
     if (cells.rules) cellRules_ = cells.rules;
     QComboBox& list = editors_->list(EditorKind::List);
     const int n = cells.count > 0 ? FillCells(list, cells.count, cellsHeldOnScreen(host.row(), true)) : 0;
@@ -171,16 +171,16 @@ TextCheck Frm_IFact::takeWarehouse(int row, const std::string& text)
     const int head = FirstRowOfLine(row);
     LotEntry* lot = nullptr;
     if (!IsLineRow(row)) {
-        const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+        const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
         if (i < 1) return {.refused = true, .reopen = false};
-        lot = &LotTable_[i];
+        lot = &lots_[i];
         lot->StockNo = stockNo;
     }
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = stockNo;
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = stockNo;
     g.setTextMatrix(row, kStock, stockNo);
-    g.setTextMatrix(row, kCell, FirstField(input_->GetDoubleCellno(true, false, "").text));
+    g.setTextMatrix(row, kCell, FirstField(record_->GetDoubleCellno(true, false, "").text));
     if (lot) {
         lot->CellNo = g.textMatrix(row, kCell);
         lot->MixNo = g.textMatrix(row, kMix);
@@ -204,15 +204,15 @@ TextCheck Frm_IFact::takeCell(int row, const std::string& text)
     g.setTextMatrix(row, kCell, list.itemText(found).toStdString());
     if (!lotRow) return {};
     const int head = FirstRowOfLine(row);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->CellNo = g.textMatrix(row, kCell);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    g.setTextMatrix(row, kMix, input_->GetMixNobyStockCell());
-    const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+    record_->StockNo = g.textMatrix(row, kStock);
+    record_->CellNo = g.textMatrix(row, kCell);
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    g.setTextMatrix(row, kMix, record_->GetMixNobyStockCell());
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = true};
-    LotTable_[i].CellNo = g.textMatrix(row, kCell);
-    LotTable_[i].MixNo = g.textMatrix(row, kMix);
+    lots_[i].CellNo = g.textMatrix(row, kCell);
+    lots_[i].MixNo = g.textMatrix(row, kMix);
     return {};
 }
 

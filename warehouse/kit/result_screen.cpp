@@ -9,6 +9,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/records/record.h"
+#include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -321,6 +322,39 @@ bool ResultScreen::takesPart(int row, bool chosenOnly) const
     if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
     if (chosenOnly) return g.cellCheck(row, cols_.no) == ui::CellCheck::Checked;
     return RowState(g, row) == GridRowState::Changed;
+}
+
+bool AdministratorLevel(const std::string& level)
+{
+    const std::string t = platform::vb::Trim(level);
+    return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
+}
+
+bool FreeLocationWarehouse(const std::string& stockNo)
+{
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    return stock.IsFreeLocation() == -1;
+}
+
+std::string TrimmedText(const std::string& text)
+{
+    return platform::vb::Trim(text);
+}
+
+bool BlankText(const std::string& text)
+{
+    return platform::vb::Trim(text).empty();
+}
+
+bool NumericText(const std::string& text)
+{
+    return platform::vb::IsNumeric(text);
+}
+
+bool WholeAboveZero(double quantity)
+{
+    return platform::vb::CLng(quantity) > 0;
 }
 
 }  // namespace kit

@@ -36,6 +36,19 @@ struct ResultLine {
     std::vector<Lot> lotValues;     // and their values as read
 };
 
+// An administrator's level is the number 0; an empty or unknown level is
+// no administrator.
+bool AdministratorLevel(const std::string& level);
+// Whether a warehouse keeps its stock in free locations.
+bool FreeLocationWarehouse(const std::string& stockNo);
+// The text without its blanks at either end; whether nothing is left.
+std::string TrimmedText(const std::string& text);
+bool BlankText(const std::string& text);
+// Whether a text reads as a number.
+bool NumericText(const std::string& text);
+// Whether a quantity rounds to a whole number above 0.
+bool WholeAboveZero(double quantity);
+
 class ResultScreen : public GridScreen {
     Q_OBJECT
 public:
