@@ -317,7 +317,7 @@ TEST_P(OFact, LotRowsAreAddedAndDeleted)
     EXPECT_EQ(grid().cellCheck(added, kExpand), CellCheck::Unchecked);
     const LotEntry& e = screen_->lots()[screen_->lots().upper()];
     EXPECT_EQ(e.IndexNo, "2");
-    EXPECT_EQ(e.SubIndex, 4) << "after the three read with the order";
+    EXPECT_EQ(e.Serial, 4) << "after the three read with the order";
     EXPECT_EQ(e.GridRow, added);
 
     current(lotRowOf("2", "L2"));
