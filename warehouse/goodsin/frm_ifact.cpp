@@ -46,7 +46,15 @@ const kit::GoodsResultSide kSide{
     .plannedDateCaption = "入庫指示日：",
     .actualDateCaption = "入庫実際日：",
     .fontPoints = 9.75,
-    .grid = kGridSpec,
+    .frozenCols = 2,
+    .columns = {.expand = "展開  ", .code = "コード  ", .type = "型式", .name = "名称                                        ",
+                .partnerKey = "TXT_SUP", .partnerTail = "     ", .periodTail = "   ", .groupHide = kit::HideRule::Always,
+                .memoWord = {&InputMemoWord<1>, &InputMemoWord<2>, &InputMemoWord<3>, &InputMemoWord<4>},
+                .memoTail = {"         ", "        ", "          ", "          "}, .statusWord = "状態   ",
+                .proc = "Procflag  "},
+    .statuses = kLineLooks,
+    .editors = kEditors,
+    .enterSteps = kEnterSteps,
     .enterToGrid = "DTP_SjDate",
     .redrawAfterToggle = false,
     .blankIsOpen = true,
@@ -62,6 +70,8 @@ const kit::GoodsResultSide kSide{
     .labelFormat = "InputResultLabel",
     .labelQuestion = "入庫ラベルを発行します、よろしいですか？",
 };
+
+static_assert(kCols == 1 + Cls_Input::kResultEntryListFields, "the grid is the result-entry list's layout");
 
 }  // namespace
 
@@ -80,8 +90,6 @@ std::string QuantityText(const std::string& field)
 Frm_IFact::Frm_IFact(const kit::ScreenContext& context, QWidget* parent)
     : kit::GoodsResultScreen<Cls_Input>(kSide, context, parent)
 {
-    kit::BuildResultGrid(*grid(), kColumns, context, kNo, kReal, kRealHeaderColour, kExpand);
-    grid()->setFrozenCols(2);
     bindEditors();
     grid()->installEventFilter(this);
     finishGoodsScreen<Frm_IFact>(kHandlers);

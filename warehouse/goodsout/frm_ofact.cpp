@@ -47,6 +47,8 @@ std::string QuantityText(const std::string& field)
     return values::FormatQty(platform::vb::CDbl(field), 1, values::kPartsQty);
 }
 
+static_assert(kCols == 1 + Cls_Output::kResultEntryListFields, "the grid is the result-entry list's layout");
+
 const kit::GoodsResultSide kSide{
     .formName = Frm_OFact::kFormName,
     .caption = "出庫実績登録",
@@ -54,7 +56,15 @@ const kit::GoodsResultSide kSide{
     .plannedDateCaption = "出庫指示日：",
     .actualDateCaption = "出庫実際日：",
     .fontPoints = 9,
-    .grid = kGridSpec,
+    .frozenCols = 0,
+    .columns = {.expand = "展開", .code = "コード                  ", .type = "型式                   ",
+                .name = "名称                                       ", .partnerKey = "TXT_DEST", .partnerTail = "    ",
+                .periodTail = "  ", .groupHide = kit::HideRule::Never,
+                .memoWord = {&MemoWord<1>, &MemoWord<2>, &MemoWord<3>, &MemoWord<4>},
+                .memoTail = {"       ", "    ", "    ", "      "}, .statusWord = "状態  ", .proc = "procflag  "},
+    .statuses = kLineLooks,
+    .editors = kEditors,
+    .enterSteps = kEnterSteps,
     .enterToGrid = "DTP_ZsDate",
     .redrawAfterToggle = true,
     .blankIsOpen = false,
@@ -76,7 +86,6 @@ const kit::GoodsResultSide kSide{
 Frm_OFact::Frm_OFact(const kit::ScreenContext& context, QWidget* parent)
     : kit::GoodsResultScreen<Cls_Output>(kSide, context, parent)
 {
-    kit::BuildResultGrid(*grid(), kColumns, context, kNo, kReal, kRealHeaderColour, kExpand);
     bindEditors();
     finishGoodsScreen<Frm_OFact>(kHandlers);
 }

@@ -13,6 +13,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/faces.h"
+#include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/lot_rows.h"
@@ -110,6 +111,70 @@ public:
     }
 };
 
+// The headers in which the two sides' result grids differ; their trailing
+// blanks widen the columns.
+struct GoodsColumnWords {
+    const char* expand;
+    const char* code;
+    const char* type;
+    const char* name;
+    const char* partnerKey;  // the [MEMOSET] key of the partner's word
+    const char* partnerTail;
+    const char* periodTail;
+    HideRule groupHide;
+    std::string (*memoWord[4])();
+    const char* memoTail[4];
+    const char* statusWord;
+    const char* proc;
+};
+
+// A goods result grid's column table.
+template <class Record>
+struct GoodsColumns {
+    GridColumn<Record> table[goodscol::kCols];
+};
+template <class Record>
+constexpr GoodsColumns<Record> goodsColumns(const GoodsColumnWords& w)
+{
+    using namespace goodscol;
+    using platform::ui::CellAlign;
+    constexpr CellAlign kCenter = CellAlign::Center;
+    constexpr HideRule kHidden = HideRule::Always;
+    return {{
+        {.id = kNo, .header = "No.", .align = kCenter},
+        {.id = kExpand, .header = w.expand, .align = kCenter},
+        {.id = kCode, .header = w.code},
+        {.id = kType, .header = w.type, .hide = kHidden},
+        {.id = kName, .header = w.name},
+        {.id = kDenote, .header = "指示数", .align = CellAlign::Right, .decimals = kQuantityDecimals},
+        {.id = kReal, .header = "実績数", .align = CellAlign::Right, .decimals = kQuantityDecimals},
+        {.id = kLot, .headerKey = "TXT_LOTNO"},
+        {.id = kPartnerCode, .headerKey = w.partnerKey, .align = kCenter, .hide = kHidden},
+        {.id = kPartnerName, .headerKey = w.partnerKey, .headerTail = w.partnerTail},
+        {.id = kStock, .header = "倉庫 ", .align = kCenter},
+        {.id = kKind, .header = "対象", .align = kCenter},
+        {.id = kCell, .header = "棚番  ", .align = kCenter},
+        {.id = kReasonCode, .header = "作業理由", .align = kCenter, .hide = kHidden},
+        {.id = kReasonName, .header = "作業理由"},
+        {.id = kPeriod, .headerKey = "PERIOD", .headerTail = w.periodTail, .align = kCenter},
+        {.id = kGroup, .headerKey = "GROUPNO", .align = kCenter, .hide = w.groupHide},
+        {.id = kMemo1, .headerTail = w.memoTail[0], .headerWord = w.memoWord[0]},
+        {.id = kMemo2, .headerTail = w.memoTail[1], .headerWord = w.memoWord[1]},
+        {.id = kMemo3, .headerTail = w.memoTail[2], .headerWord = w.memoWord[2]},
+        {.id = kMemo4, .headerTail = w.memoTail[3], .headerWord = w.memoWord[3]},
+        {.id = kMix, .header = "混載", .align = kCenter, .hide = kHidden},
+        {.id = kLine, .header = "明細番号", .align = kCenter, .hide = kHidden},
+        {.id = kStatus, .header = "状態", .align = kCenter, .hide = kHidden},
+        {.id = kTrack, .header = "追跡", .align = kCenter, .hide = kHidden},
+        {.id = kStatusWord, .header = w.statusWord, .align = kCenter},
+        {.id = kProc, .header = w.proc, .align = kCenter, .hide = kHidden},
+        {.id = kOrderDate, .header = "orderdate", .align = kCenter, .hide = kHidden},
+    }};
+}
+
+// The result quantity's header stands out.
+inline constexpr platform::ui::VbColor kResultHeaderColour = 0xFFFF00;
+
 // What makes a goods result screen one side's.
 struct GoodsResultSide {
     const char* formName;
@@ -118,7 +183,12 @@ struct GoodsResultSide {
     const char* plannedDateCaption;    // "入庫指示日："
     const char* actualDateCaption;     // "入庫実際日："
     double fontPoints;                 // of the order and warehouse boxes
-    const OrderGridSpec& grid;
+    int frozenCols;
+    GoodsColumnWords columns;
+    std::span<const StatusLook> statuses;
+    // Enter in an editor, and Enter on the grid.
+    std::span<const EditorStep> editors;
+    std::span<const GridStep> enterSteps;
     const char* enterToGrid;  // the date box whose Enter moves to the grid
     bool redrawAfterToggle;
     // Goods-in reads a blank status as an open line or lot (and keeps a
@@ -267,7 +337,20 @@ public:
 
 protected:
     GoodsResultScreen(const GoodsResultSide& side, const ScreenContext& context, QWidget* parent)
-        : ResultScreen(side.formName, side.caption, context, parent), side_(side), record_(std::make_unique<Record>())
+        : ResultScreen(side.formName, side.caption, context, parent),
+          side_(side),
+          record_(std::make_unique<Record>()),
+          columns_(goodsColumns<Record>(side.columns)),
+          gridSpec_{.lineCol = goodscol::kLine,
+                    .statusCol = goodscol::kStatus,
+                    .statusWordCol = goodscol::kStatusWord,
+                    .codeCol = goodscol::kCode,
+                    .statuses = side.statuses,
+                    .editors = side.editors,
+                    .newRowColour = 0,
+                    .changedColour = 5,
+                    .expandCol = goodscol::kExpand,
+                    .enterSteps = side.enterSteps}
     {
         const ControlFont font{.face = face::kGothic, .points = side.fontPoints};
         controlRows_.assign(side.bar.begin(), side.bar.end());
@@ -290,7 +373,7 @@ protected:
         // clang-format on
         controlRows_.insert(controlRows_.end(), std::begin(orderBar), std::end(orderBar));
         buildResultScreen({.controls = controlRows_,
-                           .grid = side.grid,
+                           .grid = gridSpec_,
                            .columns = columnsOf<goodscol::Col>(),
                            .lots = [this](int head) { return liveLotsOf(head); },
                            .buildLot = [this](int at, std::size_t lot, int) { buildLotRow(at, lot); },
@@ -303,6 +386,9 @@ protected:
         print_ = &map.get<QPushButton>("SCmd_Print");
         stock_ = &map.get<QComboBox>("cmb_Stock");
         plannedDate_ = &map.get<DatePicker>("DTP_ZsDate");
+        BuildResultGrid(*grid(), columns_.table, context, goodscol::kNo, goodscol::kReal, kResultHeaderColour,
+                        goodscol::kExpand);
+        if (side.frozenCols > 0) grid()->setFrozenCols(side.frozenCols);
     }
 
     // The handlers both sides bind, then the side's own; the order list
@@ -747,8 +833,10 @@ protected:
     DatePicker* plannedDate_ = nullptr;
 
 private:
-    // The control table, kept while the controls name their rows.
+    // The control table and the grid's, kept while the screen names them.
     std::vector<ControlSpec> controlRows_;
+    GoodsColumns<Record> columns_;
+    OrderGridSpec gridSpec_;
     mutable std::map<std::string, bool> freeLocations_;
 };
 
