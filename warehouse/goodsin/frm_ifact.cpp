@@ -4,31 +4,13 @@
 
 #include "ifact_tables.h"
 #include "platform/vb.h"
-#include "warehouse/kit/controls.h"
 #include "warehouse/kit/grid.h"
 
 namespace goodsin {
 
 using namespace ifact;
-using kit::ControlKind;
-using kit::StartState;
 
 namespace {
-
-// clang-format off
-const kit::ControlSpec kBar[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kit::kBarAnchor},
-    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "入庫実績伝票", .rect = {60, 60, 1700, 420}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1800, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Save", .caption = "確定(F2)", .rect = {3050, 60, 1200, 420}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {4300, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫実績ﾘｽﾄ印刷(F4)", .rect = {5650, 60, 2000, 420}, .parent = "BtnContainer", .key = 4},
-    {.kind = ControlKind::Button, .name = "SCmd_Copy", .caption = "指示ｺﾋﾟｰ(F6)", .rect = {7700, 60, 1400, 420}, .parent = "BtnContainer", .key = 6},
-    {.kind = ControlKind::Button, .name = "SCmd_RePrt", .caption = "ﾗﾍﾞﾙ個別発行(F8)", .rect = {9150, 60, 1700, 420}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {10900, 60, 1400, 420}, .parent = "BtnContainer", .key = 9},
-    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
-};
-// clang-format on
 
 // F8, though its button's caption names it, runs nothing: the label
 // reprint works by click only.
@@ -42,7 +24,12 @@ const kit::Handler<Frm_IFact> kHandlers[] = {
 const kit::GoodsResultSide kSide{
     .formName = Frm_IFact::kFormName,
     .caption = "入庫実績登録",
-    .bar = kBar,
+    .barTitle = "入庫実績伝票",
+    .printCaption = "入庫実績ﾘｽﾄ印刷(F4)",
+    .copyButton = "SCmd_Copy",
+    .ownButton = "SCmd_RePrt",
+    .ownCaption = "ﾗﾍﾞﾙ個別発行(F8)",
+    .ownWidth = 1700,
     .plannedDateCaption = "入庫指示日：",
     .actualDateCaption = "入庫実際日：",
     .fontPoints = 9.75,

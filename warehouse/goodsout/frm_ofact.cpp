@@ -5,7 +5,6 @@
 
 #include "ofact_tables.h"
 #include "platform/vb.h"
-#include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid.h"
 
@@ -14,24 +13,8 @@
 namespace goodsout {
 
 using namespace ofact;
-using kit::ControlKind;
-using kit::StartState;
 
 namespace {
-
-// clang-format off
-const kit::ControlSpec kBar[] = {
-    {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kit::kBarAnchor},
-    {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {60, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Save", .caption = "確定(F2)", .rect = {1310, 60, 1200, 420}, .parent = "BtnContainer", .key = 2, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {2560, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫実績ﾘｽﾄ印刷(F4)", .rect = {3910, 60, 2000, 420}, .parent = "BtnContainer", .key = 4},
-    {.kind = ControlKind::Button, .name = "Scmd_Copy", .caption = "指示ｺﾋﾟｰ(F6)", .rect = {5960, 60, 1400, 420}, .parent = "BtnContainer", .key = 6},
-    {.kind = ControlKind::Button, .name = "SCmd_ContainerLabel", .caption = "ｺﾝﾃﾅﾗﾍﾞﾙ発行", .rect = {7410, 60, 1500, 420}, .parent = "BtnContainer"},
-    {.kind = ControlKind::Button, .name = "cmd_AllExpand", .caption = "全て展開(F9)", .rect = {8960, 60, 1400, 420}, .parent = "BtnContainer", .key = 9},
-    {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {10410, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
-};
-// clang-format on
 
 const kit::Handler<Frm_OFact> kHandlers[] = {
     {"Cmd_AddRow", &Frm_OFact::Cmd_AddRow_Click},
@@ -52,7 +35,12 @@ static_assert(kCols == 1 + Cls_Output::kResultEntryListFields, "the grid is the 
 const kit::GoodsResultSide kSide{
     .formName = Frm_OFact::kFormName,
     .caption = "出庫実績登録",
-    .bar = kBar,
+    .barTitle = nullptr,
+    .printCaption = "出庫実績ﾘｽﾄ印刷(F4)",
+    .copyButton = "Scmd_Copy",
+    .ownButton = "SCmd_ContainerLabel",
+    .ownCaption = "ｺﾝﾃﾅﾗﾍﾞﾙ発行",
+    .ownWidth = 1500,
     .plannedDateCaption = "出庫指示日：",
     .actualDateCaption = "出庫実際日：",
     .fontPoints = 9,

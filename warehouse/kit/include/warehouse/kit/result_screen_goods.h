@@ -179,7 +179,14 @@ inline constexpr platform::ui::VbColor kResultHeaderColour = 0xFFFF00;
 struct GoodsResultSide {
     const char* formName;
     const char* caption;
-    std::span<const ControlSpec> bar;  // the button bar, above the shared order bar
+    // The button bar: its title (none: no title), the list's caption, the
+    // copy button's name, and the side's own button after the copy.
+    const char* barTitle;
+    const char* printCaption;
+    const char* copyButton;
+    const char* ownButton;
+    const char* ownCaption;
+    int ownWidth;
     const char* plannedDateCaption;    // "入庫指示日："
     const char* actualDateCaption;     // "入庫実際日："
     double fontPoints;                 // of the order and warehouse boxes
@@ -353,7 +360,45 @@ protected:
                     .enterSteps = side.enterSteps}
     {
         const ControlFont font{.face = face::kGothic, .points = side.fontPoints};
-        controlRows_.assign(side.bar.begin(), side.bar.end());
+        // The bar's buttons stand side by side, 50 twips apart.
+        struct BarButton {
+            const char* name;
+            const char* caption;
+            int width;
+            int key;
+            StartState start;
+        };
+        const BarButton buttons[] = {
+            {"SCmd_Confirm", "保存(F1)", 1200, 1, StartState::Disabled},
+            {"SCmd_Save", "確定(F2)", 1200, 2, StartState::Disabled},
+            {"SCmd_Del", "行削除(F3)", 1300, 3, StartState::Disabled},
+            {"SCmd_Print", side.printCaption, 2000, 4, StartState::Enabled},
+            {side.copyButton, "指示ｺﾋﾟｰ(F6)", 1400, 6, StartState::Enabled},
+            {side.ownButton, side.ownCaption, side.ownWidth, 0, StartState::Enabled},
+            {"cmd_AllExpand", "全て展開(F9)", 1400, 9, StartState::Enabled},
+            {"SCmd_Exit", "終了(F12)", 1200, 12, StartState::Enabled},
+        };
+        controlRows_.push_back(
+            {.kind = ControlKind::Panel, .name = "BtnContainer", .rect = {0, 0, 15240, 540}, .anchor = kBarAnchor});
+        int left = 60;
+        if (side.barTitle) {
+            controlRows_.push_back({.kind = ControlKind::Label,
+                                    .name = "SSPanel1",
+                                    .caption = side.barTitle,
+                                    .rect = {left, 60, 1700, 420},
+                                    .parent = "BtnContainer"});
+            left += 1740;
+        }
+        for (const BarButton& b : buttons) {
+            controlRows_.push_back({.kind = ControlKind::Button,
+                                    .name = b.name,
+                                    .caption = b.caption,
+                                    .rect = {left, 60, b.width, 420},
+                                    .parent = "BtnContainer",
+                                    .key = b.key,
+                                    .start = b.start});
+            left += b.width + 50;
+        }
         // clang-format off
         const ControlSpec orderBar[] = {
             {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kBarAnchor},
