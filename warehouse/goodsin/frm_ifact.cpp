@@ -16,8 +16,6 @@ namespace {
 // reprint works by click only.
 const kit::Handler<Frm_IFact> kHandlers[] = {
     {"Cmd_AddRow", &Frm_IFact::Cmd_AddRow_Click},
-    {"SCmd_Copy", &Frm_IFact::SCmd_Copy_Click},
-    {"SCmd_Del", &Frm_IFact::SCmd_Del_Click},
     {"SCmd_RePrt", &Frm_IFact::SCmd_RePrt_Click},
 };
 
@@ -30,6 +28,7 @@ const kit::GoodsResultSide kSide{
     .ownButton = "SCmd_RePrt",
     .ownCaption = "ﾗﾍﾞﾙ個別発行(F8)",
     .ownWidth = 1700,
+    .deletesAll = false,
     .plannedDateCaption = "入庫指示日：",
     .actualDateCaption = "入庫実際日：",
     .fontPoints = 9.75,

@@ -36,7 +36,7 @@ std::string FirstField(const std::string& text)
 void Frm_IFact::setItemOfLine(int row)
 {
     const ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     record_->Item_Code = g.textMatrix(head, kCode);
     record_->Item_Type = g.textMatrix(head, kType);
     record_->StockNo = g.textMatrix(row, kStock);
@@ -48,7 +48,7 @@ void Frm_IFact::fillWarehouseList(int row)
     QComboBox& list = editors_->list(EditorKind::List);
     list.clear();
     const ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     record_->Item_Code = g.textMatrix(head, kCode);
     record_->Item_Type = g.textMatrix(head, kType);
     record_->StockNo = g.textMatrix(head, kStock);
@@ -68,12 +68,12 @@ std::string Frm_IFact::cellsHeldOnScreen(int row, bool typing) const
     const ui::FlexGrid& g = *grid();
     const int mix = cellRules_ ? cellRules_->mixflag : -1;
     if (mix != 0 && mix != 2) return {};
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     const std::string stock = g.textMatrix(row, kStock), lot = g.textMatrix(row, kLot);
     std::string held;
     for (int i = 1; i < g.rows(); ++i) {
         if (i == row || g.textMatrix(i, kStock) != stock || g.textMatrix(i, kCell).empty()) continue;
-        const int other = FirstRowOfLine(i);
+        const int other = lineHead(i);
         bool takes;
         if (typing) {
             takes = mix == 0 || other != head;
@@ -168,7 +168,7 @@ TextCheck Frm_IFact::takeWarehouse(int row, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     const std::string stockNo = values::ComboCode(text);
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     LotEntry* lot = nullptr;
     if (!IsLineRow(row)) {
         const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
@@ -203,7 +203,7 @@ TextCheck Frm_IFact::takeCell(int row, const std::string& text)
     }
     g.setTextMatrix(row, kCell, list.itemText(found).toStdString());
     if (!lotRow) return {};
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     record_->StockNo = g.textMatrix(row, kStock);
     record_->CellNo = g.textMatrix(row, kCell);
     record_->Item_Code = g.textMatrix(head, kCode);

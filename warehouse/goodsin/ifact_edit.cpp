@@ -151,7 +151,7 @@ std::optional<kit::GridCell> Frm_IFact::NextEditCell(int row, int col)
 
 void Frm_IFact::editEnded(const kit::CellEdit& edit)
 {
-    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && LineLotFlag(edit.row) == "1")
+    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && lotFlag(edit.row) == "1")
         setRowButtons(true, false, false);
 }
 

@@ -50,7 +50,7 @@ void Frm_IFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     if (modifiers == Qt::ShiftModifier) {
         const int row = g.rowSel() > 0 ? g.rowSel() : g.row();
         g.setRow(row);
-        const int head = FirstRowOfLine(row);
+        const int head = lineHead(row);
         if (head < 1 || FinishedOrAtTerminal(g.textMatrix(head, kStatus))) return;
         if (row == head) {
             const bool chosen = g.cellCheck(row, kNo) != ui::CellCheck::Checked;
@@ -62,10 +62,10 @@ void Frm_IFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     }
     const int row = g.row(), col = g.col();
     if (row <= 0 || col <= 0) return;
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     const std::string lineStatus = g.textMatrix(head, kStatus), own = g.textMatrix(row, kStatus);
     if (lineStatus == "4" || lineStatus == "1" || own == "4" || own == "1") return;
-    const bool managed = IsLotManaged(head);
+    const bool managed = lotLine(head);
     if ((row == head && managed) || (col == kLot && !managed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
@@ -90,7 +90,7 @@ bool Frm_IFact::typeIntoCell(QKeyEvent& key)
     int row = g.row();
     const int col = g.col();
     if (row <= 0 || col <= 0 || row >= g.rows()) return false;
-    if (col == kReal && row == FirstRowOfLine(row) && IsLotManaged(row)) {
+    if (col == kReal && row == lineHead(row) && lotLine(row)) {
         if (g.textMatrix(row, kExpand) == kit::kClosedMark) ToggleRow(row, true);
         const std::string line = g.textMatrix(row, kLine);
         int lot = row + 1;
@@ -113,7 +113,7 @@ void Frm_IFact::updateRowButtons()
 {
     ui::FlexGrid& g = *grid();
     const int row = g.row();
-    const bool lots = row >= 1 && LineLotFlag(row) == "1" && !editors_->isOpen(kit::EditorKind::Text);
+    const bool lots = row >= 1 && lotFlag(row) == "1" && !editors_->isOpen(kit::EditorKind::Text);
     const bool lotRow = row >= 1 && row < g.rows() && !IsLineRow(row);
     setRowButtons(lots, lots, lotRow && !FinishedOrAtTerminal(g.textMatrix(row, kStatus)));
 }

@@ -41,7 +41,7 @@ void Frm_IFact::SCmd_RePrt_Click()
         frame::ErrorBox(kChooseLine, "");
         return;
     }
-    PrintResultLabels(values::ToLongOrZero(g.textMatrix(g.row(), kLine)));
+    printLabels(values::ToLongOrZero(g.textMatrix(g.row(), kLine)));
 }
 
 }  // namespace goodsin

@@ -1,7 +1,5 @@
-// The result entry screen's row commands: a lot row added to a lot-managed
-// line, the instructed quantities copied into the received ones, and one
-// lot row deleted. They change the grid and the lot table only; the next
-// save writes the lines they marked.
+// The result entry screen's lot row added to a lot-managed line; the next
+// save writes the line it marked.
 #include "ifact_tables.h"
 
 namespace goodsin {
@@ -12,7 +10,7 @@ using namespace ifact;
 // for it; it adds nothing to the line's instructed total.
 void Frm_IFact::Cmd_AddRow_Click()
 {
-    const int head = FirstRowOfLine(grid()->row());
+    const int head = lineHead(grid()->row());
     if (grid()->col() <= kExpand) return;
     const int r = insertLotRow(head, false);
     if (r < 1) return;
@@ -20,20 +18,6 @@ void Frm_IFact::Cmd_AddRow_Click()
     e.CellNo.clear();
     e.MixNo.clear();
     addLot(r, head, std::move(e));
-}
-
-// Every unprocessed row takes its instructed quantity as received, also
-// the lots of collapsed lines, which the grid does not show.
-void Frm_IFact::SCmd_Copy_Click()
-{
-    copyInstructed();
-}
-
-// Of the rows selected, the last lot row in the grid's list goes; main
-// rows never do.
-void Frm_IFact::SCmd_Del_Click()
-{
-    deleteLotRows(false);
 }
 
 }  // namespace goodsin

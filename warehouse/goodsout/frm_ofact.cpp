@@ -18,8 +18,6 @@ namespace {
 
 const kit::Handler<Frm_OFact> kHandlers[] = {
     {"Cmd_AddRow", &Frm_OFact::Cmd_AddRow_Click},
-    {"Scmd_Copy", &Frm_OFact::Scmd_Copy_Click},
-    {"SCmd_Del", &Frm_OFact::SCmd_Del_Click},
     {"SCmd_ContainerLabel", &Frm_OFact::SCmd_ContainerLabel_Click},
 };
 
@@ -41,6 +39,7 @@ const kit::GoodsResultSide kSide{
     .ownButton = "SCmd_ContainerLabel",
     .ownCaption = "ｺﾝﾃﾅﾗﾍﾞﾙ発行",
     .ownWidth = 1500,
+    .deletesAll = true,
     .plannedDateCaption = "出庫指示日：",
     .actualDateCaption = "出庫実際日：",
     .fontPoints = 9,
@@ -91,7 +90,7 @@ void Frm_OFact::refillOrderList()
 void Frm_OFact::dropEdits(const std::string&)
 {
     order_->box().setEditText({});
-    FillOutResultGrid("");
+    loadResultGrid("");
 }
 
 // Enter on the grid moves on through the columns and keeps the cell

@@ -58,7 +58,7 @@ void Frm_OFact::bindEditors()
 void Frm_OFact::setLineItem(int row)
 {
     const ui::FlexGrid& g = *grid();
-    const int head = LineFirstRow(row);
+    const int head = lineHead(row);
     record_->Item_Code = g.textMatrix(head, kCode);
     record_->Item_Type = g.textMatrix(head, kType);
     record_->StockNo = g.textMatrix(row, kStock);
@@ -95,8 +95,8 @@ EditorKind Frm_OFact::OpenCellEditor(int row, int col)
         case kCell: {
             QComboBox& box = editors_->list(EditorKind::List);
             setLineItem(row);
-            const int head = LineFirstRow(row);
-            record_->LotNo = g.textMatrix(col == kCell || IsLotListed(head) ? row : head, kLot);
+            const int head = lineHead(row);
+            record_->LotNo = g.textMatrix(col == kCell || lotLine(head) ? row : head, kLot);
             const std::int32_t count =
                 CountOf(col == kStock ? record_->GetDoubleStockNo(false, true) : record_->GetDoubleCellno(false, true));
             kit::FillComboFromResult(box, count, false, false, 0);
@@ -227,7 +227,7 @@ std::optional<kit::GridCell> Frm_OFact::NextEditCell(int row, int col)
 
 void Frm_OFact::editEnded(const kit::CellEdit& edit)
 {
-    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && LotListingValue(edit.row) == "1")
+    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && lotFlag(edit.row) == "1")
         setRowButtons(true, true, !IsLineRow(edit.row));
 }
 

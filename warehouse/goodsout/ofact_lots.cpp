@@ -66,8 +66,8 @@ void Frm_OFact::gridKey(int key, Qt::KeyboardModifiers modifiers)
     }
     const int row = g.row(), col = g.col();
     if (row <= 0 || col <= 0 || !editable(g.textMatrix(row, kStatus))) return;
-    const int head = LineFirstRow(row);
-    const bool listed = IsLotListed(head);
+    const int head = lineHead(row);
+    const bool listed = lotLine(head);
     if ((row == head && listed) || (col == kLot && !listed)) return;
     if (lines_->EditorOf(col) == kit::EditorKind::None) return;
     editors_->open(row, col);
@@ -80,7 +80,7 @@ void Frm_OFact::updateRowButtons()
     ui::FlexGrid& g = *grid();
     const int row = g.row();
     const bool lots =
-        row >= 1 && row < g.rows() && !editors_->isOpen(kit::EditorKind::Text) && LotListingValue(row) == "1";
+        row >= 1 && row < g.rows() && !editors_->isOpen(kit::EditorKind::Text) && lotFlag(row) == "1";
     const bool lotRow = lots && !IsLineRow(row);
     setRowButtons(lots, lots, lotRow && !SentOrFinished(g.textMatrix(row, kStatus)));
 }

@@ -11,7 +11,7 @@ using namespace ofact;
 // lot the line's rows name there; it adds nothing to the instructed total.
 void Frm_OFact::Cmd_AddRow_Click()
 {
-    const int head = LineFirstRow(grid()->row());
+    const int head = lineHead(grid()->row());
     const int r = insertLotRow(head, true);
     if (r < 1) return;
     setLineItem(head);

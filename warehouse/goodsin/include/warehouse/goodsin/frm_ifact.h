@@ -43,25 +43,15 @@ public:
     explicit Frm_IFact(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_IFact() override;
 
-    // Row commands (F5, F6, F3): the screen's lines and lots only.
+    // The lot row added (F5) to a lot-managed line; the current line's labels.
     void Cmd_AddRow_Click();
-    void SCmd_Copy_Click();
-    void SCmd_Del_Click();
-    // The labels of line (0 or less than -1: every line; -1 the lines of
-    // IIndexArray) and the current line's labels.
-    void PrintResultLabels(std::int32_t line) { printLabels(line); }
     void SCmd_RePrt_Click();
 
-    void LoadResultGrid(const std::string& orderNo) { loadResultGrid(orderNo); }
-
-    int FirstRowOfLine(int row) const { return lineHead(row); }
-    bool IsLotManaged(int row) const { return lotLine(row); }
-    std::string LineLotFlag(int row) const { return lotFlag(row); }
 
 private:
     void bindEditors();
+    void dropEdits(const std::string& typed) override { loadResultGrid(typed); }
     void refillOrderList() override;
-    void dropEdits(const std::string& typed) override { LoadResultGrid(typed); }
     void toggleLot(int row) override;
     void gridClick(int row, int col) override;
     void gridKey(int key, Qt::KeyboardModifiers modifiers) override;

@@ -7,14 +7,12 @@
 #pragma once
 
 #include "warehouse/goodsout/output.h"
-#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/result_screen_goods.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,17 +43,8 @@ public:
     ~Frm_OFact() override;
 
     void Cmd_AddRow_Click();
-    void Scmd_Copy_Click() { copyInstructed(); }
-    // Every selected lot row goes, from the last up; line rows never do.
-    void SCmd_Del_Click() { deleteLotRows(true); }
     void SCmd_ContainerLabel_Click();
 
-    void FillOutResultGrid(const std::string& orderNo) { loadResultGrid(orderNo); }
-
-    int LineFirstRow(int row) const { return lineHead(row); }
-    bool IsLotListed(int row) const { return lotLine(row); }
-    std::string LotListingValue(int row) const { return lotFlag(row); }
-    bool IsRowOpen(int row) const { return openRow(row); }
 
 protected:
     bool enterKey(QWidget* focus) override;

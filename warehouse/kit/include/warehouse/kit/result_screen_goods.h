@@ -187,6 +187,8 @@ struct GoodsResultSide {
     const char* ownButton;
     const char* ownCaption;
     int ownWidth;
+    // The delete (F3) takes every selected lot row, else only the last.
+    bool deletesAll;
     const char* plannedDateCaption;    // "入庫指示日："
     const char* actualDateCaption;     // "入庫実際日："
     double fontPoints;                 // of the order and warehouse boxes
@@ -448,8 +450,13 @@ protected:
             {"SCmd_Save", &Self::SCmd_Save_Click},       {"SCmd_Print", &Self::SCmd_Print_Click},
             {"SCmd_Exit", &Self::SCmd_Exit_Click},
         };
+        const Handler<Self> rows[] = {
+            {side_.copyButton, &Self::copyInstructed},
+            {"SCmd_Del", &Self::deleteSelectedLots},
+        };
         bindGridEvents();
         bindResultHandlers<Self>(shared);
+        bindResultHandlers<Self>(rows);
         bindResultHandlers<Screen>(own);
         record_->TargetNo.clear();
         finishResultScreen();
@@ -749,6 +756,7 @@ protected:
         }
     }
 
+    void deleteSelectedLots() { deleteLotRows(side_.deletesAll); }
     // Of the selected rows, from the last up, the lot rows go (all: every
     // one, else only the last); line rows never do.
     void deleteLotRows(bool all)
