@@ -46,7 +46,7 @@ public:
     // The lot row added (F5) to a lot-managed line; the current line's labels.
     void Cmd_AddRow_Click();
     void SCmd_RePrt_Click();
-
+    void LoadResultGrid(const std::string& orderNo) { loadResultGrid(orderNo); }
 
 private:
     void bindEditors();

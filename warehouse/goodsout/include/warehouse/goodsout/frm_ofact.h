@@ -43,6 +43,7 @@ public:
     ~Frm_OFact() override;
 
     void Cmd_AddRow_Click();
+    void Scmd_Copy_Click() { copyInstructed(); }
     void SCmd_ContainerLabel_Click();
 
 

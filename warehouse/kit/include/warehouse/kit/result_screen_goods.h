@@ -426,13 +426,8 @@ protected:
                            .buildLot = [this](int at, std::size_t lot, int) { buildLotRow(at, lot); },
                            .enterToGrid = side.enterToGrid,
                            .redrawAfterToggle = side.redrawAfterToggle});
-        const ControlMap& map = this->controls();
-        confirm_ = &map.get<QPushButton>("SCmd_Confirm");
-        save_ = &map.get<QPushButton>("SCmd_Save");
-        search_ = &map.get<QPushButton>("Cmd_Search");
-        print_ = &map.get<QPushButton>("SCmd_Print");
-        stock_ = &map.get<QComboBox>("cmb_Stock");
-        plannedDate_ = &map.get<DatePicker>("DTP_ZsDate");
+        search_ = &this->controls().template get<QPushButton>("Cmd_Search");
+        print_ = &this->controls().template get<QPushButton>("SCmd_Print");
         BuildResultGrid(*grid(), columns_.table, context, goodscol::kNo, goodscol::kReal, kResultHeaderColour,
                         goodscol::kExpand);
         if (side.frozenCols > 0) grid()->setFrozenCols(side.frozenCols);
@@ -878,12 +873,8 @@ protected:
     ResultLots lots_;
     std::vector<Line> resultLines_;
     bool expandAllNext_ = true;
-    QPushButton* confirm_ = nullptr;
-    QPushButton* save_ = nullptr;
     QPushButton* search_ = nullptr;
     QPushButton* print_ = nullptr;
-    QComboBox* stock_ = nullptr;
-    DatePicker* plannedDate_ = nullptr;
 
 private:
     // The control table and the grid's, kept while the screen names them.
