@@ -40,7 +40,7 @@ constexpr HeldCellColumns kCellColumns{
 // The item of the row's line and the row's own warehouse and lot.
 void Frm_IFact::setItemOfLine(int row)
 {
-    SetItemOfLine(*input_, *grid(), row, FirstRowOfLine(row), kCellColumns);
+    SetItemOfLine(*record_, *grid(), row, lineHead(row), kCellColumns);
 }
 
 void Frm_IFact::fillWarehouseList(int row)
@@ -48,11 +48,11 @@ void Frm_IFact::fillWarehouseList(int row)
     QComboBox& list = editors_->list(EditorKind::List);
     list.clear();
     const ui::FlexGrid& g = *grid();
-    const int head = FirstRowOfLine(row);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = g.textMatrix(head, kStock);
-    const int n = input_->GetDoubleStockNo(false, "other").count;
+    const int head = lineHead(row);
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = g.textMatrix(head, kStock);
+    const int n = record_->GetDoubleStockNo(false, "other").count;
     kit::FillComboFromResult(list, n, false, false, 0);
     if (n >= 1) kit::FindComboItem(list, g.textMatrix(row, kStock), true);
 }
@@ -60,7 +60,7 @@ void Frm_IFact::fillWarehouseList(int row)
 std::string Frm_IFact::cellsHeldOnScreen(int row, bool typing) const
 {
     return CellsHeldOnScreen(*grid(), row, typing, cellRules_ ? cellRules_->mixflag : -1, kCellColumns,
-                             [this](int r) { return FirstRowOfLine(r); });
+                             [this](int r) { return lineHead(r); });
 }
 
 // The rules come from the query itself; the cells held on the screen are
@@ -70,7 +70,7 @@ bool Frm_IFact::fillCellList(int row)
     ui::FlexGrid& g = *grid();
     setItemOfLine(row);
     const std::string prefix = g.textMatrix(row, kCell).substr(0, 2);
-    const LocationChoice cells = input_->GetCellnoEx(prefix, "");
+    const LocationChoice cells = record_->GetCellnoEx(prefix, "");
     if (cells.rules) cellRules_ = cells.rules;
     QComboBox& list = editors_->list(EditorKind::List);
     const int n = cells.rules ? FillCellsLeavingOut(list, cells.count, cellsHeldOnScreen(row, false)) : 0;
@@ -91,7 +91,7 @@ void Frm_IFact::narrowCellList(const QString& typed)
     if (host.col() != kCell || typed.toStdString() == LastCellText) return;
     setItemOfLine(host.row());
     const std::optional<LocationRules> rules = NarrowCellList(
-        editors_->list(EditorKind::List), typed, *input_, LastCellText, [&](const std::optional<LocationRules>& read) {
+        editors_->list(EditorKind::List), typed, *record_, LastCellText, [&](const std::optional<LocationRules>& read) {
             if (read) cellRules_ = read;
             return cellsHeldOnScreen(host.row(), true);
         });
@@ -111,19 +111,19 @@ TextCheck Frm_IFact::takeWarehouse(int row, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
     const std::string stockNo = values::ComboCode(text);
-    const int head = FirstRowOfLine(row);
+    const int head = lineHead(row);
     LotEntry* lot = nullptr;
     if (!IsLineRow(row)) {
-        const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+        const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
         if (i < 1) return {.refused = true, .reopen = false};
-        lot = &LotTable_[i];
+        lot = &lots_[i];
         lot->StockNo = stockNo;
     }
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    input_->StockNo = stockNo;
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = stockNo;
     g.setTextMatrix(row, kStock, stockNo);
-    g.setTextMatrix(row, kCell, FirstField(input_->GetDoubleCellno(true, false, "").text));
+    g.setTextMatrix(row, kCell, FirstField(record_->GetDoubleCellno(true, false, "").text));
     if (lot) {
         lot->CellNo = g.textMatrix(row, kCell);
         lot->MixNo = g.textMatrix(row, kMix);
@@ -146,16 +146,16 @@ TextCheck Frm_IFact::takeCell(int row, const std::string& text)
     }
     g.setTextMatrix(row, kCell, list.itemText(found).toStdString());
     if (!lotRow) return {};
-    const int head = FirstRowOfLine(row);
-    input_->StockNo = g.textMatrix(row, kStock);
-    input_->CellNo = g.textMatrix(row, kCell);
-    input_->Item_Code = g.textMatrix(head, kCode);
-    input_->Item_Type = g.textMatrix(head, kType);
-    g.setTextMatrix(row, kMix, input_->GetMixNobyStockCell());
-    const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+    const int head = lineHead(row);
+    record_->StockNo = g.textMatrix(row, kStock);
+    record_->CellNo = g.textMatrix(row, kCell);
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    g.setTextMatrix(row, kMix, record_->GetMixNobyStockCell());
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = true};
-    LotTable_[i].CellNo = g.textMatrix(row, kCell);
-    LotTable_[i].MixNo = g.textMatrix(row, kMix);
+    lots_[i].CellNo = g.textMatrix(row, kCell);
+    lots_[i].MixNo = g.textMatrix(row, kMix);
     return {};
 }
 

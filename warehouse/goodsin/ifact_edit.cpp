@@ -24,18 +24,6 @@ using namespace ifact;
 using kit::EditorKind;
 using kit::TextCheck;
 
-namespace {
-
-// An administrator's level is the number 0; an empty or unknown level is
-// no administrator.
-bool Administrator(const std::string& level)
-{
-    const std::string t = platform::vb::Trim(level);
-    return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
-}
-
-}  // namespace
-
 void Frm_IFact::bindEditors()
 {
     makeEditors();
@@ -63,7 +51,7 @@ EditorKind Frm_IFact::OpenCellEditor(int row, int col)
         case kReal:
         case kLot:
         case kPeriod: {
-            if (finished && !(col == kReal && Administrator(context().userLevel))) return EditorKind::None;
+            if (finished && !(col == kReal && kit::AdministratorLevel(context().userLevel))) return EditorKind::None;
             QLineEdit& text = editors_->text();
             text.setMaxLength(col == kReal ? kQuantityLength : col == kLot ? kLotLength : kExpiryLength);
             text.setText(kit::qs(g.textMatrix(row, col)));
@@ -102,7 +90,9 @@ TextCheck Frm_IFact::CheckTextEdit(int row, int col, const std::string& text)
 {
     switch (col) {
         case kReal:
-            return checkQuantity(row, text);
+            return takeQuantity(row, text, [&](const std::string& f, const std::string&) {
+                return f == grid()->cellData(row, kReal);
+            });
         case kLot:
             return checkLot(row, text);
         case kPeriod:
@@ -110,43 +100,6 @@ TextCheck Frm_IFact::CheckTextEdit(int row, int col, const std::string& text)
         default:
             return {};
     }
-}
-
-TextCheck Frm_IFact::checkQuantity(int row, const std::string& t)
-{
-    ui::FlexGrid& g = *grid();
-    const bool lotRow = !IsLineRow(row);
-    const bool blank = platform::vb::Trim(t).empty();
-    if (blank && !lotRow) {
-        g.setTextMatrix(row, kReal, "");
-        return {};
-    }
-    if (!blank) {
-        if (const char* refusal = kit::QuantityRefusal(t)) return {.refused = true, .message = refusal};
-        if (values::ToDoubleOrZero(t) < 0) return {.refused = true};
-    }
-    if (!lotRow) {
-        g.setTextMatrix(row, kReal, values::FormatQtyText(t, 1, values::kPartsQty));
-        return {};
-    }
-    const std::string f = blank ? std::string() : values::FormatQtyText(t, 1, values::kPartsQty);
-    const double v = values::ToDoubleOrZero(f);
-    if (f == g.cellData(row, kReal)) return {};
-    const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
-    if (i < 1) return {.refused = true};
-    LotEntry& e = LotTable_[i];
-    const int head = FirstRowOfLine(row);
-    const std::string total = g.textMatrix(head, kReal);
-    g.setTextMatrix(head, kReal,
-                    platform::vb::IsNumeric(total)
-                        ? values::FormatQty(values::ToDoubleOrZero(total) + v - e.RealNum, 1, values::kPartsQty)
-                        : values::FormatQtyText(t, 1, values::kPartsQty));
-    g.setTextMatrix(row, kReal, blank ? "" : values::FormatQty(v, 1, values::kPartsQty));
-    e.RealNum = v;
-    g.setCellData(row, kReal, f);
-    e.Counted = e.RealNum > 0;
-    g.setCellCheck(row, kExpand, e.Counted ? ui::CellCheck::Checked : ui::CellCheck::Unchecked);
-    return {};
 }
 
 // Two live lots of one line never share a number; a deleted lot's number
@@ -157,16 +110,16 @@ TextCheck Frm_IFact::checkLot(int row, const std::string& t)
     if (t == g.cellData(row, kLot)) return {};
     const std::string wanted = platform::vb::Trim(t);
     const std::string line = g.textMatrix(row, kLine);
-    for (std::size_t i = 1; i <= LotTable_.upper(); ++i) {
-        const LotEntry& e = LotTable_[i];
+    for (std::size_t i = 1; i <= lots_.upper(); ++i) {
+        const LotEntry& e = lots_[i];
         if (e.IndexNo == line && e.LotNo == wanted && !wanted.empty() && !e.Deleted)
             return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists)};
     }
-    const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true};
     g.setTextMatrix(row, kLot, t);
     g.setCellData(row, kLot, t);
-    LotTable_[i].LotNo = t;
+    lots_[i].LotNo = t;
     return {};
 }
 
@@ -181,35 +134,24 @@ TextCheck Frm_IFact::checkExpiry(int row, const std::string& t)
         g.setTextMatrix(row, kPeriod, d);
         return {};
     }
-    const std::size_t i = LotTable_.indexOf(g.cellData(row, kExpand));
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true};
     g.setTextMatrix(row, kPeriod, d);
     g.setCellData(row, kPeriod, t);
     std::string digits = d;
     std::erase(digits, '/');
-    LotTable_[i].Period = digits;
+    lots_[i].Period = digits;
     return {};
 }
 
 std::optional<kit::GridCell> Frm_IFact::NextEditCell(int row, int col)
 {
-    ui::FlexGrid& g = *grid();
-    const kit::EditorStep* step = lines_->Step(col);
-    if (!step) return std::nullopt;
-    if (!step->nextRow) return kit::GridCell{row, IsLineRow(row) ? step->nextOnHead : step->nextOnFurther};
-    int r = row + 1;
-    while (r < g.rows() && (g.textMatrix(r, kStatus) != "0" || (IsLineRow(r) && IsLotManaged(r)))) ++r;
-    if (r >= g.rows()) {
-        g.setRow(g.rows() - 1);
-        g.setFocus();
-        return std::nullopt;
-    }
-    return kit::GridCell{r, step->nextOnHead};
+    return nextEditCell(row, col, [](const std::string& status) { return status != "0"; });
 }
 
 void Frm_IFact::editEnded(const kit::CellEdit& edit)
 {
-    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && LineLotFlag(edit.row) == "1")
+    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && lotFlag(edit.row) == "1")
         setRowButtons(true, false, false);
 }
 

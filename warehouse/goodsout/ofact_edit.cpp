@@ -29,14 +29,6 @@ using kit::TextCheck;
 
 namespace {
 
-// An administrator's level is the number 0; an empty or unknown level is
-// no administrator.
-bool Administrator(const std::string& level)
-{
-    const std::string t = platform::vb::Trim(level);
-    return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
-}
-
 std::string FirstOf(const Cls_Output::Answer& answer)
 {
     const auto* text = std::get_if<std::string>(&answer);
@@ -66,13 +58,13 @@ void Frm_OFact::bindEditors()
 void Frm_OFact::setLineItem(int row)
 {
     const ui::FlexGrid& g = *grid();
-    const int head = LineFirstRow(row);
-    output_->Item_Code = g.textMatrix(head, kCode);
-    output_->Item_Type = g.textMatrix(head, kType);
-    output_->StockNo = g.textMatrix(row, kStock);
-    output_->CellNo = g.textMatrix(row, kCell);
-    output_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kLine)));
-    output_->OrderNo = LoadedOrderNo();
+    const int head = lineHead(row);
+    record_->Item_Code = g.textMatrix(head, kCode);
+    record_->Item_Type = g.textMatrix(head, kType);
+    record_->StockNo = g.textMatrix(row, kStock);
+    record_->CellNo = g.textMatrix(row, kCell);
+    record_->IIndex = static_cast<std::int16_t>(values::ToLongOrZero(g.textMatrix(head, kLine)));
+    record_->OrderNo = LoadedOrderNo();
 }
 
 EditorKind Frm_OFact::OpenCellEditor(int row, int col)
@@ -80,7 +72,7 @@ EditorKind Frm_OFact::OpenCellEditor(int row, int col)
     const ui::FlexGrid& g = *grid();
     const std::string s = g.textMatrix(row, kStatus);
     const bool open = s == "0" || s.empty();
-    if (col == kReal && !(open || (s == "3" && Administrator(context().userLevel)))) return EditorKind::None;
+    if (col == kReal && !(open || (s == "3" && kit::AdministratorLevel(context().userLevel)))) return EditorKind::None;
     if (col != kReal && !open) return EditorKind::None;
     ui::WaitCursor wait;
     switch (col) {
@@ -95,7 +87,7 @@ EditorKind Frm_OFact::OpenCellEditor(int row, int col)
             setRowButtons(false, false, false);
             QComboBox& box = editors_->list(EditorKind::CodeList);
             setLineItem(row);
-            kit::FillComboFromResult(box, output_->GetLotData(true, false), false, false, 0);
+            kit::FillComboFromResult(box, record_->GetLotData(true, false), false, false, 0);
             box.setEditText(kit::qs(g.textMatrix(row, col)));
             return EditorKind::CodeList;
         }
@@ -103,10 +95,10 @@ EditorKind Frm_OFact::OpenCellEditor(int row, int col)
         case kCell: {
             QComboBox& box = editors_->list(EditorKind::List);
             setLineItem(row);
-            const int head = LineFirstRow(row);
-            output_->LotNo = g.textMatrix(col == kCell || IsLotListed(head) ? row : head, kLot);
+            const int head = lineHead(row);
+            record_->LotNo = g.textMatrix(col == kCell || lotLine(head) ? row : head, kLot);
             const std::int32_t count =
-                CountOf(col == kStock ? output_->GetDoubleStockNo(false, true) : output_->GetDoubleCellno(false, true));
+                CountOf(col == kStock ? record_->GetDoubleStockNo(false, true) : record_->GetDoubleCellno(false, true));
             kit::FillComboFromResult(box, count, false, false, 0);
             if (box.count() > 0) kit::FindComboItem(box, g.textMatrix(row, col), true);
             return EditorKind::List;
@@ -120,11 +112,12 @@ EditorKind Frm_OFact::OpenCellEditor(int row, int col)
 // refused value still leaves the line marked.
 TextCheck Frm_OFact::checkEdit(const kit::CellEdit& edit)
 {
-    LastEditedRow = edit.row;
     MarkLineChanged(edit.row);
     switch (edit.col) {
         case kReal: {
-            TextCheck check = CheckResultQty(edit.row, edit.text);
+            TextCheck check = takeQuantity(edit.row, edit.text, [&](const std::string&, const std::string& typed) {
+                return typed == grid()->cellData(edit.row, kReal);
+            });
             if (check.refused) check.editorText = grid()->textMatrix(edit.row, edit.col);
             return check;
         }
@@ -137,38 +130,6 @@ TextCheck Frm_OFact::checkEdit(const kit::CellEdit& edit)
         default:
             return {};
     }
-}
-
-TextCheck Frm_OFact::CheckResultQty(int row, const std::string& t)
-{
-    ui::FlexGrid& g = *grid();
-    const bool blank = platform::vb::Trim(t).empty();
-    if (!blank) {
-        if (const char* refusal = kit::QuantityRefusal(t)) return {.refused = true, .message = refusal};
-        if (values::ToDoubleOrZero(t) < 0) return {.refused = true};
-    }
-    const std::string f = blank ? std::string() : values::FormatQtyText(t, 1, values::kPartsQty);
-    if (IsLineRow(row)) {
-        g.setTextMatrix(row, kReal, blank ? "0" : f);
-        return {};
-    }
-    if (platform::vb::Trim(t) == g.cellData(row, kReal)) return {};
-    const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
-    if (i < 1) return {.refused = true};
-    LotEntry& e = LotEntries_[i];
-    const double v = values::ToDoubleOrZero(f);
-    const int head = LineFirstRow(row);
-    const std::string total = g.textMatrix(head, kReal);
-    g.setTextMatrix(head, kReal,
-                    platform::vb::IsNumeric(total)
-                        ? values::FormatQty(values::ToDoubleOrZero(total) + v - e.RealNum, 1, values::kPartsQty)
-                        : values::FormatQty(v, 1, values::kPartsQty));
-    g.setTextMatrix(row, kReal, f);
-    g.setCellData(row, kReal, f);
-    e.RealNum = v;
-    e.Selected = v > 0;
-    g.setCellCheck(row, kExpand, e.Selected ? ui::CellCheck::Checked : ui::CellCheck::Unchecked);
-    return {};
 }
 
 // The expiry of a chosen stock row, kept raw and shown as a date.
@@ -190,19 +151,19 @@ TextCheck Frm_OFact::ApplyLotChoice(int row, const std::string& t)
     const std::string wanted = platform::vb::Trim(t);
     const std::string line = g.textMatrix(row, kLine);
     if (!wanted.empty())
-        for (const std::size_t i : LotEntries_.of(line))
-            if (!LotEntries_[i].Deleted && LotEntries_[i].LotNo == wanted &&
-                static_cast<int>(LotEntries_[i].GridRow) != row)
+        for (const std::size_t i : lots_.of(line))
+            if (!lots_[i].Deleted && lots_[i].LotNo == wanted &&
+                static_cast<int>(lots_[i].GridRow) != row)
                 return {.refused = true, .message = values::UserFieldCaption(kit::kLotExists), .reopen = false};
     g.setCellData(row, kLot, t);
-    const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = false};
-    LotEntry& e = LotEntries_[i];
+    LotEntry& e = lots_[i];
     g.setTextMatrix(row, kLot, t);
     e.LotNo = t;
     setLineItem(row);
-    output_->LotNo = t;
-    const std::string found = output_->GetPeriodData(false, false);
+    record_->LotNo = t;
+    const std::string found = record_->GetPeriodData(false, false);
     takeExpiry(row, &e, kit::FieldOf(found, 1));
     g.setTextMatrix(row, kStock, kit::FieldOf(found, 2));
     g.setTextMatrix(row, kCell, kit::FieldOf(found, 3));
@@ -221,19 +182,19 @@ TextCheck Frm_OFact::ApplyWarehouseChoice(int row, const std::string& t)
     if (IsLineRow(row)) {
         g.setTextMatrix(row, kStock, code);
         setLineItem(row);
-        g.setTextMatrix(row, kCell, FirstOf(output_->GetDoubleCellno(true, true)));
+        g.setTextMatrix(row, kCell, FirstOf(record_->GetDoubleCellno(true, true)));
     } else {
-        const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
+        const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
         if (i < 1) return {.refused = true, .reopen = false};
-        LotEntry& e = LotEntries_[i];
+        LotEntry& e = lots_[i];
         g.setTextMatrix(row, kStock, code);
         setLineItem(row);
-        output_->LotNo = g.textMatrix(row, kLot);
-        g.setTextMatrix(row, kCell, FirstOf(output_->GetDoubleCellno(true, true)));
+        record_->LotNo = g.textMatrix(row, kLot);
+        g.setTextMatrix(row, kCell, FirstOf(record_->GetDoubleCellno(true, true)));
         e.StockNo = code;
         e.CellNo = g.textMatrix(row, kCell);
-        output_->CellNo = e.CellNo;
-        takeExpiry(row, &e, kit::FieldOf(output_->GetPeriodData(true, true), 1));
+        record_->CellNo = e.CellNo;
+        takeExpiry(row, &e, kit::FieldOf(record_->GetPeriodData(true, true), 1));
         g.setTextMatrix(row, kProc, "1");
     }
     kit::ShowWarehouseKind(g, row, kStock, kKind);
@@ -246,14 +207,14 @@ TextCheck Frm_OFact::ApplyCellChoice(int row, const std::string& t)
     g.setTextMatrix(row, kCell, t);
     if (IsLineRow(row)) return {};
     setLineItem(row);
-    g.setTextMatrix(row, kMix, output_->GetMixNobyStockCell());
-    const std::size_t i = LotEntries_.indexOf(g.cellData(row, kExpand));
+    g.setTextMatrix(row, kMix, record_->GetMixNobyStockCell());
+    const std::size_t i = lots_.indexOf(g.cellData(row, kExpand));
     if (i < 1) return {.refused = true, .reopen = false};
-    LotEntry& e = LotEntries_[i];
+    LotEntry& e = lots_[i];
     e.CellNo = t;
     e.MixNo = g.textMatrix(row, kMix);
-    output_->LotNo = g.textMatrix(row, kLot);
-    takeExpiry(row, &e, kit::FieldOf(output_->GetPeriodData(true, true), 1));
+    record_->LotNo = g.textMatrix(row, kLot);
+    takeExpiry(row, &e, kit::FieldOf(record_->GetPeriodData(true, true), 1));
     return {};
 }
 
@@ -261,27 +222,12 @@ TextCheck Frm_OFact::ApplyCellChoice(int row, const std::string& t)
 // 12 to the quantity of the next row that may be edited.
 std::optional<kit::GridCell> Frm_OFact::NextEditCell(int row, int col)
 {
-    ui::FlexGrid& g = *grid();
-    const kit::EditorStep* step = lines_->Step(col);
-    if (!step) return std::nullopt;
-    if (!step->nextRow) return kit::GridCell{row, IsLineRow(row) ? step->nextOnHead : step->nextOnFurther};
-    const auto skipped = [&](int r) {
-        const std::string s = g.textMatrix(r, kStatus);
-        return (s != "0" && s != "2") || (IsLineRow(r) && IsLotListed(r));
-    };
-    int r = row + 1;
-    while (r < g.rows() && skipped(r)) ++r;
-    if (r >= g.rows()) {
-        g.setRow(g.rows() - 1);
-        g.setFocus();
-        return std::nullopt;
-    }
-    return kit::GridCell{r, step->nextOnHead};
+    return nextEditCell(row, col, [](const std::string& s) { return s != "0" && s != "2"; });
 }
 
 void Frm_OFact::editEnded(const kit::CellEdit& edit)
 {
-    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && LotListingValue(edit.row) == "1")
+    if (edit.how == ui::EditEnd::Escape && edit.kind == EditorKind::Text && lotFlag(edit.row) == "1")
         setRowButtons(true, true, !IsLineRow(edit.row));
 }
 

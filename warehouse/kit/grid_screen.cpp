@@ -164,6 +164,16 @@ bool GridScreen::settleUnsaved()
     return !guardedSave_ || settleUnsaved(*guardedSave_, guardedDoSave_);
 }
 
+bool GridScreen::unsavedPending() const
+{
+    return guardedSave_ && guardedSave_->isEnabled();
+}
+
+bool GridScreen::saveGuarded()
+{
+    return guardedDoSave_ && guardedDoSave_();
+}
+
 void GridScreen::setUnsavedGuard(const QPushButton* save, std::function<bool()> doSave)
 {
     guardedSave_ = save;

@@ -9,6 +9,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/records/record.h"
+#include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -29,27 +30,55 @@ ResultScreen::ResultScreen(const char* formName, const char* caption, const Scre
 
 ResultScreen::~ResultScreen() = default;
 
+OrderCombo* MakeOrderBox(QComboBox& box, std::function<void()> refill, std::function<void(const std::string&)> typed)
+{
+    auto* order = new OrderCombo(box, std::move(typed));
+    new BeforeDropDown(order->box(), std::move(refill));
+    return order;
+}
+
+OrderCombo::Unsaved SettleTypedOrder(GridScreen& screen, OrderCombo& order)
+{
+    return order.settleUnsaved(screen.unsavedPending(), [&screen] { return screen.saveGuarded(); }, *screen.grid());
+}
+
+bool EnterOnOrderBox(OrderCombo& order, const QWidget* focus)
+{
+    if (!order.owns(focus)) return false;
+    order.enter();
+    return true;
+}
+
 void ResultScreen::buildResultScreen(const Parts& parts)
 {
     cols_ = parts.columns;
-    enterToGrid_ = parts.enterToGrid;
     redrawAfterToggle_ = parts.redrawAfterToggle;
     results_ = std::make_unique<ResultCommand>(*this, [this] { return grid()->rows(); });
-    buildControls(parts.controls);
-    FlexGrid& g = control<FlexGrid>("vsFG");
+    const ControlMap& map = buildControls(parts.controls);
+    FlexGrid& g = map.get<FlexGrid>("vsFG");
     setGrid(&g);
+    confirm_ = &map.get<QPushButton>("SCmd_Confirm");
+    save_ = &map.get<QPushButton>("SCmd_Save");
+    expand_ = &map.get<QPushButton>("Cmd_Expand");
+    addRow_ = &map.get<QPushButton>("Cmd_AddRow");
+    delete_ = &map.get<QPushButton>("SCmd_Del");
+    allExpand_ = &map.get<QPushButton>("cmd_AllExpand");
+    stock_ = &map.get<QComboBox>("cmb_Stock");
+    plannedDate_ = &map.get<DatePicker>("DTP_ZsDate");
+    actualDate_ = &map.get<DatePicker>("DTP_SjDate");
+    enterToGrid_ = &map.get<DatePicker>(parts.enterToGrid);
     lines_ = std::make_unique<OrderGrid>(g, parts.grid);
     lotRows_ = std::make_unique<LotRows>(g, LotRows::Columns{.mark = cols_.expand, .group = cols_.line}, parts.lots,
                                          parts.buildLot);
-    order_ = new OrderCombo(control<QComboBox>("cmb_DJ"), [this](const std::string& typed) { orderTyped(typed); });
-    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
-    setUnsavedGuard(&control<QPushButton>("SCmd_Confirm"), [this] { return saveEdits(); });
-    for (const char* date : {"DTP_ZsDate", "DTP_SjDate"}) {
-        auto& picker = control<DatePicker>(date);
-        picker.setChecked(true);
-        picker.tick()->hide();
+    order_ = MakeOrderBox(
+        map.get<QComboBox>("cmb_DJ"), [this] { refillOrderList(); },
+        [this](const std::string& typed) { orderTyped(typed); });
+    setUnsavedGuard(confirm_, [this] { return saveEdits(); });
+    for (DatePicker* picker : {plannedDate_, actualDate_}) {
+        picker->setChecked(true);
+        picker->tick()->hide();
     }
-    control<DatePicker>("DTP_ZsDate").setEnabled(false);
+    plannedDate_->setEnabled(false);
 }
 
 void ResultScreen::finishResultScreen()
@@ -60,7 +89,7 @@ void ResultScreen::finishResultScreen()
 
 void ResultScreen::firstShown()
 {
-    FillWarehouseFilter(control<QComboBox>("cmb_Stock"));
+    FillWarehouseFilter(*stock_);
     LoadGridWidths(*this, *grid());
     order_->setReady(true);
 }
@@ -87,7 +116,7 @@ void ResultScreen::MarkLineChanged(int row)
     const int head = lines_->GetGroupHeadRow(row);
     if (head < 1) return;
     MarkResultLineChanged(*grid(), head, row, cols_.no);
-    control<QPushButton>("SCmd_Confirm").setEnabled(true);
+    confirm_->setEnabled(true);
 }
 
 bool ResultScreen::enterKey(QWidget* focus)
@@ -96,12 +125,8 @@ bool ResultScreen::enterKey(QWidget* focus)
         lines_->EnterOnGrid([](int col) { return col; });
         return true;
     }
-    if (order_->owns(focus)) {
-        order_->enter();
-        return true;
-    }
-    auto* date = &control<DatePicker>(enterToGrid_);
-    if (focus && (focus == date || date->isAncestorOf(focus))) {
+    if (EnterOnOrderBox(*order_, focus)) return true;
+    if (focus && (focus == enterToGrid_ || enterToGrid_->isAncestorOf(focus))) {
         grid()->setFocus();
         return true;
     }
@@ -110,8 +135,7 @@ bool ResultScreen::enterKey(QWidget* focus)
 
 void ResultScreen::orderTyped(const std::string& typed)
 {
-    const OrderCombo::Unsaved settled = order_->settleUnsaved(control<QPushButton>("SCmd_Confirm").isEnabled(),
-                                                              [this] { return saveEdits(); }, *grid());
+    const OrderCombo::Unsaved settled = SettleTypedOrder(*this, *order_);
     if (settled == OrderCombo::Unsaved::Stay) return;
     if (settled == OrderCombo::Unsaved::Dropped) {
         dropEdits(typed);
@@ -121,13 +145,13 @@ void ResultScreen::orderTyped(const std::string& typed)
         settled == OrderCombo::Unsaved::Saved ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength);
     const std::string when = plannedDate(number);
     const QDate found = StoredDay(when);
-    order_->readDated(number, found, control<DatePicker>("DTP_ZsDate"), [this](const std::string& n) { loadOrder(n); });
+    order_->readDated(number, found, *plannedDate_, [this](const std::string& n) { loadOrder(n); });
     ui::doEvents();
     if (found.isValid())
         grid()->setFocus();
     else
-        control<DatePicker>("DTP_SjDate").dateBox()->setFocus();
-    control<QComboBox>("cmb_Stock").setCurrentIndex(0);
+        actualDate_->dateBox()->setFocus();
+    stock_->setCurrentIndex(0);
 }
 
 void ResultScreen::bindGridEvents()
@@ -156,16 +180,16 @@ void ResultScreen::makeEditors()
 
 void ResultScreen::setRowButtons(bool expand, bool addRow, bool del)
 {
-    control<QPushButton>("Cmd_Expand").setEnabled(expand);
-    control<QPushButton>("Cmd_AddRow").setEnabled(addRow);
-    control<QPushButton>("SCmd_Del").setEnabled(del);
+    expand_->setEnabled(expand);
+    addRow_->setEnabled(addRow);
+    delete_->setEnabled(del);
 }
 
 void ResultScreen::expandAll(bool& opens)
 {
     lotRows_->toggleAll(this, opens);
     locateLots();
-    control<QPushButton>("cmd_AllExpand").setText("全て展開(F9)");
+    allExpand_->setText("全て展開(F9)");
     grid()->setFocus();
 }
 
@@ -197,7 +221,7 @@ void ResultScreen::ToggleRow(int row, bool forced, bool allPass, bool expandMode
 
 std::string ResultScreen::actualDate() const
 {
-    return control<DatePicker>("DTP_SjDate").date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    return actualDate_->date().toString("yyyy-MM-dd 00:00:00").toStdString();
 }
 
 void ResultScreen::RefreshLotRows(int head)
@@ -311,8 +335,8 @@ void ResultScreen::showLinesSaved()
         SetRowState(g, r, GridRowState::Unchanged);
         MarkGridRow(g, r, 0);
     }
-    control<QPushButton>("SCmd_Confirm").setEnabled(false);
-    control<QPushButton>("SCmd_Save").setEnabled(true);
+    confirm_->setEnabled(false);
+    save_->setEnabled(true);
 }
 
 bool ResultScreen::takesPart(int row, bool chosenOnly) const
@@ -321,6 +345,39 @@ bool ResultScreen::takesPart(int row, bool chosenOnly) const
     if (!IsLineRow(row) || LoadedOrderNo().empty()) return false;
     if (chosenOnly) return g.cellCheck(row, cols_.no) == ui::CellCheck::Checked;
     return RowState(g, row) == GridRowState::Changed;
+}
+
+bool AdministratorLevel(const std::string& level)
+{
+    const std::string t = platform::vb::Trim(level);
+    return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
+}
+
+bool FreeLocationWarehouse(const std::string& stockNo)
+{
+    stores::Cls_Stock stock;
+    stock.StockNo = stockNo;
+    return stock.IsFreeLocation() == -1;
+}
+
+std::string TrimmedText(const std::string& text)
+{
+    return platform::vb::Trim(text);
+}
+
+bool BlankText(const std::string& text)
+{
+    return platform::vb::Trim(text).empty();
+}
+
+bool NumericText(const std::string& text)
+{
+    return platform::vb::IsNumeric(text);
+}
+
+bool WholeAboveZero(double quantity)
+{
+    return platform::vb::CLng(quantity) > 0;
 }
 
 }  // namespace kit

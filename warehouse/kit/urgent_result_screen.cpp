@@ -5,6 +5,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/result_screen.h"
 #include "warehouse/kit/screen_text.h"
 
 #include <QComboBox>
@@ -34,9 +35,9 @@ void UrgentResultScreen::buildUrgentScreen(const Parts& parts)
     confirm_ = &control<QPushButton>(parts.confirm);
     delete_ = &control<QPushButton>(parts.deleteRows);
     connect(&g, &FlexGrid::rowColChange, this, [this] { updateDeleteButton(); });
-    order_ =
-        new OrderCombo(control<QComboBox>(parts.orderBox), [this](const std::string& typed) { orderTyped(typed); });
-    new BeforeDropDown(order_->box(), [this] { refillOrderList(); });
+    order_ = MakeOrderBox(
+        control<QComboBox>(parts.orderBox), [this] { refillOrderList(); },
+        [this](const std::string& typed) { orderTyped(typed); });
     setUnsavedGuard(confirm_, [this] { return confirmEdits(); });
 }
 
@@ -70,10 +71,7 @@ bool UrgentResultScreen::unconfirmed() const
 
 bool UrgentResultScreen::enterKey(QWidget* focus)
 {
-    if (order_->owns(focus)) {
-        order_->enter();
-        return true;
-    }
+    if (EnterOnOrderBox(*order_, focus)) return true;
     if (focus == grid()) {
         lines_->EnterOnGrid([](int col) { return col; });
         return true;
@@ -83,8 +81,7 @@ bool UrgentResultScreen::enterKey(QWidget* focus)
 
 void UrgentResultScreen::orderTyped(const std::string& typed)
 {
-    const OrderCombo::Unsaved settled = order_->settleUnsaved(
-        unconfirmed(), [this] { return confirmEdits(); }, *grid());
+    const OrderCombo::Unsaved settled = SettleTypedOrder(*this, *order_);
     if (settled == OrderCombo::Unsaved::Stay) return;
     loadOrder(settled == OrderCombo::Unsaved::Saved ? LoadedOrderNo() : typed.substr(0, OrderCombo::kMaxLength));
 }

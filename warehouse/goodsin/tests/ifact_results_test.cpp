@@ -201,6 +201,25 @@ TEST_P(Results, AnAddedLotRowEndsItsLineWithTheDefaultWarehouse)
     EXPECT_EQ(grid().rows(), rowsNow) << "nothing added from the expand column";
 }
 
+// A lot read with a blank status is an open one on goods-in: it keeps the
+// status 0, and its lot row is taken into and out of the line's result.
+TEST_P(Results, ALotWithABlankStatusIsOpen)
+{
+    db_->exec("UPDATE t_input SET status = '' WHERE lotno = 'L2'");
+    openOrder();
+    current(rowOf("2"));
+    key(Qt::Key_F7);
+    const int l2 = lotRowOf("2", "L2");
+    ASSERT_GT(l2, 0);
+    const LotEntry& e = screen_->lots()[std::stoul(grid().cellData(l2, kExpand))];
+    EXPECT_EQ(e.LotNo, "L2");
+    EXPECT_EQ(e.Status, "0");
+    EXPECT_EQ(grid().textMatrix(l2, kStatusWord), "未処理");
+    const CellCheck before = grid().cellCheck(l2, kExpand);
+    screen_->ToggleRow(l2, true);
+    EXPECT_NE(grid().cellCheck(l2, kExpand), before) << "an open lot is ticked";
+}
+
 // F6: open lines take their instructed quantities, also the lots of a
 // line still collapsed; the lines are chosen and marked changed.
 TEST_P(Results, CopyTakesTheInstructedQuantities)

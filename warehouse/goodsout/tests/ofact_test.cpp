@@ -179,6 +179,28 @@ TEST_P(OFact, AnOrderLoadsItsLinesAndLots)
     EXPECT_EQ(screen_->windowTitle().toStdString(), "出庫実績登録");
 }
 
+// A lot read with a blank status is no open lot on goods-out: it keeps
+// its blank status, its row is greyed and no tick changes it, while the
+// line's open lot is ticked as ever.
+TEST_P(OFact, ALotWithABlankStatusIsNotOpen)
+{
+    db_->exec("UPDATE t_output SET status = '' WHERE lotno = 'L2'");
+    openOrder();
+    current(rowOf("2"));
+    key(Qt::Key_F7);
+    const int l1 = lotRowOf("2", "L1"), l2 = lotRowOf("2", "L2");
+    ASSERT_GT(l1, 0);
+    ASSERT_GT(l2, 0);
+    const LotEntry& e = screen_->lots()[std::stoul(grid().cellData(l2, kExpand))];
+    EXPECT_EQ(e.LotNo, "L2");
+    EXPECT_EQ(e.Status, "");
+    for (const int row : {l1, l2}) {
+        const CellCheck before = grid().cellCheck(row, kExpand);
+        screen_->ToggleRow(row, true);
+        EXPECT_EQ(grid().cellCheck(row, kExpand) != before, row == l1) << grid().textMatrix(row, kLot);
+    }
+}
+
 // A typed result is formatted, marks its line and offers the save; a lot
 // ticked in or out makes the line's result the sum of its ticked lots.
 TEST_P(OFact, ResultsAreTypedAndLotsTicked)
@@ -317,7 +339,7 @@ TEST_P(OFact, LotRowsAreAddedAndDeleted)
     EXPECT_EQ(grid().cellCheck(added, kExpand), CellCheck::Unchecked);
     const LotEntry& e = screen_->lots()[screen_->lots().upper()];
     EXPECT_EQ(e.IndexNo, "2");
-    EXPECT_EQ(e.SubIndex, 4) << "after the three read with the order";
+    EXPECT_EQ(e.Serial, 4) << "after the three read with the order";
     EXPECT_EQ(e.GridRow, added);
 
     current(lotRowOf("2", "L2"));

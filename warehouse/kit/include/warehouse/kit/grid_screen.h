@@ -105,6 +105,10 @@ public:
     bool settleUnsaved(const QPushButton& save, const std::function<bool()>& doSave);
     // The same over the save button and save of setUnsavedGuard.
     bool settleUnsaved();
+    // Whether the guarded save is on (corrections not saved yet), and the
+    // guarded save run (the question's Yes); true when it stood.
+    bool unsavedPending() const;
+    bool saveGuarded();
     // The same for a box whose change empties the grid, just clicked: the
     // corrections belong to the state they were made in, so the box shows
     // that state again while they are settled, and keeps it when the

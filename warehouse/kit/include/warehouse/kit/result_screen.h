@@ -7,6 +7,7 @@
 #pragma once
 
 #include "warehouse/kit/cell_editors.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/order_screen.h"
@@ -35,6 +36,28 @@ struct ResultLine {
     std::vector<std::size_t> lots;  // its live lots in the table
     std::vector<Lot> lotValues;     // and their values as read
 };
+
+// An administrator's level is the number 0; an empty or unknown level is
+// no administrator.
+bool AdministratorLevel(const std::string& level);
+// Whether a warehouse keeps its stock in free locations.
+bool FreeLocationWarehouse(const std::string& stockNo);
+// The text without its blanks at either end; whether nothing is left.
+std::string TrimmedText(const std::string& text);
+bool BlankText(const std::string& text);
+// Whether a text reads as a number.
+bool NumericText(const std::string& text);
+// Whether a quantity rounds to a whole number above 0.
+bool WholeAboveZero(double quantity);
+
+// The order box both result bases stand on: Enter or a choice in it runs
+// typed, and the list is filled anew (refill) before it drops down.
+OrderCombo* MakeOrderBox(QComboBox& box, std::function<void()> refill, std::function<void(const std::string&)> typed);
+// The unsaved question before a typed order loads, over the screen's
+// unsaved guard (see OrderCombo::settleUnsaved).
+OrderCombo::Unsaved SettleTypedOrder(GridScreen& screen, OrderCombo& order);
+// Enter in the order box loads what it holds; false when focus is not there.
+bool EnterOnOrderBox(OrderCombo& order, const QWidget* focus);
 
 class ResultScreen : public GridScreen {
     Q_OBJECT
@@ -254,13 +277,24 @@ protected:
     std::unique_ptr<CellEditors> editors_;
     std::unique_ptr<LotRows> lotRows_;
     OrderCombo* order_ = nullptr;
+    // The controls every result screen has, bound once they are built: the
+    // save (SCmd_Confirm, captioned "保存") and the confirmation (SCmd_Save).
+    QPushButton* confirm_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* expand_ = nullptr;
+    QPushButton* addRow_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* allExpand_ = nullptr;
+    QComboBox* stock_ = nullptr;
+    DatePicker* plannedDate_ = nullptr;
+    DatePicker* actualDate_ = nullptr;
 
 private:
     void dropLotQuantities(int row, int head, double real, double denote);
     void showLineTotal(int head, double sum);
 
     Columns cols_{};
-    const char* enterToGrid_ = nullptr;
+    DatePicker* enterToGrid_ = nullptr;
     bool redrawAfterToggle_ = false;
 };
 
