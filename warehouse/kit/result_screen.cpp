@@ -9,7 +9,6 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/records/record.h"
-#include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 
@@ -351,13 +350,6 @@ bool AdministratorLevel(const std::string& level)
 {
     const std::string t = platform::vb::Trim(level);
     return !t.empty() && platform::vb::IsNumeric(t) && platform::vb::Val(t) == 0;
-}
-
-bool FreeLocationWarehouse(const std::string& stockNo)
-{
-    stores::Cls_Stock stock;
-    stock.StockNo = stockNo;
-    return stock.IsFreeLocation() == -1;
 }
 
 std::string TrimmedText(const std::string& text)

@@ -111,4 +111,12 @@ std::string WarehouseKindOf(const std::string& stockNo)
     return firstField(rows);
 }
 
+bool IsFreeLocationWarehouse(const std::string& stockNo)
+{
+    std::string rows;
+    return frame::RunSql(frame::program().DbConnection, "SELECT cellflag FROM t_stock WHERE stockno = ?", {stockNo},
+                         rows, frame::kPlainBuffer) > 0 &&
+           firstField(rows) == "1";
+}
+
 }  // namespace values

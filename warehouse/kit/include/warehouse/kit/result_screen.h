@@ -40,8 +40,6 @@ struct ResultLine {
 // An administrator's level is the number 0; an empty or unknown level is
 // no administrator.
 bool AdministratorLevel(const std::string& level);
-// Whether a warehouse keeps its stock in free locations.
-bool FreeLocationWarehouse(const std::string& stockNo);
 // The text without its blanks at either end; whether nothing is left.
 std::string TrimmedText(const std::string& text);
 bool BlankText(const std::string& text);

@@ -21,6 +21,7 @@
 #include "warehouse/kit/result_list.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/result_screen.h"
+#include "warehouse/values/lookups.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/dates.h"
@@ -865,7 +866,7 @@ protected:
     {
         const auto known = freeLocations_.find(stockNo);
         if (known != freeLocations_.end()) return known->second;
-        return freeLocations_[stockNo] = FreeLocationWarehouse(stockNo);
+        return freeLocations_[stockNo] = values::IsFreeLocationWarehouse(stockNo);
     }
 
     const GoodsResultSide& side_;

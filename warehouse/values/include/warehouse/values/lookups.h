@@ -45,5 +45,8 @@ std::string UnitCodeOf(const std::string& text);
 // "2" finished goods); empty when the warehouse is not there or the look-up
 // failed (the box and the log line are RunSql's).
 std::string WarehouseKindOf(const std::string& stockNo);
+// Whether the warehouse keeps its goods at no fixed cells (its cellflag
+// "1"); false too when it is not there or the look-up failed.
+bool IsFreeLocationWarehouse(const std::string& stockNo);
 
 }  // namespace values
