@@ -438,7 +438,10 @@ TEST_P(HPlanPrint, TheSheetsPictureIsScaledIntoABmpOfItsOwnName)
             path = picture->fileName().toStdString();
             EXPECT_EQ(std::filesystem::path(path).parent_path(),
                       std::filesystem::path(frame::program().paths.tmp).parent_path());
-            EXPECT_EQ(path.find("x.bmp"), std::string::npos) << path;
+            // A name of its own, never the stored one: the generated part
+            // may end in any letter, "x" too.
+            EXPECT_EQ(std::filesystem::path(path).filename().string().rfind("sheet", 0), 0u) << path;
+            EXPECT_EQ(path.find(".."), std::string::npos) << path;
             EXPECT_EQ(identified(path), c.shown);
         }
         EXPECT_FALSE(std::filesystem::exists(path));
