@@ -17,6 +17,7 @@
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/date_picker.h"
 #include "result_month.h"
+#include "screen_steps.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
@@ -55,14 +56,7 @@ template <class Screen>
 std::unique_ptr<Screen> openScreen()
 {
     // Three decimals; no progress window, so that the work is what counts.
-    platform::testing::writeFile(frame::program().paths.settingsFile,
-                                 platform::text::cp932("[SYSTEM]\r\nNUMPRECISION=3\r\nDEBUG=1\r\n"));
-    frame::program().settings.load(frame::program().paths.settingsFile);
-    auto screen = std::make_unique<Screen>(kit::ScreenContext{});
-    screen->resize(1280, 800);
-    screen->show();
-    QApplication::processEvents();
-    return screen;
+    return bench_screens::shownScreen<Screen>("[SYSTEM]\r\nNUMPRECISION=3\r\nDEBUG=1\r\n");
 }
 
 void monitorRefresh(benchmark::State& state, Dialect d)

@@ -26,12 +26,7 @@ constexpr int kLots = 1000;
 
 void fill(TestDatabase& db)
 {
-    db.exec(
-        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, fifoflag, callout) VALUES ('01', "
-        "'部品倉庫', '2', '0', '1', '0', '0', '11')");
-    db.exec(
-        "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P000002', '', "
-        "'lot part', '01', 'A1', '1', '0')");
+    addLotPartWarehouse(db);
     db.exec("INSERT INTO t_dest (code, name) VALUES ('D1', 'dest')");
     // Stock enough for every iteration's order.
     db.exec(bench_db::numbers(kLots) +

@@ -13,6 +13,7 @@
 #include "warehouse/production/screens/frm_hmoniter.h"
 #include "warehouse/production/screens/frm_hplan.h"
 #include "warehouse/production/screens/frm_hsearch.h"
+#include "screen_steps.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
@@ -60,14 +61,7 @@ void fillResults(TestDatabase& db)
 template <class Screen>
 std::unique_ptr<Screen> openScreen()
 {
-    platform::testing::writeFile(frame::program().paths.settingsFile,
-                                 platform::text::cp932("[SYSTEM]\r\nNUMPRECISION=2\r\nGOODSNUMPRECISION=2\r\nDEBUG=1\r\n"));
-    frame::program().settings.load(frame::program().paths.settingsFile);
-    auto screen = std::make_unique<Screen>(kit::ScreenContext{});
-    screen->resize(1280, 800);
-    screen->show();
-    QApplication::processEvents();
-    return screen;
+    return bench_screens::shownScreen<Screen>("[SYSTEM]\r\nNUMPRECISION=2\r\nGOODSNUMPRECISION=2\r\nDEBUG=1\r\n");
 }
 
 // One tick of the monitor: the counts read and the grid rebuilt.

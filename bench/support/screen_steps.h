@@ -1,18 +1,41 @@
-// What the screen benchmarks of the master dialogs share: a record dialog
-// stepped down a list and back up, and the picture file a user chooses.
+// What the screen benchmarks share: a screen opened on settings of its own,
+// a record dialog stepped down a list and back up, and the picture file a
+// user chooses.
 #pragma once
 
+#include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/ui/flex_grid.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/kit/grid_screen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
 #include <QLineEdit>
 
+#include <memory>
+#include <string>
+
 namespace bench_screens {
+
+// The screen shown as a user opens it, the settings file holding settings
+// (UTF-8, written in CP932) and the program reading it first.
+template <class Screen>
+std::unique_ptr<Screen> shownScreen(const std::string& settings)
+{
+    platform::testing::writeFile(frame::program().paths.settingsFile, platform::text::cp932(settings));
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    auto screen = std::make_unique<Screen>(kit::ScreenContext{});
+    screen->resize(1280, 800);
+    screen->show();
+    QApplication::processEvents();
+    return screen;
+}
 
 // One step an iteration: Next down the list from row 1 to row last, then
 // Before back up, each step checked to land on the next row with the

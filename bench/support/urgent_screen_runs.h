@@ -37,12 +37,7 @@ struct UrgentSide {
 };
 inline void fillFinishedUrgentOrder(TestDatabase& db, const UrgentSide& side, int lines, int lotsPerLine)
 {
-    db.exec(
-        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, fifoflag, callout) VALUES ('01', "
-        "'部品倉庫', '2', '0', '1', '0', '0', '11')");
-    db.exec(
-        "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P000002', '', "
-        "'lot part', '01', 'A1', '1', '0')");
+    addLotPartWarehouse(db);
     const std::string partner = std::string(side.partnerCol), code = std::string("'") + side.partner + "'";
     db.exec(numbers(lines) + "INSERT INTO " + side.lines +
             " (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, mix_no, denotenum, realnum, "

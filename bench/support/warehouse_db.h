@@ -94,4 +94,17 @@ bool onBothDatabases(const std::string& name, void (*body)(benchmark::State&, Di
     return true;
 }
 
+// The parts warehouse 01 (a flat shelf, mixing by lot, called in by cell)
+// and its lot-kept part P000002 at cell A1, which the goods-out result and
+// urgent benchmarks book.
+inline void addLotPartWarehouse(TestDatabase& db)
+{
+    db.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, fifoflag, callout) VALUES ('01', "
+        "'部品倉庫', '2', '0', '1', '0', '0', '11')");
+    db.exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag) VALUES ('P000002', '', "
+        "'lot part', '01', 'A1', '1', '0')");
+}
+
 }  // namespace bench_db
