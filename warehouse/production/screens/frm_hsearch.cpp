@@ -15,11 +15,13 @@
 #include "warehouse/production/combination.h"
 #include "warehouse/values/text.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace production {
 
@@ -143,6 +145,12 @@ Frm_HSearch::Frm_HSearch(const kit::ScreenContext& context, QWidget* parent)
     buildControls(kControls);
     ui_.emplace(Controls{.firstDay = controls().get<kit::DatePicker>("DTP_ZsDate"),
                          .lastDay = controls().get<kit::DatePicker>("DTP_zsDate2"),
+                         .product = controls().get<QLineEdit>("GoodsCode_txt"),
+                         .material = controls().get<QLineEdit>("MatCode_txt"),
+                         .productLot = controls().get<QLineEdit>("GoodsLot_txt"),
+                         .materialLot = controls().get<QLineEdit>("MatLot_txt"),
+                         .order = controls().get<QLineEdit>("OrderNo_txt"),
+                         .person = controls().get<QLineEdit>("OperateId_txt"),
                          .search = controls().get<QPushButton>("SearchBTN"),
                          .print = controls().get<QPushButton>("SCmd_Print")});
     for (kit::DatePicker* day : {&ui_->firstDay, &ui_->lastDay}) day->setChecked(true);
@@ -161,6 +169,7 @@ Frm_HSearch::Frm_HSearch(const kit::ScreenContext& context, QWidget* parent)
         g, kit::LotRows::Columns{.mark = kSMark, .group = kSHead}, [this](int head) { return detailsOf(head); },
         [this](int at, std::size_t line, int head) { buildDetailRow(at, line, head); });
     connect(&g, &ui::FlexGrid::cellClicked, this, [this](int row, int col) { gridClicked(row, col); });
+    connect(&g, &ui::FlexGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers m) { gridKey(key, m); });
     bindHandlers<Frm_HSearch>(kHandlers);
     kit::FormLayout(*this);
 }
@@ -171,15 +180,13 @@ void Frm_HSearch::SearchBTN_Click()
 {
     const kit::OffWhileRunning running(ui_->search);
     Cls_Combination& c = *mix_;
-    const auto typed = [this](const char* name) {
-        return platform::vb::Trim(controls().get<QLineEdit>(name).text().toStdString());
-    };
-    c.OrderNo = typed("OrderNo_txt");
-    c.Item_Code = typed("MatCode_txt");
-    c.GoodsCode = typed("GoodsCode_txt");
-    c.LotNo = typed("MatLot_txt");
-    c.GoodsLotno = typed("GoodsLot_txt");
-    c.UserName = typed("OperateId_txt");
+    const auto typed = [](const QLineEdit& box) { return platform::vb::Trim(box.text().toStdString()); };
+    c.OrderNo = typed(ui_->order);
+    c.Item_Code = typed(ui_->material);
+    c.GoodsCode = typed(ui_->product);
+    c.LotNo = typed(ui_->materialLot);
+    c.GoodsLotno = typed(ui_->productLot);
+    c.UserName = typed(ui_->person);
     c.Dest_Code.clear();
     c.Reason_Code.clear();
     c.SeachStockNo.clear();
@@ -251,6 +258,38 @@ void Frm_HSearch::buildDetailRow(int at, std::size_t line, int head)
 void Frm_HSearch::gridClicked(int row, int col)
 {
     if (col == kSMark && row >= 1 && rows_->IsGroupHead(row)) rows_->toggle(row);
+}
+
+// Enter on the grid goes back to its first column, the view following the
+// cursor off the trailing edges; from the first date picker it goes to the
+// second and from the second to the material code; elsewhere it is Tab.
+bool Frm_HSearch::enterKey(QWidget* focus)
+{
+    ui::FlexGrid& g = *grid();
+    if (focus == &g) {
+        if (g.row() >= 1) g.setCurrentIndex(g.gridModel().index(g.row() - 1, kSNo));
+        g.keepCurrentCellOffTrailingEdges();
+        return true;
+    }
+    const std::pair<const QWidget*, QWidget*> steps[] = {{&ui_->firstDay, ui_->lastDay.dateBox()},
+                                                         {&ui_->lastDay, &ui_->material}};
+    for (const auto& [from, to] : steps) {
+        if (!kit::FocusWithin(*from, focus)) continue;
+        to->setFocus();
+        return true;
+    }
+    return false;
+}
+
+// Shift+Space ticks a head row's number for the user's eye, or unticks it.
+void Frm_HSearch::gridKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    ui::FlexGrid& g = *grid();
+    if (key != Qt::Key_Space || modifiers != Qt::ShiftModifier) return;
+    const int row = g.row();
+    if (row < 1 || !rows_->IsGroupHead(row)) return;
+    const bool ticked = g.cellCheck(row, kSNo) == ui::CellCheck::Checked;
+    g.setCellCheck(row, kSNo, ticked ? ui::CellCheck::Unchecked : ui::CellCheck::Checked);
 }
 
 void Frm_HSearch::Cmd_Expand_Click()

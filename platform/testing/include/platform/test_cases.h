@@ -20,7 +20,7 @@ struct CaseName {
 
 // Use beside the row type, in its namespace.
 #define WMS_CASE_PRINTS_NAME(Type)                                 \
-    [[maybe_unused]] void PrintTo(const Type& c, std::ostream* os) \
+    [[maybe_unused]] inline void PrintTo(const Type& c, std::ostream* os) \
     {                                                              \
         *os << c.name;                                             \
     }

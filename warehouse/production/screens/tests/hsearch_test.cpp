@@ -10,6 +10,8 @@
 #include "warehouse/kit/date_picker.h"
 #include "warehouse/production/screens/frm_hsearch.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -22,6 +24,7 @@ namespace {
 
 using platform::ui::Button;
 using testing::Dialect;
+namespace ui = platform::ui;
 using Rows = std::vector<std::vector<std::string>>;
 
 class HSearch : public kit::testing::ScreenFixture<Frm_HSearch, testing::CombinationTest<Dialect>> {
@@ -214,6 +217,78 @@ TEST_P(HSearch, ExpandAllGoesTheWayTheRowsShow)
     s.SearchBTN_Click();
     s.cmd_AllExpand_Click();
     EXPECT_EQ(shownResults(), expectedResults(" WHERE stockcd = 'M2'"));
+}
+
+// Shift+Space ticks a head row's number and unticks it again; a result
+// row, plain Space and a new search leave or clear no tick of their own.
+TEST_P(HSearch, ShiftSpaceTicksAHeadRowForTheEyeOnly)
+{
+    weighedOrders();
+    Frm_HSearch& s = searchAll();
+    clickMark(1);
+    ASSERT_EQ(marks(), (std::vector<std::string>{"-", "", "", "", "+", "+"}));
+    const auto tickOf = [&](int row) { return grid().cellCheck(row, kSNo); };
+    const auto press = [&](int row, Qt::KeyboardModifiers modifiers) {
+        grid().setCurrentIndex(grid().gridModel().index(row - 1, kSProduct));
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_Space, modifiers);
+    };
+    press(1, Qt::ShiftModifier);
+    EXPECT_EQ(tickOf(1), platform::ui::CellCheck::Checked);
+    press(2, Qt::ShiftModifier);
+    press(5, Qt::NoModifier);
+    EXPECT_NE(tickOf(2), platform::ui::CellCheck::Checked);
+    EXPECT_NE(tickOf(5), platform::ui::CellCheck::Checked);
+    press(1, Qt::ShiftModifier);
+    EXPECT_EQ(tickOf(1), platform::ui::CellCheck::Unchecked);
+    press(5, Qt::ShiftModifier);
+    ASSERT_EQ(tickOf(5), platform::ui::CellCheck::Checked);
+    // Nothing reads the tick: the marks and rows stay as they were.
+    EXPECT_EQ(marks(), (std::vector<std::string>{"-", "", "", "", "+", "+"}));
+    s.SearchBTN_Click();
+    EXPECT_NE(tickOf(3), platform::ui::CellCheck::Checked) << "the search rebuilt the rows";
+}
+
+// Enter from the first date picker goes to the second and from the second
+// to the material code; on the grid it goes back to the first column and
+// the view moves down a row when the cursor is on the last row in view.
+TEST_P(HSearch, EnterWalksThePickersAndReturnsTheGridToItsFirstColumn)
+{
+    for (int n = 1; n <= 80; ++n) {
+        const std::string order = "O" + std::to_string(100 + n);
+        line(order, 1, 1, "M1", 10);
+        weighed(order, 1, 10);
+    }
+    Frm_HSearch& s = searchAll();
+    ASSERT_EQ(grid().rows(), 81);
+    auto* first = control<kit::DatePicker>("DTP_ZsDate");
+    auto* last = control<kit::DatePicker>("DTP_zsDate2");
+    // An unticked picker's date box takes no focus.
+    first->setChecked(true);
+    last->setChecked(true);
+    first->dateBox()->setFocus();
+    QTest::keyClick(first->dateBox(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), last->dateBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("MatCode_txt"));
+
+    ui::FlexGrid& g = grid();
+    g.setFocus();
+    g.setCurrentIndex(g.gridModel().index(2, kSProductLot));
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.row(), 3);
+    EXPECT_EQ(g.col(), kSNo);
+    const int bottom = g.bottomRow();
+    ASSERT_LT(bottom, 80) << "the grid shows every row; the test needs rows below the view";
+    g.setCurrentIndex(g.gridModel().index(bottom - 1, kSProduct));
+    const int top = g.topRow(), stillBottom = g.bottomRow();
+    QTest::keyClick(&g, Qt::Key_Return);
+    EXPECT_EQ(g.row(), bottom);
+    EXPECT_EQ(g.col(), kSNo);
+    if (stillBottom == bottom) {
+        EXPECT_EQ(g.topRow(), top + 1);
+    }
+    EXPECT_EQ(s.DetailCache().upper(), 0u) << "Enter opens no row";
 }
 
 TEST(HSearchWords, FlagsGiveTheirWords)

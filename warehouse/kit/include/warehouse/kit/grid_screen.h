@@ -33,6 +33,13 @@ struct ScreenContext {
     std::string editionKey;
 };
 
+// Whether the focus is on the control or inside it (a date picker's own
+// box, a combo box's line).
+inline bool FocusWithin(const QWidget& control, const QWidget* focus)
+{
+    return focus && (focus == &control || control.isAncestorOf(focus));
+}
+
 // A control off while a run it started lasts, and on again however the
 // run ends (an early return included), so that a second click cannot
 // start the run twice.

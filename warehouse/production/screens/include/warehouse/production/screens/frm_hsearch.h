@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QPushButton;
 
 namespace kit {
@@ -93,9 +94,17 @@ private:
     struct Controls {
         kit::DatePicker& firstDay;
         kit::DatePicker& lastDay;
+        QLineEdit& product;
+        QLineEdit& material;
+        QLineEdit& productLot;
+        QLineEdit& materialLot;
+        QLineEdit& order;
+        QLineEdit& person;
         QPushButton& search;
         QPushButton& print;
     };
+    bool enterKey(QWidget* focus) override;
+    void gridKey(int key, Qt::KeyboardModifiers modifiers);
     std::vector<std::size_t> detailsOf(int head);
     void buildDetailRow(int at, std::size_t line, int head);
     void gridClicked(int row, int col);
