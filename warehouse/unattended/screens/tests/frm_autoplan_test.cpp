@@ -163,6 +163,23 @@ TEST_P(AutoPlan, ACloseMissedWhilePausedRunsOnceAfterwards)
     EXPECT_TRUE(main_.isEnabled());
 }
 
+// A clock the program is given after the window was made (as a run on a
+// shifted clock gives it) is the one the ticks read.
+TEST_P(AutoPlan, TheTicksReadTheClockTheProgramHasNow)
+{
+    writeSettings(root_, "[SYSTEM]\nAUTOPROC=1\nDAYPROCTIME=23:00:00\nWATCH=0\nFACTWATCH=0\nFACTWATCH_COMBI=0\n"
+                         "[DAYPROCESS]\n");
+    open();
+    MainWindowWatch watch(main_);
+    platform::FixedClock night{platform::makeLocalTime(2026, 12, 1, 23, 0, 10)};
+    frame::program().clock = &night;
+    window_->tmr_DayProc_Timer();
+    frame::program().clock = &clock_;
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"PallexoII(STD) - <自動処理：日次処理中...> (disabled)",
+                                                    "PallexoII(STD) (disabled)"}));
+    EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), "2026/12/01");
+}
+
 // The automatic close with the result send, history and clean-up chosen,
 // the goods-in results refused by the server: nobody is asked, the box
 // goes to the task log's unattended channel with its default answer, and
