@@ -4,6 +4,7 @@
 // itself.
 #include "clerks_day.h"
 
+#include "platform/clock.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/prompt.h"
@@ -42,6 +43,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <tuple>
@@ -963,8 +965,106 @@ protected:
         EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE status >= '3'"), "0");
         EXPECT_GT(std::stoi(one("SELECT count(*) FROM t_history")), std::stoi(history));
         EXPECT_EQ(newBoxes(), Texts{});
+        ASSERT_NO_FATAL_FAILURE(theNight(*main, planTimer));
         platform::testing::writeFile(ksb, original);
         frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+
+    // The night on a clock the program is given: a new instruction file
+    // waits and the close is due at 23:00 with its goods-in day report and
+    // the backup (into a folder whose name holds a blank) chosen. The two
+    // timers tick once a minute from 22:58 to 23:02 with nobody there: the
+    // instructions arrive on the first plan tick, the day closes once, its
+    // report reaches the engine, the backup reads back, and the main window
+    // is enabled again.
+    void theNight(QWidget& main, QObject* planTimer)
+    {
+        QObject* dayTimer = main.findChild<QObject*>("tmr_DayProc");
+        ASSERT_NE(dayTimer, nullptr);
+        const fs::path hostFile = root_.path() / "host" / "in.csv";
+        platform::testing::writeFile(hostFile, platform::text::cp932("IN-3,B100,,7\r\n"));
+        const fs::path backup = root_.path() / "night backup";
+        std::vector<frame::SettingWrite> night = {
+            {"SYSTEM", "AUTOPROC", "1"}, {"SYSTEM", "DAYPROCTIME", "23:00:00"}, {"SYSTEM", "WATCH", "1"},
+            {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "0"}, {"PATH", "BACKUP", backup.string()}};
+        for (int i = 1; i <= 10; ++i)
+            night.push_back({"DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", i), i == 2 || i == 7 ? "0" : "1"});
+        ASSERT_TRUE(frame::WriteSettings(night, frame::program().paths.settingsFile));
+        frame::program().settings.load(frame::program().paths.settingsFile);
+        const std::string format =
+            frame::ReadSetting("Format", "InputDayReport", frame::kTextMode, frame::program().paths.settingsFile).text();
+        ASSERT_TRUE(!format.empty() && fs::is_regular_file(root_.rft() / format)) << "[Format] InputDayReport";
+        // An urgent goods-in line finished tonight, for the day report.
+        const platform::LocalTime today = platform::SystemClock::instance().now();
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d", today.year, today.month, today.day);
+        exec(std::string("INSERT INTO t_input (orderno, indexno, item_code, item_type, denotenum, realnum, status, "
+                         "typeflag, lotno, stock_no, cell_no, mix_no, orderdate, realdate, operateid) SELECT "
+                         "'NIGHT', 1, code, min(type), 3, 3, '3', '2', '', '01', '010101', '1', '") +
+             day + " 00:00:00', '" + day + " 21:00:00', 'admin' FROM t_item WHERE code = 'B100' GROUP BY code");
+        ASSERT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "1");
+
+        platform::FixedClock clock{platform::makeLocalTime(today.year, today.month, today.day, 22, 58, 0)};
+        const platform::Clock* programClock = frame::program().clock;
+        frame::program().clock = &clock;
+        const QString caption = main.windowTitle();
+        const std::size_t callsBefore = engineCalls().size();
+        std::vector<std::string> inputs;
+        for (int minute = 58; minute <= 62; ++minute) {
+            clock.set(platform::makeLocalTime(today.year, today.month, today.day, 22 + minute / 60, minute % 60, 40));
+            for (QObject* timer : {dayTimer, planTimer})
+                ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+            inputs.push_back(one("SELECT count(*) FROM t_input WHERE orderno = 'IN-3'"));
+        }
+        frame::program().clock = programClock;
+        EXPECT_EQ(inputs, (Texts{"1", "1", "1", "1", "1"})) << "the instruction arrived on the first tick, once";
+        EXPECT_EQ(rows("SELECT item_code, CAST(denotenum AS integer), status FROM t_input WHERE orderno = 'IN-3'"),
+                  (Rows{{"B100", "7", "0"}}));
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d/%02d/%02d", today.year, today.month, today.day);
+        EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), date);
+
+        // The day report: each format load ends in its print, and the
+        // night's line is among the records.
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> formats, records;
+        std::size_t prints = 0;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+            if (calls[i].rfind("YvSetFmtDbs", 0) == 0) formats.push_back(calls[i]);
+            if (calls[i].rfind("YvSetPrintData", 0) == 0) records.push_back(calls[i]);
+            prints += calls[i] == "YvPrintLabel";
+        }
+        ASSERT_FALSE(formats.empty()) << "the day report was printed";
+        for (const std::string& f : formats) EXPECT_NE(f.find("Rft/" + format), std::string::npos) << f;
+        EXPECT_EQ(prints, formats.size());
+        bool nightLine = false;
+        for (const std::string& r : records) nightLine = nightLine || r.find("\"NIGHT\"") != std::string::npos;
+        EXPECT_TRUE(nightLine) << ::testing::PrintToString(records);
+
+        // The backup, made by the installation's own script, reads back.
+        const bool sqlite = GetParam() == Dialect::SQLite;
+        const fs::path file = backup / (sqlite ? "PallexoII.db" : "PallexoII.dump");
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        const std::string readBack =
+            sqlite ? "sqlite3 -readonly '" + file.string() + "' \"SELECT count(*) FROM t_input WHERE orderno = 'IN-3'\""
+                   : "pg_restore --list '" + file.string() + "'";
+        std::FILE* p = ::popen((readBack + " 2>&1").c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        EXPECT_EQ(::pclose(p), 0) << out;
+        if (sqlite)
+            EXPECT_EQ(out, "1\n");
+        else
+            EXPECT_NE(out.find("TABLE DATA public t_input"), std::string::npos) << out;
+
+        // The close gives the caption back up to its first ")", as it kept it.
+        EXPECT_EQ(main.windowTitle(), caption.left(caption.indexOf(')') + 1));
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(newBoxes(), Texts{});
+        main.setWindowTitle(caption);
+        exec("DELETE FROM t_input WHERE orderno IN ('NIGHT', 'IN-3')");
     }
 
     // The month reports from the monthly menu, which edition KAV opens:
