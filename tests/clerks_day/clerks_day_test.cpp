@@ -12,6 +12,7 @@
 #include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/closing/screens/month_report.h"
 #include "warehouse/closing/monthly.h"
+#include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
 #include "warehouse/frame/startup.h"
@@ -971,12 +972,13 @@ protected:
     }
 
     // The night on a clock the program is given: a new instruction file
-    // waits and the close is due at 23:00 with its goods-in day report and
-    // the backup (into a folder whose name holds a blank) chosen. The two
-    // timers tick once a minute from 22:58 to 23:02 with nobody there: the
-    // instructions arrive on the first plan tick, the day closes once, its
-    // report reaches the engine, the backup reads back, and the main window
-    // is enabled again.
+    // waits, the results go out every third minute, and the close is due at
+    // 23:00 with its goods-in day report and the backup (into a folder whose
+    // name holds a blank) chosen. The two timers tick once a minute from
+    // 22:58 to 23:02 with nobody there: the instructions arrive on the first
+    // plan tick, the day closes once, its report reaches the engine, the
+    // backup reads back, the night's result reaches the host's file and the
+    // history, and the main window is enabled again.
     void theNight(QWidget& main, QObject* planTimer)
     {
         QObject* dayTimer = main.findChild<QObject*>("tmr_DayProc");
@@ -984,9 +986,15 @@ protected:
         const fs::path hostFile = root_.path() / "host" / "in.csv";
         platform::testing::writeFile(hostFile, platform::text::cp932("IN-3,B100,,7\r\n"));
         const fs::path backup = root_.path() / "night backup";
+        const fs::path sendFile = root_.path() / "host" / "results-in.csv";
+        std::string captions;
+        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
         std::vector<frame::SettingWrite> night = {
             {"SYSTEM", "AUTOPROC", "1"}, {"SYSTEM", "DAYPROCTIME", "23:00:00"}, {"SYSTEM", "WATCH", "1"},
-            {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "0"}, {"PATH", "BACKUP", backup.string()}};
+            {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "1"}, {"SYSTEM", "FACTWATCHTIMER", "3"},
+            {"PATH", "BACKUP", backup.string()}, {"PATH", "IOPERATE", sendFile.string()},
+            {"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(3)), "0"}, {"SET", "3SETDATA", captions},
+            {"CSV_COL", "INFACT_COL", "1,8"}, {"FACTGETSET", "METHODOUT", "2"}};
         for (int i = 1; i <= 10; ++i)
             night.push_back({"DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", i), i == 2 || i == 7 ? "0" : "1"});
         ASSERT_TRUE(frame::WriteSettings(night, frame::program().paths.settingsFile));
@@ -1020,6 +1028,12 @@ protected:
         EXPECT_EQ(inputs, (Texts{"1", "1", "1", "1", "1"})) << "the instruction arrived on the first tick, once";
         EXPECT_EQ(rows("SELECT item_code, CAST(denotenum AS integer), status FROM t_input WHERE orderno = 'IN-3'"),
                   (Rows{{"B100", "7", "0"}}));
+        // The finished results (METHODOUT 2) went out on the third plan
+        // tick, after the close had reported them: to the host's file, into
+        // the history, out of the working table; the open line stays.
+        EXPECT_EQ(platform::testing::readFile(sendFile), "NIGHT,B100\r\n");
+        EXPECT_EQ(one("SELECT count(*) FROM t_history WHERE orderno = 'NIGHT'"), "1");
+        EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "0");
         char date[16];
         std::snprintf(date, sizeof date, "%04d/%02d/%02d", today.year, today.month, today.day);
         EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), date);
@@ -1064,7 +1078,7 @@ protected:
         EXPECT_TRUE(main.isEnabled());
         EXPECT_EQ(newBoxes(), Texts{});
         main.setWindowTitle(caption);
-        exec("DELETE FROM t_input WHERE orderno IN ('NIGHT', 'IN-3')");
+        exec("DELETE FROM t_input WHERE orderno = 'IN-3'");
     }
 
     // The month reports from the monthly menu, which edition KAV opens:
