@@ -5,6 +5,7 @@
 #include "clerks_day.h"
 
 #include "platform/clock.h"
+#include "platform/oracle.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/prompt.h"
@@ -1059,15 +1060,14 @@ protected:
         const bool sqlite = GetParam() == Dialect::SQLite;
         const fs::path file = backup / (sqlite ? "PallexoII.db" : "PallexoII.dump");
         ASSERT_TRUE(fs::is_regular_file(file)) << file;
-        const std::string readBack =
-            sqlite ? "sqlite3 -readonly '" + file.string() + "' \"SELECT count(*) FROM t_input WHERE orderno = 'IN-3'\""
-                   : "pg_restore --list '" + file.string() + "'";
-        std::FILE* p = ::popen((readBack + " 2>&1").c_str(), "r");
-        ASSERT_NE(p, nullptr);
+        using platform::testing::shellQuoted;
         std::string out;
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-        EXPECT_EQ(::pclose(p), 0) << out;
+        EXPECT_TRUE(platform::testing::commandOutput(
+            sqlite ? "sqlite3 -readonly " + shellQuoted(file.string()) +
+                         " \"SELECT count(*) FROM t_input WHERE orderno = 'IN-3'\""
+                   : "pg_restore --list " + shellQuoted(file.string()),
+            out))
+            << out;
         if (sqlite)
             EXPECT_EQ(out, "1\n");
         else
