@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -973,13 +975,14 @@ protected:
     }
 
     // The night on a clock the program is given: a new instruction file
-    // waits, the results go out every third minute, and the close is due at
-    // 23:00 with its goods-in day report and the backup (into a folder whose
-    // name holds a blank) chosen. The two timers tick once a minute from
-    // 22:58 to 23:02 with nobody there: the instructions arrive on the first
-    // plan tick, the day closes once, its report reaches the engine, the
-    // backup reads back, the night's result reaches the host's file and the
-    // history, and the main window is enabled again.
+    // waits, the results go out to the host's FTP server every third
+    // minute, and the close is due at 23:00 with its goods-in day report and
+    // the backup (into a folder whose name holds a blank) chosen. The two
+    // timers tick once a minute from 22:58 to 23:02 with nobody there: the
+    // instructions arrive on the first plan tick, the day closes once, its
+    // report reaches the engine, the backup reads back, the night's result
+    // reaches the server and the history, and the main window is enabled
+    // again.
     void theNight(QWidget& main, QObject* planTimer)
     {
         QObject* dayTimer = main.findChild<QObject*>("tmr_DayProc");
@@ -987,13 +990,21 @@ protected:
         const fs::path hostFile = root_.path() / "host" / "in.csv";
         platform::testing::writeFile(hostFile, platform::text::cp932("IN-3,B100,,7\r\n"));
         const fs::path backup = root_.path() / "night backup";
-        const fs::path sendFile = root_.path() / "host" / "results-in.csv";
+        // The results go to a folder of the night's own on the loopback FTP
+        // server.
+        FTP_TEST_OR_SKIP(ftp);
+        const std::string folder = "night-" + std::to_string(::getpid());
+        fs::create_directories(ftp->root / folder);
+        const fs::path sendFile = ftp->root / folder / "results-in.csv";
         std::string captions;
         for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
         std::vector<frame::SettingWrite> night = {
             {"SYSTEM", "AUTOPROC", "1"}, {"SYSTEM", "DAYPROCTIME", "23:00:00"}, {"SYSTEM", "WATCH", "1"},
             {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "1"}, {"SYSTEM", "FACTWATCHTIMER", "3"},
-            {"PATH", "BACKUP", backup.string()}, {"PATH", "IOPERATE", sendFile.string()},
+            {"PATH", "BACKUP", backup.string()},
+            {"PATH", "IOPERATE", "ftp://" + ftp->host + "/" + folder + "/results-in.csv"},
+            {"FTPSET", "IP", ftp->host}, {"FTPSET", "ACCOUNT", ftp->user}, {"FTPSET", "PASSWORD", ftp->password},
+            {"FTPSET", "PORT", std::to_string(ftp->port)},
             {"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(3)), "0"}, {"SET", "3SETDATA", captions},
             {"CSV_COL", "INFACT_COL", "1,8"}, {"FACTGETSET", "METHODOUT", "2"}};
         for (int i = 1; i <= 10; ++i)
@@ -1030,8 +1041,8 @@ protected:
         EXPECT_EQ(rows("SELECT item_code, CAST(denotenum AS integer), status FROM t_input WHERE orderno = 'IN-3'"),
                   (Rows{{"B100", "7", "0"}}));
         // The finished results (METHODOUT 2) went out on the third plan
-        // tick, after the close had reported them: to the host's file, into
-        // the history, out of the working table; the open line stays.
+        // tick, after the close had reported them: to the host's server,
+        // into the history, out of the working table; the open line stays.
         EXPECT_EQ(platform::testing::readFile(sendFile), "NIGHT,B100\r\n");
         EXPECT_EQ(one("SELECT count(*) FROM t_history WHERE orderno = 'NIGHT'"), "1");
         EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "0");
@@ -1079,6 +1090,7 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
         main.setWindowTitle(caption);
         exec("DELETE FROM t_input WHERE orderno = 'IN-3'");
+        fs::remove_all(ftp->root / folder);
     }
 
     // The month reports from the monthly menu, which edition KAV opens:
