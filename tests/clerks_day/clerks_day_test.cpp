@@ -4,6 +4,8 @@
 // itself.
 #include "clerks_day.h"
 
+#include "platform/clock.h"
+#include "platform/oracle.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/prompt.h"
@@ -11,6 +13,7 @@
 #include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/closing/screens/month_report.h"
 #include "warehouse/closing/monthly.h"
+#include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
 #include "warehouse/frame/startup.h"
@@ -42,6 +45,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <tuple>
@@ -963,8 +969,128 @@ protected:
         EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE status >= '3'"), "0");
         EXPECT_GT(std::stoi(one("SELECT count(*) FROM t_history")), std::stoi(history));
         EXPECT_EQ(newBoxes(), Texts{});
+        ASSERT_NO_FATAL_FAILURE(theNight(*main, planTimer));
         platform::testing::writeFile(ksb, original);
         frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+
+    // The night on a clock the program is given: a new instruction file
+    // waits, the results go out to the host's FTP server every third
+    // minute, and the close is due at 23:00 with its goods-in day report and
+    // the backup (into a folder whose name holds a blank) chosen. The two
+    // timers tick once a minute from 22:58 to 23:02 with nobody there: the
+    // instructions arrive on the first plan tick, the day closes once, its
+    // report reaches the engine, the backup reads back, the night's result
+    // reaches the server and the history, and the main window is enabled
+    // again.
+    void theNight(QWidget& main, QObject* planTimer)
+    {
+        QObject* dayTimer = main.findChild<QObject*>("tmr_DayProc");
+        ASSERT_NE(dayTimer, nullptr);
+        const fs::path hostFile = root_.path() / "host" / "in.csv";
+        platform::testing::writeFile(hostFile, platform::text::cp932("IN-3,B100,,7\r\n"));
+        const fs::path backup = root_.path() / "night backup";
+        // The results go to a folder of the night's own on the loopback FTP
+        // server.
+        FTP_TEST_OR_SKIP(ftp);
+        const std::string folder = "night-" + std::to_string(::getpid());
+        fs::create_directories(ftp->root / folder);
+        const fs::path sendFile = ftp->root / folder / "results-in.csv";
+        std::string captions;
+        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+        std::vector<frame::SettingWrite> night = {
+            {"SYSTEM", "AUTOPROC", "1"}, {"SYSTEM", "DAYPROCTIME", "23:00:00"}, {"SYSTEM", "WATCH", "1"},
+            {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "1"}, {"SYSTEM", "FACTWATCHTIMER", "3"},
+            {"PATH", "BACKUP", backup.string()},
+            {"PATH", "IOPERATE", "ftp://" + ftp->host + "/" + folder + "/results-in.csv"},
+            {"FTPSET", "IP", ftp->host}, {"FTPSET", "ACCOUNT", ftp->user}, {"FTPSET", "PASSWORD", ftp->password},
+            {"FTPSET", "PORT", std::to_string(ftp->port)},
+            {"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(3)), "0"}, {"SET", "3SETDATA", captions},
+            {"CSV_COL", "INFACT_COL", "1,8"}, {"FACTGETSET", "METHODOUT", "2"}};
+        for (int i = 1; i <= 10; ++i)
+            night.push_back({"DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", i), i == 2 || i == 7 ? "0" : "1"});
+        ASSERT_TRUE(frame::WriteSettings(night, frame::program().paths.settingsFile));
+        frame::program().settings.load(frame::program().paths.settingsFile);
+        const std::string format =
+            frame::ReadSetting("Format", "InputDayReport", frame::kTextMode, frame::program().paths.settingsFile).text();
+        ASSERT_TRUE(!format.empty() && fs::is_regular_file(root_.rft() / format)) << "[Format] InputDayReport";
+        // An urgent goods-in line finished tonight, for the day report.
+        const platform::LocalTime today = platform::SystemClock::instance().now();
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d", today.year, today.month, today.day);
+        exec(std::string("INSERT INTO t_input (orderno, indexno, item_code, item_type, denotenum, realnum, status, "
+                         "typeflag, lotno, stock_no, cell_no, mix_no, orderdate, realdate, operateid) SELECT "
+                         "'NIGHT', 1, code, min(type), 3, 3, '3', '2', '', '01', '010101', '1', '") +
+             day + " 00:00:00', '" + day + " 21:00:00', 'admin' FROM t_item WHERE code = 'B100' GROUP BY code");
+        ASSERT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "1");
+
+        platform::FixedClock clock{platform::makeLocalTime(today.year, today.month, today.day, 22, 58, 0)};
+        const platform::Clock* programClock = frame::program().clock;
+        frame::program().clock = &clock;
+        const QString caption = main.windowTitle();
+        const std::size_t callsBefore = engineCalls().size();
+        std::vector<std::string> inputs;
+        for (int minute = 58; minute <= 62; ++minute) {
+            clock.set(platform::makeLocalTime(today.year, today.month, today.day, 22 + minute / 60, minute % 60, 40));
+            for (QObject* timer : {dayTimer, planTimer})
+                ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+            inputs.push_back(one("SELECT count(*) FROM t_input WHERE orderno = 'IN-3'"));
+        }
+        frame::program().clock = programClock;
+        EXPECT_EQ(inputs, (Texts{"1", "1", "1", "1", "1"})) << "the instruction arrived on the first tick, once";
+        EXPECT_EQ(rows("SELECT item_code, CAST(denotenum AS integer), status FROM t_input WHERE orderno = 'IN-3'"),
+                  (Rows{{"B100", "7", "0"}}));
+        // The finished results (METHODOUT 2) went out on the third plan
+        // tick, after the close had reported them: to the host's server,
+        // into the history, out of the working table; the open line stays.
+        EXPECT_EQ(platform::testing::readFile(sendFile), "NIGHT,B100\r\n");
+        EXPECT_EQ(one("SELECT count(*) FROM t_history WHERE orderno = 'NIGHT'"), "1");
+        EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "0");
+        char date[16];
+        std::snprintf(date, sizeof date, "%04d/%02d/%02d", today.year, today.month, today.day);
+        EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), date);
+
+        // The day report: each format load ends in its print, and the
+        // night's line is among the records.
+        const std::vector<std::string> calls = engineCalls();
+        std::vector<std::string> formats, records;
+        std::size_t prints = 0;
+        for (std::size_t i = callsBefore; i < calls.size(); ++i) {
+            if (calls[i].rfind("YvSetFmtDbs", 0) == 0) formats.push_back(calls[i]);
+            if (calls[i].rfind("YvSetPrintData", 0) == 0) records.push_back(calls[i]);
+            prints += calls[i] == "YvPrintLabel";
+        }
+        ASSERT_FALSE(formats.empty()) << "the day report was printed";
+        for (const std::string& f : formats) EXPECT_NE(f.find("Rft/" + format), std::string::npos) << f;
+        EXPECT_EQ(prints, formats.size());
+        bool nightLine = false;
+        for (const std::string& r : records) nightLine = nightLine || r.find("\"NIGHT\"") != std::string::npos;
+        EXPECT_TRUE(nightLine) << ::testing::PrintToString(records);
+
+        // The backup, made by the installation's own script, reads back.
+        const bool sqlite = GetParam() == Dialect::SQLite;
+        const fs::path file = backup / (sqlite ? "PallexoII.db" : "PallexoII.dump");
+        ASSERT_TRUE(fs::is_regular_file(file)) << file;
+        using platform::testing::shellQuoted;
+        std::string out;
+        EXPECT_TRUE(platform::testing::commandOutput(
+            sqlite ? "sqlite3 -readonly " + shellQuoted(file.string()) +
+                         " \"SELECT count(*) FROM t_input WHERE orderno = 'IN-3'\""
+                   : "pg_restore --list " + shellQuoted(file.string()),
+            out))
+            << out;
+        if (sqlite)
+            EXPECT_EQ(out, "1\n");
+        else
+            EXPECT_NE(out.find("TABLE DATA public t_input"), std::string::npos) << out;
+
+        // The close gives the caption back up to its first ")", as it kept it.
+        EXPECT_EQ(main.windowTitle(), caption.left(caption.indexOf(')') + 1));
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(newBoxes(), Texts{});
+        main.setWindowTitle(caption);
+        exec("DELETE FROM t_input WHERE orderno = 'IN-3'");
+        fs::remove_all(ftp->root / folder);
     }
 
     // The month reports from the monthly menu, which edition KAV opens:

@@ -359,13 +359,14 @@ bool ResultImport::importResults(const ResultSide& side)
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     std::int32_t number = 0;
+    // A line ends at CR LF, and also at a lone LF or a lone CR, as other
+    // systems end their lines (no second byte of a CP932 character is
+    // either).
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
+        std::size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) end = text.size();
-        std::string_view line(text.data() + at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        processLine(side, line, ++number, columns);
-        at = end + 1;
+        processLine(side, std::string_view(text.data() + at, end - at), ++number, columns);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     backUp(path);
     return true;

@@ -2,7 +2,7 @@
 // for every field of the record, so that no field falls to the batch row's
 // quantity, the texts in a strip of their own on the right, the lot number
 // as a Code 128 and the item name as a QR Code on the left; printed to the
-// test printer plug-in.
+// test printer plug-in unless another printer type is given.
 #pragma once
 
 #include "labelformat/tests/fmt_builder.h"
@@ -15,7 +15,8 @@
 
 namespace goodslines::testing {
 
-inline std::string resultLabelFormat(std::size_t fields, std::size_t nameField, std::size_t lotField)
+inline std::string resultLabelFormat(std::size_t fields, std::size_t nameField, std::size_t lotField,
+                                     std::uint16_t printerType = frame::testing::kTestPrinterType)
 {
     namespace lt = labelformat::testing;
     namespace pt = printengine::testing;
@@ -34,7 +35,7 @@ inline std::string resultLabelFormat(std::size_t fields, std::size_t nameField, 
     }
     spec.sheetWidth = 1000;
     spec.sheetHeight = 600;
-    spec.printerType = frame::testing::kTestPrinterType;
+    spec.printerType = printerType;
     return lt::build(spec);
 }
 

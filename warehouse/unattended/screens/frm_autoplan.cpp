@@ -93,11 +93,16 @@ SchedulerSettings ProgramSchedulerSettings()
             .dpItem1 = closing::StepSwitch(1)};
 }
 
+platform::LocalTime ProgramClock::now() const
+{
+    return frame::program().clock->now();
+}
+
 Frm_AutoPlan::Frm_AutoPlan(const kit::ScreenContext&, QWidget* parent)
     : QWidget(parent),
       dayTimer_(new QTimer(this)),
       planTimer_(new QTimer(this)),
-      scheduler_(*frame::program().clock, &ProgramSchedulerSettings, *this, closeDates_,
+      scheduler_(clock_, &ProgramSchedulerSettings, *this, closeDates_,
                  [](const std::string& category, const std::string& text) { frame::LogLine(category, text); })
 {
     setObjectName(kFormName);

@@ -253,6 +253,20 @@ TEST_P(ResultImportCases, TheTenThousandthLineHasFiveDigits)
     EXPECT_EQ(errors(), Texts{"[#10000]コード[P-100]、型式[X]の部品がマスタに存在していない"});
 }
 
+// A lone CR or a lone LF ends a line as CR LF does, and every line keeps
+// its number, the empty one between CR LF and CR included.
+TEST_P(ResultImportCases, ALoneCrOrLfEndsALine)
+{
+    settings("8,9,13");
+    platform::testing::writeFile(file(), "P-100,A,1\rP-100,A,2\nP-100,X,3\r\n\rP-100,Y,4");
+    ASSERT_TRUE(importNow());
+    EXPECT_EQ(errors(), (Texts{"[#0003]コード[P-100]、型式[X]の部品がマスタに存在していない",
+                               "[#0005]コード[P-100]、型式[Y]の部品がマスタに存在していない"}));
+    EXPECT_EQ(firstColumn("SELECT CAST(CAST(realnum AS integer) AS varchar(12)) FROM " + table() +
+                          " ORDER BY indexno"),
+              (Texts{"1", "2"}));
+}
+
 TEST_P(ResultImportCases, NoFileReadsNothing)
 {
     settings("8,9,13");

@@ -7,6 +7,7 @@
 
 #include "exchange_fixture.h"
 #include "platform/clock.h"
+#include "platform/oracle.h"
 #include "record_fixture.h"
 #include "platform/ui/message.h"
 #include "warehouse/closing/day_close_work.h"
@@ -14,6 +15,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/mainwindow/maintenance.h"
 #include "screen_fixture.h"
 
 #include <QEvent>
@@ -163,6 +165,23 @@ TEST_P(AutoPlan, ACloseMissedWhilePausedRunsOnceAfterwards)
     EXPECT_TRUE(main_.isEnabled());
 }
 
+// A clock the program is given after the window was made (as a run on a
+// shifted clock gives it) is the one the ticks read.
+TEST_P(AutoPlan, TheTicksReadTheClockTheProgramHasNow)
+{
+    writeSettings(root_, "[SYSTEM]\nAUTOPROC=1\nDAYPROCTIME=23:00:00\nWATCH=0\nFACTWATCH=0\nFACTWATCH_COMBI=0\n"
+                         "[DAYPROCESS]\n");
+    open();
+    MainWindowWatch watch(main_);
+    platform::FixedClock night{platform::makeLocalTime(2026, 12, 1, 23, 0, 10)};
+    frame::program().clock = &night;
+    window_->tmr_DayProc_Timer();
+    frame::program().clock = &clock_;
+    EXPECT_EQ(watch.seen, (std::vector<std::string>{"PallexoII(STD) - <自動処理：日次処理中...> (disabled)",
+                                                    "PallexoII(STD) (disabled)"}));
+    EXPECT_EQ(one("SELECT key_value FROM t_sysconfig WHERE key_id = 'HX7K_AUTOCLOSEDATE'"), "2026/12/01");
+}
+
 // The automatic close with the result send, history and clean-up chosen,
 // the goods-in results refused by the server: nobody is asked, the box
 // goes to the task log's unattended channel with its default answer, and
@@ -201,6 +220,48 @@ TEST_P(AutoPlan, TheAutomaticCloseAsksNobodyAndKeepsUnsentLines)
     EXPECT_TRUE(said);
     EXPECT_TRUE(main_.isEnabled());
     EXPECT_FALSE(platform::ui::unattended());
+}
+
+// The close's backup is the installation's own script, waited for: the
+// folder reaches it as one argument whatever it holds (here a command and
+// quotes, which nothing runs), and the copy reads back.
+TEST_P(AutoPlan, TheBackupIsTheInstallationsScriptIntoTheFolderAsWritten)
+{
+    using platform::testing::shellQuoted;
+    for (const char* f : {"Backup.sh", "database-info.sh"})
+        std::filesystem::copy_file(platform::testing::buildExeDir() / f, root_.exe() / f);
+    db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+    const std::filesystem::path folder = root_.path() / "night $(touch made) 'x'";
+    writeSettings(root_, "[DataSource]\nDSN=" + db_->dsn() + "\nUID=\nPWD=\nDBTYPE=" +
+                             std::to_string(db_->dbType()) +
+                             "\n[SYSTEM]\nAUTOPROC=1\nDAYPROCTIME=23:00:00\nWATCH=0\nFACTWATCH=0\nFACTWATCH_COMBI=0\n"
+                             "[DAYPROCESS]\n7DPITEM=0\n[PATH]\nBACKUP=" + folder.string() + "\n");
+    SetAutoPlanHost({.mainWindow = [this] { return &main_; },
+                     .pauseTriggerTick = [](bool) {},
+                     .runBackup = &mainwindow::runBackupAndWait});
+    open();
+    clock_.set(platform::makeLocalTime(2026, 12, 1, 23, 0, 10));
+    window_->tmr_DayProc_Timer();
+
+    const bool sqlite = db_->dialect() == Dialect::SQLite;
+    const std::filesystem::path copy = folder / (sqlite ? "PallexoII.db" : "PallexoII.dump");
+    ASSERT_TRUE(std::filesystem::is_regular_file(copy))
+        << platform::testing::readFile(root_.tmp() / "Backup.log");
+    std::string read;
+    EXPECT_TRUE(platform::testing::commandOutput(
+        sqlite ? "sqlite3 -readonly " + shellQuoted(copy.string()) + " 'SELECT name FROM t_item'"
+               : "pg_restore --list " + shellQuoted(copy.string()),
+        read))
+        << read;
+    if (sqlite)
+        EXPECT_EQ(read, "部品一\n");
+    else
+        EXPECT_NE(read.find("TABLE DATA public t_item"), std::string::npos) << read;
+    for (const std::filesystem::path& where : {root_.path(), root_.exe(), folder})
+        EXPECT_FALSE(std::filesystem::exists(where / "made")) << where;
+    for (const auto& l : log_.lines) EXPECT_NE(l.category, "ER") << l.text;
+    EXPECT_TRUE(boxTexts().empty());
+    EXPECT_TRUE(main_.isEnabled());
 }
 
 // The automatic close's report and backup steps through the recording

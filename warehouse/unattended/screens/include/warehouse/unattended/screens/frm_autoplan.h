@@ -37,6 +37,13 @@ void SetAutoPlanHost(AutoPlanHost host);
 // The [SYSTEM] keys and DPITEM1 as the program holds them now.
 SchedulerSettings ProgramSchedulerSettings();
 
+// The program's clock as it stands at each look, so that a clock the
+// program is given after the window was made is the one its ticks read.
+class ProgramClock final : public platform::Clock {
+public:
+    platform::LocalTime now() const override;
+};
+
 class Frm_AutoPlan : public QWidget, private JobWork {
     Q_OBJECT
 public:
@@ -60,6 +67,7 @@ private:
     QTimer* dayTimer_;
     QTimer* planTimer_;
     TableCloseDates closeDates_;
+    ProgramClock clock_;
     Scheduler scheduler_;
     std::unique_ptr<hostimport::GuideImport> guides_;
     QPropertyNotifier dayActive_, planActive_;
