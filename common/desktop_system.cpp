@@ -43,15 +43,6 @@ std::map<std::string, void*>& plugins()
     return m;
 }
 
-// The face of the user-interface font in the system code page.
-std::string faceName()
-{
-    std::string fallback = GetSystemCharset() == 128 ? fromUtf8("ＭＳ ゴシック") : "Arial";
-    char face[32];
-    GetPrivateProfileString("System Data", "FontName", fallback.c_str(), face, sizeof face, MQLGetIniFileName());
-    return face;
-}
-
 }  // namespace
 }  // namespace yvlib
 
@@ -146,18 +137,6 @@ YvHfont GetLangFontFnH(void)
         return f;
     }();
     return font;
-}
-
-int GetLangLogFontFnB(YvLogFont* font, int)
-{
-    if (!font) return 0;
-    std::memset(font, 0, sizeof *font);
-    font->height = -12;
-    font->weight = 400;
-    font->charSet = static_cast<std::uint8_t>(GetSystemCharset());
-    std::string face = faceName();
-    std::memcpy(font->faceName, face.data(), std::min(face.size(), sizeof font->faceName - 1));
-    return 1;
 }
 
 }  // extern "C"

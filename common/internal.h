@@ -41,6 +41,8 @@ const char* tableRow(int row, int charset);
 // ---- Messages ----
 // A numbered text in the system code page; empty when there is none.
 std::string messageText(std::uint16_t number);
+// The face of the user-interface font in the system code page.
+std::string faceName();
 // Shows an error box (or, with confirm, the OK/Cancel box) with a text of
 // the system code page; 1 for OK, 0 for Cancel.
 int showErrorBox(YvHwnd owner, const std::string& text, bool confirm);

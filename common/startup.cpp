@@ -9,12 +9,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace yvlib {
+
+// The face of the user-interface font in the system code page.
+std::string faceName()
+{
+    std::string fallback = GetSystemCharset() == 128 ? fromUtf8("ＭＳ ゴシック") : "Arial";
+    char face[32];
+    GetPrivateProfileString("System Data", "FontName", fallback.c_str(), face, sizeof face, MQLGetIniFileName());
+    return face;
+}
+
 namespace {
 
 constexpr std::size_t kPathBuffer = 260;
@@ -305,6 +316,28 @@ void LoadStopParamFnV(std::uint8_t* delimiter, std::uint8_t* quote, std::uint8_t
                                              : '"';
     }
     if (header) *header = (second & 0x8000) ? 1 : 0;
+}
+
+void SetMenuStateFnV(int value)
+{
+    setMenuOffset(value != 0);
+}
+
+std::uint8_t GetMenuOffsetFnUB(void)
+{
+    return menuOffset() ? 1 : 0;
+}
+
+int GetLangLogFontFnB(YvLogFont* font, int)
+{
+    if (!font) return 0;
+    std::memset(font, 0, sizeof *font);
+    font->height = -12;
+    font->weight = 400;
+    font->charSet = static_cast<std::uint8_t>(GetSystemCharset());
+    std::string face = faceName();
+    std::memcpy(font->faceName, face.data(), std::min(face.size(), sizeof font->faceName - 1));
+    return 1;
 }
 
 }  // extern "C"

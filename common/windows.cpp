@@ -172,16 +172,6 @@ void SwitchMenuFnV(YvHwnd window, int position, std::uint16_t command, int on)
         if (a->property("commandId").isValid() && a->property("commandId").toInt() == command) a->setEnabled(on != 0);
 }
 
-void SetMenuStateFnV(int value)
-{
-    setMenuOffset(value != 0);
-}
-
-std::uint8_t GetMenuOffsetFnUB(void)
-{
-    return menuOffset() ? 1 : 0;
-}
-
 void SetDlgItemLongFnV(YvHwnd dialog, std::uint16_t id, std::int32_t value)
 {
     setControlText(dialog, id, std::to_string(value));

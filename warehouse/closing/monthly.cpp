@@ -157,7 +157,9 @@ const frame::DialectSql kUpdateBase = {
 };
 
 // The suppliers whose closing day reads as the number bound; a closing
-// day that is no whole number reads as 0.
+// day that is no whole number reads as 0. The file database's driver hands
+// the bound number over as text, which never equals an integer there: the
+// cast makes it the number again.
 #define SUPPLIERS_HEAD "SELECT code, name, person, postno, address, tel, fax, email, memo FROM t_supply WHERE "
 const frame::DialectSql kSuppliersOfDay = {
     SUPPLIERS_HEAD
