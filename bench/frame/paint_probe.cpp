@@ -4,6 +4,8 @@
 // end to the file descriptor named by BENCH_PAINTED_FD and ends the
 // program's event loop. Neither program knows of it: each is timed as it
 // is built and installed, with the same probe's cost on both sides.
+// No figure of its own: it runs inside the two programs bench_startup
+// times, on the one core that benchmark pins them to.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>

@@ -1,5 +1,7 @@
 // The anchor of the start-up benchmark: a plain Qt dialog of a login's
 // size and controls, shown by a program that does nothing else.
+// No figure of its own: bench_startup times it beside the warehouse
+// program, on one core (see startup_bench.cpp for the goal).
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>

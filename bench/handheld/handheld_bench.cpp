@@ -6,6 +6,11 @@
 // network is a namespace of the benchmark's own, so the fixed ports and the
 // delay on its loopback touch nothing else; without one (not root) the
 // delayed run is left out.
+// One core for the benchmark's thread; the simulated PC server and the
+// push server answer from threads of the same process. Goals: the
+// macro under 10 ms and the thousand labels under 2 s (stated at each);
+// the fetches and the push have none of their own: the delayed fetch
+// prints its rate beside the ceiling a 1 ms round trip allows.
 #include "common/yvlib.h"
 #include "handheld/client.h"
 #include "handheld/commands.h"

@@ -5,6 +5,7 @@
 // splitters over 100 000 CP932 lines each (goal: under 0.5 s). The import
 // runs on one thread against the database's server; the figure is wall
 // time, the disk syncs of the commits included.
+// One core: the import's thread (the database's server works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"

@@ -6,6 +6,7 @@
 // Each file is written as one transaction, a savepoint a line. One thread
 // against the database's server; the figure is wall time, the commit's
 // disk sync included.
+// One core: the import's thread (the database's server works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"

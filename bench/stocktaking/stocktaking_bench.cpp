@@ -4,6 +4,8 @@
 // delete of 20 000 lines beside 1 000 000 rows of work history.
 // One core for the benchmark's thread (SQLite inside it; PostgreSQL's server
 // works beside it).
+// No goal of its own: its figures say what each step costs at this size,
+// read against the figures of earlier runs on the same machine.
 #include "warehouse/stocktaking/check.h"
 #include "warehouse_db.h"
 

@@ -4,11 +4,17 @@
 // buffer by it, the callouts read it.
 #pragma once
 
-#include "dbs_access.h"
 #include "labelformat/fmt.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace printengine {
+
+// The most key objects a callout names, and so the most keys of a look-up.
+inline constexpr std::size_t kMostKeys = 5;
+
+}  // namespace printengine
 
 namespace printengine::callout_record {
 

@@ -3,16 +3,22 @@
 // the open batch file it reads rows from.
 #pragma once
 
-#include "counters.h"
+#include "counter_store.h"
 #include "dbbridge/dbs_file.h"
 #include "draw/datetime.h"
 #include "format_state.h"
-#include "objects.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace printengine {
+
+// What one composition carries besides the value buffers.
+struct CompositionState {
+    // Set by every error composition reports; kept in this process, so that
+    // one program's error neither fails nor hides another program's label.
+    bool errorMark = false;
+};
 
 struct ComposeState : FormatState {
     std::int32_t PrintNumSL = 0;

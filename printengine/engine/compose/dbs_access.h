@@ -7,7 +7,9 @@
 // any DBS, and the named file is never rewritten.
 #pragma once
 
+#include "callout_record.h"
 #include "dbbridge/dbs_file.h"
+#include "dbs_handle.h"
 #include "side_files.h"
 
 #include <cstddef>
@@ -18,18 +20,11 @@
 
 namespace printengine {
 
-using dbbridge::dbs::DbsColumn;
-using dbbridge::dbs::DbsFile;
-using dbbridge::dbs::DbsHeader;
-// An open DBS; a linked look-up puts its private copy in its place.
-using DbsHandle = std::unique_ptr<DbsFile>;
-
 inline constexpr std::uint16_t kMsgNoMemory = 40003;
 inline constexpr std::uint16_t kMsgNoColumn = 40104;
 inline constexpr std::uint16_t kMsgNoRecord = 40105;
 inline constexpr std::uint16_t kMsgNoKeyColumn = 40121;
 inline constexpr std::uint16_t kMsgBadLookupKeys = 40209;
-inline constexpr std::size_t kMostKeys = 5;
 inline constexpr std::size_t kNoLink = 3;  // link numbers are 0 to 2
 
 // The link's current record names its format: 1 with FmtNamePUB set to it

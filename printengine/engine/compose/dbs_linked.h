@@ -4,7 +4,7 @@
 // temporary folder, which takes the place of the open file.
 #pragma once
 
-#include "dbs_access.h"
+#include "dbs_handle.h"
 
 #include <cstddef>
 #include <string>

@@ -19,13 +19,6 @@ inline constexpr std::uint32_t kPrintPassBit = 0x40000000u;  // FmtKindFlagDW: v
 // Where a barcode record keeps its data's length.
 inline constexpr std::size_t kBarcodeLengthAt = 24;
 
-// What one composition carries besides the value buffers.
-struct CompositionState {
-    // Set by every error composition reports; kept in this process, so that
-    // one program's error neither fails nor hides another program's label.
-    bool errorMark = false;
-};
-
 // Shows the message and marks the composition as failed.
 void ReportComposeErrorFnV(std::uint16_t number, std::uintptr_t extra);
 

@@ -4,6 +4,7 @@
 #include "format_load.h"
 #include "format_select.h"
 #include "job_state.h"
+#include "objects.h"
 
 #include <fcntl.h>
 #include <strings.h>

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "compose_state.h"
+// The stages above read and write the objects and counters of the state
+// they hold.
+#include "counters.h"
+#include "objects.h"
 
 #include <cstdint>
 #include <optional>
