@@ -152,7 +152,7 @@ bool GoodsImport::GoodsGet()
     if (!objects_) objects_ = std::make_unique<Objects>();
     GoodsStep step(*objects_, display_);
     return RunHostFile(HostImportFileOf(ImportKind::Goods),
-                       {.noPath = "指定したファイルが見つかりません。", .noColumns = nullptr}, step, counts_);
+                       kFileNotFoundTexts, step, counts_);
 }
 
 }  // namespace hostimport

@@ -118,7 +118,7 @@ bool RelationImport::RelationGet()
     if (!objects_) objects_ = std::make_unique<Objects>();
     RelationStep step(*objects_, display_);
     const bool read = RunHostFile(HostImportFileOf(ImportKind::Relation),
-                                  {.noPath = "指定したファイルが見つかりません。", .noColumns = nullptr}, step, counts_);
+                                  kFileNotFoundTexts, step, counts_);
     // A file without a recipe line still replaces the recipes, once found.
     if (read && step.deletionLeft()) objects_->relation.DelAllData();
     return read;

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/faces.h"
@@ -36,6 +37,9 @@ struct ImportButton {
     std::int16_t modeBefore = 0;  // the mode the screen takes before the import (0: its own)
     bool (Frm_IOSwitch::*before)() = nullptr;  // asked after the start question; false ends the road
     bool userCaptions = false;    // question and completion in the plant's own field words
+    std::int16_t modeFirst = 0;   // the mode the screen takes before the question (0: none)
+    bool reportsNotFound = true;  // a run without its file says so (else the import reports)
+    void (Frm_IOSwitch::*after)() = nullptr;  // after the road's holding, whatever the import did
 };
 
 namespace {
@@ -52,7 +56,7 @@ ReceiveHost& host()
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
 // The import buttons, in the order of their handlers' indexes below.
-const std::array<ImportButton, 8> kImportButtons{{
+const std::array<ImportButton, 10> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
@@ -69,9 +73,15 @@ const std::array<ImportButton, 8> kImportButtons{{
      .completion = "在庫データの受信が完了しました。", .listMode = 0, .before = &Frm_IOSwitch::askStockClearing},
     {.button = "Scmd_product", .question = "生産指示データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importPlans,
      .completion = "生産指示データの受信が完了しました。", .listMode = 0},
+    {.button = "SSCmd_Goods", .question = "製品データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importGoods,
+     .completion = "製品データの受信が完了しました。", .listMode = 0, .modeFirst = kGoodsListMode,
+     .reportsNotFound = false, .after = &Frm_IOSwitch::stripGoodsLineBreaks},
+    {.button = "SSCmd_Relation", .question = "レシピデータの受信を開始します、よろしいですか？",
+     .run = &Frm_IOSwitch::importRelations, .completion = "製品構成データの受信が完了しました。", .listMode = 0,
+     .modeBefore = kRelationListMode, .reportsNotFound = false, .after = &Frm_IOSwitch::stripRelationLineBreaks},
 }};
 enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton,
-                         kProductButton };
+                         kProductButton, kGoodsButton, kRelationButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -98,6 +108,8 @@ const std::vector<ModeRow>& modeRows()
          {"Frame_In", "Frame_Out"}, {"ErrMsgIn.Log", "ErrMsgOut.Log"}},
         {kInListMode, "", false, {}, {}, {"ErrMsgIn.Log"}},
         {kOutListMode, "", false, {}, {}, {"ErrMsgOut.Log"}},
+        {kGoodsListMode, "", false, {}, {}, {"ErrMsgGoods.Log"}},
+        {kRelationListMode, "", false, {}, {}, {"ErrMsgRelation.Log"}},
     };
     return rows;
 }
@@ -219,6 +231,8 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
     {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
     {"Scmd_product", &Frm_IOSwitch::Scmd_product_Click},
+    {"SSCmd_Goods", &Frm_IOSwitch::SSCmd_Goods_Click},
+    {"SSCmd_Relation", &Frm_IOSwitch::SSCmd_Relation_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -278,7 +292,8 @@ void SetReceiveHost(ReceiveHost h)
 
 bool ReceiveModeBuilt(std::int16_t mode)
 {
-    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode || mode == kStockMode;
+    return mode == kMastersMode || mode == kPartsInstructionsMode || mode == kProductsInstructionsMode ||
+           mode == kStockMode;
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
@@ -309,6 +324,9 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
     });
     stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
     plans_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
+    goods_.setCountsDisplay([this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
+    relations_.setCountsDisplay(
+        [this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
@@ -388,6 +406,38 @@ bool Frm_IOSwitch::importPlans()
     return plans_.ProductGuideGet();
 }
 
+bool Frm_IOSwitch::importGoods()
+{
+    return goods_.GoodsGet();
+}
+
+bool Frm_IOSwitch::askRecipeDeletion()
+{
+    replaceRecipes_ = frame::ConfirmBox("構成テーブルをすべて削除してよろしいですか？");
+    if (replaceRecipes_ && !users::IsAdministrator(users::loginUser().level)) {
+        frame::ErrorBox(
+            "製品構成データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+        replaceRecipes_ = false;
+    }
+    return true;
+}
+
+bool Frm_IOSwitch::importRelations()
+{
+    askRecipeDeletion();
+    return replaceRecipes_ && relations_.RelationGet();
+}
+
+void Frm_IOSwitch::stripGoodsLineBreaks()
+{
+    for (const char* column : {"memo1", "name", "code"}) frame::StripLineBreaks("t_goods", column);
+}
+
+void Frm_IOSwitch::stripRelationLineBreaks()
+{
+    frame::StripLineBreaks("t_relation", "memo1");
+}
+
 bool Frm_IOSwitch::importTotal()
 {
     return stock_.TotalGuideGet(clearStock_);
@@ -433,6 +483,16 @@ void Frm_IOSwitch::Scmd_product_Click()
     runImport(kImportButtons[kProductButton]);
 }
 
+void Frm_IOSwitch::SSCmd_Goods_Click()
+{
+    runImport(kImportButtons[kGoodsButton]);
+}
+
+void Frm_IOSwitch::SSCmd_Relation_Click()
+{
+    runImport(kImportButtons[kRelationButton]);
+}
+
 void Frm_IOSwitch::switchButtons(bool on)
 {
     for (QWidget* b : c_.imports) b->setEnabled(on);
@@ -442,14 +502,16 @@ void Frm_IOSwitch::switchButtons(bool on)
 void Frm_IOSwitch::runImport(const ImportButton& button)
 {
     auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
+    if (button.modeFirst) receiveMode_ = button.modeFirst;
     if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();
     if (button.before && !(this->*button.before)()) return;
     Running running(*this, [this](bool on) { switchButtons(on); });
     if (button.modeBefore) receiveMode_ = button.modeBefore;
     const bool found = (this->*button.run)();
+    if (button.after) (this->*button.after)();
     if (!found) {
-        frame::InfoBox(kNotFound);
+        if (button.reportsNotFound) frame::InfoBox(kNotFound);
         return;
     }
     frame::InfoBox(text(button.completion));

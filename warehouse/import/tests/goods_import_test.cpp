@@ -148,6 +148,7 @@ TEST_P(GoodsImportTest, AReplacementTheDatabaseRefusesKeepsTheOldProductAndItsPi
     EXPECT_EQ(readFile(host_ / "goods.csv"), bytes);
     fs::remove(host_ / "goods.csv");
     EXPECT_FALSE(import_.GoodsGet());
+    EXPECT_EQ(boxTexts().back(), "指定したファイルが見つかりません。");
     EXPECT_EQ(count("t_goods"), "2");
 }
 

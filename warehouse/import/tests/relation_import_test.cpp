@@ -110,7 +110,7 @@ TEST_P(RelationImportTest, WithoutItsFileEveryRecipeStays)
     EXPECT_EQ(recipes(), before);
     settings("[PATH]\nRELATION=\n");
     EXPECT_FALSE(import_.RelationGet());
-    EXPECT_EQ(boxTexts(), Texts{"指定したファイルが見つかりません。"});
+    EXPECT_EQ(boxTexts(), (Texts{"指定したファイルが見つかりません。", "指定したファイルが見つかりません。"}));
     EXPECT_EQ(recipes(), before);
 }
 

@@ -4,10 +4,12 @@
 // import runs, reports and lists the kind's error log, which F4 prints.
 #pragma once
 
+#include "warehouse/import/goods_import.h"
 #include "warehouse/import/guide_import.h"
 #include "warehouse/import/item_import.h"
 #include "warehouse/import/partner_import.h"
 #include "warehouse/import/plan_import.h"
+#include "warehouse/import/relation_import.h"
 #include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
 
@@ -38,6 +40,8 @@ enum ReceiveModes : std::int16_t {
     kProductsInstructionsMode = 25,
     kInListMode = 131,   // the error list of a goods-in run alone
     kOutListMode = 132,  // the error list of a goods-out run alone
+    kGoodsListMode = 140,     // the error list of the products master
+    kRelationListMode = 141,  // the error list of the recipes
 };
 
 // True for the modes whose imports the screen runs so far.
@@ -59,6 +63,8 @@ public:
     ItemImport& itemImport() { return items_; }
     StockImport& stockImport() { return stock_; }
     PlanImport& planImport() { return plans_; }
+    GoodsImport& goodsImport() { return goods_; }
+    RelationImport& relationImport() { return relations_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
@@ -68,6 +74,8 @@ public:
     void Scmd_supply1_Click();
     void Scmd_Total_Click();
     void Scmd_product_Click();
+    void SSCmd_Goods_Click();
+    void SSCmd_Relation_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -94,6 +102,16 @@ public:
     // The stock file, with the clearing answered before.
     bool importTotal();
     bool importPlans();
+    bool importGoods();
+    // Whether the recipes are replaced: asked once the program is held
+    // still; the deleting answer needs the administrator's level, and
+    // anything else imports nothing.
+    bool askRecipeDeletion();
+    // The recipe file, after the deletion question.
+    bool importRelations();
+    // Line breaks out of the texts the host may send with them.
+    void stripGoodsLineBreaks();
+    void stripRelationLineBreaks();
 
     // The parts button's road, its question included: true when the screen
     // is in the masters mode afterwards.
@@ -130,7 +148,10 @@ private:
     ItemImport items_;
     StockImport stock_;
     PlanImport plans_;
+    GoodsImport goods_;
+    RelationImport relations_;
     bool clearStock_ = false;
+    bool replaceRecipes_ = false;
 };
 
 }  // namespace hostimport
