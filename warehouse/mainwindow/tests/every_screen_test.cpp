@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EveryScreen, ::testing::ValuesIn(everyForm()), r
 TEST(ScreenModes, TheReceiveScreenOpensOnlyInTheModesItsImportsRun)
 {
     for (const std::int16_t mode : {12, 13, 15, 25}) EXPECT_NE(findScreen("Frm_IOSwitch", mode), nullptr) << mode;
-    for (const std::int16_t mode : {20}) EXPECT_EQ(findScreen("Frm_IOSwitch", mode), nullptr) << mode;
+    EXPECT_EQ(findScreen("Frm_IOSwitch", 20), nullptr);
     EXPECT_NE(findScreen("Frm_IOSwitch"), nullptr);
     EXPECT_NE(findScreen("Frm_InStock", 0), nullptr) << "a screen without modes opens in any";
     EXPECT_EQ(findScreen("Frm_NoSuchScreen", 13), nullptr);
