@@ -5,6 +5,7 @@
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
@@ -40,6 +41,7 @@ struct ImportButton {
     std::int16_t modeFirst = 0;   // the mode the screen takes before the question (0: none)
     bool reportsNotFound = true;  // a run without its file says so (else the import reports)
     void (Frm_IOSwitch::*after)() = nullptr;  // after the road's holding, whatever the import did
+    bool (Frm_IOSwitch::*refusal)() = nullptr;  // before the question; true ends the road
 };
 
 namespace {
@@ -56,7 +58,7 @@ ReceiveHost& host()
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
 // The import buttons, in the order of their handlers' indexes below.
-const std::array<ImportButton, 10> kImportButtons{{
+const std::array<ImportButton, 11> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
@@ -79,9 +81,12 @@ const std::array<ImportButton, 10> kImportButtons{{
     {.button = "SSCmd_Relation", .question = "レシピデータの受信を開始します、よろしいですか？",
      .run = &Frm_IOSwitch::importRelations, .completion = "製品構成データの受信が完了しました。", .listMode = 0,
      .modeBefore = kRelationListMode, .reportsNotFound = false, .after = &Frm_IOSwitch::stripRelationLineBreaks},
+    {.button = "SCmd_Combi", .question = "配合指示データと出庫データの受信を開始します、よろしいですか？",
+     .run = &Frm_IOSwitch::importCombinations, .completion = "配合指示データの受信が完了しました。", .listMode = 0,
+     .reportsNotFound = false, .refusal = &Frm_IOSwitch::combinationsRefused},
 }};
 enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton,
-                         kProductButton, kGoodsButton, kRelationButton };
+                         kProductButton, kGoodsButton, kRelationButton, kCombiButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -233,6 +238,7 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_product", &Frm_IOSwitch::Scmd_product_Click},
     {"SSCmd_Goods", &Frm_IOSwitch::SSCmd_Goods_Click},
     {"SSCmd_Relation", &Frm_IOSwitch::SSCmd_Relation_Click},
+    {"SCmd_Combi", &Frm_IOSwitch::SCmd_Combi_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -293,7 +299,7 @@ void SetReceiveHost(ReceiveHost h)
 bool ReceiveModeBuilt(std::int16_t mode)
 {
     return mode == kMastersMode || mode == kPartsInstructionsMode || mode == kProductsInstructionsMode ||
-           mode == kStockMode;
+           mode == kStockMode || mode == kProductionMode;
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
@@ -325,6 +331,7 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
     stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
     plans_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
     goods_.setCountsDisplay([this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
+    combinations_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
     relations_.setCountsDisplay(
         [this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
 }
@@ -428,6 +435,22 @@ bool Frm_IOSwitch::importRelations()
     return replaceRecipes_ && relations_.RelationGet();
 }
 
+bool Frm_IOSwitch::combinationsRefused()
+{
+    // Once the day's goods-out lines are allocated by case, new demand
+    // waits for the daily close.
+    if (frame::ReadSetting("FACTGETSET", "OALLOWANCECASE", frame::kTextMode, frame::program().paths.settingsFile)
+            .text() != "1")
+        return false;
+    frame::ErrorBox("出庫指示をケース引当済みです。日次処理を先に行ってください。");
+    return true;
+}
+
+bool Frm_IOSwitch::importCombinations()
+{
+    return combinations_.CombiGuideGet();
+}
+
 void Frm_IOSwitch::stripGoodsLineBreaks()
 {
     for (const char* column : {"memo1", "name", "code"}) frame::StripLineBreaks("t_goods", column);
@@ -493,6 +516,11 @@ void Frm_IOSwitch::SSCmd_Relation_Click()
     runImport(kImportButtons[kRelationButton]);
 }
 
+void Frm_IOSwitch::SCmd_Combi_Click()
+{
+    runImport(kImportButtons[kCombiButton]);
+}
+
 void Frm_IOSwitch::switchButtons(bool on)
 {
     for (QWidget* b : c_.imports) b->setEnabled(on);
@@ -502,6 +530,7 @@ void Frm_IOSwitch::switchButtons(bool on)
 void Frm_IOSwitch::runImport(const ImportButton& button)
 {
     auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
+    if (button.refusal && (this->*button.refusal)()) return;
     if (button.modeFirst) receiveMode_ = button.modeFirst;
     if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();

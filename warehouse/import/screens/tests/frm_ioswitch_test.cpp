@@ -448,6 +448,36 @@ TEST_P(ReceiveButtons, RecipeButtonReplacesTheRecipesOnlyAfterTheAdministratorsY
     EXPECT_NE(listed()[0].find("[#0002]原材料数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[0];
 }
 
+TEST_P(ReceiveButtons, MixingButtonWaitsForTheDailyCloseOnceTheCasesAreAllocated)
+{
+    const std::string settings = "[CSV_COL]\nINT_COMBINATION_COL=1,2,8,11\n[PATH]\nCOMBINATION=" +
+                                 (host_ / "combi.csv").string() + "\n[FACTGETSET]\nCIPMODE=1\nOALLOWANCECASE=";
+    exchange::testing::writeSettings(root_, settings + "1\n");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '成形品')");
+    writeFile(host_ / "combi.csv", platform::text::cp932("C1,G1,P1,2\r\nC1,G1,P1,-1\r\n"));
+    open(kProductionMode);
+    boxes_.then(Button::Ok);
+    control<QPushButton>("SCmd_Combi")->click();
+    EXPECT_EQ(boxes(), Texts{"出庫指示をケース引当済みです。日次処理を先に行ってください。"});
+    EXPECT_EQ(count("t_combination"), "0");
+
+    exchange::testing::writeSettings(root_, settings + "0\n");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("SCmd_Combi")->click();
+    EXPECT_EQ(boxes().back(), "配合指示データの受信が完了しました。");
+    EXPECT_EQ(boxes()[1], "配合指示データと出庫データの受信を開始します、よろしいですか？");
+    EXPECT_EQ(one("SELECT stockcd FROM t_combination WHERE designationid = 'C1'"), "P1");
+    EXPECT_EQ(count("t_lack WHERE orderno = 'C1'"), "1");
+    EXPECT_EQ(label("Lbl_PInsNum") + "/" + label("Lbl_PErrNum") + "/" + label("Lbl_PNewNum"), "2/1/1");
+    // The part of type T1 is no material of an empty type: its line is
+    // written, with its warning.
+    ASSERT_EQ(listed().size(), 2u);
+    EXPECT_NE(listed()[0].find("WR\t[#0001]コード[P1]、型式[]の部品がマスタに存在していません！"), std::string::npos)
+        << listed()[0];
+    EXPECT_NE(listed()[1].find("[#0002]指示数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[1];
+    EXPECT_TRUE(main_.isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

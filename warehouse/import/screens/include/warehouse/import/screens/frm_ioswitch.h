@@ -4,6 +4,7 @@
 // import runs, reports and lists the kind's error log, which F4 prints.
 #pragma once
 
+#include "warehouse/import/combi_import.h"
 #include "warehouse/import/goods_import.h"
 #include "warehouse/import/guide_import.h"
 #include "warehouse/import/item_import.h"
@@ -65,6 +66,7 @@ public:
     PlanImport& planImport() { return plans_; }
     GoodsImport& goodsImport() { return goods_; }
     RelationImport& relationImport() { return relations_; }
+    CombiImport& combiImport() { return combinations_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
@@ -76,6 +78,7 @@ public:
     void Scmd_product_Click();
     void SSCmd_Goods_Click();
     void SSCmd_Relation_Click();
+    void SCmd_Combi_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -109,6 +112,10 @@ public:
     bool askRecipeDeletion();
     // The recipe file, after the deletion question.
     bool importRelations();
+    // True, after its box, while the day's goods-out lines are allocated
+    // by case ([FACTGETSET] OALLOWANCECASE 1).
+    bool combinationsRefused();
+    bool importCombinations();
     // Line breaks out of the texts the host may send with them.
     void stripGoodsLineBreaks();
     void stripRelationLineBreaks();
@@ -150,6 +157,7 @@ private:
     PlanImport plans_;
     GoodsImport goods_;
     RelationImport relations_;
+    CombiImport combinations_;
     bool clearStock_ = false;
     bool replaceRecipes_ = false;
 };
