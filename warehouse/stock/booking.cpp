@@ -64,7 +64,7 @@ frame::SqlValue dateOrNow(const std::string& date)
 // The stock import books the parts' decimals ([SYSTEM] NUMPRECISION), an
 // exact half to the even neighbour (with none 2.5 gives 2, 3.5 gives 4); an
 // empty quantity is 0, a text that is no number a fault.
-std::string wholeQuantity(const std::string& text)
+std::string importedQuantity(const std::string& text)
 {
     const std::string t = platform::vb::Trim(text);
     const int decimals = std::clamp<int>(frame::program().settings.numPrecision(), 0, 3);
@@ -179,7 +179,7 @@ std::int32_t Cls_Total::UpdateTotalAndDetail()
 {
     return guardedAs("UpdateTotalAndDetail", 0, [&] {
         records::Filters f;
-        f.params = {wholeQuantity(RealNum),
+        f.params = {importedQuantity(RealNum),
                     dateOrNow(UpdateDate),
                     memo1,
                     Memo2,
