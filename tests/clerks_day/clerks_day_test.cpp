@@ -894,6 +894,27 @@ protected:
         EXPECT_FALSE(fs::exists(stockFile));
         EXPECT_TRUE(fs::exists(hostimport::ImportBackupName(stockFile.string(), frame::program().clock->now())))
             << "the processed file is kept under its backup name";
+
+        // The products master through the masters mode: a new product
+        // stands, one named by a part's code is refused and listed.
+        const fs::path goodsFile = root_.path() / "host" / "goods.csv";
+        for (const auto& [section, key, value] :
+             {std::tuple<const char*, const char*, std::string>{"PATH", "GOODS", goodsFile.string()},
+              {"CSV_COL", "INT_GOODS_COL", "1,2,3"},
+              {"SET", "SENDSET17", "0"}})
+            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
+        frame::program().settings.load(settings);
+        platform::testing::writeFile(goodsFile, platform::text::cp932("H900,S,受信製品\r\nB100,S,部品と同じ\r\n"));
+        QWidget* masters = openFromMenu({"マスタ管理", "マスタデータ受信"}, hostimport::Frm_IOSwitch::kFormName);
+        answer({Button::Yes, Button::Ok});
+        click(*masters, "SSCmd_Goods");
+        EXPECT_EQ(newBoxes(), (Texts{"製品データの受信を開始します、よろしいですか？", "製品データの受信が完了しました。"}));
+        EXPECT_EQ(rows("SELECT name FROM t_goods WHERE code = 'H900'"), (Rows{{"受信製品"}}));
+        auto* goodsErrors = control<QListWidget>(*masters, "txt_errmsg");
+        ASSERT_EQ(goodsErrors->count(), 1);
+        EXPECT_NE(goodsErrors->item(0)->text().toStdString().find("[#0002]製品コード[B100]が既に存在しています！"),
+                  std::string::npos)
+            << goodsErrors->item(0)->text().toStdString();
     }
 
     // The jam's recipe on the recipe screen: the tree of every product

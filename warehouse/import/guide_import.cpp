@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -216,7 +218,19 @@ public:
     }
 
     std::int32_t blockConnection() const override { return o_.record.connection(); }
-    void forgetUnwritten() override { partnersAdded_.clear(); }
+    void forgetUnwritten() override
+    {
+        partnersAdded_.clear();
+        nextIndexes_.clear();
+    }
+    // An order's lock and its highest line are read once a block: the lock
+    // lasts until the block's commit, so no other writer adds a line to the
+    // order meanwhile.
+    bool openBlock() override
+    {
+        nextIndexes_.clear();
+        return true;
+    }
 
     void showCounts(const ImportCounts& counts) override
     {
@@ -243,6 +257,7 @@ private:
     // lines go; lines a terminal holds or finished stay, and are logged.
     StoreResult deleteOrder(std::int32_t lineNumber)
     {
+        nextIndexes_.erase(o_.record.OrderNo);
         const std::int32_t kept = o_.record.DeleteOpenPlanByOrderno(!goodsOut_);
         if (kept < 0) return rejected(side_.refused);
         if (kept > 0)
@@ -259,12 +274,21 @@ private:
     {
         Record& r = o_.record;
         frame::TransactionScope scope(r.connection(), frame::Claim::Write);
+        // The order's next line number, read under its lock when the block
+        // has not locked the order yet; a refused line takes its lock back
+        // with its savepoint, so its order is read again.
+        std::optional<OrderLock> lock;
         if ((mode_ == "0" || r.Index.empty()) && !r.OrderNo.empty()) {
-            goodslines::GoodsLine& line = goodsOut_ ? static_cast<goodslines::GoodsLine&>(o_.output) : o_.input;
-            line.OrderNo = r.OrderNo;
-            const std::int16_t next = line.GetMaxIndex();
-            if (next <= 0) return rejected(side_.refused);
-            r.Index = std::to_string(next);
+            lock.emplace(nextIndexes_, r.OrderNo);
+            if (!lock->held()) {
+                goodslines::GoodsLine& line = goodsOut_ ? static_cast<goodslines::GoodsLine&>(o_.output) : o_.input;
+                line.OrderNo = r.OrderNo;
+                const std::int16_t next = line.GetMaxIndex();
+                if (next <= 0) return rejected(side_.refused);
+                lock->take(next);
+            }
+            if (lock->next() > INT16_MAX) return rejected(side_.refused);
+            r.Index = std::to_string(lock->next());
         }
         if (std::string failed = o_.checks.CheckGuideRecord(side_.checkKind) + o_.checks.FileNameCheck(side_.checkKind);
             !failed.empty())
@@ -283,8 +307,51 @@ private:
         }
         if (!scope.Commit()) return rejected(side_.refused);
         if (newPartner) partnersAdded_.insert(partner);
+        if (lock)
+            lock->used();
+        else
+            nextIndexes_.erase(r.OrderNo);  // a line of its own number: the order is read again
         return {};
     }
+
+    // The next line numbers of the orders the open block has locked.
+    using NextIndexes = std::map<std::string, std::int32_t>;
+    // One line's use of its order's number: kept for the block's next line
+    // of the order once the line is written, forgotten when the line took
+    // the lock itself and is refused.
+    class OrderLock {
+    public:
+        OrderLock(NextIndexes& indexes, std::string order) : indexes_(indexes), order_(std::move(order))
+        {
+            const auto known = indexes_.find(order_);
+            if (known != indexes_.end()) next_ = known->second;
+        }
+        ~OrderLock()
+        {
+            if (!written_ && taken_) indexes_.erase(order_);
+        }
+        OrderLock(const OrderLock&) = delete;
+        OrderLock& operator=(const OrderLock&) = delete;
+        bool held() const { return next_ > 0; }
+        std::int32_t next() const { return next_; }
+        void take(std::int32_t next)
+        {
+            next_ = next;
+            taken_ = true;
+        }
+        void used()
+        {
+            written_ = true;
+            indexes_[order_] = next_ + 1;
+        }
+
+    private:
+        NextIndexes& indexes_;
+        std::string order_;
+        std::int32_t next_ = 0;
+        bool taken_ = false;
+        bool written_ = false;
+    };
 
     GuideImport::Objects& o_;
     const GuideSide& side_;
@@ -294,6 +361,7 @@ private:
     bool silent_;
     std::function<void(const ImportCounts&)> show_;
     std::set<std::string> partnersAdded_;
+    NextIndexes nextIndexes_;
 };
 
 }  // namespace

@@ -372,7 +372,11 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
         return false;
     }
     const std::optional<ImportSource> source = FetchImportFile(path);
-    if (!source || !values::PathExists(source->file)) return false;
+    if (!source) return false;
+    if (!values::PathExists(source->file)) {
+        if (texts.noFile) frame::ErrorBox(texts.noFile);
+        return false;
+    }
     ImportErrorLog log(kind);
     log.reset();
     bool readThrough = false;

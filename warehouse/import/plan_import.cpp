@@ -5,7 +5,6 @@
 #include "warehouse/production/produce.h"
 
 #include <array>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,14 +37,6 @@ const std::vector<CheckRow<PlanLine>> kMemoChecks = {
     {&PlanLine::memo3, CheckTest::MaxBytes, 50, "備考3", CheckTail::Over},
 };
 
-std::string numberText(double value)
-{
-    std::ostringstream out;
-    out.precision(15);
-    out << value;
-    return out.str();
-}
-
 }  // namespace
 
 struct PlanImport::Objects {
@@ -68,7 +59,7 @@ public:
         // The number the text begins with; 0 when it begins with none.
         const double quantity = platform::vb::Val(line.quantity);
         std::string failures = CheckRecordFields<PlanLine>(line, kPlanChecks);
-        if (quantity < 0) failures += CheckFailureText("指示数", numberText(quantity), CheckTail::Over);
+        if (quantity < 0) failures += CheckFailureText("指示数", NumberText(quantity), CheckTail::Over);
         failures += CheckRecordFields<PlanLine>(line, kMemoChecks);
         if (!failures.empty()) return {.outcome = Stored::Rejected, .reason = std::move(failures)};
         production::Cls_produce& o = order_;

@@ -4,6 +4,7 @@
 #include "warehouse/values/text.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace hostimport {
 
@@ -84,6 +85,14 @@ bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value)
         }
     }
     return false;
+}
+
+std::string NumberText(double value)
+{
+    std::ostringstream out;
+    out.precision(15);
+    out << value;
+    return out.str();
 }
 
 std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail)

@@ -189,6 +189,24 @@ std::int32_t Cls_ProductM::Delete()
     });
 }
 
+std::int32_t Cls_ProductM::ReplaceImported()
+{
+    return guardedAs<std::int32_t>("ReplaceImported", 0, [&]() -> std::int32_t {
+        const std::string t = table();
+        const std::string other = t == "t_goods" ? "t_semigoods" : "t_goods";
+        const std::int32_t taken =
+            anyRow(withTable("SELECT code FROM t_item WHERE code = ? UNION ALL SELECT code FROM {t} WHERE code = ?", other),
+                   {Code, Code});
+        if (taken != 0) return taken < 0 ? -2 : -3;
+        frame::TransactionScope scope(connection_);
+        execute(withTable("DELETE FROM {t} WHERE code = ?", t), {Code});
+        execute("DELETE FROM t_item_image WHERE code = ? AND type = ?", {Code, symbol});
+        const std::int32_t added = scope.ok() ? AddNew(true) : -2;
+        if (added != 1) return added;
+        return scope.Commit() ? 1 : -2;
+    });
+}
+
 std::int32_t Cls_ProductM::DelCheck()
 {
     return guardedAs<std::int32_t>("DelCheck", 0, [&]() -> std::int32_t {

@@ -9,6 +9,8 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/stockrows/stock_rows.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,13 +61,19 @@ frame::SqlValue dateOrNow(const std::string& date)
     return frame::SqlValue::timestamp(date.empty() ? frame::NowText() : date);
 }
 
-// The stock import books whole units, an exact half to the even neighbour
-// (2.5 gives 2, 3.5 gives 4); an empty quantity is 0, a text that is no
-// number a fault.
-std::string wholeQuantity(const std::string& text)
+// The stock import books the parts' decimals ([SYSTEM] NUMPRECISION), an
+// exact half to the even neighbour (with none 2.5 gives 2, 3.5 gives 4); an
+// empty quantity is 0, a text that is no number a fault.
+std::string importedQuantity(const std::string& text)
 {
     const std::string t = platform::vb::Trim(text);
-    return t.empty() ? "0" : std::to_string(platform::vb::CLng(t));
+    const int decimals = std::clamp<int>(frame::program().settings.numPrecision(), 0, 3);
+    if (t.empty()) return "0";
+    if (decimals == 0) return std::to_string(platform::vb::CLng(t));
+    const double scale = std::pow(10.0, decimals);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::nearbyint(platform::vb::CDbl(t) * scale) / scale);
+    return buf;
 }
 
 }  // namespace
@@ -171,7 +179,7 @@ std::int32_t Cls_Total::UpdateTotalAndDetail()
 {
     return guardedAs("UpdateTotalAndDetail", 0, [&] {
         records::Filters f;
-        f.params = {wholeQuantity(RealNum),
+        f.params = {importedQuantity(RealNum),
                     dateOrNow(UpdateDate),
                     memo1,
                     Memo2,

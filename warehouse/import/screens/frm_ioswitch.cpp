@@ -2,8 +2,10 @@
 
 #include "platform/text.h"
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/frame/settings.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/list_print.h"
@@ -36,6 +38,10 @@ struct ImportButton {
     std::int16_t modeBefore = 0;  // the mode the screen takes before the import (0: its own)
     bool (Frm_IOSwitch::*before)() = nullptr;  // asked after the start question; false ends the road
     bool userCaptions = false;    // question and completion in the plant's own field words
+    std::int16_t modeFirst = 0;   // the mode the screen takes before the question (0: none)
+    bool reportsNotFound = true;  // a run without its file says so (else the import reports)
+    void (Frm_IOSwitch::*after)() = nullptr;  // after the road's holding, whatever the import did
+    bool (Frm_IOSwitch::*refusal)() = nullptr;  // before the question; true ends the road
 };
 
 namespace {
@@ -52,7 +58,7 @@ ReceiveHost& host()
 constexpr const char* kNotFound = "指定したファイルが見つかりません。";
 
 // The import buttons, in the order of their handlers' indexes below.
-const std::array<ImportButton, 8> kImportButtons{{
+const std::array<ImportButton, 11> kImportButtons{{
     {.button = "Scmd_In", .question = "入庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importIn,
      .completion = "入庫指示データの受信が完了しました。", .listMode = kInListMode},
     {.button = "Scmd_Out", .question = "出庫データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importOut,
@@ -69,9 +75,18 @@ const std::array<ImportButton, 8> kImportButtons{{
      .completion = "在庫データの受信が完了しました。", .listMode = 0, .before = &Frm_IOSwitch::askStockClearing},
     {.button = "Scmd_product", .question = "生産指示データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importPlans,
      .completion = "生産指示データの受信が完了しました。", .listMode = 0},
+    {.button = "SSCmd_Goods", .question = "製品データの受信を開始します、よろしいですか？", .run = &Frm_IOSwitch::importGoods,
+     .completion = "製品データの受信が完了しました。", .listMode = 0, .modeFirst = kGoodsListMode,
+     .reportsNotFound = false, .after = &Frm_IOSwitch::stripGoodsLineBreaks},
+    {.button = "SSCmd_Relation", .question = "レシピデータの受信を開始します、よろしいですか？",
+     .run = &Frm_IOSwitch::importRelations, .completion = "製品構成データの受信が完了しました。", .listMode = 0,
+     .modeBefore = kRelationListMode, .reportsNotFound = false, .after = &Frm_IOSwitch::stripRelationLineBreaks},
+    {.button = "SCmd_Combi", .question = "配合指示データと出庫データの受信を開始します、よろしいですか？",
+     .run = &Frm_IOSwitch::importCombinations, .completion = "配合指示データの受信が完了しました。", .listMode = 0,
+     .reportsNotFound = false, .refusal = &Frm_IOSwitch::combinationsRefused},
 }};
 enum ImportButtonIndex { kInButton, kOutButton, kBothButton, kItemButton, kDestButton, kSupplyButton, kTotalButton,
-                         kProductButton };
+                         kProductButton, kGoodsButton, kRelationButton, kCombiButton };
 
 // The screen's modes: caption, import buttons, result frames and the
 // error logs its list shows.
@@ -98,6 +113,8 @@ const std::vector<ModeRow>& modeRows()
          {"Frame_In", "Frame_Out"}, {"ErrMsgIn.Log", "ErrMsgOut.Log"}},
         {kInListMode, "", false, {}, {}, {"ErrMsgIn.Log"}},
         {kOutListMode, "", false, {}, {}, {"ErrMsgOut.Log"}},
+        {kGoodsListMode, "", false, {}, {}, {"ErrMsgGoods.Log"}},
+        {kRelationListMode, "", false, {}, {}, {"ErrMsgRelation.Log"}},
     };
     return rows;
 }
@@ -219,6 +236,9 @@ const kit::Handler<Frm_IOSwitch> kHandlers[] = {
     {"Scmd_supply1", &Frm_IOSwitch::Scmd_supply1_Click},
     {"Scmd_Total", &Frm_IOSwitch::Scmd_Total_Click},
     {"Scmd_product", &Frm_IOSwitch::Scmd_product_Click},
+    {"SSCmd_Goods", &Frm_IOSwitch::SSCmd_Goods_Click},
+    {"SSCmd_Relation", &Frm_IOSwitch::SSCmd_Relation_Click},
+    {"SCmd_Combi", &Frm_IOSwitch::SCmd_Combi_Click},
     {"Scmd_ErrList", &Frm_IOSwitch::Scmd_ErrList_Click},
     {"Scmd_PrintErr", &Frm_IOSwitch::Scmd_PrintErr_Click},
     {"SCmd_Exit", &Frm_IOSwitch::SCmd_Exit_Click},
@@ -278,7 +298,8 @@ void SetReceiveHost(ReceiveHost h)
 
 bool ReceiveModeBuilt(std::int16_t mode)
 {
-    return mode == kPartsInstructionsMode || mode == kProductsInstructionsMode || mode == kStockMode;
+    return mode == kMastersMode || mode == kPartsInstructionsMode || mode == kProductsInstructionsMode ||
+           mode == kStockMode || mode == kProductionMode;
 }
 
 Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
@@ -309,6 +330,10 @@ Frm_IOSwitch::Frm_IOSwitch(const kit::ScreenContext& context, QWidget* parent)
     });
     stock_.setCountsDisplay([this](const ImportCounts& c) { ShowTotalCounts(c.errors, c.added); });
     plans_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
+    goods_.setCountsDisplay([this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
+    combinations_.setCountsDisplay([this](const ImportCounts& c) { ShowProductCounts(c.errors, c.added); });
+    relations_.setCountsDisplay(
+        [this](const ImportCounts& c) { ShowItemCounts(c.errors, c.added, c.errors + c.added); });
 }
 
 Frm_IOSwitch::~Frm_IOSwitch() = default;
@@ -388,6 +413,54 @@ bool Frm_IOSwitch::importPlans()
     return plans_.ProductGuideGet();
 }
 
+bool Frm_IOSwitch::importGoods()
+{
+    return goods_.GoodsGet();
+}
+
+bool Frm_IOSwitch::askRecipeDeletion()
+{
+    replaceRecipes_ = frame::ConfirmBox("構成テーブルをすべて削除してよろしいですか？");
+    if (replaceRecipes_ && !users::IsAdministrator(users::loginUser().level)) {
+        frame::ErrorBox(
+            "製品構成データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。");
+        replaceRecipes_ = false;
+    }
+    return true;
+}
+
+bool Frm_IOSwitch::importRelations()
+{
+    askRecipeDeletion();
+    return replaceRecipes_ && relations_.RelationGet();
+}
+
+bool Frm_IOSwitch::combinationsRefused()
+{
+    // Once the day's goods-out lines are allocated by case, new demand
+    // waits for the daily close.
+    if (frame::ReadSetting("FACTGETSET", "OALLOWANCECASE", frame::kTextMode, frame::program().paths.settingsFile)
+            .text() != "1")
+        return false;
+    frame::ErrorBox("出庫指示をケース引当済みです。日次処理を先に行ってください。");
+    return true;
+}
+
+bool Frm_IOSwitch::importCombinations()
+{
+    return combinations_.CombiGuideGet();
+}
+
+void Frm_IOSwitch::stripGoodsLineBreaks()
+{
+    for (const char* column : {"memo1", "name", "code"}) frame::StripLineBreaks("t_goods", column);
+}
+
+void Frm_IOSwitch::stripRelationLineBreaks()
+{
+    frame::StripLineBreaks("t_relation", "memo1");
+}
+
 bool Frm_IOSwitch::importTotal()
 {
     return stock_.TotalGuideGet(clearStock_);
@@ -433,6 +506,21 @@ void Frm_IOSwitch::Scmd_product_Click()
     runImport(kImportButtons[kProductButton]);
 }
 
+void Frm_IOSwitch::SSCmd_Goods_Click()
+{
+    runImport(kImportButtons[kGoodsButton]);
+}
+
+void Frm_IOSwitch::SSCmd_Relation_Click()
+{
+    runImport(kImportButtons[kRelationButton]);
+}
+
+void Frm_IOSwitch::SCmd_Combi_Click()
+{
+    runImport(kImportButtons[kCombiButton]);
+}
+
 void Frm_IOSwitch::switchButtons(bool on)
 {
     for (QWidget* b : c_.imports) b->setEnabled(on);
@@ -442,14 +530,17 @@ void Frm_IOSwitch::switchButtons(bool on)
 void Frm_IOSwitch::runImport(const ImportButton& button)
 {
     auto text = [&](const char* t) { return button.userCaptions ? values::UserFieldCaption(t) : std::string(t); };
+    if (button.refusal && (this->*button.refusal)()) return;
+    if (button.modeFirst) receiveMode_ = button.modeFirst;
     if (!frame::ConfirmBox(text(button.question))) return;
     errorList_->clear();
     if (button.before && !(this->*button.before)()) return;
     Running running(*this, [this](bool on) { switchButtons(on); });
     if (button.modeBefore) receiveMode_ = button.modeBefore;
     const bool found = (this->*button.run)();
+    if (button.after) (this->*button.after)();
     if (!found) {
-        frame::InfoBox(kNotFound);
+        if (button.reportsNotFound) frame::InfoBox(kNotFound);
         return;
     }
     frame::InfoBox(text(button.completion));

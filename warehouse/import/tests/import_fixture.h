@@ -8,6 +8,9 @@
 #include "platform/text.h"
 #include "record_fixture.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
@@ -32,6 +35,18 @@ inline std::string hostFile(const std::string& name, bool crlf)
         out += c;
     }
     return out;
+}
+
+// A plain picture of the size, as PNG bytes.
+inline std::string pngOf(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 // The settings text with each section once, in the order of its last

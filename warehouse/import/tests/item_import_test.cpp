@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using importtest::hostFile;
+using importtest::pngOf;
 using importtest::Texts;
 using platform::testing::readFile;
 using platform::testing::writeFile;
@@ -37,17 +38,6 @@ ITEM_COL=1,2,3,6,8,12,16,17,22,23,24,27
 [SET]
 SENDSET7=0
 )";
-
-std::string pngOf(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 class ItemImportTest : public importtest::ImportDbTest {
 protected:

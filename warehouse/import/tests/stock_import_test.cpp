@@ -168,6 +168,32 @@ TEST_P(StockImportTest, RefusedFinalUpdateLeavesNoBookedRow)
     EXPECT_EQ(counts(), (std::pair{1, 1}));
 }
 
+// A quantity keeps the parts' decimals, an exact half to the even
+// neighbour; with none it is a whole number. The row updated and the row
+// inserted alike.
+TEST_P(StockImportTest, QuantitiesKeepThePartsDecimals)
+{
+    struct Case {
+        const char* decimals;
+        Rows stored;  // thousandths of the updated row, then the inserted one
+    };
+    const Case cases[] = {
+        {"0", {{"L1", "12000"}, {"L3", "2000"}}},
+        {"1", {{"L1", "12200"}, {"L3", "2500"}}},
+        {"2", {{"L1", "12250"}, {"L3", "2500"}}},
+    };
+    for (const Case& c : cases) {
+        settings(std::string("[SYSTEM]\nSKIPSET=0\nNUMPRECISION=") + c.decimals + "\n");
+        writeFile(host_ / "stock.csv", "01,000001,P1,T1,L1,12.25,,,,\r\n03,000005,P1,T1,L3,2.5,,,,\r\n");
+        ASSERT_TRUE(import_.TotalGuideGet(false));
+        EXPECT_EQ(platform::testing::oracleQuery(root_, *db_,
+                                                 "SELECT lotno, CAST(round(realnum * 1000) AS integer) FROM t_detail "
+                                                 "WHERE lotno IN ('L1', 'L3') ORDER BY lotno"),
+                  c.stored)
+            << c.decimals;
+    }
+}
+
 TEST_P(StockImportTest, EmptyColumnListEndsTheRunWithoutABox)
 {
     settings("[CSV_COL]\nINQUIRY_GET_COL=\n");

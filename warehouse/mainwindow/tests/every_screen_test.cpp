@@ -89,11 +89,11 @@ std::vector<std::tuple<Dialect, Form>> everyForm()
 INSTANTIATE_TEST_SUITE_P(Table, EveryScreen, ::testing::ValuesIn(everyForm()), records::testing::DialectCaseName{});
 
 // A screen that opens per mode is found only for the modes it runs so far:
-// the receive screen for its two instruction modes.
+// the receive screen for its five modes.
 TEST(ScreenModes, TheReceiveScreenOpensOnlyInTheModesItsImportsRun)
 {
-    for (const std::int16_t mode : {13, 15, 25}) EXPECT_NE(findScreen("Frm_IOSwitch", mode), nullptr) << mode;
-    for (const std::int16_t mode : {12, 20}) EXPECT_EQ(findScreen("Frm_IOSwitch", mode), nullptr) << mode;
+    for (const std::int16_t mode : {12, 13, 15, 20, 25}) EXPECT_NE(findScreen("Frm_IOSwitch", mode), nullptr) << mode;
+    EXPECT_EQ(findScreen("Frm_IOSwitch", 14), nullptr);
     EXPECT_NE(findScreen("Frm_IOSwitch"), nullptr);
     EXPECT_NE(findScreen("Frm_InStock", 0), nullptr) << "a screen without modes opens in any";
     EXPECT_EQ(findScreen("Frm_NoSuchScreen", 13), nullptr);

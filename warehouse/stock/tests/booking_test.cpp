@@ -191,7 +191,8 @@ struct WholeCase {
     double stored;
 };
 
-// The import books whole units: halves go to the even neighbour.
+// With no parts decimals the import books whole units: halves go to the
+// even neighbour.
 const WholeCase kWholes[] = {
     {"Whole", "7", 7},
     {"HalfDownToEven", "2.5", 2},
@@ -208,6 +209,8 @@ class ImportWholes : public StockTest<std::tuple<Dialect, WholeCase>> {};
 TEST_P(ImportWholes, RoundedToAWholeNumber)
 {
     const WholeCase& c = std::get<1>(GetParam());
+    std::ofstream(root_.ini() / "KSB.ini") << "[SYSTEM]\r\nNUMPRECISION=0\r\n";
+    frame::program().settings.load(frame::program().paths.settingsFile);
     db_->exec(detailRow("02", "A1", "P", "T", "L1", "4"));
     total_.Stock_No = "02";
     total_.CellNo = "A1";

@@ -367,6 +367,117 @@ TEST_P(ReceiveButtons, StockButtonClearsOnlyOnYesAndHoldsTheProgramStill)
     EXPECT_EQ(one("SELECT lotno FROM t_detail"), "L1");
 }
 
+TEST_P(ReceiveButtons, ProductsButtonImportsListsItsLogAndStripsLineBreaks)
+{
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINT_GOODS_COL=1,2,3,9\n[PATH]\nGOODS=" +
+                                                (host_ / "goods.csv").string() + "\n");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, memo1) VALUES ('G0', 'S', '旧', 'a' || " +
+              std::string(GetParam() == Dialect::PostgreSQL ? "chr" : "char") + "(10) || 'b')");
+    writeFile(host_ / "goods.csv", platform::text::cp932("G1,S,製品,メモ\r\nP1,T1,部品,x\r\n"));
+    open(kMastersMode);
+    // No to the start question imports nothing, and F5 then lists the
+    // products log.
+    boxes_.then(Button::No);
+    control<QPushButton>("SSCmd_Goods")->click();
+    EXPECT_EQ(count("t_goods"), "1");
+    EXPECT_EQ(screen_->ReceiveMode(), kGoodsListMode);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("SSCmd_Goods")->click();
+    EXPECT_EQ(boxes(), (Texts{"製品データの受信を開始します、よろしいですか？", "製品データの受信を開始します、よろしいですか？",
+                              "製品データの受信が完了しました。"}));
+    EXPECT_EQ(one("SELECT memo1 FROM t_goods WHERE code = 'G1'"), "メモ");
+    EXPECT_EQ(one("SELECT memo1 FROM t_goods WHERE code = 'G0'"), "ab");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]製品コード[P1]が既に存在しています！"), std::string::npos) << listed()[0];
+
+    // Without its file the import's own box is the only word.
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("SSCmd_Goods")->click();
+    EXPECT_EQ(boxes().back(), "指定したファイルが見つかりません。");
+    EXPECT_EQ(boxes().size(), 5u);
+    EXPECT_TRUE(main_.isEnabled());
+}
+
+TEST_P(ReceiveButtons, RecipeButtonReplacesTheRecipesOnlyAfterTheAdministratorsYes)
+{
+    exchange::testing::writeSettings(root_, "[CSV_COL]\nINT_RELATION_COL=1,2,3\n[PATH]\nRELATION=" +
+                                                (host_ / "relation.csv").string() + "\n");
+    db_->exec(
+        "INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, memo1, num) VALUES "
+        "('OLD', '', 'R1', '', '5', 1, 'x' || " +
+        std::string(GetParam() == Dialect::PostgreSQL ? "chr" : "char") + "(13) || 'y', 1)");
+    const std::string file = platform::text::cp932("A,M1,2\r\nA,M2,-1\r\n");
+    writeFile(host_ / "relation.csv", file);
+    open(kMastersMode);
+    struct Case {
+        const char* name;
+        std::string_view level;
+        Button deletion;
+        Texts boxes;   // after the start question and the deletion question
+        std::string parents;
+    };
+    const Case cases[] = {
+        {"No to the deletion", users::kAdministrator, Button::No, {}, "OLD"},
+        {"a general user's Yes", users::kGeneralUser, Button::Yes,
+         {"製品構成データを全て削除できるのは管理者だけです。管理者でログインしてから受信してください。"}, "OLD"},
+        {"the administrator's Yes", users::kAdministrator, Button::Yes, {"製品構成データの受信が完了しました。"}, "A"},
+    };
+    for (const Case& c : cases) {
+        users::loginUser().level = std::string(c.level);
+        const std::size_t before = boxes().size();
+        boxes_.then(Button::Yes).then(c.deletion);
+        if (!c.boxes.empty()) boxes_.then(Button::Ok);
+        control<QPushButton>("SSCmd_Relation")->click();
+        const Texts all = boxes();
+        const Texts shown(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        Texts expected{"レシピデータの受信を開始します、よろしいですか？", "構成テーブルをすべて削除してよろしいですか？"};
+        expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+        EXPECT_EQ(shown, expected) << c.name;
+        EXPECT_EQ(one("SELECT min(parent_cd) FROM t_relation"), c.parents) << c.name;
+        // The line breaks go whatever the answer.
+        if (c.deletion == Button::No) {
+            EXPECT_EQ(one("SELECT memo1 FROM t_relation"), "xy");
+        }
+        EXPECT_TRUE(main_.isEnabled()) << c.name;
+    }
+    users::loginUser() = {};
+    EXPECT_EQ(count("t_relation"), "1");
+    EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_NE(listed()[0].find("[#0002]原材料数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[0];
+}
+
+TEST_P(ReceiveButtons, MixingButtonWaitsForTheDailyCloseOnceTheCasesAreAllocated)
+{
+    const std::string settings = "[CSV_COL]\nINT_COMBINATION_COL=1,2,8,11\n[PATH]\nCOMBINATION=" +
+                                 (host_ / "combi.csv").string() + "\n[FACTGETSET]\nCIPMODE=1\nOALLOWANCECASE=";
+    exchange::testing::writeSettings(root_, settings + "1\n");
+    db_->exec("INSERT INTO t_goods (code, symbol, name) VALUES ('G1', 'S', '成形品')");
+    writeFile(host_ / "combi.csv", platform::text::cp932("C1,G1,P1,2\r\nC1,G1,P1,-1\r\n"));
+    open(kProductionMode);
+    boxes_.then(Button::Ok);
+    control<QPushButton>("SCmd_Combi")->click();
+    EXPECT_EQ(boxes(), Texts{"出庫指示をケース引当済みです。日次処理を先に行ってください。"});
+    EXPECT_EQ(count("t_combination"), "0");
+
+    exchange::testing::writeSettings(root_, settings + "0\n");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    control<QPushButton>("SCmd_Combi")->click();
+    EXPECT_EQ(boxes().back(), "配合指示データの受信が完了しました。");
+    EXPECT_EQ(boxes()[1], "配合指示データと出庫データの受信を開始します、よろしいですか？");
+    EXPECT_EQ(one("SELECT stockcd FROM t_combination WHERE designationid = 'C1'"), "P1");
+    EXPECT_EQ(count("t_lack WHERE orderno = 'C1'"), "1");
+    EXPECT_EQ(label("Lbl_PInsNum") + "/" + label("Lbl_PErrNum") + "/" + label("Lbl_PNewNum"), "2/1/1");
+    // The part of type T1 is no material of an empty type: its line is
+    // written, with its warning.
+    ASSERT_EQ(listed().size(), 2u);
+    EXPECT_NE(listed()[0].find("WR\t[#0001]コード[P1]、型式[]の部品がマスタに存在していません！"), std::string::npos)
+        << listed()[0];
+    EXPECT_NE(listed()[1].find("[#0002]指示数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[1];
+    EXPECT_TRUE(main_.isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, ReceiveButtons, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

@@ -163,7 +163,12 @@ inline constexpr const char* kRecordNotWritten =
 struct HostFileTexts {
     const char* noPath;     // the path setting is empty
     const char* noColumns;  // the column list is empty; nullptr: no box
+    const char* noFile = nullptr;  // the file is not there; nullptr: no box
 };
+// The texts of the kinds that only say that no file was found, for a path
+// not set as for a file not there.
+inline constexpr HostFileTexts kFileNotFoundTexts{
+    .noPath = "指定したファイルが見つかりません。", .noColumns = nullptr, .noFile = "指定したファイルが見つかりません。"};
 
 // The whole run of a kind that reads one file: column list, path, fetch,
 // the error log made anew, the line loop and the backup by the kind's

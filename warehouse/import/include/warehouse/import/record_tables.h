@@ -55,6 +55,8 @@ std::string& StripQuotes(std::string& text);
 std::string ConvertedField(std::string value, bool stripQuotes, int padWidth);
 // True when the value passes the test.
 bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value);
+// A number as a refusal quotes it: at most 15 significant digits.
+std::string NumberText(double value);
 // "caption[value]" and the tail's words, then "；".
 std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail);
 

@@ -52,6 +52,12 @@ public:
     std::int32_t Update();
     // The product and its pictures (code and model) go together.
     std::int32_t Delete();
+    // The host import's write of product Code: -3 with nothing deleted
+    // when a part or the other product table holds the code; else the rows
+    // of that code and its pictures (code and model) go and AddNew adds the
+    // product in import mode, all in one transaction, so that a refused
+    // insert keeps the old product. AddNew's results.
+    std::int32_t ReplaceImported();
     // 1 when nothing refers to product Code, -1 when something does.
     std::int32_t DelCheck();
     std::int32_t GetStockInfo();

@@ -4,10 +4,13 @@
 // import runs, reports and lists the kind's error log, which F4 prints.
 #pragma once
 
+#include "warehouse/import/combi_import.h"
+#include "warehouse/import/goods_import.h"
 #include "warehouse/import/guide_import.h"
 #include "warehouse/import/item_import.h"
 #include "warehouse/import/partner_import.h"
 #include "warehouse/import/plan_import.h"
+#include "warehouse/import/relation_import.h"
 #include "warehouse/import/stock_import.h"
 #include "warehouse/kit/grid_screen.h"
 
@@ -38,6 +41,8 @@ enum ReceiveModes : std::int16_t {
     kProductsInstructionsMode = 25,
     kInListMode = 131,   // the error list of a goods-in run alone
     kOutListMode = 132,  // the error list of a goods-out run alone
+    kGoodsListMode = 140,     // the error list of the products master
+    kRelationListMode = 141,  // the error list of the recipes
 };
 
 // True for the modes whose imports the screen runs so far.
@@ -59,6 +64,9 @@ public:
     ItemImport& itemImport() { return items_; }
     StockImport& stockImport() { return stock_; }
     PlanImport& planImport() { return plans_; }
+    GoodsImport& goodsImport() { return goods_; }
+    RelationImport& relationImport() { return relations_; }
+    CombiImport& combiImport() { return combinations_; }
 
     void Scmd_In_Click();
     void Scmd_Out_Click();
@@ -68,6 +76,9 @@ public:
     void Scmd_supply1_Click();
     void Scmd_Total_Click();
     void Scmd_product_Click();
+    void SSCmd_Goods_Click();
+    void SSCmd_Relation_Click();
+    void SCmd_Combi_Click();
     void Scmd_ErrList_Click();
     void Scmd_PrintErr_Click();
     void SCmd_Exit_Click();
@@ -94,6 +105,20 @@ public:
     // The stock file, with the clearing answered before.
     bool importTotal();
     bool importPlans();
+    bool importGoods();
+    // Whether the recipes are replaced: asked once the program is held
+    // still; the deleting answer needs the administrator's level, and
+    // anything else imports nothing.
+    bool askRecipeDeletion();
+    // The recipe file, after the deletion question.
+    bool importRelations();
+    // True, after its box, while the day's goods-out lines are allocated
+    // by case ([FACTGETSET] OALLOWANCECASE 1).
+    bool combinationsRefused();
+    bool importCombinations();
+    // Line breaks out of the texts the host may send with them.
+    void stripGoodsLineBreaks();
+    void stripRelationLineBreaks();
 
     // The parts button's road, its question included: true when the screen
     // is in the masters mode afterwards.
@@ -130,7 +155,11 @@ private:
     ItemImport items_;
     StockImport stock_;
     PlanImport plans_;
+    GoodsImport goods_;
+    RelationImport relations_;
+    CombiImport combinations_;
     bool clearStock_ = false;
+    bool replaceRecipes_ = false;
 };
 
 }  // namespace hostimport

@@ -1,0 +1,215 @@
+#include "warehouse/import/combi_import.h"
+
+#include "platform/vb.h"
+#include "warehouse/exchange/get_data.h"
+#include "warehouse/frame/database.h"
+#include "warehouse/frame/program.h"
+#include "warehouse/goodsin/input.h"
+#include "warehouse/goodsout/fact_lack.h"
+#include "warehouse/import/guide_checks.h"
+#include "warehouse/import/record_tables.h"
+#include "warehouse/production/combination.h"
+#include "warehouse/stores/stock.h"
+#include "warehouse/values/lookups.h"
+#include "warehouse/values/text.h"
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hostimport {
+namespace {
+
+// A line of the file as read, before the mixing line takes it.
+struct CombiLine {
+    std::string orderNo, goodsCode, goodsName, goodsUnit, tare, destCode, goodsLot, itemCode, itemName, itemUnit,
+        quantity, orderDate, lineNo;
+};
+
+const std::array<FieldRow<CombiLine>, 13> kCombiFields{{
+    {1, &CombiLine::orderNo},
+    {2, &CombiLine::goodsCode},
+    {3, &CombiLine::goodsName},
+    {4, &CombiLine::goodsUnit},
+    {5, &CombiLine::tare},
+    {6, &CombiLine::destCode},
+    {7, &CombiLine::goodsLot},
+    {8, &CombiLine::itemCode},
+    {9, &CombiLine::itemName},
+    {.number = 10, .property = &CombiLine::itemUnit, .padWidth = 2},
+    {11, &CombiLine::quantity},
+    {12, &CombiLine::orderDate},
+    {13, &CombiLine::lineNo},
+}};
+
+using T = CheckTest;
+const std::vector<CheckRow<CombiLine>> kTextChecks = {
+    {&CombiLine::orderNo, T::MaxBytes, 16, "伝票番号", CheckTail::Over},
+    {&CombiLine::itemCode, T::MaxBytes, 16, "原材料コード", CheckTail::Over},
+    {&CombiLine::itemName, T::MaxBytes, 50, "原材料名称", CheckTail::Over},
+    {&CombiLine::goodsCode, T::MaxBytes, 16, "製品コード", CheckTail::Over},
+    {&CombiLine::goodsName, T::MaxBytes, 50, "製品名称", CheckTail::Over},
+    {&CombiLine::goodsLot, T::MaxBytes, 16, "製品ロットNo.", CheckTail::Over},
+    {&CombiLine::itemUnit, T::MaxChars, 10, "単位コード", CheckTail::Over},
+    {&CombiLine::goodsUnit, T::MaxChars, 10, "製品単位コード", CheckTail::Over},
+    {&CombiLine::orderDate, T::MaxBytes, 12, "予定日", CheckTail::Over},
+};
+const std::vector<CheckRow<CombiLine>> kDestCheck = {
+    {&CombiLine::destCode, T::MaxBytes, 16, "得意先コード", CheckTail::Over},
+};
+
+std::string dateText(const char* format)
+{
+    const platform::LocalTime t = frame::program().clock->now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, format, t.year, t.month, t.day);
+    return buf;
+}
+
+// With [FACTGETSET] CIPMODE 1 (or no number) every record of a run feeds
+// one goods-out order.
+bool oneOrderPerRun()
+{
+    const std::string mode = frame::program().settings.text("FACTGETSET", "CIPMODE");
+    return !platform::vb::IsNumeric(mode) || platform::vb::Val(mode) == 1;
+}
+
+}  // namespace
+
+struct CombiImport::Objects {
+    production::Cls_Combination line;
+    exchange::Cls_GetData demand;
+    stores::Cls_Stock stock;
+    goodsin::Cls_Input input;
+    GuideChecks checks{demand, stock, input, GuideCaptions::fromSettings()};
+};
+
+namespace {
+
+class CombiStep : public DisplayedStep {
+public:
+    CombiStep(CombiImport::Objects& o, const KindImport::CountsDisplay& display)
+        : DisplayedStep(display), o_(o), oneOrder_(oneOrderPerRun())
+    {
+        o_.checks.StartRun();
+    }
+
+    StoreResult store(const PlacedFields& fields, std::int32_t) override
+    {
+        CombiLine line;
+        PlaceRecordFields<CombiLine>(line, kCombiFields, fields);
+        const double quantity = values::RoundQty(values::ToDoubleOrZero(line.quantity), values::kPartsQty);
+        std::string failures = CheckRecordFields<CombiLine>(line, kTextChecks);
+        if (quantity < 0) failures += CheckFailureText("指示数", NumberText(quantity), CheckTail::Over);
+        std::int64_t lineNo = 0;
+        try {
+            lineNo = values::ToLongOrZero(line.lineNo);
+        } catch (const platform::vb::VbError&) {
+            lineNo = -1;
+        }
+        if (lineNo < 0) failures += CheckFailureText("明細番号", line.lineNo, CheckTail::Over);
+        failures += CheckRecordFields<CombiLine>(line, kDestCheck);
+        if (!failures.empty()) return {.outcome = Stored::Rejected, .reason = std::move(failures)};
+
+        if (line.orderNo.empty()) line.orderNo = dateText("%04d%02d%02d");
+        if (!oneOrder_)
+            outOrder_ = line.orderNo;
+        else if (outOrder_.empty())
+            outOrder_ = line.orderNo;
+        production::Cls_Combination& c = o_.line;
+        if (c.IsOrderNoExistInOutput(outOrder_))
+            return {.outcome = Stored::Rejected, .reason = "指定された伝票番号は既に引当しましたので、受信できません！"};
+        c.OrderNo = line.orderNo;
+        c.OrderNoOut = outOrder_;
+        c.GoodsCode = line.goodsCode;
+        c.GoodsName = line.goodsName;
+        c.GoodsUnitCode = values::UnitCodeOf(line.goodsUnit);
+        c.GoodsTare = values::RoundQty(values::ToDoubleOrZero(line.tare), values::kPartsQty);
+        c.Dest_Code = line.destCode;
+        c.GoodsLotno = line.goodsLot;
+        c.Item_Code = line.itemCode;
+        c.Item_Name = line.itemName;
+        c.ItemUnitCode = values::UnitCodeOf(line.itemUnit);
+        c.DenoteNum = quantity;
+        c.OrderDate = line.orderDate.empty() ? dateText("%04d/%02d/%02d") : line.orderDate;
+        // A later line of an order keeps the batch its first line took.
+        c.CurrentNum = batches_[c.OrderNo];
+        if (c.AddNew() != 1)
+            return {.outcome = Stored::Rejected, .reason = "伝票番号[" + line.orderNo + "]が既に存在しています！"};
+        batches_[c.OrderNo] = c.CurrentNum;
+        StoreResult result{.outcome = Stored::Added, .reason = {}};
+        if (!WriteCombiDemand(result.warning)) return {.outcome = Stored::Rejected, .reason = kRecordNotWritten};
+        return result;
+    }
+
+    std::int32_t blockConnection() const override { return o_.line.connection(); }
+    void forgetUnwritten() override { batches_.clear(); }
+
+    std::string fieldLabel(int fieldNumber) const override
+    {
+        std::vector<CheckRow<CombiLine>> checks = kTextChecks;
+        checks.insert(checks.end(), kDestCheck.begin(), kDestCheck.end());
+        checks.push_back({&CombiLine::quantity, T::EmptyOrNumeric, 0, "指示数", CheckTail::Over});
+        checks.push_back({&CombiLine::lineNo, T::EmptyOrNumeric, 0, "明細番号", CheckTail::Over});
+        return FieldCaption<CombiLine>(fieldNumber, kCombiFields, checks, *this);
+    }
+
+private:
+    // The goods-out demand of the mixing line just written, whatever its
+    // checks say; reason gets what they refused. False when the demand
+    // could not be written, which takes the mixing line with it.
+    bool WriteCombiDemand(std::string& reason)
+    {
+        const production::Cls_Combination& c = o_.line;
+        exchange::Cls_GetData& d = o_.demand;
+        exchange::ReceivedLineFields f;
+        f.OrderNo = outOrder_;
+        f.Index = std::to_string(c.IIndex);
+        f.OrderDate = dateText("%04d-%02d-%02d");
+        f.Item_Code = c.Item_Code;
+        f.Dest_Code = c.Dest_Code;
+        f.ProcFlag = std::string(1, '0');
+        static_cast<exchange::ReceivedLineFields&>(d) = std::move(f);
+        if (!d.Item_Code.empty()) {
+            const std::string location = d.GetStock(0);
+            const std::string first = location.substr(0, location.find('\n'));
+            d.Stock_No = platform::vb::Trim(frame::NthField(first, 1, "\t"));
+            d.Cell_No = platform::vb::Trim(frame::NthField(first, 2, "\t"));
+        }
+        d.Number = NumberText(c.DenoteNum);
+        reason = o_.checks.CheckGuideRecord(kGuideOut);
+        d.OrderDate = c.OrderDate;
+        if (!d.ChkItem(0))
+            reason = std::string("コード[").append(d.Item_Code).append("]、型式[").append(d.Item_Type).append(
+                "]の部品がマスタに存在していません！");
+        return d.CombiWrite() == 0;
+    }
+
+    CombiImport::Objects& o_;
+    bool oneOrder_;
+    std::string outOrder_;
+    std::map<std::string, std::string> batches_;
+};
+
+}  // namespace
+
+CombiImport::CombiImport() = default;
+CombiImport::~CombiImport() = default;
+
+bool CombiImport::CombiGuideGet()
+{
+    if (!objects_) objects_ = std::make_unique<Objects>();
+    CombiStep step(*objects_, display_);
+    const bool read = RunHostFile(HostImportFileOf(ImportKind::Combination), kFileNotFoundTexts, step, counts_);
+    // The open goods-out lines are allocated by case once a file with a
+    // line was read, whatever became of its records.
+    if (read && counts_.received() > 0) {
+        std::int16_t mode = 1;
+        goodsout::Cls_FactLack().AllowanceMake(mode);
+    }
+    return read;
+}
+
+}  // namespace hostimport

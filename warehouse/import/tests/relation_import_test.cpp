@@ -1,0 +1,131 @@
+// The recipe import on both databases, over a host file in CP932 made from
+// its UTF-8 fixture: t_relation as the databases' own clients read it (the
+// order numbers with their gaps), the error log word for word, the
+// counters, and the old recipes replaced only once the file was found.
+#include "warehouse/import/relation_import.h"
+
+#include "import_fixture.h"
+#include "platform/oracle.h"
+
+namespace hostimport {
+namespace {
+
+namespace fs = std::filesystem;
+using importtest::hostFile;
+using importtest::Texts;
+using platform::testing::readFile;
+using platform::testing::writeFile;
+using records::testing::Dialect;
+using Rows = std::vector<Texts>;
+
+const char* const kRelationSettings = R"([SYSTEM]
+SKIPSET=1
+GOODSNUMPRECISION=3
+[CSV_COL]
+INT_RELATION_COL=1,2,3,4,5
+[SET]
+SENDSET18=0
+)";
+
+class RelationImportTest : public importtest::ImportDbTest {
+protected:
+    void SetUp() override
+    {
+        importtest::ImportDbTest::SetUp();
+        if (!db_) return;
+        db_->exec(
+            "INSERT INTO t_relation (parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, mode_flg, memo1, "
+            "num, max_num, min_num) VALUES ('OLD', '', 'R1', '', '5', 1, '0', '', 1, 1, 1)");
+        settings("");
+        import_.setCountsDisplay([this](const ImportCounts& c) {
+            shown_.push_back(std::to_string(c.errors) + "/" + std::to_string(c.added));
+        });
+    }
+    void settings(const std::string& extra)
+    {
+        writeSettings(std::string(kRelationSettings) + "[PATH]\nRELATION=" + file("relation.csv") + "\n" + extra);
+    }
+    Rows recipes() const
+    {
+        return platform::testing::oracleQuery(
+            root_, *db_,
+            "SELECT parent_cd, parent_tp, sub_cd, sub_tp, relation_flg, order_flg, coalesce(mode_flg, ''), "
+            "coalesce(memo1, ''), CAST(round(num * 10000) AS integer), CAST(round(max_num * 10000) AS integer), "
+            "CAST(round(min_num * 10000) AS integer) FROM t_relation ORDER BY indexno");
+    }
+    RelationImport import_;
+    Texts shown_;
+};
+
+TEST_P(RelationImportTest, TheFileReplacesEveryRecipeNumberingEachProductsRun)
+{
+    const std::string bytes = hostFile("relation.csv", true);
+    writeFile(host_ / "relation.csv", bytes);
+    ASSERT_TRUE(import_.RelationGet());
+    EXPECT_EQ(boxTexts(), Texts{});
+    EXPECT_EQ(recipes(), (Rows{
+                             {"A", "", "M1", "", "2", "1", "1", "初回", "27180", "27180", "27180"},
+                             {"A", "", "M2", "", "2", "2", "", "", "0", "0", "0"},
+                             {"A", "", "M1", "", "2", "4", "", "", "10000", "10000", "10000"},
+                             {"B", "", "M1", "", "2", "1", "", "", "10000", "10000", "10000"},
+                             {"", "", "M9", "", "2", "1", "", "", "50000", "50000", "50000"},
+                         }));
+    EXPECT_EQ(errorLog("ErrMsgRelation.Log"),
+              (Texts{
+                  "[#0003]原材料数[-1]の長さはオーバーしました！；",
+                  "[#0007]作業形態[12]の長さはオーバーしました！；コメント[" + std::string(33, 'c') +
+                      "]の長さはオーバーしました！；",
+                  "[#0008]データ項目の数は一致していません！",
+                  "[#0009]作業形態[あ]の長さはオーバーしました！；",
+                  "[#0011]製品コード[AAAAAAAAAAAAAAAAA]の長さはオーバーしました！；",
+              }));
+    EXPECT_EQ(shown_.front(), "0/0");
+    EXPECT_EQ(shown_.back(), "5/5");
+    EXPECT_FALSE(fs::exists(host_ / "relation.csv"));
+    EXPECT_EQ(readFile(host_ / "03relation.csv"), bytes);
+}
+
+// The order number runs on from the last line of the run before while the
+// product stays the same.
+TEST_P(RelationImportTest, QuantitiesKeepTheConfiguredDecimals)
+{
+    struct Case {
+        const char* decimals;
+        const char* stored;
+        const char* order;
+    };
+    for (const Case c : {Case{"3", "27180", "1"}, Case{"0", "27183", "2"}}) {
+        settings(std::string("[SYSTEM]\nGOODSNUMPRECISION=") + c.decimals + "\n");
+        writeFile(host_ / "relation.csv", "T\r\nA,M1,2.71828,,\r\n");
+        ASSERT_TRUE(import_.RelationGet());
+        EXPECT_EQ(recipes(), (Rows{{"A", "", "M1", "", "2", c.order, "", "", c.stored, c.stored, c.stored}}))
+            << c.decimals;
+    }
+}
+
+TEST_P(RelationImportTest, WithoutItsFileEveryRecipeStays)
+{
+    const Rows before = recipes();
+    EXPECT_FALSE(import_.RelationGet());
+    EXPECT_EQ(recipes(), before);
+    settings("[PATH]\nRELATION=\n");
+    EXPECT_FALSE(import_.RelationGet());
+    EXPECT_EQ(boxTexts(), (Texts{"指定したファイルが見つかりません。", "指定したファイルが見つかりません。"}));
+    EXPECT_EQ(recipes(), before);
+}
+
+TEST_P(RelationImportTest, AFileOfOnlyRefusedLinesStillReplacesTheRecipes)
+{
+    writeFile(host_ / "relation.csv", "T\r\nA,M1,-2,,\r\n");
+    ASSERT_TRUE(import_.RelationGet());
+    EXPECT_EQ(recipes(), Rows{});
+    EXPECT_EQ(errorLog("ErrMsgRelation.Log"), Texts{"[#0001]原材料数[-2]の長さはオーバーしました！；"});
+    // Nothing added: the file stays where it is.
+    EXPECT_TRUE(fs::exists(host_ / "relation.csv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, RelationImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         frame::testing::dialectName);
+
+}  // namespace
+}  // namespace hostimport
