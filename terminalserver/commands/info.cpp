@@ -115,28 +115,6 @@ std::vector<std::string> matchesOf(std::string_view ch)
     return group;
 }
 
-// The code prefixes the pattern's first characters allow, as long as they
-// are plain ASCII and not more than kMostPrefixes, in byte order.
-constexpr std::size_t kMostPrefixes = 64;
-std::vector<std::string> prefixesOf(const std::vector<std::string_view>& chars)
-{
-    std::vector<std::string> prefixes{""};
-    for (std::string_view ch : chars) {
-        const std::vector<std::string> group = matchesOf(ch);
-        if (prefixes.size() * group.size() > kMostPrefixes) break;
-        bool ascii = true;
-        for (const std::string& g : group) ascii = ascii && static_cast<unsigned char>(g[0]) < 0x7f;
-        if (!ascii || group.front().size() != 1) break;
-        std::vector<std::string> longer;
-        for (const std::string& p : prefixes)
-            for (const std::string& g : group) longer.push_back(p + g);
-        prefixes = std::move(longer);
-    }
-    if (prefixes.size() == 1 && prefixes.front().empty()) return {};
-    std::sort(prefixes.begin(), prefixes.end());
-    return prefixes;
-}
-
 // A range of codes in byte order, the order of both databases (a
 // PostgreSQL database of this system has the "C" collation): from, and
 // below above.
@@ -147,8 +125,9 @@ struct CodeRange {
 // The prefixes' ranges, those that meet made one ("2A" to "2C" is one
 // range up to "2D"). Each prefix ends in plain ASCII below 0x7f, so the
 // character after its last one is a character still.
-std::vector<CodeRange> rangesOf(const std::vector<std::string>& prefixes)
+std::vector<CodeRange> rangesOf(std::vector<std::string> prefixes)
 {
+    std::sort(prefixes.begin(), prefixes.end());
     std::vector<CodeRange> ranges;
     for (const std::string& p : prefixes) {
         std::string above = p;
@@ -157,6 +136,31 @@ std::vector<CodeRange> rangesOf(const std::vector<std::string>& prefixes)
             ranges.back().above = std::move(above);
         else
             ranges.push_back({p, std::move(above)});
+    }
+    return ranges;
+}
+
+// The code ranges the pattern's first characters allow, as long as they
+// are plain ASCII and make no more than kMostRanges ranges: each range is
+// a seek in the code index, and past a few dozen the seeks cost more than
+// the codes they leave out.
+constexpr std::size_t kMostRanges = 64;
+std::vector<CodeRange> prefixRanges(const std::vector<std::string_view>& chars)
+{
+    std::vector<std::string> prefixes{""};
+    std::vector<CodeRange> ranges;
+    for (std::string_view ch : chars) {
+        const std::vector<std::string> group = matchesOf(ch);
+        bool ascii = true;
+        for (const std::string& g : group) ascii = ascii && static_cast<unsigned char>(g[0]) < 0x7f;
+        if (!ascii || group.front().size() != 1) break;
+        std::vector<std::string> longer;
+        for (const std::string& p : prefixes)
+            for (const std::string& g : group) longer.push_back(p + g);
+        std::vector<CodeRange> narrower = rangesOf(longer);
+        if (narrower.size() > kMostRanges) break;
+        prefixes = std::move(longer);
+        ranges = std::move(narrower);
     }
     return ranges;
 }
@@ -175,7 +179,7 @@ Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& wareho
 {
     Sql sql{"SELECT code FROM ", {}};
     const std::vector<std::string_view> chars = characters(pattern);
-    if (const std::vector<CodeRange> ranges = rangesOf(prefixesOf(chars)); !ranges.empty()) {
+    if (const std::vector<CodeRange> ranges = prefixRanges(chars); !ranges.empty()) {
         sql.text += "(";
         for (std::size_t i = 0; i < ranges.size(); ++i) {
             sql.text += std::string(i ? " UNION ALL " : "") +
