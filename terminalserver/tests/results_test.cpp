@@ -500,24 +500,24 @@ struct SeamCase {
 WMS_CASE_PRINTS_NAME(SeamCase)
 
 const std::vector<SeamCase> kSeams{
-    // The line and its mark, the reason, the first lot row, then per lot
-    // row its stock row, its upsert and totals (a receipt's upsert counts
-    // its own), its dates and the next lot row. IN1 has two lot rows, the
-    // others one.
+    // The line and its mark, the reason, the line's lot rows (a page that
+    // is not full is the last), then per lot row its stock row, its upsert
+    // and totals (a receipt's upsert counts its own) and its dates. IN1 has
+    // two lot rows, the others one.
     {"GoodsInResult",
      result("0011", "IN1", 1, 800),
-     {101, 102, 106, 106, 107, 108, 109, 110, 106, 107, 108, 109, 110, 106}},
-    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109, 106}},
+     {101, 102, 106, 106, 107, 108, 109, 110, 107, 108, 109, 110}},
+    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109}},
     // The urgent ones look for their line (on the server under its lock)
     // and insert it after the booking.
     {"UrgentGoodsInResult",
      result("0012", "UI1", 1, 100, 0, "C2"),
-     {104, 106, 106, 107, 108, 109, 110, 106, 104},
-     {104, 104, 106, 106, 107, 108, 109, 110, 106, 104}},
+     {104, 106, 106, 107, 108, 109, 110, 104},
+     {104, 104, 106, 106, 107, 108, 109, 110, 104}},
     {"UrgentGoodsOutResult",
      result("0014", "UO1", 1, 100, 0, "C2"),
-     {102, 106, 106, 107, 108, 108, 109, 106, 102},
-     {102, 102, 106, 106, 107, 108, 108, 109, 106, 102}},
+     {102, 106, 106, 107, 108, 108, 109, 102},
+     {102, 102, 106, 106, 107, 108, 108, 109, 102}},
     // The cell check, then the row replaced (on the server under the
     // line's lock).
     {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
@@ -535,8 +535,8 @@ const std::vector<SeamCase> kSeams{
     // issued quantities made the inspected ones.
     {"InspectionClose",
      inspectionClose(),
-     {101, 102, 106, 107, 108, 108, 106, 102},
-     {101, 101, 102, 106, 107, 108, 108, 106, 102}},
+     {101, 102, 106, 107, 108, 108, 102},
+     {101, 101, 102, 106, 107, 108, 108, 102}},
     // The cell check, then the row.
     {"InspectedLotAdded", inspectedLot('0', 9), {111, 105}},
     {"InspectedLotChanged", inspectedLot('1', 1), {105}},
