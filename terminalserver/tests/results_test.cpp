@@ -143,6 +143,27 @@ Step inspectedLot(char action, long sub)
     return {"0060", sim::lotInspectFields(f), 0};
 }
 
+// IN1's line with more lot rows than a page of them holds (ten), every
+// one of them booked by its result; and OUT1's with a page exactly full.
+std::vector<Step> lotsPastAPage()
+{
+    std::vector<Step> steps;
+    long in = 0, out = 0;
+    for (long sub = 1; sub <= 12; ++sub) {
+        const std::string lot = "L" + std::to_string(sub);
+        steps.push_back(addLot("0043", "IN1", 1, sub % 2 ? "C1" : "C2", lot.c_str(), sub, 100 * sub));
+        in += 100 * sub;
+    }
+    steps.push_back(result("0011", "IN1", 1, in));
+    for (long sub = 1; sub <= 10; ++sub) {
+        const std::string lot = "L" + std::to_string(sub);
+        steps.push_back(addLot("0044", "OUT1", 1, sub % 2 ? "C1" : "C2", lot.c_str(), sub, 10 * sub));
+        out += 10 * sub;
+    }
+    steps.push_back(result("0013", "OUT1", 1, out));
+    return steps;
+}
+
 // Orders IN1 and OUT1 have line 1 out on a terminal; UI1 and UO1 are the
 // urgent entries' orders, without lines until their result.
 const std::vector<Road> kRoads{
@@ -196,6 +217,7 @@ const std::vector<Road> kRoads{
      .stock = {{"C1", "P2", "L1", "4"}},
      .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500)},
      .mixflag = "1"},
+    {.name = "LotRowsPastAPageAreEachBooked", .steps = lotsPastAPage()},
     {.name = "LotWithoutACellGoesWhereTheItemLies",
      .stock = {{"C2", "P1", "L0", "1"}},
      .steps = {addLot("0043", "IN1", 1, "", "L1", 1, 500), result("0011", "IN1", 1, 500)}},
