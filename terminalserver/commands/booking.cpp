@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace terminalserver {
 
@@ -15,13 +16,16 @@ namespace odbc = dbbridge::odbc;
 
 namespace {
 
-// The first lot row of a line after the one booked last, in lot row order.
-// Its quantity is what the row books: the received or issued quantity, or
-// what inspection found beyond the issued one.
-std::string nextLotSql(const char* quantity, const char* table)
+// A page of a line's lot rows after the one booked last, in lot row order,
+// as ReadDetailLots reads them: a page that is not full is the last, so
+// that a line of a few lot rows costs one read. The quantity is what a row
+// books: the received or issued quantity, or what inspection found beyond
+// the issued one.
+std::string lotPageSql(const char* quantity, const char* table)
 {
-    return std::string("SELECT ") + quantity + ", cell_no, lotno, subindex, period FROM " + table +
-           " WHERE stock_no = ? AND orderno = ? AND indexno = ? AND subindex > ? ORDER BY subindex LIMIT 1";
+    return std::string("SELECT cell_no, lotno, ") + quantity + ", subindex, period FROM " + table +
+           " WHERE stock_no = ? AND orderno = ? AND indexno = ? AND subindex > ? ORDER BY subindex LIMIT " +
+           std::to_string(kLotListRows);
 }
 const DialectSql kReasonFlag = same("SELECT updateflag FROM t_reason WHERE code = ?");
 
@@ -161,19 +165,20 @@ int bookLots(CommandContext& c, const Direction& d, const BookedLine& line)
         return kLotRowsUnread;
     }
     for (std::int64_t last = 0;;) {
-        DetailLotRow lot;
-        const Sql next{
-            nextLotSql(d.quantity, d.lotTable),
+        std::vector<DetailLotRow> lots;
+        const Sql page{
+            lotPageSql(d.quantity, d.lotTable),
             {line.stockNo, line.orderNo, odbc::Parameter::integer(line.indexNo), odbc::Parameter::integer(last)}};
-        const int r = ReadDetailLotRow(c, next, lot);
-        if (r == kReadNoRow) return kBooked;
-        if (r == kReadFailed) {
+        if (ReadDetailLots(c, page, lots) == kReadFailed) {
             logError(c, "ロット実績受信、IODetail取得失敗。");
             return kLotRowsUnread;
         }
-        if (std::llabs(lot.quantity.micros) >= kNegligibleMicros)
-            if (const int code = bookLot(c, d, line, lot, movesDate); code != kBooked) return code;
-        last = lot.subindex;
+        for (const DetailLotRow& lot : lots) {
+            if (std::llabs(lot.quantity.micros) >= kNegligibleMicros)
+                if (const int code = bookLot(c, d, line, lot, movesDate); code != kBooked) return code;
+            last = lot.subindex;
+        }
+        if (lots.size() < kLotListRows) return kBooked;
     }
 }
 

@@ -108,6 +108,9 @@ void HandleTimeRequest(CommandContext& context);          // 0091
 void HandleItemSearchRequest(CommandContext& context);           // 0009
 void HandleSlipInfoRequest(CommandContext& context);             // 0052
 void HandleDestinationProgressRequest(CommandContext& context);  // 0054
+// The search's statement: the codes of the warehouses that begin as the
+// keypad pattern does, in code order.
+Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& warehouses);
 // cancel.cpp: a terminal abandoning its work on a line.
 void HandleCancelRequest(CommandContext& context);  // 0051
 

@@ -11,6 +11,7 @@
 #include "../statement_run.h"
 #include "platform/ini.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -114,59 +115,95 @@ std::vector<std::string> matchesOf(std::string_view ch)
     return group;
 }
 
-// The code prefixes the pattern's first characters allow, as long as they
-// are plain ASCII and not more than kMostPrefixes: each is a range of the
-// code index, so that a search reads the codes that can match rather than
-// every code. The per-position test below decides; the ranges only narrow.
-constexpr std::size_t kMostPrefixes = 64;
-std::vector<std::string> prefixesOf(const std::vector<std::string_view>& chars)
+// A range of codes in byte order, the order of both databases (a
+// PostgreSQL database of this system has the "C" collation): from, and
+// below above.
+struct CodeRange {
+    std::string from, above;
+};
+
+// The prefixes' ranges, those that meet made one ("2A" to "2C" is one
+// range up to "2D"). Each prefix ends in plain ASCII below 0x7f, so the
+// character after its last one is a character still.
+std::vector<CodeRange> rangesOf(std::vector<std::string> prefixes)
+{
+    std::sort(prefixes.begin(), prefixes.end());
+    std::vector<CodeRange> ranges;
+    for (const std::string& p : prefixes) {
+        std::string above = p;
+        ++above.back();
+        if (!ranges.empty() && ranges.back().above == p)
+            ranges.back().above = std::move(above);
+        else
+            ranges.push_back({p, std::move(above)});
+    }
+    return ranges;
+}
+
+// The code ranges the pattern's first characters allow, as long as they
+// are plain ASCII and make no more than kMostRanges ranges: each range is
+// a seek in the code index, and past a few dozen the seeks cost more than
+// the codes they leave out.
+constexpr std::size_t kMostRanges = 64;
+std::vector<CodeRange> prefixRanges(const std::vector<std::string_view>& chars)
 {
     std::vector<std::string> prefixes{""};
+    std::vector<CodeRange> ranges;
     for (std::string_view ch : chars) {
         const std::vector<std::string> group = matchesOf(ch);
-        if (prefixes.size() * group.size() > kMostPrefixes) break;
         bool ascii = true;
         for (const std::string& g : group) ascii = ascii && static_cast<unsigned char>(g[0]) < 0x7f;
         if (!ascii || group.front().size() != 1) break;
         std::vector<std::string> longer;
         for (const std::string& p : prefixes)
             for (const std::string& g : group) longer.push_back(p + g);
+        std::vector<CodeRange> narrower = rangesOf(longer);
+        if (narrower.size() > kMostRanges) break;
         prefixes = std::move(longer);
+        ranges = std::move(narrower);
     }
-    return prefixes.size() == 1 && prefixes.front().empty() ? std::vector<std::string>{} : prefixes;
+    return ranges;
 }
-// A prefix's range in byte order, the order of both databases (a
-// PostgreSQL database of this system has the "C" collation).
-const DialectSql kPrefixRange = same("(code >= ? AND code < ?)");
+
+}  // namespace
 
 // The codes that begin as the pattern does, position by position: a digit
 // matches any character of its key, any other character itself (an inner
-// blank included). substr and IN read alike on both databases.
-Sql keypadQuery(const CommandContext& c, std::string_view pattern)
+// blank included). substr and IN read alike on both databases. The codes
+// are read range by range of the code index, one branch of a UNION ALL a
+// range, so that a search reads the codes its first characters allow
+// rather than every code: asked as one OR of ranges beside the ORDER BY,
+// the file database walks the whole code index instead. The
+// per-position test decides; the ranges only narrow.
+Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& warehouses)
 {
-    Sql sql{"SELECT code FROM t_item WHERE ", {}};
+    Sql sql{"SELECT code FROM ", {}};
     const std::vector<std::string_view> chars = characters(pattern);
-    if (const std::vector<std::string> prefixes = prefixesOf(chars); !prefixes.empty()) {
+    if (const std::vector<CodeRange> ranges = prefixRanges(chars); !ranges.empty()) {
         sql.text += "(";
-        for (std::size_t i = 0; i < prefixes.size(); ++i) {
-            std::string above = prefixes[i];
-            ++above.back();
-            sql.text += std::string(i ? " OR " : "") + std::string(ForDialect(c, kPrefixRange));
-            sql.params.emplace_back(prefixes[i]);
-            sql.params.emplace_back(above);
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            sql.text += std::string(i ? " UNION ALL " : "") +
+                        "SELECT code, stock_no FROM t_item WHERE code >= ? AND code < ?";
+            sql.params.emplace_back(ranges[i].from);
+            sql.params.emplace_back(ranges[i].above);
         }
-        sql.text += ") AND ";
+        sql.text += ") AS candidates";
+    } else {
+        sql.text += "t_item";
     }
+    sql.text += " WHERE ";
     for (std::size_t p = 0; p < chars.size(); ++p) {
         sql.text += "substr(code, " + std::to_string(p + 1) + ", 1) IN ";
         AppendInList(sql, matchesOf(chars[p]));
         sql.text += " AND ";
     }
     sql.text += "stock_no IN ";
-    AppendInList(sql, TerminalWarehouses(c.slot->warehouseList));
+    AppendInList(sql, warehouses);
     sql.text += " ORDER BY code";
     return sql;
 }
+
+namespace {
 
 // ---- Slip progress (0052) and destination progress (0054) -----------------
 
@@ -310,7 +347,7 @@ void HandleItemSearchRequest(CommandContext& c)
         LogCommandError(c, "検索要求受信、入力データなし");
         return BuildItemSearchReply(c.reply, codes, 0);
     }
-    const int count = ReadCodeList(c, keypadQuery(c, pattern), codes);
+    const int count = ReadCodeList(c, KeypadQuery(pattern, TerminalWarehouses(c.slot->warehouseList)), codes);
     BuildItemSearchReply(c.reply, codes, c.outcome.ok ? count : 0);
 }
 

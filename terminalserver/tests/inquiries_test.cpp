@@ -3,6 +3,7 @@
 // requests laid out by the terminal simulator; the search over many codes
 // against a regular-expression oracle in Python.
 #include "command_run.h"
+#include "commands/commands.h"
 #include "databases.h"
 #include "python_answers.h"
 #include "sim/result_requests.h"
@@ -202,6 +203,40 @@ TEST_P(ItemSearch, FiftyThousandCodesAsTheKeypadExpressionFindsThem)
     EXPECT_GT(tooMany, 0);
     EXPECT_GT(some, 3);
 }
+// The search reads the codes its first characters allow through the code
+// index, never the whole index: walked code by code, 50 000 codes cost
+// the file database's one writer 150 ms a search, and a floor of
+// terminals searching lost its answers to time-outs. The file database
+// plans without statistics, so its plan is the statement's own; the
+// server's planner chooses by the table's statistics.
+TEST_P(ItemSearch, ReadsTheCodeIndexByRangesNotWhole)
+{
+    if (GetParam() != Dialect::SQLite) GTEST_SKIP() << "the server plans by the table's statistics";
+    addItems({"2A1", "2B2", "C3", "ZZ"});
+    for (const char* pattern : {"234", "64M", "9", "1-1", "K7Q"}) {
+        SCOPED_TRACE(pattern);
+        const Sql sql = KeypadQuery(pattern, {"01", "02"});
+        std::string inlined;
+        std::size_t value = 0;
+        for (char ch : sql.text) {
+            if (ch != '?') {
+                inlined += ch;
+                continue;
+            }
+            ASSERT_LT(value, sql.params.size());
+            std::string text = sql.params[value++].value.value_or("");
+            for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+                text.insert(at, 1, '\'');
+            inlined += "'" + text + "'";
+        }
+        std::string plan;
+        for (const std::vector<std::string>& row : this->db->query("EXPLAIN QUERY PLAN " + inlined))
+            plan += row.back() + "\n";
+        EXPECT_NE(plan.find("SEARCH t_item USING INDEX"), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN t_item"), std::string::npos) << plan;
+    }
+}
+
 ON_BOTH_DATABASES(ItemSearch);
 
 // ---- Slip progress (0052) ----------------------------------------------------

@@ -143,6 +143,27 @@ Step inspectedLot(char action, long sub)
     return {"0060", sim::lotInspectFields(f), 0};
 }
 
+// IN1's line with more lot rows than a page of them holds (ten), every
+// one of them booked by its result; and OUT1's with a page exactly full.
+std::vector<Step> lotsPastAPage()
+{
+    std::vector<Step> steps;
+    long in = 0, out = 0;
+    for (long sub = 1; sub <= 12; ++sub) {
+        const std::string lot = "L" + std::to_string(sub);
+        steps.push_back(addLot("0043", "IN1", 1, sub % 2 ? "C1" : "C2", lot.c_str(), sub, 100 * sub));
+        in += 100 * sub;
+    }
+    steps.push_back(result("0011", "IN1", 1, in));
+    for (long sub = 1; sub <= 10; ++sub) {
+        const std::string lot = "L" + std::to_string(sub);
+        steps.push_back(addLot("0044", "OUT1", 1, sub % 2 ? "C1" : "C2", lot.c_str(), sub, 10 * sub));
+        out += 10 * sub;
+    }
+    steps.push_back(result("0013", "OUT1", 1, out));
+    return steps;
+}
+
 // Orders IN1 and OUT1 have line 1 out on a terminal; UI1 and UO1 are the
 // urgent entries' orders, without lines until their result.
 const std::vector<Road> kRoads{
@@ -196,6 +217,7 @@ const std::vector<Road> kRoads{
      .stock = {{"C1", "P2", "L1", "4"}},
      .steps = {addLot("0043", "IN1", 1, "C1", "L1", 1, 500), result("0011", "IN1", 1, 500)},
      .mixflag = "1"},
+    {.name = "LotRowsPastAPageAreEachBooked", .steps = lotsPastAPage()},
     {.name = "LotWithoutACellGoesWhereTheItemLies",
      .stock = {{"C2", "P1", "L0", "1"}},
      .steps = {addLot("0043", "IN1", 1, "", "L1", 1, 500), result("0011", "IN1", 1, 500)}},
@@ -500,24 +522,24 @@ struct SeamCase {
 WMS_CASE_PRINTS_NAME(SeamCase)
 
 const std::vector<SeamCase> kSeams{
-    // The line and its mark, the reason, the first lot row, then per lot
-    // row its stock row, its upsert and totals (a receipt's upsert counts
-    // its own), its dates and the next lot row. IN1 has two lot rows, the
-    // others one.
+    // The line and its mark, the reason, the line's lot rows (a page that
+    // is not full is the last), then per lot row its stock row, its upsert
+    // and totals (a receipt's upsert counts its own) and its dates. IN1 has
+    // two lot rows, the others one.
     {"GoodsInResult",
      result("0011", "IN1", 1, 800),
-     {101, 102, 106, 106, 107, 108, 109, 110, 106, 107, 108, 109, 110, 106}},
-    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109, 106}},
+     {101, 102, 106, 106, 107, 108, 109, 110, 107, 108, 109, 110}},
+    {"GoodsOutResult", result("0013", "OUT1", 1, 100), {101, 102, 106, 106, 107, 108, 108, 109}},
     // The urgent ones look for their line (on the server under its lock)
     // and insert it after the booking.
     {"UrgentGoodsInResult",
      result("0012", "UI1", 1, 100, 0, "C2"),
-     {104, 106, 106, 107, 108, 109, 110, 106, 104},
-     {104, 104, 106, 106, 107, 108, 109, 110, 106, 104}},
+     {104, 106, 106, 107, 108, 109, 110, 104},
+     {104, 104, 106, 106, 107, 108, 109, 110, 104}},
     {"UrgentGoodsOutResult",
      result("0014", "UO1", 1, 100, 0, "C2"),
-     {102, 106, 106, 107, 108, 108, 109, 106, 102},
-     {102, 102, 106, 106, 107, 108, 108, 109, 106, 102}},
+     {102, 106, 106, 107, 108, 108, 109, 102},
+     {102, 102, 106, 106, 107, 108, 108, 109, 102}},
     // The cell check, then the row replaced (on the server under the
     // line's lock).
     {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
@@ -535,8 +557,8 @@ const std::vector<SeamCase> kSeams{
     // issued quantities made the inspected ones.
     {"InspectionClose",
      inspectionClose(),
-     {101, 102, 106, 107, 108, 108, 106, 102},
-     {101, 101, 102, 106, 107, 108, 108, 106, 102}},
+     {101, 102, 106, 107, 108, 108, 102},
+     {101, 101, 102, 106, 107, 108, 108, 102}},
     // The cell check, then the row.
     {"InspectedLotAdded", inspectedLot('0', 9), {111, 105}},
     {"InspectedLotChanged", inspectedLot('1', 1), {105}},
