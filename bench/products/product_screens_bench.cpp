@@ -4,9 +4,11 @@
 // back up, each step filling the fields, the warehouse and cell lists and
 // the picture (goal: under 20 ms a step); and a product's picture chosen
 // from a 400 x 300 file, stored with the product's save and loaded back
-// (goal: under 30 ms).
+// (goal: under 30 ms). The search prints its time per search (ms) and that
+// time as a share of its goal (of_goal, under 1 meets it).
 // PostgreSQL runs when the environment names a server.
 // One core: the user-interface thread, offscreen.
+#include "../support/goal.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/flex_grid.h"
@@ -76,15 +78,16 @@ void searchAll(benchmark::State& state, Dialect d)
     if (!fixtureOrSkip(state, d, fillProducts)) return;
     platform::ui::ScriptedResponder boxes;
     const auto screen = shownList();
+    bench_goal::Stopwatch watch;
     for (auto _ : state) {
-        screen->Cmd_Search_Click();
+        watch.time([&] { screen->Cmd_Search_Click(); });
         if (screen->vsFG().rows() != kProducts + 1 || screen->vsFG().textMatrix(1, 1) != "G0000001") {
             state.SkipWithError("the list does not show its products");
             break;
         }
     }
-    state.counters["goal_ms"] = 200;
     state.SetItemsProcessed(state.iterations() * kProducts);
+    watch.report(state, 200);
 }
 
 // The dialog on the list's first row, walking down to row 1 000 and back.

@@ -635,11 +635,19 @@ void FlexGrid::widenColumnsToContents()
     };
     // The texts of a list repeat (counts, shares, codes): each is shaped
     // once. A sum of fractions may pass a whole width that the shaped text
-    // does not.
+    // does not. Digits are as wide as each other, so texts that differ only
+    // in their digits (numbered names, codes) are one shape: where a text is
+    // shaped in a fallback font, its characters side by side in the grid's
+    // own font pass what it needs, and without this every such text of a
+    // long list would be shaped.
     QHash<QString, int> shapedWidths;
+    QString shape;
     const auto shaped = [&](const QString& text) {
-        auto at = shapedWidths.find(text);
-        if (at == shapedWidths.end()) at = shapedWidths.insert(text, cellFont.horizontalAdvance(text));
+        shape = text;
+        for (QChar& ch : shape)
+            if (ch >= u'1' && ch <= u'9') ch = u'0';
+        auto at = shapedWidths.find(shape);
+        if (at == shapedWidths.end()) at = shapedWidths.insert(shape, cellFont.horizontalAdvance(shape));
         return *at;
     };
     bool widened = false;

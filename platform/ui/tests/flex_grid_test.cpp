@@ -143,6 +143,41 @@ TEST_F(Grid, ColumnOfManyNumbersIsAsWideAsItsWidestAlone)
     EXPECT_EQ(widthFor(runs, false).second, runsAlone);
 }
 
+// Numbered names of a script the grid's font lacks (shaped in a fallback
+// font, narrower than their characters side by side) and codes widen their
+// columns to their widest alone, the widest by each text's own measure.
+TEST_F(Grid, ColumnsOfNumberedNamesAreAsWideAsTheirWidestAlone)
+{
+    const auto widths = [](const std::vector<QString>& names, const std::vector<QString>& codes) {
+        FlexGrid g;
+        g.setFormatString("^No.|<名称|<コード");
+        g.setColWidth(1, 60);
+        g.setColWidth(2, 60);
+        g.setRedraw(false);
+        g.setRows(static_cast<int>(std::max(names.size(), codes.size())) + 1);
+        for (std::size_t i = 0; i < names.size(); ++i) g.setTextMatrix(static_cast<int>(i) + 1, 1, names[i].toStdString());
+        for (std::size_t i = 0; i < codes.size(); ++i) g.setTextMatrix(static_cast<int>(i) + 1, 2, codes[i].toStdString());
+        g.setRedraw(true);
+        return std::pair{g.colWidth(1), g.colWidth(2)};
+    };
+    std::vector<QString> names;
+    std::vector<QString> codes;
+    for (int n = 1; n <= 20000; ++n) {
+        names.push_back(QString::fromUtf8("ジャム") + QString::number(n));
+        codes.push_back(QString("G%1x").arg(n, 7, 10, QChar('0')));
+    }
+    codes[12345] = "WIDE-CODE-0000001";
+    const QFontMetrics metrics(FlexGrid().font());
+    const auto widestOf = [&](const std::vector<QString>& texts) {
+        QString widest;
+        for (const QString& t : texts)
+            if (metrics.horizontalAdvance(t) > metrics.horizontalAdvance(widest)) widest = t;
+        return widest;
+    };
+    const auto [namesAlone, codesAlone] = widths({widestOf(names)}, {widestOf(codes)});
+    EXPECT_EQ(widths(names, codes), std::pair(namesAlone, codesAlone));
+}
+
 TEST_F(Grid, RowsGrowShrinkAndKeepTheirCells)
 {
     grid.setRows(4);

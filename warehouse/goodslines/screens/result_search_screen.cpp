@@ -259,6 +259,9 @@ void ResultSearchScreen::SearchResults()
     in.SearchDate2 = pickedDay(c_.to, true);
     in.SeachStockNo = c_.stock.currentIndex() > 0 ? kit::SelectedComboCode(c_.stock) : std::string();
     std::int32_t rows = 0;
+    // The views hear of the listing once, at its end, and the columns are
+    // widened once, to what the rows finally show.
+    c_.grid.setRedraw(false);
     {
         const ui::WaitCursor wait;
         rows = in.GetDatList(0);
@@ -271,8 +274,6 @@ void ResultSearchScreen::SearchResults()
     }
     keepOrderNumbers();
     listed_.clear();
-    // The views hear of the listing once, at its end.
-    c_.grid.setRedraw(false);
     for (int r = 1; r < c_.grid.rows(); ++r) {
         if (side_.lineDayOnly) {
             const std::string time = c_.grid.textMatrix(r, kRcRealDate);
