@@ -118,12 +118,10 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     if (context.editionKey == "GUPX") {
         controls.get<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
         controls.get<QPushButton>("SCmd_CaseReprint").hide();
-        // Its label data file is not written yet.
-        controls.get<QPushButton>("SCmd_DpLblPrt").setEnabled(false);
     } else {
-        controls.get<QPushButton>("SCmd_LblPrt").setEnabled(true);
         controls.get<QPushButton>("SCmd_CaseReprint").setEnabled(true);
     }
+    controls.get<QPushButton>("SCmd_LblPrt").setEnabled(true);
 
     InitOrderCombo();
     kit::FormLayout(*this);

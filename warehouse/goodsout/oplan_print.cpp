@@ -8,7 +8,11 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/order_summary.h"
+#include "oplan_tables.h"
+#include "platform/ui/flex_grid.h"
+#include "warehouse/goodslines/label_handoff.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/label_run.h"
@@ -22,6 +26,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 
@@ -86,7 +92,40 @@ std::string refusalText(const CaseLabelLine& l, CaseRefusal why)
     return line + "ケース入数が 1 ケースに満たない値です。部品マスタのケース入数を直してください。";
 }
 
+// The GUPX label data folder: the Data folder of the label suite's.
+std::optional<std::string> labelDataFolder()
+{
+    const std::string suite = goodslines::LabelSuiteFolder();
+    std::error_code ec;
+    if (suite.empty() || !std::filesystem::is_directory(suite + "Data", ec)) {
+        frame::ErrorBox("フォルダ【" + suite + "Data】は利用できません。");
+        return std::nullopt;
+    }
+    return suite + "Data";
+}
+
 }  // namespace
+
+// A label data line of grid row r: order, planned date, item code, lot and
+// the quantity as a plain number, which no thousands separator splits.
+std::string Frm_OPlan::labelDataLine(int r) const
+{
+    const platform::ui::FlexGrid& g = *grid();
+    std::string qty = g.textMatrix(r, kQty);
+    qty.erase(std::remove(qty.begin(), qty.end(), ','), qty.end());
+    return goodslines::HandoffValue(order().box().currentText().toStdString()) + "," +
+           orderDate().date().toString("yyyyMMdd").toStdString() + "," +
+           goodslines::HandoffValue(g.textMatrix(r, kCode)) + "," + goodslines::HandoffValue(g.textMatrix(r, kLot)) +
+           "," + goodslines::HandoffValue(qty);
+}
+
+// The GUPX labels: the lines handed to the label suite, named by the day
+// and time.
+void Frm_OPlan::writeLabelData(const std::vector<std::string>& lines)
+{
+    if (const std::optional<std::string> folder = labelDataFolder())
+        goodslines::WriteHandoffFile(*folder, lines, goodslines::HandoffName::DayAndTime);
+}
 
 // The list takes the order as typed; the button is on only while an order
 // with lines is loaded, and on again however the print ends.
@@ -126,6 +165,18 @@ void Frm_OPlan::Scmd_OPlanPrt_Click()
 // meanwhile changes the run.
 void Frm_OPlan::SCmd_DpLblPrt_Click()
 {
+    if (context().editionKey == "GUPX") {
+        if (grid()->rows() < 2) {
+            frame::WarningBox("発行対象のデータがありません。");
+            return;
+        }
+        if (!frame::ConfirmBox("指定伝票単位でラベルを発行します、よろしいですか？")) return;
+        std::vector<std::string> lines;
+        for (int r = 1; r < grid()->rows() && !grid()->textMatrix(r, kCode).empty(); ++r)
+            lines.push_back(labelDataLine(r));
+        writeLabelData(lines);
+        return;
+    }
     if (!frame::ConfirmBox("伝票ラベルを発行します、よろしいですか？")) return;
     const SlipLabelRows slips;
     const std::int32_t n = slips.List();
@@ -143,6 +194,15 @@ void Frm_OPlan::SCmd_DpLblPrt_Click()
 
 void Frm_OPlan::SCmd_LblPrt_Click()
 {
+    if (context().editionKey == "GUPX") {
+        const int r = grid()->row();
+        if (r < 1 || r >= grid()->rows() || grid()->textMatrix(r, kCode).empty()) {
+            frame::WarningBox("発行対象を指定していません。");
+            return;
+        }
+        if (frame::ConfirmBox("指定行単位でラベルを発行します、よろしいですか？")) writeLabelData({labelDataLine(r)});
+        return;
+    }
     if (frame::ConfirmBox("ケース仕分けのケースラベルを発行します、よろしいですか？")) PrintCaseLabel(false);
 }
 

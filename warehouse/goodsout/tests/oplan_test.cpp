@@ -11,6 +11,7 @@
 #include "platform/ui/type_ahead_combo.h"
 #include "../case_labels.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/dialogs.h"
 
 #include <QComboBox>
@@ -20,6 +21,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 
 namespace goodsout {
@@ -334,9 +338,9 @@ TEST_P(OPlan, TheWarehouseFilterTakesTheRowsOfFoldedLinesToo)
     EXPECT_EQ(shown, (std::vector<std::string>{"1:L1", "1:L3"}));
 }
 
-// The lists stand for the loaded order and always, the case labels and
-// their reprint always; the GUPX edition names its label button for detail
-// labels, which stay off, and shows no case reprint.
+// The lists stand for the loaded order and always, the labels always, the
+// case reprint too; the GUPX edition names its label button for detail
+// labels and shows no case reprint.
 TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
 {
     storedOrder();
@@ -348,9 +352,10 @@ TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
         box->setEditText("OUT-9");
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         const bool gupx = edition == "GUPX";
-        for (const char* name : {"SCmd_LblPrt", "SCmd_CaseReprint"}) EXPECT_EQ(enabled(name), !gupx) << name;
+        EXPECT_TRUE(enabled("SCmd_LblPrt"));
+        EXPECT_EQ(enabled("SCmd_CaseReprint"), !gupx);
         for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt"}) EXPECT_TRUE(enabled(name)) << name;
-        EXPECT_EQ(enabled("SCmd_DpLblPrt"), !gupx) << "GUPX writes no label data file yet";
+        EXPECT_TRUE(enabled("SCmd_DpLblPrt"));
         EXPECT_TRUE(enabled("SCmd_DelOrd"));
         EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
         EXPECT_EQ(control<QPushButton>("SCmd_CaseReprint")->isVisible(), !gupx);
@@ -1379,6 +1384,77 @@ TEST_P(OPlanCaseLabels, AStopLeavesTheLinesLabelledShippedAndTheNextRunTakesTheR
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlanCaseLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+// ---------------------------------------------------------------------------
+// The GUPX edition hands its labels to the label suite's Data folder: a
+// line per grid row (slip labels) or for the current row (detail labels).
+
+class OPlanLabelData : public OPlan {
+protected:
+    void SetUp() override
+    {
+        OPlan::SetUp();
+        if (!db_) return;
+        suite_ = root_.exe().parent_path() / "Marquill";
+        std::filesystem::create_directories(suite_ / "Data");
+        setSettings("DEBUG=1", "[PATH]\r\nMARQUILL=" + suite_.string() + "\r\n");
+        storeLines("('OUT-5',1,'2026-02-01 00:00:00','P2','A','01','010102',1234,'0','1','0','','D1'),"
+                   "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1')");
+        open("0", "GUPX");
+        auto* box = control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("OUT-5");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    // The Data folder's files: name and CP932 bytes read back.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(suite_ / "Data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            all[e.path().filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+    std::filesystem::path suite_;
+};
+
+// Every row, the quantity without its thousands separator, in a file
+// named by day and time.
+TEST_P(OPlanLabelData, TheSlipButtonWritesALinePerRowAsAPlainNumber)
+{
+    EXPECT_TRUE(enabled("SCmd_DpLblPrt"));
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_DpLblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"指定伝票単位でラベルを発行します、よろしいですか？"});
+    const std::string date = control<kit::DatePicker>("DTP_ZsDate")->date().toString("yyyyMMdd").toStdString();
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{
+                           {"03090000.csv", "OUT-5," + date + ",P2,,1234.000\r\nOUT-5," + date + ",P1,L1,2.000\r\n"}}));
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// The current row alone; none current, or no Data folder: said, no file.
+TEST_P(OPlanLabelData, TheDetailButtonWritesTheCurrentRowOnly)
+{
+    grid().setCurrentIndex(grid().gridModel().index(1, kCode));
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    const std::string date = control<kit::DatePicker>("DTP_ZsDate")->date().toString("yyyyMMdd").toStdString();
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"03090000.csv", "OUT-5," + date + ",P1,L1,2.000\r\n"}}));
+    std::filesystem::remove_all(suite_ / "Data");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts().back(), "フォルダ【" + (suite_ / "Data").string() + "】は利用できません。");
+    grid().setCurrentIndex(grid().gridModel().index(2, kCode));
+    boxes_.then(Button::Ok);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts().back(), "発行対象を指定していません。");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlanLabelData, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);
 
 }  // namespace

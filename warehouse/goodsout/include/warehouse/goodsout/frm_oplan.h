@@ -124,6 +124,8 @@ private:
     std::int32_t addRow(int row);
 
     void foldLoadedLines();
+    std::string labelDataLine(int r) const;
+    void writeLabelData(const std::vector<std::string>& lines);
 
     std::unique_ptr<Cls_Output> output_;
     QPushButton* printButton_ = nullptr;
