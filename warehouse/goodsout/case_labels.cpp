@@ -6,7 +6,6 @@
 #include <cfenv>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace goodsout {
 
@@ -49,8 +48,8 @@ std::string plainNumber(const std::string& text)
     const std::optional<double> value = numberOf(text);
     if (!value) return {};
     char shortest[32];
-    std::snprintf(shortest, sizeof shortest, "%.15g", *value);
-    return shortest;
+    const auto [end, ec] = std::to_chars(shortest, shortest + sizeof shortest, *value);
+    return ec == std::errc() ? std::string(shortest, end) : std::string();
 }
 
 }  // namespace
@@ -63,6 +62,13 @@ std::optional<long long> CaseCount(const std::string& quantity, const std::strin
     const double perCase = roundedHalfEven(*per);
     if (perCase <= 0) return std::nullopt;
     return static_cast<long long>(std::floor(roundedHalfEven(*qty + *per - 1) / perCase));
+}
+
+double CaseShipped(const CaseLabelLine& line)
+{
+    const std::optional<long long> cases = CaseCount(line.denoteNum, line.content);
+    const std::optional<double> per = numberOf(line.content);
+    return cases && per ? static_cast<double>(*cases) * *per : 0;
 }
 
 CaseRefusal CaseLabelRefusal(const CaseLabelLine& line, bool booking)

@@ -47,6 +47,10 @@ enum class CaseRefusal {
 // for a content that rounds to 0 or a number not read.
 std::optional<long long> CaseCount(const std::string& quantity, const std::string& content);
 
+// What a line ships: its whole cases times the content (beyond the
+// instructed quantity when the last case is not full); 0 without cases.
+double CaseShipped(const CaseLabelLine& line);
+
 // What keeps line from a label; lot tracking counts only when it is booked.
 CaseRefusal CaseLabelRefusal(const CaseLabelLine& line, bool booking);
 

@@ -263,9 +263,8 @@ void Frm_OPlan::PrintCaseLabel(bool reprint)
     if (!reprint) {
         steps.after = [&](std::size_t i) {
             const CaseLabelLine& l = *labels[i];
-            const long long cases = CaseCount(l.denoteNum, l.content).value_or(0);
             Cls_Output& o = *output_;
-            o.RealNum = static_cast<double>(cases) * std::stod(l.content);
+            o.RealNum = CaseShipped(l);
             o.RealDate = frame::NowText();
             o.Status = "3";
             o.IIndex = static_cast<std::int16_t>(values::ToLongOrZero(l.indexNo));

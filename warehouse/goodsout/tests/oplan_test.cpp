@@ -1149,6 +1149,16 @@ TEST(CaseCount, IsTheQuantityInWholeCasesRoundedUp)
     };
     for (const CaseCountCase& c : cases)
         EXPECT_EQ(CaseCount(c.quantity, c.content), c.cases) << c.quantity << " / " << c.content;
+    // Whole cases ship, beyond the quantity when the last is not full.
+    const auto shipped = [](const char* quantity, const char* content) {
+        CaseLabelLine line;
+        line.denoteNum = quantity;
+        line.content = content;
+        return CaseShipped(line);
+    };
+    EXPECT_EQ(shipped("25", "12"), 36);
+    EXPECT_EQ(shipped("10", "2.5"), 15);
+    EXPECT_EQ(shipped("1", "0.4"), 0);
 }
 
 template <class Param>
