@@ -9,11 +9,14 @@
 // counts. One core: the user-interface thread, offscreen.
 #include "goal.h"
 #include "platform/text.h"
+#include "platform/ui/message.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/kit/controls.h"
 #include "warehouse_db.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <filesystem>
 #include <fstream>
 
@@ -47,10 +50,15 @@ void fill(TestDatabase& db)
         "INSERT INTO t_item (code, type, name, stock_no, cellno, trackflag, deleteflag, content) VALUES "
         "('C000001', '', 'case part', '02', 'B1', '0', '0', 12)");
     db.exec("INSERT INTO t_dest (code, name, address) VALUES ('D1', 'dest', 'address')");
+    // The listed order lies in a loose-pick warehouse, which the case-label
+    // run leaves alone.
+    db.exec(
+        "INSERT INTO t_stock (stockno, name, type, cellflag, mixflag, flag1, fifoflag, outmode) VALUES ('01', "
+        "'部品倉庫', '2', '1', '1', '0', '0', '0')");
     db.exec(bench_db::numbers(kListed) +
             "INSERT INTO t_output (orderno, indexno, orderdate, item_code, item_type, stock_no, cell_no, denotenum, "
             "status, procflag, typeflag, lotno, dest_code) SELECT 'B-LIST', i, '2026-02-01 00:00:00', 'C000001', '', "
-            "'02', 'B1', 5, '0', '1', '0', '', 'D1' FROM n");
+            "'01', 'B1', 5, '0', '1', '0', '', 'D1' FROM n");
     db.exec(
         "INSERT INTO t_detail (stock_no, cellno, mixno, item_code, item_type, lotno, realnum) VALUES ('02', 'B1', "
         "'1', 'C000001', '', '', 100000000)");
@@ -100,7 +108,10 @@ void caseLabelRun(benchmark::State& state, Dialect d)
         state.PauseTiming();
         const std::string shipped =
             f->db->query("SELECT count(*) FROM t_output WHERE orderno = '" + number + "' AND status = '3'")[0][0];
-        if (shipped != std::to_string(kLines)) state.SkipWithError("not every line was shipped");
+        if (shipped != std::to_string(kLines)) {
+            state.SkipWithError("not every line was shipped");
+            break;
+        }
         state.ResumeTiming();
     }
     watch.report(state, kGoalMs);
@@ -114,16 +125,23 @@ void instructionList(benchmark::State& state, Dialect d)
     Fixture* f = fixtureOrSkip(state, d, fill);
     if (!f) return;
     auto screen = openScreen(*f);
+    // The list takes the order as the order box shows it.
+    kit::Control<QComboBox>(*screen, "cmb_DJ")->setEditText("B-LIST");
     screen->LoadOrder("B-LIST");
+    platform::ui::ScriptedResponder boxes;
     bench_goal::Stopwatch watch;
     for (auto _ : state) {
         state.PauseTiming();
+        boxes.then(platform::ui::Button::Yes);
         engineCalls(true);
         state.ResumeTiming();
         watch.time([&] { screen->SCmd_Print_Click(); });
         state.PauseTiming();
         const std::string calls = engineCalls(true);
-        if (calls.find("YvPrintLabel") == std::string::npos) state.SkipWithError("the list was not printed");
+        if (calls.find("YvPrintLabel") == std::string::npos) {
+            state.SkipWithError("the list was not printed");
+            break;
+        }
         state.ResumeTiming();
     }
     watch.report(state, kListGoalMs);
