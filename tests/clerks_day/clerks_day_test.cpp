@@ -1269,6 +1269,39 @@ protected:
         EXPECT_EQ(newBoxes(), Texts{});
     }
 
+    // Twenty-five nuts for the south plant in whole cases of twelve: the
+    // parts warehouse sorts by case, the case labels are printed from the
+    // goods-out instruction screen, the order's slip label first, and the
+    // line is shipped with its three cases.
+    void caseLabels()
+    {
+        typeOrder({"入出庫管理", "出庫管理", "出庫指示作成"}, goodsout::Frm_OPlan::kFormName, "OUT-3",
+                  {{.code = "N200", .qty = "25", .lot = "", .partner = "D1"}});
+        exec("UPDATE t_stock SET outmode = '2' WHERE stockno = '01'");
+        exec("UPDATE t_item SET content = 12 WHERE code = 'N200'");
+        const fs::path ini = root_.ini() / "KSB.ini";
+        std::string settings = platform::testing::readFile(ini);
+        settings.replace(settings.find("[Format]"), 8,
+                         "[Format]\r\nDenpyoLabelRZ=DenpyoLabelRZ.fmt\r\nItemCaseRZ=ItemCaseRZ.fmt");
+        platform::testing::writeFile(ini, settings);
+        for (const char* f : {"DenpyoLabelRZ.fmt", "ItemCaseRZ.fmt"}) platform::testing::writeFile(root_.rft() / f, "format");
+        QWidget* screen = openFromMenu({"入出庫管理", "出庫管理", "出庫指示作成"}, goodsout::Frm_OPlan::kFormName);
+        const std::size_t callsBefore = engineCalls().size();
+        answer({Button::Yes, Button::Ok});
+        click(*screen, "SCmd_LblPrt");
+        EXPECT_EQ(newBoxes(), (Texts{"ケース仕分けのケースラベルを発行します、よろしいですか？",
+                                     "ラベル発行と実績登録は完了しました。"}));
+        std::vector<std::string> records;
+        const std::vector<std::string> calls = engineCalls();
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            if (calls[i].rfind("YvSetPrintData \"\"OUT-3\"", 0) == 0) records.push_back(calls[i]);
+        ASSERT_EQ(records.size(), 2u) << "the slip label and the case label";
+        EXPECT_EQ(records[1].substr(records[1].size() - 8), ",\"3\"\", 1") << records[1];
+        EXPECT_EQ(rows("SELECT status, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_output "
+                       "WHERE orderno = 'OUT-3'"),
+                  (Rows{{"3", "36"}}));
+    }
+
     // The production order screen's columns.
     static constexpr int kPlanOrderNo = 2, kPlanQuantity = 10;
     // The mixing instruction screen's columns.
@@ -1310,6 +1343,7 @@ const std::vector<Day::Step>& Day::steps()
         // Last: the month reports and the close switch the installation to
         // the edition that has them and start the program again.
         {"StockReports", &Day::stockReports},
+        {"CaseLabels", &Day::caseLabels},
         {"MonthlyClose", &Day::monthlyClose},
     };
     return day;
@@ -1472,6 +1506,11 @@ TEST_P(Day, S25_TheStockAndCaseReports)
 TEST_P(Day, S24_AMixingInstructionSavedAndPrinted)
 {
     through("Mixing");
+}
+
+TEST_P(Day, S26_CaseLabelsShipWholeCases)
+{
+    through("CaseLabels");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Day, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -28,7 +28,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "保存(F1)", .rect = {1900, 60, 1300, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "入庫指示ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ発行(F5)", .rect = {6650, 60, 1400, 420}, .parent = "BtnContainer", .start = StartState::Disabled},
+    {.kind = ControlKind::Button, .name = "SCmd_Prt", .caption = "ﾗﾍﾞﾙ発行(F5)", .rect = {6650, 60, 1400, 420}, .parent = "BtnContainer", .key = 5, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_DelOrd", .caption = "伝票削除(F6)", .rect = {8100, 60, 1400, 420}, .parent = "BtnContainer", .key = 6, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "Scmd_IPlanPrt", .caption = "伝票一覧表印刷(F8)", .rect = {9550, 60, 2000, 420}, .parent = "BtnContainer", .key = 8},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {11600, 60, 1300, 420}, .parent = "BtnContainer", .key = 12},
@@ -47,14 +47,13 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The item labels' hand-off (SCmd_Prt) is not built yet: its button has no
-// handler. The instruction list stands for a loaded order, the summary
-// always.
+// The instruction list and the item labels' hand-off stand for a loaded
+// order, the summary always.
 const kit::Handler<Frm_IPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_IPlan::SCmd_Confirm_Click}, {"SCmd_Del", &Frm_IPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_IPlan::SCmd_DelOrd_Click},   {"SCmd_Exit", &Frm_IPlan::SCmd_Exit_Click},
     {"Cmd_Search", &Frm_IPlan::Cmd_Search_Click},     {"SCmd_Print", &Frm_IPlan::SCmd_Print_Click},
-    {"Scmd_IPlanPrt", &Frm_IPlan::Scmd_IPlanPrt_Click},
+    {"Scmd_IPlanPrt", &Frm_IPlan::Scmd_IPlanPrt_Click}, {"SCmd_Prt", &Frm_IPlan::SCmd_Prt_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print", "SCmd_Prt"};
@@ -86,6 +85,7 @@ Frm_IPlan::Frm_IPlan(const kit::ScreenContext& context, QWidget* parent)
     });
     bindHandlers<Frm_IPlan>(kHandlers);
     printButton_ = &controls().get<QPushButton>("SCmd_Print");
+    labelButton_ = &controls().get<QPushButton>("SCmd_Prt");
 
     InitOrderCombo();
     kit::FormLayout(*this);
@@ -126,8 +126,9 @@ void Frm_IPlan::loadLines(const std::string& orderNo)
     appendStoredRows(input_->GetDatList(false, 0), {kNo, kQty, kPeriod, kNewStatus, kLot}, [this](int r) {
         grid()->setCell(r, kProcWord, kit::ProcWord(grid()->textMatrix(r, kProcLoaded)));
     });
-    // The list stands for an order with stored lines.
+    // The list and the item labels stand for an order with stored lines.
     printButton_->setEnabled(grid()->rows() > 1);
+    labelButton_->setEnabled(grid()->rows() > 1);
 }
 
 }  // namespace goodsin

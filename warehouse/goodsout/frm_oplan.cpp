@@ -68,16 +68,17 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// The case labels (SCmd_LblPrt, SCmd_CaseReprint) are not built yet: their
-// buttons stay off. The instruction list stands for a loaded order with
-// lines, the summary and the slip labels always.
+// The instruction list stands for a loaded order with lines, the summary,
+// the slip and the case labels always, the reprint for the order in the
+// order box.
 const kit::Handler<Frm_OPlan> kHandlers[] = {
     {"SCmd_Confirm", &Frm_OPlan::SCmd_Confirm_Click},   {"SCmd_Del", &Frm_OPlan::SCmd_Del_Click},
     {"SCmd_DelOrd", &Frm_OPlan::SCmd_DelOrd_Click},     {"SCmd_Exit", &Frm_OPlan::SCmd_Exit_Click},
     {"Cmd_Search", &Frm_OPlan::Cmd_Search_Click},       {"Cmd_AddRow", &Frm_OPlan::Cmd_AddRow_Click},
     {"Cmd_Expand", &Frm_OPlan::Cmd_Expand_Click},       {"cmd_AllExpand", &Frm_OPlan::cmd_AllExpand_Click},
     {"SCmd_Print", &Frm_OPlan::SCmd_Print_Click},       {"Scmd_OPlanPrt", &Frm_OPlan::Scmd_OPlanPrt_Click},
-    {"SCmd_DpLblPrt", &Frm_OPlan::SCmd_DpLblPrt_Click},
+    {"SCmd_DpLblPrt", &Frm_OPlan::SCmd_DpLblPrt_Click}, {"SCmd_LblPrt", &Frm_OPlan::SCmd_LblPrt_Click},
+    {"SCmd_CaseReprint", &Frm_OPlan::SCmd_CaseReprint_Click},
 };
 
 constexpr const char* kOrderButtons[] = {"SCmd_Print"};
@@ -117,9 +118,10 @@ Frm_OPlan::Frm_OPlan(const kit::ScreenContext& context, QWidget* parent)
     if (context.editionKey == "GUPX") {
         controls.get<QPushButton>("SCmd_LblPrt").setText("明細ﾗﾍﾞﾙ発行");
         controls.get<QPushButton>("SCmd_CaseReprint").hide();
-        // Its label data file is not written yet.
-        controls.get<QPushButton>("SCmd_DpLblPrt").setEnabled(false);
+    } else {
+        controls.get<QPushButton>("SCmd_CaseReprint").setEnabled(true);
     }
+    controls.get<QPushButton>("SCmd_LblPrt").setEnabled(true);
 
     InitOrderCombo();
     kit::FormLayout(*this);

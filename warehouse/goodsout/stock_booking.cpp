@@ -110,6 +110,15 @@ std::int32_t Cls_Output::ConfirmLot()
     });
 }
 
+std::int32_t Cls_Output::ShipCases()
+{
+    return guardedAs<std::int32_t>("ShipCases", records::kFailed, [&] {
+        frame::TransactionScope scope(connection_);
+        if (Update(2) != 1 || TotalUpd() != 1) return records::kFailed;
+        return scope.Commit() ? 1 : records::kFailed;
+    });
+}
+
 std::int32_t Cls_Output::DetailDel()
 {
     return guardedAs<std::int32_t>("DetailDel", 0, [&] {

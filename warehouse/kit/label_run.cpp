@@ -11,7 +11,7 @@
 namespace kit {
 
 std::size_t RunLabels(QWidget* owner, std::size_t count, const std::function<std::string(std::size_t)>& record,
-                      const LabelRunTexts& texts)
+                      const LabelRunTexts& texts, const LabelRunSteps& steps)
 {
     ProgressRun progress(owner);
     if (Frm_ProgressDialog* d = progress.dialog()) {
@@ -27,11 +27,13 @@ std::size_t RunLabels(QWidget* owner, std::size_t count, const std::function<std
             frame::InfoBox(texts.done);
             return i;
         }
+        if (steps.before && !steps.before(i)) return i;
         engine.YvSetPrintData(record(i), 1);
         if (engine.YvPrintLabel() == -1) {
             frame::InfoBox("ラベル発行が異常に終了しました。");
             return i;
         }
+        if (steps.after && !steps.after(i)) return i + 1;
         if (Frm_ProgressDialog* d = progress.dialog()) {
             d->PB->setValue(d->PB->value() + 1);
             platform::ui::doEvents();

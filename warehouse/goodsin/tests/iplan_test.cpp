@@ -6,8 +6,10 @@
 #include "list_print_fixture.h"
 
 #include "platform/test_cases.h"
+#include "platform/text.h"
 #include "platform/ui/message.h"
 #include "platform/ui/type_ahead_combo.h"
+#include "warehouse/frame/program.h"
 #include "warehouse/goodsin/frm_iplan.h"
 
 #include <QAbstractItemView>
@@ -17,8 +19,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace goodsin {
 namespace {
@@ -1078,6 +1086,167 @@ TEST_P(IPlanPrints, AnEmptySummaryStartsNoJob)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, IPlanPrints, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
+
+// ---------------------------------------------------------------------------
+// The item labels handed to the label suite's back-printing folder: the
+// suite's settings file found whatever its case, the file in CP932 with
+// CR LF, appearing whole under its final name.
+
+class IPlanHandoff : public IPlan {
+protected:
+    void SetUp() override
+    {
+        IPlan::SetUp();
+        if (!db_) return;
+        suite_ = root_.exe().parent_path() / "Marquill";
+        data_ = root_.exe().parent_path() / "bpdata";
+        std::filesystem::create_directories(suite_);
+        std::filesystem::create_directories(data_);
+        std::filesystem::create_directories(root_.rft());
+        std::ofstream(suite_ / "MARQUILL.INI") << "[BackPrinting]\r\nDATADIR=" << data_.string() << "\r\n";
+        std::ofstream(root_.rft() / "item.fmt") << "format";
+        setSettings("DEBUG=1", "[PATH]\r\nMARQUILL=" + suite_.string() + "\r\n[Format]\r\nInputLabel=item.fmt\r\n");
+    }
+    // F5 with the question answered Yes, unless answers are queued.
+    void handOff()
+    {
+        if (boxes_.pending() == 0) boxes_.then(Button::Yes);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &grid(), Qt::Key_F5);
+    }
+    // The files of the data folder, by name.
+    std::vector<std::filesystem::path> files() const
+    {
+        std::vector<std::filesystem::path> all;
+        for (const auto& e : std::filesystem::directory_iterator(data_)) all.push_back(e.path());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    // A file's lines, read back from CP932, without their CR LF.
+    static std::vector<std::string> linesOf(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(platform::text::utf8(bytes.substr(from, end - from)));
+        EXPECT_EQ(from, bytes.size()) << "every line ends with CR LF";
+        return lines;
+    }
+    static std::vector<std::string> fieldsOf(const std::string& line)
+    {
+        std::vector<std::string> f;
+        std::size_t from = 0;
+        for (std::size_t comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+            f.push_back(line.substr(from, comma - from));
+        f.push_back(line.substr(from));
+        return f;
+    }
+    std::filesystem::path suite_, data_;
+};
+
+// The unprocessed line of the order, one per label: 55 values and "1";
+// a comma or a line break in a value shifts nothing; a missing format is
+// said and the file written all the same, which the watcher sees appear
+// once under its final name, never written there.
+TEST_P(IPlanHandoff, OneLinePerUnprocessedLineBetweenTheFormatAndTheFeed)
+{
+    storedOrder();
+    db_->exec("INSERT INTO t_supply (code,name,address) VALUES ('S1','甲乙','東京,港区')");
+    db_->exec("UPDATE t_input SET supply_code = 'S1', memo1 = 'a\r\n_@feed', lotno = 'L7' WHERE indexno = 1");
+    std::filesystem::remove(root_.rft() / "item.fmt");
+    clock_.set(platform::makeLocalTime(2026, 2, 3, 9, 5, 7));
+    openOrder("IN-9");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, data_.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    handOff();
+    const std::string format = (root_.rft() / "item.fmt").string();
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"ラベルを発行します、よろしいですか？",
+                                                    "ファイル【" + format + "】が見つかりません。"}));
+    const std::vector<std::filesystem::path> written = files();
+    ASSERT_EQ(written.size(), 1u) << "no temporary file is left";
+    const std::string name = written[0].filename().string();
+    EXPECT_EQ(name, "090507.csv");
+    // The final name is made once, and nothing is written under it.
+    std::map<std::string, std::vector<std::uint32_t>> events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            events[e->len ? e->name : ""].push_back(e->mask);
+            at += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_EQ(events[name], std::vector<std::uint32_t>{IN_CREATE});
+    const std::vector<std::string> lines = linesOf(written[0]);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "_@" + format);
+    EXPECT_EQ(lines[2], "_@feed");
+    const std::vector<std::string> f = fieldsOf(lines[1]);
+    ASSERT_EQ(f.size(), 56u) << lines[1];
+    // The query's columns counted from 1, the label mark after them.
+    const std::pair<std::size_t, const char*> expected[] = {
+        {3, "A"},       {4, "名P2"}, {20, "甲乙"}, {23, "東京，港区"},     {38, "010102"},      {42, "P2"},
+        {43, "IN-9"},   {44, "S1"},  {48, "L7"},   {50, "a  _@feed"}, {55, "01-01-01-02"}, {56, "1"},
+    };
+    for (const auto& [column, value] : expected) EXPECT_EQ(f[column - 1], value) << "column " << column;
+}
+
+// A clock at 9:05:07 for its first two readings, a second later after.
+class SecondLaterClock : public platform::Clock {
+public:
+    platform::LocalTime now() const override
+    {
+        return platform::makeLocalTime(2026, 2, 3, 9, 5, readings_++ < 2 ? 7 : 8);
+    }
+
+private:
+    mutable int readings_ = 0;
+};
+
+// Two hand-offs within one second give two files, the second named by the
+// next second; an order without unprocessed lines the format and the feed
+// alone.
+TEST_P(IPlanHandoff, TwoHandOffsWithinASecondGiveTwoWholeFiles)
+{
+    storedOrder();
+    openOrder("IN-9");
+    SecondLaterClock clock;
+    frame::program().clock = &clock;
+    handOff();
+    db_->exec("UPDATE t_input SET status = '3'");
+    handOff();
+    frame::program().clock = &clock_;
+    const std::vector<std::filesystem::path> written = files();
+    ASSERT_EQ(written.size(), 2u) << ::testing::PrintToString(boxTexts());
+    EXPECT_EQ(written[0].filename(), "090507.csv");
+    EXPECT_EQ(written[1].filename(), "090508.csv");
+    EXPECT_EQ(linesOf(written[0]).size(), 3u);
+    EXPECT_EQ(linesOf(written[1]), (std::vector<std::string>{"_@" + (root_.rft() / "item.fmt").string(), "_@feed"}));
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A missing settings file or data folder: its error box and no file.
+TEST_P(IPlanHandoff, AMissingSettingsFileOrFolderHandsNothingOff)
+{
+    storedOrder();
+    openOrder("IN-9");
+    std::filesystem::remove_all(data_);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    handOff();
+    EXPECT_EQ(boxTexts().back(), "フォルダ【" + data_.string() + "】は利用できません。");
+    std::filesystem::remove(suite_ / "MARQUILL.INI");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    handOff();
+    EXPECT_EQ(boxTexts().back(), "ファイル【" + (suite_ / "Marquill.ini").string() + "】が見つかりません。");
+    EXPECT_FALSE(std::filesystem::exists(data_));
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, IPlanHandoff, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
 
 }  // namespace
 }  // namespace goodsin

@@ -9,7 +9,9 @@
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
 #include "platform/ui/type_ahead_combo.h"
+#include "../case_labels.h"
 #include "warehouse/goodsout/frm_oplan.h"
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/dialogs.h"
 
 #include <QComboBox>
@@ -19,6 +21,10 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 
 namespace goodsout {
 namespace {
@@ -332,9 +338,9 @@ TEST_P(OPlan, TheWarehouseFilterTakesTheRowsOfFoldedLinesToo)
     EXPECT_EQ(shown, (std::vector<std::string>{"1:L1", "1:L3"}));
 }
 
-// The lists stand for the loaded order and always; the labels stay off;
-// the GUPX edition names its label button for detail labels and shows no
-// case reprint.
+// The lists stand for the loaded order and always, the labels always, the
+// case reprint too; the GUPX edition names its label button for detail
+// labels and shows no case reprint.
 TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
 {
     storedOrder();
@@ -346,9 +352,10 @@ TEST_P(OPlan, TheListButtonsStandAndTheEditionNamesItsLabels)
         box->setEditText("OUT-9");
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
         const bool gupx = edition == "GUPX";
-        for (const char* name : {"SCmd_LblPrt", "SCmd_CaseReprint"}) EXPECT_FALSE(enabled(name)) << name;
+        EXPECT_TRUE(enabled("SCmd_LblPrt"));
+        EXPECT_EQ(enabled("SCmd_CaseReprint"), !gupx);
         for (const char* name : {"SCmd_Print", "Scmd_OPlanPrt"}) EXPECT_TRUE(enabled(name)) << name;
-        EXPECT_EQ(enabled("SCmd_DpLblPrt"), !gupx) << "GUPX writes no label data file yet";
+        EXPECT_TRUE(enabled("SCmd_DpLblPrt"));
         EXPECT_TRUE(enabled("SCmd_DelOrd"));
         EXPECT_EQ(control<QPushButton>("SCmd_LblPrt")->text(), gupx ? "明細ﾗﾍﾞﾙ発行" : "ｹｰｽﾗﾍﾞﾙ発行");
         EXPECT_EQ(control<QPushButton>("SCmd_CaseReprint")->isVisible(), !gupx);
@@ -1002,6 +1009,17 @@ TEST_P(OPlanSlipLabels, OneLabelPerOrderDestinationAndDateOfTheOpenLooseLines)
     EXPECT_EQ(boxes_.unexpected(), 0);
 }
 
+// The fields stand between plain quotes: an odd-length name gets no blank.
+TEST_P(OPlanSlipLabels, AnOddLengthNameIsQuotedAsItStands)
+{
+    db_->exec("DELETE FROM t_output WHERE orderno <> 'OUT-7'");
+    db_->exec("UPDATE t_output SET dest_code = 'D1'");
+    db_->exec("UPDATE t_dest SET name = '出荷先' WHERE code = 'D1'");
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click(), labels({"\"OUT-7\",\"D1\",\"出荷先\",\"2026/02/02\",\"1\""}));
+}
+
 // YQ appends the memos of the order's first line of that date.
 TEST_P(OPlanSlipLabels, TheYqEditionAppendsTheEightMemosOfTheFirstLine)
 {
@@ -1107,6 +1125,346 @@ TEST_P(OPlanSlipStop, TheStopIsAskedAndEndsOrGoesOn)
 
 STOCK_CASES_ON_BOTH(OPlanSlipStop, kStopCases);
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlanSlipLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+// ---------------------------------------------------------------------------
+// The case labels of the case-sort warehouse 02: an order's slip label
+// ahead of its case labels, each line shipped in whole cases right after
+// its label printed, read back by queries of their own.
+
+// The number of cases: quantity + content - 1, rounded, divided by the
+// content rounded (halves to even), the remainder dropped.
+struct CaseCountCase {
+    const char* quantity;
+    const char* content;
+    std::optional<long long> cases;
+};
+
+TEST(CaseCount, IsTheQuantityInWholeCasesRoundedUp)
+{
+    const CaseCountCase cases[] = {
+        {"25", "12", 3},   {"24", "12", 2},    {"0", "12", 0},  {"25.000", "12.00", 3},
+        {"10", "2.5", 6},  {"10", "3.5", 3},   {"1", "0.4", {}}, {"1", "", {}},
+        {"x", "12", {}},   {"12", "0.5", {}},  {"13", "1", 13},
+    };
+    for (const CaseCountCase& c : cases)
+        EXPECT_EQ(CaseCount(c.quantity, c.content), c.cases) << c.quantity << " / " << c.content;
+    // Whole cases ship, beyond the quantity when the last is not full.
+    const auto shipped = [](const char* quantity, const char* content) {
+        CaseLabelLine line;
+        line.denoteNum = quantity;
+        line.content = content;
+        return CaseShipped(line);
+    };
+    EXPECT_EQ(shipped("25", "12"), 36);
+    EXPECT_EQ(shipped("10", "2.5"), 15);
+    EXPECT_EQ(shipped("1", "0.4"), 0);
+}
+
+template <class Param>
+class CaseLabelsTest : public goodslines::testing::ListPrintTest<OPlanTest<Param>> {
+protected:
+    void SetUp() override
+    {
+        goodslines::testing::ListPrintTest<OPlanTest<Param>>::SetUp();
+        if (!this->db_) return;
+        this->loadEngine({"slip.fmt", "case.fmt"});
+        withDebug(true);
+        this->db_->exec("UPDATE t_stock SET outmode = CASE WHEN stockno = '02' THEN '2' ELSE '0' END");
+        // P3 twelve a case; the same code under type B holds five, which
+        // no line of type '' may take for a second label.
+        this->db_->exec("UPDATE t_item SET content = 12 WHERE code = 'P3'");
+        this->db_->exec(partRow("P3", "B", "02", "B1", "0"));
+        this->db_->exec("UPDATE t_item SET content = 5 WHERE code = 'P3' AND type = 'B'");
+        this->db_->exec("UPDATE t_detail SET realnum = 100 WHERE item_code = 'P3'");
+        this->db_->exec("UPDATE t_dest SET person = '担当', postno = '1000001', address = '東京', tel = '03', "
+                        "fax = '04' WHERE code = 'D1'");
+        // OUT-A: 25 and 24 open (one saved), one at a terminal, one shipped,
+        // one of an item without a part row; OUT-B: 0 open and an unplanned
+        // line; OUT-C lies in warehouse 01, which is not case-sort.
+        this->storeLines(
+            "('OUT-A',1,'2026-02-01 00:00:00','P3','','02','B1',25,'0','1','0','','D1'),"
+            "('OUT-A',2,'2026-02-01 00:00:00','P3','','02','B1',24,'2','1','0','','D1'),"
+            "('OUT-A',3,'2026-02-01 00:00:00','P3','','02','B1',5,'1','1','0','','D1'),"
+            "('OUT-A',4,'2026-02-01 00:00:00','P3','','02','B1',6,'3','1','0','','D1'),"
+            "('OUT-A',5,'2026-02-01 00:00:00','PX','','02','B1',1,'0','1','0','','D1'),"
+            "('OUT-B',1,'2026-02-02 00:00:00','P3','','02','B1',0,'0','1','0','','D2'),"
+            "('OUT-B',2,'2026-02-02 00:00:00','P3','','02','B1',12,'0','1','1','','D2'),"
+            "('OUT-C',1,'2026-02-02 00:00:00','P2','A','01','010102',12,'0','1','0','','D1')");
+    }
+    void withDebug(bool debug)
+    {
+        this->setSettings(debug ? "DEBUG=1" : "DEBUG=0",
+                          "[Format]\r\nDenpyoLabelRZ=slip.fmt\r\nItemCaseRZ=case.fmt\r\n");
+    }
+    std::vector<std::string> click(const char* button)
+    {
+        this->newCalls();
+        QTest::mouseClick(this->template control<QPushButton>(button), Qt::LeftButton);
+        return this->newCalls();
+    }
+    // Each line's status and whole actual quantity, by order and line.
+    std::vector<std::vector<std::string>> lines() const
+    {
+        return this->db_->query(
+            "SELECT orderno, CAST(indexno AS varchar(8)), status, CAST(CAST(realnum AS integer) AS varchar(8)) "
+            "FROM t_output ORDER BY orderno, indexno");
+    }
+    std::string p3Stock() const
+    {
+        return this->one("SELECT CAST(CAST(realnum AS integer) AS varchar(8)) FROM t_detail WHERE item_code = 'P3'");
+    }
+    // The engine's calls of one label with its format loaded ahead.
+    std::vector<std::string> label(const char* format, const std::string& record)
+    {
+        return {this->formatCall(format), "YvSetPrintData \"" + record + "\", 1", "YvPrintLabel"};
+    }
+    static std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+    {
+        std::vector<std::string> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+    static std::vector<std::string> caseLabel(const std::string& record)
+    {
+        return {"YvSetPrintData \"" + record + "\", 1", "YvPrintLabel"};
+    }
+    static constexpr const char* kD1 = "\"担当\",\"1000001\",\"東京\",\"03\",\"04\"";
+    static std::string a(const char* qtyCases) { return "\"OUT-A\",\"D1\",\"出荷先一\"," + std::string(kD1) + ",\"P3\",\"2026/02/01\",\"12\",\"名P3\",\"" + qtyCases + "\""; }
+    static std::string b(const char* qtyCases) { return "\"OUT-B\",\"D2\",\"出荷先二\",\"\",\"\",\"\",\"\",\"\",\"P3\",\"2026/02/02\",\"12\",\"名P3\",\"" + std::string(qtyCases) + "\""; }
+};
+
+using OPlanCaseLabels = CaseLabelsTest<Dialect>;
+
+// OUT-A's slip counts its three bookable lines, the one without a part row
+// too; 25 gives 3 cases and 36 shipped, 24 gives 2; OUT-B's 0 gives a
+// label of 0 cases and closes. The lines at a terminal, shipped, unplanned
+// or of another warehouse stay as they were.
+TEST_P(OPlanCaseLabels, TwoOrdersInARowEachWithItsSlipThenItsCasesBooked)
+{
+    open();
+    EXPECT_TRUE(enabled("SCmd_LblPrt"));
+    EXPECT_TRUE(enabled("SCmd_CaseReprint"));
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_LblPrt"),
+              joined({label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\""),
+                      {formatCall("case.fmt")}, caseLabel(a("3")), caseLabel(a("2")),
+                      label("slip.fmt", "\"OUT-B\",\"D2\",\"出荷先二\",\"2026/02/02\",\"1\""),
+                      {formatCall("case.fmt")}, caseLabel(b("0"))}));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"ケース仕分けのケースラベルを発行します、よろしいですか？",
+                                                    "ラベル発行と実績登録は完了しました。"}));
+    EXPECT_EQ(lines(), (std::vector<std::vector<std::string>>{{"OUT-A", "1", "3", "36"},
+                                                              {"OUT-A", "2", "3", "24"},
+                                                              {"OUT-A", "3", "1", "0"},
+                                                              {"OUT-A", "4", "3", "0"},
+                                                              {"OUT-A", "5", "0", "0"},
+                                                              {"OUT-B", "1", "3", "0"},
+                                                              {"OUT-B", "2", "0", "0"},
+                                                              {"OUT-C", "1", "0", "0"}}));
+    EXPECT_EQ(p3Stock(), "40");
+    // Nothing is left to label but the line without a part row.
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(click("SCmd_LblPrt").empty());
+    EXPECT_EQ(boxTexts().back(), "ラベル発行と実績登録は完了しました。");
+    EXPECT_EQ(p3Stock(), "40");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// The reprint labels every line of the order in the box with a content,
+// whatever its state, counts them all and books nothing; an empty box or
+// an order without case-sort lines is refused.
+TEST_P(OPlanCaseLabels, TheReprintLabelsTheWholeOrderAndBooksNothing)
+{
+    open();
+    auto* box = control<QComboBox>("cmb_DJ");
+    box->setEditText("");
+    boxes_.then(Button::Ok);
+    EXPECT_TRUE(click("SCmd_CaseReprint").empty());
+    EXPECT_EQ(boxTexts().back(), "再発行したい出庫伝票番号を指定してください。");
+    box->setEditText("OUT-C");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(click("SCmd_CaseReprint").empty());
+    EXPECT_EQ(boxTexts().back(), "発行対象のデータはありません。");
+    const auto before = snapshot();
+    box->setEditText("OUT-A");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_CaseReprint"),
+              joined({label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"5\""),
+                      {formatCall("case.fmt")}, caseLabel(a("3")), caseLabel(a("2")), caseLabel(a("1")),
+                      caseLabel(a("1"))}));
+    EXPECT_EQ(boxTexts().back(), "ラベル発行は完了しました。");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A refused second case label ends the run: the first line stays shipped
+// with its stock, the refused one books nothing.
+TEST_P(OPlanCaseLabels, ARefusedPrintBooksNothingOfItsLine)
+{
+    using AnswerFrom = void (*)(const char*, std::int32_t, std::int32_t);
+    auto* answerFrom = reinterpret_cast<AnswerFrom>(frame::printEngine().entry("YvRecordingAnswerFrom"));
+    ASSERT_NE(answerFrom, nullptr);
+    answerFrom("YvPrintLabel", 3, -1);
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_LblPrt"), joined({label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\""),
+                                            {formatCall("case.fmt")}, caseLabel(a("3")), caseLabel(a("2"))}));
+    EXPECT_EQ(boxTexts().back(), "ラベル発行が異常に終了しました。");
+    EXPECT_EQ(lines()[0], (std::vector<std::string>{"OUT-A", "1", "3", "36"}));
+    EXPECT_EQ(lines()[1], (std::vector<std::string>{"OUT-A", "2", "2", "0"}));
+    EXPECT_EQ(lines()[5], (std::vector<std::string>{"OUT-B", "1", "0", "0"}));
+    EXPECT_EQ(p3Stock(), "64");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A missing case format ends the run after the slip label, booking
+// nothing; no case-sort warehouse at all is said so.
+TEST_P(OPlanCaseLabels, AMissingFormatOrNoCaseSortWarehouseBooksNothing)
+{
+    open();
+    const auto before = snapshot();
+    std::filesystem::remove(root_.rft() / "case.fmt");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_LblPrt"), label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\""));
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "case.fmt").string());
+    EXPECT_EQ(snapshot(), before);
+    db_->exec("UPDATE t_stock SET outmode = '0'");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_TRUE(click("SCmd_LblPrt").empty());
+    EXPECT_EQ(boxTexts().back(), "ケース仕分けの倉庫はありません。");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A lot-tracked item would be shipped with no lot and move no stock, a
+// content below a half gives no whole case: both lines are named, get no
+// label and stay open; the reprint labels the lot-tracked one.
+TEST_P(OPlanCaseLabels, ALotTrackedItemOrAContentBelowOneCaseIsNamedAndLeftOpen)
+{
+    db_->exec("DELETE FROM t_output");
+    db_->exec(partRow("P4", "", "02", "B1", "0"));
+    db_->exec("UPDATE t_item SET content = 0.4 WHERE code = 'P4'");
+    db_->exec("UPDATE t_item SET content = 6 WHERE code = 'P1'");
+    storeLines("('OUT-D',1,'2026-02-01 00:00:00','P4','','02','B1',3,'0','1','0','','D1'),"
+               "('OUT-D',2,'2026-02-01 00:00:00','P1','','02','B1',6,'0','1','0','','D1'),"
+               "('OUT-D',3,'2026-02-01 00:00:00','P3','','02','B1',12,'0','1','0','','D1')");
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+    const std::vector<std::string> calls = click("SCmd_LblPrt");
+    ASSERT_EQ(calls.size(), 6u) << "the slip and P3's case label";
+    EXPECT_NE(calls[4].find("\"P3\""), std::string::npos) << calls[4];
+    EXPECT_EQ(calls[1], "YvSetPrintData \"\"OUT-D\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\"\", 1");
+    ASSERT_EQ(boxTexts().size(), 3u);
+    EXPECT_EQ(boxTexts()[1], "次の行はケースラベルを発行しません。"
+                             "\r伝票【OUT-D】行【1】品目【P4】：ケース入数が 1 ケースに満たない値です。"
+                             "部品マスタのケース入数を直してください。"
+                             "\r伝票【OUT-D】行【2】品目【P1】：ロット管理品です。"
+                             "出庫実績入力でロットを指定して登録してください。");
+    EXPECT_EQ(lines(), (std::vector<std::vector<std::string>>{
+                           {"OUT-D", "1", "0", "0"}, {"OUT-D", "2", "0", "0"}, {"OUT-D", "3", "3", "12"}}));
+    control<QComboBox>("cmb_DJ")->setEditText("OUT-D");
+    boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_CaseReprint").size(), 8u) << "the slip, P1's and P3's case labels";
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// A stop answered Yes after the first label leaves that line alone
+// shipped; the next run gives the order its slip again with the count of
+// the lines still open.
+TEST_P(OPlanCaseLabels, AStopLeavesTheLinesLabelledShippedAndTheNextRunTakesTheRest)
+{
+    withDebug(false);
+    open();
+    StopWhenOffered stop;
+    qApp->installEventFilter(&stop);
+    boxes_.then(Button::Yes).then(Button::Yes);
+    const std::vector<std::string> calls = click("SCmd_LblPrt");
+    qApp->removeEventFilter(&stop);
+    EXPECT_EQ(stop.offered, 1);
+    EXPECT_EQ(calls, joined({label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\""),
+                             {formatCall("case.fmt")}, caseLabel(a("3"))}));
+    EXPECT_EQ(boxTexts().back(), "ラベル発行を強制中止します、よろしいですか？");
+    EXPECT_EQ(lines()[0], (std::vector<std::string>{"OUT-A", "1", "3", "36"}));
+    EXPECT_EQ(lines()[1], (std::vector<std::string>{"OUT-A", "2", "2", "0"}));
+    EXPECT_EQ(p3Stock(), "64");
+    withDebug(true);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    EXPECT_EQ(click("SCmd_LblPrt").at(1), "YvSetPrintData \"\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"2\"\", 1");
+    EXPECT_EQ(p3Stock(), "40");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlanCaseLabels, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                         dialectName);
+
+// ---------------------------------------------------------------------------
+// The GUPX edition hands its labels to the label suite's Data folder: a
+// line per grid row (slip labels) or for the current row (detail labels).
+
+class OPlanLabelData : public OPlan {
+protected:
+    void SetUp() override
+    {
+        OPlan::SetUp();
+        if (!db_) return;
+        suite_ = root_.exe().parent_path() / "Marquill";
+        std::filesystem::create_directories(suite_ / "Data");
+        setSettings("DEBUG=1", "[PATH]\r\nMARQUILL=" + suite_.string() + "\r\n");
+        storeLines("('OUT-5',1,'2026-02-01 00:00:00','P2','A','01','010102',1234,'0','1','0','','D1'),"
+                   "('OUT-5',2,'2026-02-01 00:00:00','P1','','01','010101',2,'0','1','0','L1','D1')");
+        open("0", "GUPX");
+        auto* box = control<QComboBox>("cmb_DJ");
+        box->setFocus();
+        box->setEditText("OUT-5");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    // The Data folder's files: name and CP932 bytes read back.
+    std::map<std::string, std::string> files() const
+    {
+        std::map<std::string, std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(suite_ / "Data")) {
+            std::ifstream in(e.path(), std::ios::binary);
+            all[e.path().filename().string()] =
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }
+    std::filesystem::path suite_;
+};
+
+// Every row, the quantity without its thousands separator, in a file
+// named by day and time.
+TEST_P(OPlanLabelData, TheSlipButtonWritesALinePerRowAsAPlainNumber)
+{
+    EXPECT_TRUE(enabled("SCmd_DpLblPrt"));
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_DpLblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"指定伝票単位でラベルを発行します、よろしいですか？"});
+    const std::string date = control<kit::DatePicker>("DTP_ZsDate")->date().toString("yyyyMMdd").toStdString();
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{
+                           {"03090000.csv", "OUT-5," + date + ",P2,,1234.000\r\nOUT-5," + date + ",P1,L1,2.000\r\n"}}));
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+// The current row alone; none current, or no Data folder: said, no file.
+TEST_P(OPlanLabelData, TheDetailButtonWritesTheCurrentRowOnly)
+{
+    grid().setCurrentIndex(grid().gridModel().index(1, kCode));
+    boxes_.then(Button::Yes);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    const std::string date = control<kit::DatePicker>("DTP_ZsDate")->date().toString("yyyyMMdd").toStdString();
+    EXPECT_EQ(files(), (std::map<std::string, std::string>{{"03090000.csv", "OUT-5," + date + ",P1,L1,2.000\r\n"}}));
+    std::filesystem::remove_all(suite_ / "Data");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts().back(), "フォルダ【" + (suite_ / "Data").string() + "】は利用できません。");
+    grid().setCurrentIndex(grid().gridModel().index(2, kCode));
+    boxes_.then(Button::Ok);
+    QTest::mouseClick(control<QPushButton>("SCmd_LblPrt"), Qt::LeftButton);
+    EXPECT_EQ(boxTexts().back(), "発行対象を指定していません。");
+    EXPECT_EQ(boxes_.unexpected(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, OPlanLabelData, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          dialectName);
 
 }  // namespace

@@ -69,6 +69,10 @@ public:
     // of every order.
     void SCmd_Print_Click();
     void Scmd_IPlanPrt_Click();
+    // F5: the item labels of the loaded order's unprocessed lines handed
+    // to the label suite's back-printing folder (WriteLabelData).
+    void SCmd_Prt_Click();
+    void WriteLabelData(const std::string& folder, const std::string& formatPath);
 
 protected:
     void loadLines(const std::string& orderNo) override;
@@ -97,6 +101,7 @@ private:
 
     std::unique_ptr<Cls_Input> input_;
     QPushButton* printButton_ = nullptr;
+    QPushButton* labelButton_ = nullptr;
     std::string TargetTable = "t_item";
 };
 

@@ -79,6 +79,12 @@ public:
     // A slip label for every order, destination and date with open lines
     // in the loose-pick warehouses, whatever order the screen shows.
     void SCmd_DpLblPrt_Click();
+    // The case labels of every open planned line in the case-sort
+    // warehouses, each line shipped right after its label; the reprint of
+    // the order in the order box books nothing.
+    void SCmd_LblPrt_Click();
+    void SCmd_CaseReprint_Click();
+    void PrintCaseLabel(bool reprint);
     // F2: a further lot row under the current lot-tracked line.
     void Cmd_AddRow_Click();
     // F7: the current lot-tracked line folded to its head row with the
@@ -118,6 +124,8 @@ private:
     std::int32_t addRow(int row);
 
     void foldLoadedLines();
+    std::string labelDataLine(int r) const;
+    void writeLabelData(const std::vector<std::string>& lines);
 
     std::unique_ptr<Cls_Output> output_;
     QPushButton* printButton_ = nullptr;

@@ -94,6 +94,11 @@ public:
     // stands; 0 for RealNum 0 (nothing written); -1 when any part failed
     // (nothing of it stands; a caller's scope fails).
     std::int32_t ConfirmLot();
+    // Line OrderNo/IIndex shipped in whole cases as one whole: its result
+    // with Status (Update(2)) and RealNum taken out of the stock row without
+    // lot (TotalUpd). Joins a caller's scope, else opens its own. 1 when it
+    // stands, -1 when any part failed (nothing of it stands).
+    std::int32_t ShipCases();
     // The lot has a stock row at StockNo/CellNo.
     bool LotNoExistInDetail();
     // That stock row's expiry is before today (program clock).
