@@ -92,17 +92,7 @@ void GoodsLine::takeLine(const EnteredResults& results, const EnteredLine& line)
 {
     OrderNo = results.orderNo;
     RealDate = results.realDate;
-    IIndex = line.line;
-    Item_Code = line.itemCode;
-    Item_Type = line.itemType;
-    partnerField() = line.partner;
-    Reason_Code = line.reasonCode;
-    memo1 = line.memo1;
-    Memo2 = line.memo2;
-    Memo3 = line.memo3;
-    Memo4 = line.memo4;
-    GroupNo = line.groupNo;
-    OrderDate = line.orderDate;
+    takeLineValues(line);
     LotNo = line.lotNo;
     StockNo = line.stockNo;
     CellNo = line.cellNo;
