@@ -41,13 +41,7 @@ PlannedRow GoodsLine::plannedRow() const
 // A row's values into the properties, then its insert or its edit.
 std::int32_t GoodsLine::writePlannedRow(const PlannedRow& row, bool first)
 {
-    LotNo = row.lotNo;
-    StockNo = row.stockNo;
-    CellNo = row.cellNo;
-    MixNo = row.mixNo;
-    Period = row.period;
-    ProcFlag = row.procFlag;
-    DenoteNum = row.denote;
+    takeRowValues(row);
     if (row.added) {
         if (!first && DenoteNum <= 0) return 1;
         Status = kOpenStatus;

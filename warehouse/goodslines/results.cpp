@@ -93,26 +93,14 @@ void GoodsLine::takeLine(const EnteredResults& results, const EnteredLine& line)
     OrderNo = results.orderNo;
     RealDate = results.realDate;
     takeLineValues(line);
-    LotNo = line.lotNo;
-    StockNo = line.stockNo;
-    CellNo = line.cellNo;
-    MixNo = line.mixNo;
-    Period = line.period;
-    ProcFlag = line.procFlag;
-    DenoteNum = line.denote;
+    takeRowValues(line);
     RealNum = line.real;
 }
 
 void GoodsLine::takeLot(const EnteredLot& lot)
 {
-    LotNo = lot.lotNo;
-    DenoteNum = lot.denote;
+    takeRowValues(lot);
     RealNum = lot.ticked ? lot.real : 0;
-    Period = lot.period;
-    StockNo = lot.stockNo;
-    CellNo = lot.cellNo;
-    MixNo = lot.mixNo;
-    ProcFlag = lot.procFlag;
 }
 
 std::int32_t GoodsLine::writeSavedLots(const EnteredLine& line)

@@ -569,6 +569,19 @@ private:
         GroupNo = line.groupNo;
         OrderDate = line.orderDate;
     }
+    // A row's own values (an entered line's or lot's, a planned row's)
+    // into the properties.
+    template <class Row>
+    void takeRowValues(const Row& row)
+    {
+        LotNo = row.lotNo;
+        StockNo = row.stockNo;
+        CellNo = row.cellNo;
+        MixNo = row.mixNo;
+        Period = row.period;
+        ProcFlag = row.procFlag;
+        DenoteNum = row.denote;
+    }
     std::int32_t writePlannedLine(const PlannedLine& line);
     std::int32_t writePlannedRow(const PlannedRow& row, bool first);
     ResultsOutcome writeResults(const EnteredResults& results, ResultPass pass, ResultsProgress* progress);
