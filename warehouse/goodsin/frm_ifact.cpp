@@ -21,16 +21,15 @@ const kit::Handler<Frm_IFact> kHandlers[] = {
 
 const kit::GoodsResultSide kSide{
     .formName = Frm_IFact::kFormName,
-    .caption = "入庫実績登録",
+    .work = "入庫",
+    .settingsWord = "IN",
+    .formatWord = "Input",
     .barTitle = "入庫実績伝票",
-    .printCaption = "入庫実績ﾘｽﾄ印刷(F4)",
     .copyButton = "SCmd_Copy",
     .ownButton = "SCmd_RePrt",
     .ownCaption = "ﾗﾍﾞﾙ個別発行(F8)",
     .ownWidth = 1700,
     .deletesAll = false,
-    .plannedDateCaption = "入庫指示日：",
-    .actualDateCaption = "入庫実際日：",
     .fontPoints = 9.75,
     .frozenCols = 2,
     .columns = {.expand = "展開  ", .code = "コード  ", .type = "型式", .name = "名称                                        ",
@@ -48,13 +47,6 @@ const kit::GoodsResultSide kSide{
     .firstCol = kCode,
     .quantityText = &QuantityText,
     .blankLineQuantity = "",
-    .saveFailed = "入庫実績の保存に失敗しました。何も保存されていません。",
-    .confirmFailed = "入庫実績の確定に失敗しました。何も確定されていません。",
-    .showSection = "INSHOWSET",
-    .labelKey = "INLABEL",
-    .list = {.formatKey = "InputResultList", .memoBase = "INPUTMEMO"},
-    .labelFormat = "InputResultLabel",
-    .labelQuestion = "入庫ラベルを発行します、よろしいですか？",
 };
 
 static_assert(kCols == 1 + Cls_Input::kResultEntryListFields, "the grid is the result-entry list's layout");

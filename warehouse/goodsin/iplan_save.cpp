@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace goodsin {
@@ -18,8 +19,7 @@ using kit::GridRowState;
 
 namespace {
 
-// A new line starts open, and goes to the terminals unless told not to.
-const std::string kOpenStatus = "0";
+// A new line goes to the terminals unless told not to.
 const std::string kToTerminals = "1";
 
 }  // namespace
@@ -44,51 +44,60 @@ bool Frm_IPlan::takeRowValues(int row)
 
 // Each stored row of an edited line is written by itself, with its own
 // values and status, and only while it keeps the status it was read with.
-std::int32_t Frm_IPlan::writeChangedLine(int head)
+bool Frm_IPlan::takeChangedRows(int head, goodslines::PlannedLine& line)
 {
     const ui::FlexGrid& g = *grid();
     const bool single = lines().GroupRows(head).size() == 1;
     for (int r : lines().GroupRows(head)) {
-        if (!takeRowValues(r)) return -1;
-        input_->Status = lines().StatusToSave(r, kNewStatus);
+        if (!takeRowValues(r)) return false;
+        goodslines::PlannedRow row = input_->plannedRow();
+        row.status = lines().StatusToSave(r, kNewStatus);
+        row.loadedLot = lines().StoredLot(r);
+        row.loadedStatus = platform::vb::Trim(g.textMatrix(r, kStatus));
         // A blank the list showed is written only once it was typed over.
         const auto typed = [&](int col) {
             return lines().ShowsOwnDetails(r) || (single && g.textMatrix(r, col) != g.cellData(r, col));
         };
-        const std::int32_t done = input_->UpdateRow({lines().StoredLot(r), platform::vb::Trim(g.textMatrix(r, kStatus)),
-                                                     lines().ShowsOwnQuantity(r), typed(kPeriod), typed(kMix)});
-        if (done != 1) return done;
+        row.ownQuantity = lines().ShowsOwnQuantity(r);
+        row.ownPeriod = typed(kPeriod);
+        row.ownMix = typed(kMix);
+        line.rows.push_back(std::move(row));
     }
-    return 1;
+    return true;
 }
 
-// A marked line as its mark asks. The new line's number comes from the
-// database there, under the order's lock.
-std::int32_t Frm_IPlan::writeLine(int head, GridRowState state)
+// A marked line's values as its mark asks them; nullopt for a cell that is
+// no number its value can hold.
+std::optional<goodslines::PlannedLine> Frm_IPlan::plannedLine(int head, GridRowState state)
 {
-    Cls_Input& in = *input_;
-    if (!takeLineValues(head)) return -1;
-    in.OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    if (!takeLineValues(head)) return std::nullopt;
+    input_->OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    goodslines::PlannedLine line = input_->plannedLine();
     switch (state) {
         case GridRowState::New:
-            if (!takeRowValues(head)) return -1;
-            in.IIndex = in.GetMaxIndex();
-            in.Status = kOpenStatus;
-            return in.IIndex > 0 ? in.AddNew(false) : -1;
+            line.mark = goodslines::PlannedLine::Mark::New;
+            if (!takeRowValues(head)) return std::nullopt;
+            line.rows.push_back(input_->plannedRow());
+            return line;
         case GridRowState::Changed:
-            return writeChangedLine(head);
-        case GridRowState::Deleted:
-            return in.DeleteOpenLine(platform::vb::Trim(grid()->textMatrix(head, kStatus)));
+            line.mark = goodslines::PlannedLine::Mark::Changed;
+            if (!takeChangedRows(head, line)) return std::nullopt;
+            return line;
         default:
-            return 0;
+            line.mark = goodslines::PlannedLine::Mark::Deleted;
+            line.loadedStatus = platform::vb::Trim(grid()->textMatrix(head, kStatus));
+            return line;
     }
 }
 
-// The goods-in class holds the lines in one transaction.
-kit::OrderScreen::LinesSaved Frm_IPlan::writeInOneWhole(const std::vector<LineWrite>& writes)
+// Every marked line read first, then written by the goods-in class in one
+// transaction.
+kit::OrderScreen::LinesSaved Frm_IPlan::saveMarkedLines(const std::vector<MarkedLine>& marked,
+                                                       kit::ProgressRun& progress)
 {
-    const Cls_Input::LinesSaved saved = input_->SaveLines(writes);
-    return {saved.result, saved.stoppedAt};
+    return saveAsValues(
+        marked, progress, [this](int head, GridRowState state) { return plannedLine(head, state); },
+        [this](const std::vector<goodslines::PlannedLine>& lines) { return input_->SaveLines(LoadedOrderNo(), lines); });
 }
 
 }  // namespace goodsin

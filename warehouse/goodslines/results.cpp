@@ -92,37 +92,15 @@ void GoodsLine::takeLine(const EnteredResults& results, const EnteredLine& line)
 {
     OrderNo = results.orderNo;
     RealDate = results.realDate;
-    IIndex = line.line;
-    Item_Code = line.itemCode;
-    Item_Type = line.itemType;
-    partnerField() = line.partner;
-    Reason_Code = line.reasonCode;
-    memo1 = line.memo1;
-    Memo2 = line.memo2;
-    Memo3 = line.memo3;
-    Memo4 = line.memo4;
-    GroupNo = line.groupNo;
-    OrderDate = line.orderDate;
-    LotNo = line.lotNo;
-    StockNo = line.stockNo;
-    CellNo = line.cellNo;
-    MixNo = line.mixNo;
-    Period = line.period;
-    ProcFlag = line.procFlag;
-    DenoteNum = line.denote;
+    takeLineValues(line);
+    takeRowValues(line);
     RealNum = line.real;
 }
 
 void GoodsLine::takeLot(const EnteredLot& lot)
 {
-    LotNo = lot.lotNo;
-    DenoteNum = lot.denote;
+    takeRowValues(lot);
     RealNum = lot.ticked ? lot.real : 0;
-    Period = lot.period;
-    StockNo = lot.stockNo;
-    CellNo = lot.cellNo;
-    MixNo = lot.mixNo;
-    ProcFlag = lot.procFlag;
 }
 
 std::int32_t GoodsLine::writeSavedLots(const EnteredLine& line)

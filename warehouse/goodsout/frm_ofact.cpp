@@ -32,16 +32,15 @@ static_assert(kCols == 1 + Cls_Output::kResultEntryListFields, "the grid is the 
 
 const kit::GoodsResultSide kSide{
     .formName = Frm_OFact::kFormName,
-    .caption = "出庫実績登録",
+    .work = "出庫",
+    .settingsWord = "OUT",
+    .formatWord = "Output",
     .barTitle = nullptr,
-    .printCaption = "出庫実績ﾘｽﾄ印刷(F4)",
     .copyButton = "Scmd_Copy",
     .ownButton = "SCmd_ContainerLabel",
     .ownCaption = "ｺﾝﾃﾅﾗﾍﾞﾙ発行",
     .ownWidth = 1500,
     .deletesAll = true,
-    .plannedDateCaption = "出庫指示日：",
-    .actualDateCaption = "出庫実際日：",
     .fontPoints = 9,
     .frozenCols = 0,
     .columns = {.expand = "展開", .code = "コード                  ", .type = "型式                   ",
@@ -59,13 +58,6 @@ const kit::GoodsResultSide kSide{
     .firstCol = kExpand,
     .quantityText = &QuantityText,
     .blankLineQuantity = "0",
-    .saveFailed = "出庫実績の保存に失敗しました。何も保存されていません。",
-    .confirmFailed = "出庫実績の確定に失敗しました。何も確定されていません。",
-    .showSection = "OUTSHOWSET",
-    .labelKey = "OUTLABEL",
-    .list = {.formatKey = "OutputResultList", .memoBase = "OUTPUTMEMO"},
-    .labelFormat = "OutputResultLabel",
-    .labelQuestion = "出庫ラベルを発行します、よろしいですか？",
 };
 
 }  // namespace

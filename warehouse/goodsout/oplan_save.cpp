@@ -7,6 +7,7 @@
 #include "warehouse/kit/grid_columns.h"
 
 #include <QDate>
+#include <optional>
 #include <vector>
 
 namespace goodsout {
@@ -17,8 +18,7 @@ using platform::vb::Trim;
 
 namespace {
 
-// A new line starts open, and goes to the terminals unless told not to.
-const std::string kOpenStatus = "0";
+// A new line goes to the terminals unless told not to.
 const std::string kToTerminals = "1";
 
 }  // namespace
@@ -44,61 +44,54 @@ bool Frm_OPlan::takeRowValues(int row)
 // Each stored row of an edited line is written by itself, found by the lot
 // it was read with and with its own values and status, and only while it
 // keeps the status it was read with; a lot row added to it is added under
-// the line's number.
-std::int32_t Frm_OPlan::writeChangedLine(int head)
+// the line's number (one without a quantity is no chosen lot and is not
+// stored).
+bool Frm_OPlan::takeLineRows(int head, goodslines::PlannedLine& line)
 {
     const ui::FlexGrid& g = *grid();
     for (int r : lines().GroupRows(head)) {
-        if (kit::RowState(g, r) == GridRowState::New) {
-            if (const std::int32_t done = addRow(r); done != 1) return done;
-            continue;
+        if (!takeRowValues(r)) return false;
+        goodslines::PlannedRow row = output_->plannedRow();
+        row.added = kit::RowState(g, r) == GridRowState::New;
+        if (!row.added) {
+            row.status = lines().StatusToSave(r, kNewStatus);
+            row.loadedLot = lines().StoredLot(r);
+            row.loadedStatus = Trim(g.textMatrix(r, kStatus));
         }
-        if (!takeRowValues(r)) return -1;
-        output_->Status = lines().StatusToSave(r, kNewStatus);
-        const std::int32_t done =
-            output_->UpdateRow({lines().StoredLot(r), Trim(g.textMatrix(r, kStatus)), true, true, true});
-        if (done != 1) return done;
+        line.rows.push_back(std::move(row));
     }
-    return 1;
+    return true;
 }
 
-// One row of a line as a new planned row (IIndex already the line's); a
-// lot row added without a quantity is no chosen lot and is not stored.
-std::int32_t Frm_OPlan::addRow(int row)
+// A marked line's values as its mark asks them; nullopt for a cell that is
+// no number its value can hold.
+std::optional<goodslines::PlannedLine> Frm_OPlan::plannedLine(int head, GridRowState state)
 {
-    if (!takeRowValues(row)) return -1;
-    if (!lines().IsGroupHeadRow(row) && output_->DenoteNum <= 0) return 1;
-    output_->Status = kOpenStatus;
-    return output_->AddNew(false);
-}
-
-// A marked line as its mark asks. The new line's number comes from the
-// database there, under the order's lock.
-std::int32_t Frm_OPlan::writeLine(int head, GridRowState state)
-{
-    Cls_Output& out = *output_;
-    if (!takeLineValues(head)) return -1;
-    out.OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    if (!takeLineValues(head)) return std::nullopt;
+    output_->OrderDate = orderDate().date().toString("yyyy-MM-dd 00:00:00").toStdString();
+    goodslines::PlannedLine line = output_->plannedLine();
     switch (state) {
         case GridRowState::New:
-            out.IIndex = out.GetMaxIndex();
-            if (out.IIndex <= 0) return -1;
-            for (int r : lines().GroupRows(head))
-                if (const std::int32_t done = addRow(r); done != 1) return done;
-            return 1;
         case GridRowState::Changed:
-            return writeChangedLine(head);
-        case GridRowState::Deleted:
-            return out.DeleteOpenLineWithLacks(Trim(grid()->textMatrix(head, kStatus)));
+            line.mark = state == GridRowState::New ? goodslines::PlannedLine::Mark::New
+                                                   : goodslines::PlannedLine::Mark::Changed;
+            if (!takeLineRows(head, line)) return std::nullopt;
+            return line;
         default:
-            return 0;
+            line.mark = goodslines::PlannedLine::Mark::Deleted;
+            line.loadedStatus = Trim(grid()->textMatrix(head, kStatus));
+            return line;
     }
 }
 
-kit::OrderScreen::LinesSaved Frm_OPlan::writeInOneWhole(const std::vector<LineWrite>& writes)
+// Every marked line read first, then written by the goods-out class in one
+// transaction.
+kit::OrderScreen::LinesSaved Frm_OPlan::saveMarkedLines(const std::vector<MarkedLine>& marked,
+                                                       kit::ProgressRun& progress)
 {
-    const Cls_Output::LinesSaved saved = output_->SaveLines(writes);
-    return {saved.result, saved.stoppedAt};
+    return saveAsValues(
+        marked, progress, [this](int head, GridRowState state) { return plannedLine(head, state); },
+        [this](const std::vector<goodslines::PlannedLine>& lines) { return output_->SaveLines(LoadedOrderNo(), lines); });
 }
 
 }  // namespace goodsout

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kit {
 
@@ -43,14 +44,16 @@ void EditableInquiryScreen::showCellText(QLineEdit& box, int row, int col) const
     platform::ui::doEvents();
 }
 
-void EditableInquiryScreen::bindSave(std::function<bool()> doSave)
+void EditableInquiryScreen::bindSave(QPushButton& save, std::function<bool()> doSave)
 {
-    InquiryEdits::bindSave(saveButton(), std::move(doSave), true);
+    save_ = &save;
+    InquiryEdits::bindSave(save, std::move(doSave), true);
 }
 
 QPushButton& EditableInquiryScreen::saveButton() const
 {
-    return control<QPushButton>(edits_.save);
+    if (!save_) throw std::logic_error(objectName().toStdString() + ": the save button is used before it is bound");
+    return *save_;
 }
 
 bool EditableInquiryScreen::settleBeforeSwitch(QAbstractButton& box)

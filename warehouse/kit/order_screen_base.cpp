@@ -447,24 +447,43 @@ void OrderScreen::filterByWarehouse(const QComboBox& stockBox, int stockCol)
     lines_->NumberShownLines();
 }
 
+std::int32_t OrderScreen::writeLine(int, GridRowState)
+{
+    return -1;
+}
+
+OrderScreen::LinesSaved OrderScreen::writeInOneWhole(const std::vector<LineWrite>&)
+{
+    return {-1, 0};
+}
+
+OrderScreen::LinesSaved OrderScreen::saveMarkedLines(const std::vector<MarkedLine>& marked, ProgressRun& progress)
+{
+    const int last = grid()->rows() - 2;
+    std::vector<LineWrite> writes;
+    for (const MarkedLine& m : marked)
+        writes.push_back([this, &progress, m, last] {
+            progress.step(m.head, last);
+            return writeLine(m.head, m.state);
+        });
+    return writeInOneWhole(writes);
+}
+
 OrderScreen::SaveWalk OrderScreen::writeMarkedLines()
 {
     FlexGrid& g = *grid();
     ProgressRun progress(this);
     const int last = g.rows() - 2;
     std::vector<int> rows;
-    std::vector<LineWrite> writes;
+    std::vector<MarkedLine> marked;
     for (int r = 1; r <= last; ++r) {
         if (!lines_->IsGroupHeadRow(r)) continue;
         const GridRowState state = RowState(g, r);
         if (state == GridRowState::Unchanged || state == GridRowState::NewDeleted) continue;
         rows.push_back(r);
-        writes.push_back([this, &progress, r, last, state] {
-            progress.step(r, last);
-            return writeLine(r, state);
-        });
+        marked.push_back({r, state});
     }
-    const LinesSaved saved = writeInOneWhole(writes);
+    const LinesSaved saved = saveMarkedLines(marked, progress);
     if (rows.empty()) return {saved.result == 1 ? SaveOutcome::Saved : SaveOutcome::Failed};
     // A failed commit is named by the last line written.
     const int r = rows[std::min(saved.stoppedAt, rows.size() - 1)];

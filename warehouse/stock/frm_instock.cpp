@@ -169,7 +169,7 @@ void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, con
 
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     : kit::EditableInquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"},
-                                 {.save = "Scmd_Save", .spaceCol = kQty}, parent),
+                                 {.spaceCol = kQty}, parent),
       c_(bind(buildControls(kControls)))
 {
     auto* g = &c_.grid;
@@ -204,7 +204,7 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     connect(&c_.sort, &QComboBox::activated, this, [this] { clearGrid(); });
     connect(g, &ui::FlexGrid::rowColChange, this, &Frm_InStock::rowChange);
     connect(&c_.list, &QComboBox::editTextChanged, this, &Frm_InStock::onListTyped);
-    bindSave([this] { return Scmd_Save_Click(); });
+    bindSave(c_.save, [this] { return Scmd_Save_Click(); });
 }
 
 Frm_InStock::~Frm_InStock() = default;
@@ -227,6 +227,7 @@ Frm_InStock::Controls Frm_InStock::bind(const kit::ControlMap& controls)
         .del = controls.get<QPushButton>("SCmd_Del"),
         .delZero = controls.get<QPushButton>("Scmd_del0"),
         .print = controls.get<QPushButton>("SCmd_Print"),
+        .save = controls.get<QPushButton>("Scmd_Save"),
         .list = controls.get<QComboBox>("Cmb_List1"),
         .number = controls.get<QLineEdit>("edt_Num"),
         .offInZeroMode = {},

@@ -210,6 +210,23 @@ TEST_P(IPlan, ARefusedInsertLeavesNothingAndTheGridStillMarked)
     EXPECT_EQ(count("t_input"), "3");
 }
 
+// Every marked line is read before anything is written: a quantity that is
+// no number stops the save on its line, and the line before it is not
+// written either.
+TEST_P(IPlan, AQuantityThatIsNoNumberStopsTheSaveBeforeAnythingIsWritten)
+{
+    openOrder("IN-2");
+    typeLine("P2", "1");
+    typeLine("P3", "2");
+    grid().setTextMatrix(2, kQty, "2x");
+    boxes_.then(Button::Ok);
+    EXPECT_FALSE(screen_->SCmd_Confirm_Click());
+    ASSERT_FALSE(boxes_.shown().empty());
+    EXPECT_EQ(boxes_.shown().back().text.rfind("入庫指示の保存に失敗しました。何も保存されていません。", 0), 0u);
+    EXPECT_EQ(count("t_input"), "0");
+    for (int r = 1; r <= 2; ++r) EXPECT_EQ(kit::RowState(grid(), r), kit::GridRowState::New) << "row " << r;
+}
+
 TEST_P(IPlan, TheStatusEditorSetsASentLineBack)
 {
     storedOrder();

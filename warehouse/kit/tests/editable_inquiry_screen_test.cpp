@@ -39,7 +39,7 @@ class Corrections : public EditableInquiryScreen {
 public:
     Corrections()
         : EditableInquiryScreen("Frm_Corrections", "訂正", {}, {"PageEdit", "TotalPage", "SearchBTN"},
-                                {.save = "Scmd_Save", .spaceCol = kQty})
+                                {.spaceCol = kQty})
     {
         buildControls(kRows);
         setGrid(&control<FlexGrid>("vsFG"));
@@ -65,7 +65,7 @@ public:
                 grid()->setTextMatrix(at, kGroup, lots[lot].serial);
                 grid()->setTextMatrix(at, kQty, lots[lot].qty);
             });
-        bindSave([this] {
+        bindSave(control<QPushButton>("Scmd_Save"), [this] {
             ++saves;
             return saveResult;
         });
@@ -312,7 +312,7 @@ class Bare : public EditableInquiryScreen {
 public:
     Bare()
         : EditableInquiryScreen("Frm_Bare", "照会", {}, {"PageEdit", "TotalPage", "SearchBTN"},
-                                {.save = "Scmd_Save", .spaceCol = kQty})
+                                {.spaceCol = kQty})
     {
         buildControls(kRows);
         setGrid(&control<FlexGrid>("vsFG"));

@@ -9,15 +9,11 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/kit/result_screen_goods.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
-#include <QPushButton>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace goodsin {
 

@@ -6,6 +6,7 @@
 // goods-in object.
 #pragma once
 
+#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/kit/order_screen_base.h"
 
 #include <memory>
@@ -76,8 +77,7 @@ public:
 
 protected:
     void loadLines(const std::string& orderNo) override;
-    std::int32_t writeLine(int head, kit::GridRowState state) override;
-    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
+    LinesSaved saveMarkedLines(const std::vector<MarkedLine>& marked, kit::ProgressRun& progress) override;
     int listOrders() override;
     std::string storedOrderDate(const std::string& orderNo) override;
     bool removeOrder(const std::string& orderNo) override;
@@ -97,7 +97,8 @@ private:
     std::optional<QStringList> partCodes(const std::string& typed);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
-    std::int32_t writeChangedLine(int head);
+    bool takeChangedRows(int head, goodslines::PlannedLine& line);
+    std::optional<goodslines::PlannedLine> plannedLine(int head, kit::GridRowState state);
 
     std::unique_ptr<Cls_Input> input_;
     QPushButton* printButton_ = nullptr;

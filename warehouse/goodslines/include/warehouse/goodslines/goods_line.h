@@ -195,6 +195,42 @@ public:
     virtual void writing() {}
     virtual void written(std::size_t line) { static_cast<void>(line); }
 };
+// One row of a planned line as an instruction screen or an import writes
+// it: the row's own values, the status it is written with, and for a row
+// stored before how it was read (GoodsLine::StoredRow).
+struct PlannedRow {
+    std::string lotNo{};
+    std::string stockNo{};
+    std::string cellNo{};
+    std::string mixNo{};
+    std::string period{};
+    std::string procFlag{};
+    double denote = 0;
+    std::string status{};  // a stored row's status to write (a new row starts open)
+    bool added = false;    // new to its line, inserted; else a stored row, edited
+    std::string loadedLot{};
+    std::string loadedStatus{};
+    bool ownQuantity = true;
+    bool ownPeriod = true;
+    bool ownMix = true;
+};
+// One marked line of a planned order: its mark, the values of the whole
+// line and its rows (a new line: every row it is written with).
+struct PlannedLine {
+    enum class Mark { New, Changed, Deleted };
+    Mark mark = Mark::New;
+    std::int16_t line = 0;  // a stored line's number; a new line takes the next
+    std::string itemCode{};
+    std::string itemType{};
+    std::string partner{};
+    std::string reasonCode{};
+    std::string memo1{}, memo2{}, memo3{}, memo4{};
+    std::string groupNo{};
+    std::string orderDate{};  // "yyyy-mm-dd hh:mm:ss"
+    std::string loadedStatus{};  // Deleted: the line's status when it was read
+    std::vector<PlannedRow> rows{};
+};
+
 class GoodsLine : public records::RecordBase {
 public:
     std::string OrderNo;
@@ -275,6 +311,20 @@ public:
     // screen read it), 0 when a terminal took one (sent, finished, in
     // inspection) or the line is gone, -1 refused.
     std::int32_t HoldSavedLine(const std::string& loaded);
+    // Planned lines of order orderNo written as one whole, each as its mark
+    // asks: in order inside one transaction on this record's connection
+    // (joining a caller's); the first line whose write does not answer 1
+    // (0: a terminal took it, or it went, since it was read) stops the
+    // save, and nothing of it stands. A new line takes its number from the
+    // database there, under the order's lock; a row added without a
+    // quantity after a line's first is no chosen lot and is not stored.
+    // The record's properties are used up.
+    using RecordBase::SaveLines;
+    LinesSaved SaveLines(const std::string& orderNo, const std::vector<PlannedLine>& lines);
+    // The line's or a row's values as the properties hold them now (for a
+    // screen that reads its grid into the properties).
+    PlannedLine plannedLine() const;
+    PlannedRow plannedRow() const;
     // The results of an order's lines saved (SaveResults) or confirmed into
     // stock (ConfirmResults) by the side's rules: every line checked
     // first, then all written in one transaction on this record's
@@ -388,6 +438,9 @@ protected:
 
     // The side's partner code property (Supply_Code, Dest_Code).
     virtual const std::string& partnerCode() const = 0;
+    // A marked line deleted while none of its rows has left status (the
+    // side's DeleteOpenLine; goods-out settles its shortages too).
+    virtual std::int32_t deletePlannedLine(const std::string& status) { return DeleteOpenLine(status); }
     // Update mode 2 changes the stock row's lot before the line; its result
     // is not looked at.
     virtual void changeStockLot() = 0;
@@ -499,6 +552,38 @@ protected:
     const GoodsSide& side_;
 
 private:
+    // A line's values for the whole line (an entered or a planned line's)
+    // into the properties.
+    template <class Line>
+    void takeLineValues(const Line& line)
+    {
+        IIndex = line.line;
+        Item_Code = line.itemCode;
+        Item_Type = line.itemType;
+        partnerField() = line.partner;
+        Reason_Code = line.reasonCode;
+        memo1 = line.memo1;
+        Memo2 = line.memo2;
+        Memo3 = line.memo3;
+        Memo4 = line.memo4;
+        GroupNo = line.groupNo;
+        OrderDate = line.orderDate;
+    }
+    // A row's own values (an entered line's or lot's, a planned row's)
+    // into the properties.
+    template <class Row>
+    void takeRowValues(const Row& row)
+    {
+        LotNo = row.lotNo;
+        StockNo = row.stockNo;
+        CellNo = row.cellNo;
+        MixNo = row.mixNo;
+        Period = row.period;
+        ProcFlag = row.procFlag;
+        DenoteNum = row.denote;
+    }
+    std::int32_t writePlannedLine(const PlannedLine& line);
+    std::int32_t writePlannedRow(const PlannedRow& row, bool first);
     ResultsOutcome writeResults(const EnteredResults& results, ResultPass pass, ResultsProgress* progress);
     frame::SqlParams lineValues() const;
     // Whether the line's texts may be written (widths, no TAB or line

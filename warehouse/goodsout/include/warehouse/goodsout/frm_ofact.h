@@ -9,14 +9,10 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/result_screen_goods.h"
 
-#include <QComboBox>
-#include <QPushButton>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace goodsout {
 
@@ -30,9 +26,8 @@ inline constexpr Col kDestName = kPartnerName;
 }  // namespace ofact
 
 // One lot of the loaded order as the screen keeps it while it is edited
-// (issued lots read back unnumbered), and the lots by their line.
+// (issued lots read back unnumbered).
 using LotEntry = kit::ResultLot;
-using LotEntries = kit::ResultLots;
 
 class Frm_OFact : public kit::GoodsResultScreen<Cls_Output> {
     Q_OBJECT

@@ -8,6 +8,7 @@
 // checks and tables; data goes only through its own goods-out object.
 #pragma once
 
+#include "warehouse/goodslines/goods_line.h"
 #include "warehouse/kit/order_screen_base.h"
 
 #include <memory>
@@ -96,8 +97,7 @@ public:
 
 protected:
     void loadLines(const std::string& orderNo) override;
-    std::int32_t writeLine(int head, kit::GridRowState state) override;
-    LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) override;
+    LinesSaved saveMarkedLines(const std::vector<MarkedLine>& marked, kit::ProgressRun& progress) override;
     int listOrders() override;
     std::string storedOrderDate(const std::string& orderNo) override;
     bool removeOrder(const std::string& orderNo) override;
@@ -120,8 +120,8 @@ private:
     void lookUpRow(int row);
     bool takeLineValues(int head);
     bool takeRowValues(int row);
-    std::int32_t writeChangedLine(int head);
-    std::int32_t addRow(int row);
+    bool takeLineRows(int head, goodslines::PlannedLine& line);
+    std::optional<goodslines::PlannedLine> plannedLine(int head, kit::GridRowState state);
 
     void foldLoadedLines();
     std::string labelDataLine(int r) const;

@@ -335,6 +335,7 @@ private:
     std::int32_t pickingOrder(Picking& picking) const;
     const std::string& partnerCode() const override { return Dest_Code; }
     void changeStockLot() override {}
+    std::int32_t deletePlannedLine(const std::string& status) override { return DeleteOpenLineWithLacks(status); }
     frame::SqlParams stockKey() const;
     stockrows::StockKey rowKey() const;
     // The log line of a shipped lot that no stock row gave.

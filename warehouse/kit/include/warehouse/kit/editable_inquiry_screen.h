@@ -27,10 +27,9 @@ namespace kit {
 class EditableInquiryScreen : public InquiryEdits<InquiryScreen> {
     Q_OBJECT
 public:
-    // The names in the screen's control table and the grid's columns.
+    // The grid's columns the edits use.
     struct EditControls {
-        const char* save;  // Button: writes the corrections
-        int spaceCol;      // Space on the grid opens the current cell there
+        int spaceCol;  // Space on the grid opens the current cell there
     };
 
     EditableInquiryScreen(const char* formName, const char* caption, const ScreenContext& context, PageControls paging,
@@ -73,7 +72,9 @@ protected:
 
     // The save the unsaved question, the search and the save button run;
     // closing the screen asks first. Until it is bound nothing is asked.
-    void bindSave(std::function<bool()> doSave);
+    // save: the button that writes the corrections.
+    void bindSave(QPushButton& save, std::function<bool()> doSave);
+    // The bound save button; a fault before bindSave.
     QPushButton& saveButton() const;
     // Before the change of a box that empties the grid, just clicked (see
     // GridScreen::settleUnsavedBefore).
@@ -99,6 +100,7 @@ protected:
 
 private:
     EditControls edits_;
+    QPushButton* save_ = nullptr;
 };
 
 }  // namespace kit

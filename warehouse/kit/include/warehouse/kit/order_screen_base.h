@@ -20,6 +20,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class QComboBox;
@@ -211,17 +212,46 @@ protected:
     virtual void loadLines(const std::string& orderNo) = 0;
     // One marked line written (its head row and its mark): 1 written, 0
     // nothing matched (the line was taken or went since it was read),
-    // anything else failed.
-    virtual std::int32_t writeLine(int head, GridRowState state) = 0;
+    // anything else failed. A screen that saves its lines as values
+    // (saveMarkedLines) writes none by itself: -1.
+    virtual std::int32_t writeLine(int head, GridRowState state);
     // The writes run in order inside one transaction of the screen's
     // record; the first that does not answer 1 stops them and nothing
-    // stands.
+    // stands. A screen that saves its lines as values runs none: -1.
     using LineWrite = std::function<std::int32_t()>;
     struct LinesSaved {
         std::int32_t result = 1;
         std::size_t stoppedAt = 0;
     };
-    virtual LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes) = 0;
+    virtual LinesSaved writeInOneWhole(const std::vector<LineWrite>& writes);
+    // The marked lines (head row and mark, in grid order) saved as one
+    // whole, stopped at the line that does not answer 1. By default each
+    // is written by writeLine inside writeInOneWhole; a screen whose
+    // record takes the lines as values reads them all first and hands
+    // them over.
+    struct MarkedLine {
+        int head;
+        GridRowState state;
+    };
+    virtual LinesSaved saveMarkedLines(const std::vector<MarkedLine>& marked, ProgressRun& progress);
+    // saveMarkedLines for a record that takes the lines as values: each
+    // marked line read by read (nullopt: a cell holds no value its
+    // property can take, and that line stops the save before anything is
+    // written), then all handed to save (the record's LinesSaved).
+    template <class Read, class Save>
+    LinesSaved saveAsValues(const std::vector<MarkedLine>& marked, ProgressRun& progress, Read read, Save save)
+    {
+        using Line = typename std::invoke_result_t<Read, int, GridRowState>::value_type;
+        std::vector<Line> lines;
+        for (const MarkedLine& m : marked) {
+            progress.step(m.head, grid()->rows() - 2);
+            std::optional<Line> line = read(m.head, m.state);
+            if (!line) return {-1, lines.size()};
+            lines.push_back(std::move(*line));
+        }
+        const auto saved = save(lines);
+        return {saved.result, saved.stoppedAt};
+    }
     // The order numbers into the result file; their count.
     virtual int listOrders() = 0;
     // The stored order's date ("yyyy/mm/dd..."), empty for a new order.

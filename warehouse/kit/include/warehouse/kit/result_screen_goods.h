@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -179,19 +180,20 @@ inline constexpr platform::ui::VbColor kResultHeaderColour = 0xFFFF00;
 // What makes a goods result screen one side's.
 struct GoodsResultSide {
     const char* formName;
-    const char* caption;
-    // The button bar: its title (none: no title), the list's caption, the
-    // copy button's name, and the side's own button after the copy.
+    // The side's words, from which its captions, messages, settings and
+    // format keys are made (GoodsResultTexts): "入庫", "IN", "Input".
+    const char* work;
+    const char* settingsWord;
+    const char* formatWord;
+    // The button bar: its title (none: no title), the copy button's name,
+    // and the side's own button after the copy.
     const char* barTitle;
-    const char* printCaption;
     const char* copyButton;
     const char* ownButton;
     const char* ownCaption;
     int ownWidth;
     // The delete (F3) takes every selected lot row, else only the last.
     bool deletesAll;
-    const char* plannedDateCaption;    // "入庫指示日："
-    const char* actualDateCaption;     // "入庫実際日："
     double fontPoints;                 // of the order and warehouse boxes
     int frozenCols;
     GoodsColumnWords columns;
@@ -212,14 +214,38 @@ struct GoodsResultSide {
     int firstCol;  // where a loaded order's grid starts
     std::string (*quantityText)(const std::string& field);
     const char* blankLineQuantity;  // a line row's result typed blank
-    const char* saveFailed;
-    const char* confirmFailed;
-    const char* showSection;  // the settings section of the label choice
-    const char* labelKey;     // "2" there: labels after a confirmation
-    ResultList list;
-    const char* labelFormat;
-    const char* labelQuestion;
 };
+
+// What a side's words make: the caption, the list button's caption, the
+// two date labels, the failure messages and the label question; the
+// settings section of the label choice and its key ("2" there: labels
+// after a confirmation); the list's and the labels' format keys and the
+// memo captions.
+struct GoodsResultTexts {
+    std::string caption, printCaption, plannedDateCaption, actualDateCaption;
+    std::string saveFailed, confirmFailed, labelQuestion;
+    std::string showSection, labelKey;
+    std::string listFormat, memoBase, labelFormat;
+    ResultList list() const { return {.formatKey = listFormat.c_str(), .memoBase = memoBase.c_str()}; }
+};
+inline GoodsResultTexts goodsResultTexts(const GoodsResultSide& side)
+{
+    const std::string work = side.work, settings = side.settingsWord, format = side.formatWord;
+    std::string memo = format;
+    for (char& c : memo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return {.caption = work + "実績登録",
+            .printCaption = work + "実績ﾘｽﾄ印刷(F4)",
+            .plannedDateCaption = work + "指示日：",
+            .actualDateCaption = work + "実際日：",
+            .saveFailed = work + "実績の保存に失敗しました。何も保存されていません。",
+            .confirmFailed = work + "実績の確定に失敗しました。何も確定されていません。",
+            .labelQuestion = work + "ラベルを発行します、よろしいですか？",
+            .showSection = settings + "SHOWSET",
+            .labelKey = settings + "LABEL",
+            .listFormat = format + "ResultList",
+            .memoBase = memo + "MEMO",
+            .labelFormat = format + "ResultLabel"};
+}
 
 inline constexpr const char* kNothingToLabel = "発行対象データがありません！";
 
@@ -249,7 +275,7 @@ public:
         editors_->closeAll();
         const ResultCommand::Run run = writeResults(false, false);
         if (run.ended == ResultCommand::Ended::Busy) return false;
-        if (!settleSave(run, run.failedLine, side_.saveFailed)) return false;
+        if (!settleSave(run, run.failedLine, texts_.saveFailed.c_str())) return false;
         for (const Line& line : resultLines_) showSavedLine(line);
         showLinesSaved();
         return true;
@@ -263,11 +289,11 @@ public:
         const std::string orderNo = LoadedOrderNo();
         const ResultCommand::Run run = writeResults(true, true);
         if (run.ended != ResultCommand::Ended::Written) return;
-        if (!settleConfirm(run, run.failedLine, side_.confirmFailed, orderNo)) return;
+        if (!settleConfirm(run, run.failedLine, texts_.confirmFailed.c_str(), orderNo)) return;
         const std::optional<std::string> lines = labelLines(resultLines_);
         if (!orderNo.empty()) reloadOrder(orderNo);
         confirm_->setEnabled(false);
-        if (frame::program().settings.text(side_.showSection, side_.labelKey) == "2" && lines) {
+        if (frame::program().settings.text(texts_.showSection, texts_.labelKey) == "2" && lines) {
             record_->IIndexArray = *lines;
             printLabels(-1);
         }
@@ -277,7 +303,7 @@ public:
     {
         const std::string orderText = order_->box().currentText().toStdString();
         record_->OrderNo = orderText;
-        PrintResultList(side_.list, orderText, record_->GetPrintList(true, false, false), *print_);
+        PrintResultList(texts_.list(), orderText, record_->GetPrintList(true, false, false), *print_);
     }
     void SCmd_Exit_Click() { close(); }
 
@@ -347,8 +373,9 @@ public:
 
 protected:
     GoodsResultScreen(const GoodsResultSide& side, const ScreenContext& context, QWidget* parent)
-        : ResultScreen(side.formName, side.caption, context, parent),
+        : ResultScreen(side.formName, goodsResultTexts(side).caption.c_str(), context, parent),
           side_(side),
+          texts_(goodsResultTexts(side)),
           record_(std::make_unique<Record>()),
           columns_(goodsColumns<Record>(side.columns)),
           gridSpec_{.lineCol = goodscol::kLine,
@@ -375,7 +402,7 @@ protected:
             {"SCmd_Confirm", "保存(F1)", 1200, 1, StartState::Disabled},
             {"SCmd_Save", "確定(F2)", 1200, 2, StartState::Disabled},
             {"SCmd_Del", "行削除(F3)", 1300, 3, StartState::Disabled},
-            {"SCmd_Print", side.printCaption, 2000, 4, StartState::Enabled},
+            {"SCmd_Print", texts_.printCaption.c_str(), 2000, 4, StartState::Enabled},
             {side.copyButton, "指示ｺﾋﾟｰ(F6)", 1400, 6, StartState::Enabled},
             {side.ownButton, side.ownCaption, side.ownWidth, 0, StartState::Enabled},
             {"cmd_AllExpand", "全て展開(F9)", 1400, 9, StartState::Enabled},
@@ -407,9 +434,9 @@ protected:
             {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kBarAnchor},
             {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
             {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 150, 2200, 330}, .font = font, .limit = 16, .parent = "ItemCon"},
-            {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = side.plannedDateCaption, .rect = {3500, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+            {.kind = ControlKind::Label, .name = "Lbl_ZsDate", .caption = texts_.plannedDateCaption.c_str(), .rect = {3500, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
             {.kind = ControlKind::DateBox, .name = "DTP_ZsDate", .rect = {4850, 150, 1700, 330}, .parent = "ItemCon", .start = StartState::Disabled},
-            {.kind = ControlKind::Label, .name = "Label1", .caption = side.actualDateCaption, .rect = {6600, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
+            {.kind = ControlKind::Label, .name = "Label1", .caption = texts_.actualDateCaption.c_str(), .rect = {6600, 180, 1300, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
             {.kind = ControlKind::DateBox, .name = "DTP_SjDate", .rect = {7950, 150, 1700, 330}, .parent = "ItemCon"},
             {.kind = ControlKind::Label, .name = "Label2", .caption = "倉庫：", .rect = {9700, 180, 700, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
             {.kind = ControlKind::ListCombo, .name = "cmb_Stock", .rect = {10450, 150, 2200, 330}, .font = font, .parent = "ItemCon"},
@@ -484,9 +511,9 @@ protected:
             frame::WarningBox(kNothingToLabel);
             return false;
         }
-        if (!frame::ConfirmBox(side_.labelQuestion)) return false;
+        if (!frame::ConfirmBox(texts_.labelQuestion)) return false;
         print_->setEnabled(false);
-        record_->PrintFact(frame::program().paths.queryResultFile, FormatPath(side_.labelFormat));
+        record_->PrintFact(frame::program().paths.queryResultFile, FormatPath(texts_.labelFormat.c_str()));
         print_->setEnabled(true);
         return true;
     }
@@ -870,6 +897,7 @@ protected:
     }
 
     const GoodsResultSide& side_;
+    const GoodsResultTexts texts_;
     std::unique_ptr<Record> record_;
     ResultLots lots_;
     std::vector<Line> resultLines_;

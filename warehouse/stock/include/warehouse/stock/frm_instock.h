@@ -141,6 +141,7 @@ private:
         QPushButton& del;
         QPushButton& delZero;
         QPushButton& print;
+        QPushButton& save;
         QComboBox& list;    // the grid's list editor
         QLineEdit& number;  // the grid's text editor
         std::vector<QWidget*> offInZeroMode;
