@@ -2,9 +2,11 @@
 
 #include "dialog_table.h"
 
+#include "common/yvlib.h"
 #include "designer/printer_settings.h"
 #include "labelformat/format_document.h"
 #include "platform/ui/dialog_items.h"
+#include "printengine/builtin.h"
 
 #include <QComboBox>
 
@@ -30,6 +32,7 @@ constexpr ControlRow kScsiRows[] = {
     {0, Control::Label, "ターゲットID", {6, 72, 50, 10}},
     {kIdSettingsTarget, Control::DropList, "", {60, 70, 40, 60}},
     {kIdSettingsOption, Control::Check, "拡張", {110, 70, 60, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
 constexpr app::DialogTemplate kScsiTemplate{"DIALOG_SCSI", "プリンタの設定", {180, 110}, kScsiRows};
 
@@ -38,6 +41,7 @@ constexpr ControlRow kDumbRows[] = {
     {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
     {0, Control::Label, "遅延カウント", {6, 24, 50, 10}},
     {kIdSettingsDelay, Control::Number, "", {60, 22, 40, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
 constexpr app::DialogTemplate kDumbTemplate{"DIALOG_DUMB", "プリンタの設定", {180, 64}, kDumbRows};
 
@@ -91,6 +95,18 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             return;
         }
         if (id == app::kIdCancel) return dialog.reject();
+        if (id == kIdSettingsMaintenance) {
+            // The maintenance reads the type and the port from the settings file.
+            WritePrivateProfileString("Print Condition", "PrinterType", std::to_string(type).c_str(),
+                                      seams.ini.empty() ? MQLGetIniFileName() : seams.ini.c_str());
+            PortRecord present = record;
+            present.port = portOf(dialog);
+            writePortRecord(type, present, seams.ini);
+            MaintenanceSeams own{.messages = seams.messages};
+            MaintenanceSeams& m = seams.maintenance ? *seams.maintenance : own;
+            MaintenanceDialogFnV(&dialog, type, printengine::builtInState().condition.printerNo, m);
+            return;
+        }
         if (id != app::kIdOk) return;
         const std::uint16_t port = portOf(dialog);
         // A port the dialog keeps closed (the ASPI road) is not asked for.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "labelformat/fmt.h"
+#include "maintenance_dialogs.h"
 
 #include <QDialog>
 
@@ -25,12 +26,15 @@ enum : int {
     kIdSettingsOption = 20504,
     kIdSettingsTarget = 20505,
     kIdSettingsDelay = 20507,
+    kIdSettingsMaintenance = 20506,
 };
 
 struct SettingsSeams {
     labelformat::FormatMessages& messages;
     std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
     std::string ini = {};  // the suite's settings file when empty
+    // The maintenance dialog behind 20506; seams of its own when null.
+    MaintenanceSeams* maintenance = nullptr;
 };
 
 // True after OK, or when the type needs no settings; false after Cancel,

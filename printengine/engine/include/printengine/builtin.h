@@ -118,6 +118,9 @@ const PrinterType* findPrinterType(std::uint16_t id);
 
 void LoadPrinterDataFnV(YvPrPrintData* data);
 void LoadMaintenanceParamFnV(std::uint16_t type, std::uint16_t printerNo);
+// The model's own tuning values into the port printers' set (the
+// maintenance dialog's model defaults).
+void SetPrinterTypeParamFnV(std::uint16_t type);
 int GetPrinterTypeNameFnB(std::uint16_t type, char* buffer, std::uint16_t size);
 // array: room for kMostOfferedTypes ids.
 inline constexpr int kMostOfferedTypes = 64;

@@ -1,0 +1,311 @@
+// The maintenance dialogs on the offscreen platform over the engine's
+// parameter set: OK writes what the fields hold, a bad field keeps the
+// dialog open, Cancel drops the changes of every dialog below, the access
+// codes guard the way in, the test print marks the flag word around the
+// print, and the special dialog's four switches.
+#include "designer_env.h"
+#include "dialog_table.h"
+#include "maintenance_dialogs.h"
+#include "printer_settings_dialog.h"
+
+#include "common/yvlib.h"
+#include "designer/access_codes.h"
+#include "designer/maintenance_params.h"
+#include "platform/test_cases.h"
+#include "platform/testing.h"
+#include "platform/ui/dialog_items.h"
+#include "printengine/builtin.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace designer::testing {
+namespace {
+
+namespace ui = platform::ui;
+namespace pe = printengine;
+using namespace designer::condition;
+namespace app = designer::app;
+
+// Position n holds n * 3, so that every field can be told apart.
+std::string numberedList()
+{
+    std::string text;
+    for (int n = 1; n <= 109; ++n) text += (n > 1 ? " " : "") + std::to_string(n * 3);
+    return text;
+}
+
+struct Step {
+    std::function<void(QDialog&)> play;
+    int press = app::kIdOk;  // then, when the dialog is still open
+};
+
+struct MaintenanceEnv {
+    platform::testing::TempDir dir;
+    std::string ini = (dir / "MARQUILL.INI").string();
+    RecordingMessages messages;
+    std::map<std::string, Step> script;  // by dialog name
+    std::vector<std::string> shown;
+    std::vector<std::string> codesTyped;
+    std::string typedCode = "314";
+    MaintenanceSeams seams{.messages = messages};
+    AccessGate::Clock::time_point now{std::chrono::hours(1)};  // stands still
+    const pe::PortPrinterParams engineBefore = pe::builtInState().portParams;
+
+    explicit MaintenanceEnv(const std::string& file)
+    {
+        platform::testing::writeFile(ini, file);
+        useIniIn(dir.path());
+        EXPECT_TRUE(setAccessCode(AccessCode::Maintenance, "314"));
+        EXPECT_TRUE(setAccessCode(AccessCode::HighLevel, "271"));
+        seams.askCode = [this](QWidget*, AccessCode which) -> std::optional<std::string> {
+            codesTyped.push_back(accessKey(which));
+            return which == AccessCode::HighLevel ? std::string("271") : typedCode;
+        };
+        seams.now = [this] { return now; };
+        seams.exec = [this](QDialog& d) {
+            const std::string name = d.objectName().toStdString();
+            shown.push_back(name);
+            d.setResult(-1);
+            const Step step = script.count(name) ? script.at(name) : Step{};
+            if (step.play) step.play(d);
+            if (d.result() == -1) click(d, step.press);
+            if (d.result() == -1) {
+                stillOpen.push_back(name);
+                d.reject();
+            }
+            return d.result();
+        };
+    }
+    // The engine's set is the process's: the next test finds it as it was.
+    ~MaintenanceEnv() { pe::builtInState().portParams = engineBefore; }
+    static void click(QDialog& d, int id) { qobject_cast<QAbstractButton*>(ui::dialogItem(&d, id))->click(); }
+    std::vector<std::string> stored(const char* key)
+    {
+        char buffer[2048] = {};
+        GetPrivateProfileString("Maintenance", key, "", buffer, sizeof buffer, ini.c_str());
+        std::istringstream in(buffer);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    }
+    std::string setting(const char* section, const char* key)
+    {
+        char buffer[2048] = {};
+        GetPrivateProfileString(section, key, "", buffer, sizeof buffer, ini.c_str());
+        return buffer;
+    }
+    std::vector<std::string> stillOpen;  // dialogs a refusal kept open
+};
+
+TEST(MaintenanceDialog, OkWritesTheFieldsUnderTheTypesKey)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_2=" + numberedList() + "\r\n");
+    std::optional<std::string> first;
+    std::optional<bool> offsetOpen;
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+        first = ui::itemText(&d, 20101);
+        offsetOpen = ui::itemEnabled(&d, kIdMaintOffset);
+        ui::setItemText(&d, 20101, "77");
+        ui::setItemText(&d, 20113, "4000000000");
+        ui::checkItem(&d, 20108, true);  // bit 0 of position 22 (66: bit 1 set, bit 0 clear)
+    };
+    EXPECT_TRUE(MaintenanceDialogFnV(nullptr, 4, 2, env.seams));
+    EXPECT_EQ(env.shown, std::vector<std::string>{"DIALOG_MAINTENANCE"});
+    EXPECT_EQ(env.codesTyped, std::vector<std::string>{accessKey(AccessCode::Maintenance)});
+    EXPECT_EQ(first, std::optional<std::string>{"3"});
+    EXPECT_EQ(offsetOpen, std::optional<bool>{false}) << "a card's offset is set in the printer settings";
+    const std::vector<std::string> words = env.stored("RZ7_2");
+    ASSERT_EQ(words.size(), 109u);
+    EXPECT_EQ(words[0], "77");
+    EXPECT_EQ(words[1], "6");
+    EXPECT_EQ(words[16], "4000000000");
+    EXPECT_EQ(words[21], "67");
+    EXPECT_EQ(pe::builtInState().portParams.at(1), 77) << "the engine's set is changed in place";
+}
+
+TEST(MaintenanceDialog, TheOffsetAndTheSignedFieldKeepTheirSign)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\n");
+    std::optional<bool> signedShown;
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+        signedShown = ui::itemShown(&d, 21014);
+        ui::setComboSelection(&d, kIdMaintOffset, 3);  // -8 + 3
+        ui::setItemText(&d, 21014, "-7");
+    };
+    EXPECT_TRUE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    const std::vector<std::string> words = env.stored("RZ53");
+    ASSERT_EQ(words.size(), 109u);
+    EXPECT_EQ(words[94], "-5");
+    EXPECT_EQ(words[104], "-7");
+    EXPECT_EQ(signedShown, std::optional<bool>{true});
+}
+
+TEST(MaintenanceDialog, AFieldThatIsNoNumberKeepsTheDialogOpenAndStoresNothing)
+{
+    const std::string list = numberedList();
+    MaintenanceEnv env("[Maintenance]\r\nRZ53=" + list + "\r\n");
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+        ui::setItemText(&d, 20101, "55");
+        ui::setItemText(&d, 20102, "12a");
+        env.click(d, app::kIdOk);
+        EXPECT_EQ(d.result(), -1) << "refused, still open";
+        ASSERT_EQ(env.messages.extras.size(), 1u);
+        EXPECT_NE(env.messages.extras[0].find("No.2 "), std::string::npos) << env.messages.extras[0];
+        EXPECT_EQ(pe::builtInState().portParams.at(1), 3) << "nothing stored before the refusal";
+    };
+    env.script["DIALOG_MAINTENANCE"].press = app::kIdCancel;
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{0});
+    EXPECT_EQ(env.setting("Maintenance", "RZ53"), list);
+}
+
+// Through the high-level code into the torque dialog; the maintenance
+// dialog's button decides.
+struct TorqueCase {
+    const char* name;
+    int press;
+    const char* position18;
+};
+WMS_CASE_PRINTS_NAME(TorqueCase)
+class TorqueChanges : public ::testing::TestWithParam<TorqueCase> {};
+TEST_P(TorqueChanges, LastOnlyWhenTheMaintenanceDialogIsConfirmed)
+{
+    const TorqueCase& c = GetParam();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_1=" + numberedList() + "\r\n");
+    env.script["DIALOG_MAINTENANCE"] = {[&](QDialog& d) { env.click(d, kIdMaintHighLevel); }, c.press};
+    env.script["DIALOG_HIGHLEVEL"].play = [&](QDialog& d) { env.click(d, kIdMaintHighLevel); };
+    env.script["DIALOG_TORQUE"].play = [&](QDialog& d) { ui::setItemText(&d, 20201, "999"); };
+    EXPECT_EQ(MaintenanceDialogFnV(nullptr, 4, 1, env.seams), c.press == app::kIdOk);
+    EXPECT_EQ(env.shown, (std::vector<std::string>{"DIALOG_MAINTENANCE", "DIALOG_HIGHLEVEL", "DIALOG_TORQUE"}));
+    EXPECT_EQ(env.codesTyped, (std::vector<std::string>{accessKey(AccessCode::Maintenance),
+                                                        accessKey(AccessCode::HighLevel)}));
+    EXPECT_EQ(env.stored("RZ7_1").at(17), c.position18);
+    EXPECT_EQ(pe::builtInState().portParams.at(18), std::atoi(c.position18));
+}
+const TorqueCase kTorqueCases[] = {{"OkKeepsThem", app::kIdOk, "999"}, {"CancelDropsThem", app::kIdCancel, "54"}};
+INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, TorqueChanges, ::testing::ValuesIn(kTorqueCases),
+                         platform::testing::CaseName{});
+
+TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ53R=" + numberedList() + "\r\n");
+    std::optional<bool> common, own;
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) { env.click(d, kIdMaintHighLevel); };
+    env.script["DIALOG_HIGHLEVEL"].play = [&](QDialog& d) { env.click(d, kIdMaintHighLevel); };
+    env.script["DIALOG_TORQUE"].play = [&](QDialog& d) {
+        common = ui::itemEnabled(&d, 20247);
+        own = ui::itemEnabled(&d, 20249);
+        ui::setItemText(&d, 20247, "11");
+        ui::setItemText(&d, 20249, "55");
+    };
+    EXPECT_TRUE(MaintenanceDialogFnV(nullptr, 9, 1, env.seams));
+    EXPECT_EQ(common, std::optional<bool>{false});
+    EXPECT_EQ(own, std::optional<bool>{true});
+    EXPECT_EQ(env.stored("RZ53R").at(18), "55");
+}
+
+TEST(MaintenanceDialog, TheAccessCodeGuardsTheWayIn)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\n");
+    // No code for the QKD printers is set: the message names the setting.
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 14, 1, env.seams));
+    ASSERT_EQ(env.messages.extras.size(), 1u);
+    EXPECT_NE(env.messages.extras[0].find(accessKey(AccessCode::Qkd)), std::string::npos) << env.messages.extras[0];
+    EXPECT_TRUE(env.codesTyped.empty()) << "nothing is asked for a code that is not set";
+    // A wrong code, then at once the right one: the wait refuses it unchecked.
+    env.typedCode = "999";
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    env.typedCode = "314";
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    EXPECT_TRUE(env.shown.empty());
+    EXPECT_EQ(env.codesTyped.size(), 1u) << "within the wait the code is not even asked";
+    EXPECT_EQ(env.messages.extras.size(), 3u);
+}
+
+TEST(MaintenanceDialog, ATestPrintMarksTheFlagWordAroundThePrint)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\n");  // position 22: 66, bit 1 set
+    std::vector<std::pair<int, std::int32_t>> prints;
+    env.seams.print = [&](int copies) { prints.emplace_back(copies, pe::builtInState().portParams.at(22)); };
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+        ui::checkItem(&d, 20108, true);
+        ui::setItemText(&d, kIdMaintCopies, "0");
+        env.click(d, kIdMaintTestPrint);  // refused: no copies
+        ui::setItemText(&d, kIdMaintCopies, "3");
+        env.click(d, kIdMaintTestPrint);
+    };
+    EXPECT_TRUE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    EXPECT_EQ(prints, (std::vector<std::pair<int, std::int32_t>>{{3, 66 | 1 | 2}}));
+    EXPECT_EQ(env.stored("RZ53").at(21), "67");
+    EXPECT_EQ(pe::builtInState().portParams.at(22), 67) << "the test flag is taken back after the print";
+}
+
+TEST(MaintenanceDialog, TheModelDefaultsAreTakenOnlyAfterYes)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\n");
+    pe::SetPrinterTypeParamFnV(3);
+    const std::string modelFirst = std::to_string(pe::builtInState().portParams.at(1));
+    ASSERT_NE(modelFirst, "3");
+    std::vector<std::optional<std::string>> firsts;
+    env.messages.answers = {7, 6};
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+        env.click(d, kIdMaintDefaults);
+        firsts.push_back(ui::itemText(&d, 20101));
+        env.click(d, kIdMaintDefaults);
+        firsts.push_back(ui::itemText(&d, 20101));
+    };
+    env.script["DIALOG_MAINTENANCE"].press = app::kIdCancel;
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
+    EXPECT_EQ(firsts, (std::vector<std::optional<std::string>>{"3", modelFirst}));
+    EXPECT_EQ(env.messages.asked, (std::vector<std::uint16_t>{50023, 50023}));
+    EXPECT_EQ(pe::builtInState().portParams.at(1), 3) << "Cancel loads the stored values again";
+}
+
+TEST(MaintenanceDialog, TheSpecialSwitchesAreWrittenWithTheReturnSwitchTurnedAround)
+{
+    MaintenanceEnv env("[System Data]\r\nDORETURN=0\r\n");
+    std::map<int, std::optional<bool>> before;
+    env.script["DIALOG_SPECIAL"].play = [&](QDialog& d) {
+        for (const int id : {kIdSpecialShowError, kIdSpecialResume, kIdSpecialStopPerPiece, kIdSpecialDoReturn})
+            before[id] = ui::itemChecked(&d, id);
+        ui::checkItem(&d, kIdSpecialDoReturn, false);
+        ui::checkItem(&d, kIdSpecialResume, true);
+    };
+    EXPECT_TRUE(SpecialDialogFnV(nullptr, env.seams));
+    EXPECT_EQ(before, (std::map<int, std::optional<bool>>{{kIdSpecialShowError, true},
+                                                          {kIdSpecialResume, false},
+                                                          {kIdSpecialStopPerPiece, false},
+                                                          {kIdSpecialDoReturn, true}}));
+    EXPECT_EQ(env.setting("BackPrinting", "ShowError"), "1");
+    EXPECT_EQ(env.setting("BackPrinting", "ResumePrint"), "1");
+    EXPECT_EQ(env.setting("Print Condition", "StopPerPiece"), "0");
+    EXPECT_EQ(env.setting("System Data", "DORETURN"), "1");
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{40417});
+}
+
+TEST(MaintenanceDialog, OpensFromThePrinterSettingsWithTheTypeWritten)
+{
+    MaintenanceEnv env("[Printer Data]\r\nType3=0x0378 1 0\r\n[Maintenance]\r\nRZ53=" + numberedList() + "\r\n");
+    labelformat::FmtHeader header;
+    header.sheetWidth = 1000;
+    header.sheetHeight = 600;
+    SettingsSeams settings{.messages = env.messages, .ini = env.ini};
+    settings.maintenance = &env.seams;
+    settings.exec = [&](QDialog& d) {
+        ui::setItemText(&d, kIdSettingsPort, "03BC");
+        env.click(d, kIdSettingsMaintenance);
+        env.click(d, app::kIdCancel);
+        return d.result();
+    };
+    EXPECT_FALSE(PrinterSettingsDialogFnBL(nullptr, 3, header, settings));
+    EXPECT_EQ(env.shown, std::vector<std::string>{"DIALOG_MAINTENANCE"});
+    EXPECT_EQ(env.setting("Print Condition", "PrinterType"), "3");
+}
+
+}  // namespace
+}  // namespace designer::testing
