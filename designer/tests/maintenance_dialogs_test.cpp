@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 
 #include <functional>
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -55,6 +56,7 @@ struct MaintenanceEnv {
     MaintenanceSeams seams{.messages = messages};
     AccessGate::Clock::time_point now{std::chrono::hours(1)};  // stands still
     const pe::PortPrinterParams engineBefore = pe::builtInState().portParams;
+    const PrintCondition conditionBefore = pe::builtInState().condition;
 
     explicit MaintenanceEnv(const std::string& file)
     {
@@ -82,7 +84,11 @@ struct MaintenanceEnv {
         };
     }
     // The engine's set is the process's: the next test finds it as it was.
-    ~MaintenanceEnv() { pe::builtInState().portParams = engineBefore; }
+    ~MaintenanceEnv()
+    {
+        pe::builtInState().portParams = engineBefore;
+        pe::builtInState().condition = conditionBefore;
+    }
     static void click(QDialog& d, int id) { qobject_cast<QAbstractButton*>(ui::dialogItem(&d, id))->click(); }
     std::vector<std::string> stored(const char* key)
     {
@@ -305,6 +311,120 @@ TEST(MaintenanceDialog, OpensFromThePrinterSettingsWithTheTypeWritten)
     EXPECT_FALSE(PrinterSettingsDialogFnBL(nullptr, 3, header, settings));
     EXPECT_EQ(env.shown, std::vector<std::string>{"DIALOG_MAINTENANCE"});
     EXPECT_EQ(env.setting("Print Condition", "PrinterType"), "3");
+}
+
+// A printer that answers from the test's values and logs what it was sent.
+struct FakePrinter {
+    std::array<std::int16_t, 8> words{128, 64, 256, 32, 0x3, 3, 250, 0x23};
+    bool answers = true, paramsTaken = true;
+    int gain = 17;
+    std::vector<std::string> log;
+    void attach(MaintenanceSeams& seams)
+    {
+        PrinterProbe& p = seams.printer;
+        p.open = [this](std::uint16_t type, std::uint16_t) { return note("open " + std::to_string(type)), true; };
+        p.statusWords = [this]() -> std::optional<std::array<std::int16_t, 8>> {
+            if (!answers) return std::nullopt;
+            return words;
+        };
+        p.distance = [] { return std::optional<std::uint32_t>{2'500'000}; };
+        p.temperature = [] { return std::optional<int>{315}; };
+        p.sensorGain = [this] { return std::optional<int>{gain}; };
+        p.command = [this](std::uint8_t c) { return note("command " + std::to_string(c)), 0; };
+        p.sendParams = [this] { return note("params"), paramsTaken ? 0 : -1; };
+        p.wait = [this](int ms) { note("wait " + std::to_string(ms)); };
+    }
+    void note(const std::string& what) { log.push_back(what); }
+};
+
+TEST(DisplayDialog, ShowsTheStatusWordsAndSwitchesEveryOutputOffWhenClosed)
+{
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_1=" + numberedList() + "\r\n");
+    FakePrinter printer;
+    printer.attach(env.seams);
+    std::map<int, std::optional<std::string>> shown;
+    env.script["DIALOG_MAINTENANCE"] = {[&](QDialog& d) { env.click(d, kIdMaintDisplay); }, app::kIdCancel};
+    env.script["DIALOG_DISPLAY"] = {[&](QDialog& d) {
+                                        for (const int id : {20101, 20102, 20103, 20104, 20011, 20012, 20013, 20014,
+                                                             20015, 20016, 20024})
+                                            shown[id] = ui::itemText(&d, id);
+                                        printer.log.clear();
+                                        env.click(d, kIdDisplayOutput1);
+                                        env.click(d, 20021);
+                                        env.click(d, kIdDisplayOutput1);
+                                        env.click(d, 20022);
+                                    },
+                                    app::kIdCancel};
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 4, 1, env.seams));
+    EXPECT_EQ(env.shown, (std::vector<std::string>{"DIALOG_MAINTENANCE", "DIALOG_DISPLAY"}));
+    const std::map<int, std::optional<std::string>> expected = {
+        {20101, "12"},      {20102, "100"},       {20103, "50"},   {20104, "25"},
+        {20011, "2.500000"}, {20012, "2.3"},      {20013, "25.0"}, {20014, "1456-1501"},
+        {20015, "上"},      {20016, "ON"},        {20024, "31.5"},
+    };
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(printer.log, (std::vector<std::string>{"params", "command 81", "params", "command 69", "params",
+                                                     "command 113", "command 72", "command 113", "wait 100",
+                                                     "command 114", "wait 100", "command 109", "wait 100",
+                                                     "command 110", "wait 100", "command 101", "wait 100"}));
+}
+
+TEST(DisplayDialog, APrinterThatStopsAnsweringClosesItAtTheNextTick)
+{
+    MaintenanceEnv env("");
+    FakePrinter printer;
+    printer.attach(env.seams);
+    printer.words[5] = 9;  // beyond the table: the last range
+    std::optional<std::string> range, fourth;
+    std::vector<bool> ticks;
+    env.script["DIALOG_DISPLAY"].play = [&](QDialog& d) {
+        range = ui::itemText(&d, kIdDisplayResistance);
+        fourth = ui::itemText(&d, 20101);
+        ticks.push_back(displayTick(d));
+        printer.paramsTaken = false;
+        env.click(d, kIdDisplayOutput1);  // the parameters were refused: nothing switched
+        printer.answers = false;
+        printer.log.clear();
+        ticks.push_back(displayTick(d));
+    };
+    DisplayDialogFnV(nullptr, 3, env.seams);
+    EXPECT_EQ(ticks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(range, std::optional<std::string>{"873-897"});
+    EXPECT_EQ(fourth, std::optional<std::string>{""}) << "type 3 has no fourth word";
+    EXPECT_TRUE(env.stillOpen.empty()) << "the failed tick closed the dialog";
+    EXPECT_EQ(printer.log.size(), 10u) << "closing switches the five outputs off";
+}
+
+TEST(SensorDialog, SwitchesTheChannelInTheFlagWordAndWritesItWhenClosed)
+{
+    std::string list = numberedList();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_1=" + list + "\r\n");
+    pe::LoadMaintenanceParamFnV(4, 1);
+    pe::builtInState().portParams.at(22) = 0x4;  // channel A in use
+    pe::builtInState().condition.option = 0;
+    FakePrinter printer;
+    printer.attach(env.seams);
+    std::optional<std::string> gainA, gainB;
+    std::optional<bool> channelA, channelBOpen;
+    env.script["DIALOG_SENSOR"].play = [&](QDialog& d) {
+        gainA = ui::itemText(&d, 19810);
+        gainB = ui::itemText(&d, 19805);
+        channelA = ui::itemChecked(&d, 19803);
+        channelBOpen = ui::itemEnabled(&d, 19806);
+        printer.log.clear();
+        env.click(d, 19804);  // channel A off
+        env.click(d, 19802);  // not while off
+        env.click(d, 19801);
+        EXPECT_TRUE(sensorTick(d));
+    };
+    SensorDialogFnV(nullptr, 4, 1, env.seams);
+    EXPECT_EQ(gainA, std::optional<std::string>{"17"});
+    EXPECT_EQ(gainB, std::optional<std::string>{""});
+    EXPECT_EQ(channelA, std::optional<bool>{true});
+    EXPECT_EQ(channelBOpen, std::optional<bool>{false});
+    EXPECT_EQ(printer.log, (std::vector<std::string>{"params", "wait 10", "wait 10", "command 71", "wait 10"}));
+    EXPECT_EQ(env.stored("RZ7_1").at(21), "0") << "the flag word is written when the dialog closes";
+    EXPECT_EQ(env.stored("RZ7_1").at(0), "3");
 }
 
 }  // namespace

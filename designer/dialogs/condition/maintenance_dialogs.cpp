@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -498,7 +499,7 @@ bool maintenanceDialog(Session& s)
                 showMaintenance(s, d);
                 return;
             case kIdMaintDisplay:
-                s.seams.messages.error(0, "The printer's live display is not built yet.");
+                if (s.seams.printer.open(s.type, s.number)) DisplayDialogFnV(&d, s.type, s.seams);
                 return;
             case kIdMaintRz53Rs:
                 rz53RsDialog(s, &d);
@@ -543,7 +544,329 @@ constexpr ControlRow kSpecialRows[] = {
 };
 constexpr app::DialogTemplate kSpecialTemplate{"DIALOG_SPECIAL", "特殊設定", {180, 88}, kSpecialRows};
 
+// --- The display dialog ------------------------------------------------------
+
+constexpr int kTickMs = 500, kSwitchOffWaitMs = 100, kSensorWaitMs = 10;
+constexpr int kIdDisplayPercent3 = 20101, kIdDisplayPercent2 = 20102, kIdDisplayPercent0 = 20103,
+              kIdDisplayPercent1 = 20104;
+constexpr std::uint16_t kTextBit1Set = 30195, kTextBit1Clear = 30196;
+
+struct Output {
+    int id;
+    std::uint8_t bit, on, off;
+};
+constexpr Output kOutputs[] = {
+    {20017, 1, 81, 113}, {20018, 2, 82, 114}, {20019, 4, 77, 109}, {20020, 8, 78, 110}, {20021, 16, 69, 101},
+};
+struct SingleCommand {
+    int id;
+    std::uint8_t command;
+};
+constexpr SingleCommand kSingleCommands[] = {{20022, 72}, {20023, 76}, {20025, 65}};
+
+// The head-resistance ranges the printer reports by word 5.
+constexpr int kRz53Ranges[] = {704, 729, 753, 777, 801, 825, 849, 873, 897};
+constexpr int kCardRanges[] = {1320, 1366, 1411, 1456, 1501, 1546, 1591, 1636, 1681};
+
+std::string percentOf(std::int16_t word)
+{
+    return std::to_string(static_cast<int>(word) * 100 / 256);
+}
+
+std::string tenths(long v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v) / 10.0);
+    return text;
+}
+
+constexpr ControlRow kDisplayRows[] = {
+    {0, Control::Label, "センサー1 (%)", {6, 8, 60, 10}},
+    {kIdDisplayPercent0, Control::Edit, "", {70, 6, 40, 12}},
+    {0, Control::Label, "センサー2 (%)", {6, 22, 60, 10}},
+    {kIdDisplayPercent1, Control::Edit, "", {70, 20, 40, 12}},
+    {0, Control::Label, "センサー3 (%)", {6, 36, 60, 10}},
+    {kIdDisplayPercent2, Control::Edit, "", {70, 34, 40, 12}},
+    {0, Control::Label, "センサー4 (%)", {6, 50, 60, 10}},
+    {kIdDisplayPercent3, Control::Edit, "", {70, 48, 40, 12}},
+    {0, Control::Label, "ヘッド", {6, 64, 60, 10}},
+    {kIdDisplayHead, Control::Edit, "", {70, 62, 40, 12}},
+    {0, Control::Label, "状態", {6, 78, 60, 10}},
+    {kIdDisplayBit1, Control::Edit, "", {70, 76, 40, 12}},
+    {0, Control::Label, "ヘッド抵抗値", {120, 8, 60, 10}},
+    {kIdDisplayResistance, Control::Edit, "", {184, 6, 60, 12}},
+    {0, Control::Label, "温度 (℃)", {120, 22, 60, 10}},
+    {kIdDisplayTemperature, Control::Edit, "", {184, 20, 60, 12}},
+    {0, Control::Label, "バージョン", {120, 36, 60, 10}},
+    {kIdDisplayVersion, Control::Edit, "", {184, 34, 60, 12}},
+    {0, Control::Label, "走行距離 (km)", {120, 50, 60, 10}},
+    {kIdDisplayDistance, Control::Edit, "", {184, 48, 60, 12}},
+    {0, Control::Label, "ヘッド温度 (℃)", {120, 64, 60, 10}},
+    {kIdDisplayHeadTemperature, Control::Edit, "", {184, 62, 60, 12}},
+    {20017, Control::Button, "出力1", {6, 96, 40, 14}},
+    {20018, Control::Button, "出力2", {50, 96, 40, 14}},
+    {20019, Control::Button, "出力3", {94, 96, 40, 14}},
+    {20020, Control::Button, "出力4", {138, 96, 40, 14}},
+    {20021, Control::Button, "出力5", {182, 96, 40, 14}},
+    {20022, Control::Button, "コマンド1", {6, 114, 50, 14}},
+    {20023, Control::Button, "コマンド2", {60, 114, 50, 14}},
+    {20025, Control::Button, "コマンド3", {114, 114, 50, 14}},
+};
+constexpr app::DialogTemplate kDisplayTemplate{"DIALOG_DISPLAY", "プリンタの状態", {250, 152}, kDisplayRows};
+
+class DisplayDialog final : public QDialog {
+public:
+    DisplayDialog(QWidget* owner, std::uint16_t type, MaintenanceSeams& seams)
+        : QDialog(owner), type_(type), seams_(seams), timer_(this)
+    {
+        app::buildDialog(*this, kDisplayTemplate, [this](int id) { command(id); });
+        for (const int id : std::initializer_list<int>{kIdDisplayPercent0, kIdDisplayPercent1, kIdDisplayPercent2, kIdDisplayPercent3,
+                             kIdDisplayHead, kIdDisplayBit1, kIdDisplayResistance, kIdDisplayTemperature,
+                             kIdDisplayVersion, kIdDisplayDistance, kIdDisplayHeadTemperature})
+            qobject_cast<QLineEdit*>(ui::dialogItem(this, id))->setReadOnly(true);
+        if (type_ == 9) disable(*this, {20017, 20018, 20021, 20022, 20023});
+        if (type_ == 3) ui::enableItem(this, kIdDisplayPercent3, false);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(kTickMs);
+    }
+
+    bool tick()
+    {
+        PrinterProbe& pr = seams_.printer;
+        const auto words = pr.statusWords();
+        if (!words) {
+            finish();
+            return false;
+        }
+        const auto& w = *words;
+        ui::setItemText(this, kIdDisplayPercent0, percentOf(w[0]));
+        ui::setItemText(this, kIdDisplayPercent1, percentOf(w[1]));
+        ui::setItemText(this, kIdDisplayPercent2, percentOf(w[2]));
+        if (type_ != 3) ui::setItemText(this, kIdDisplayPercent3, percentOf(w[3]));
+        ui::setItemText(this, kIdDisplayHead, w[4] & 1 ? "上" : "下");
+        if (type_ != 3 && type_ != 9) ui::setItemText(this, kIdDisplayBit1, bit1Text(w[4] & 2));
+        ui::setItemText(this, kIdDisplayResistance, resistanceText(w[5]));
+        ui::setItemText(this, kIdDisplayTemperature, tenths(w[6]));
+        char version[16];
+        std::snprintf(version, sizeof version, "%d.%d", (w[7] >> 4) & 0xF, w[7] & 0xF);
+        ui::setItemText(this, kIdDisplayVersion, version);
+        if (const auto distance = pr.distance()) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6f", static_cast<double>(*distance) / 1'000'000.0);
+            ui::setItemText(this, kIdDisplayDistance, text);
+        }
+        if (type_ != 3 && type_ != 9) {
+            if (const auto t = pr.temperature())
+                ui::setItemText(this, kIdDisplayHeadTemperature, tenths(*t));
+            else if (oneOf(type_, {8, 10, 11}))
+                pr.open(type_, pe::builtInState().printData.printerNo);
+        }
+        return true;
+    }
+
+    // Closing: the timer stops, the dialog ends, then every output goes off.
+    void finish()
+    {
+        timer_.stop();
+        done(QDialog::Rejected);
+        for (const Output& o : kOutputs) {
+            seams_.printer.command(o.off);
+            seams_.printer.wait(kSwitchOffWaitMs);
+        }
+        outputs_ = 0;
+    }
+
+private:
+    void command(int id)
+    {
+        if (id == app::kIdCancel || id == app::kIdOk) return finish();
+        for (const SingleCommand& c : kSingleCommands)
+            if (c.id == id) seams_.printer.command(c.command);
+        const auto output =
+            std::find_if(std::begin(kOutputs), std::end(kOutputs), [id](const Output& o) { return o.id == id; });
+        if (output == std::end(kOutputs)) return;
+        if (seams_.printer.sendParams() != 0) return;
+        outputs_ ^= output->bit;
+        seams_.printer.command(outputs_ & output->bit ? output->on : output->off);
+    }
+
+    std::string bit1Text(bool set) const
+    {
+        const std::string text = seams_.messages.text(set ? kTextBit1Set : kTextBit1Clear);
+        return text.empty() ? (set ? "ON" : "OFF") : text;
+    }
+
+    std::string resistanceText(std::int16_t word) const
+    {
+        const std::uint32_t stored = static_cast<std::uint32_t>(pe::builtInState().portParams.at(93));
+        if (sixHundred(type_)) return kSixHundredRanges[std::min<std::uint32_t>(stored, 7)];
+        if (type_ == 5 || type_ == 11) return kResistanceRanges[std::min<std::uint32_t>(stored, 7)];
+        const int i = std::clamp<int>(word, 0, 7);
+        const int* table = type_ == 3 || type_ == 9 ? kRz53Ranges : kCardRanges;
+        return std::to_string(table[i]) + "-" + std::to_string(table[i + 1]);
+    }
+
+    std::uint16_t type_;
+    MaintenanceSeams& seams_;
+    QTimer timer_;
+    std::uint8_t outputs_ = 0;  // the outputs switched on, one bit each
+};
+
+// --- The sensor dialog -------------------------------------------------------
+
+constexpr std::uint32_t kChannelABit = 0x4, kChannelBBit = 0x8;
+constexpr std::uint16_t kOptionChannelB = 0x2;
+struct Channel {
+    int first;  // four controls: two commands, the on and off switches
+    std::uint32_t bit;
+    int gainShownIn;
+};
+constexpr Channel kChannels[] = {{19801, kChannelABit, 19810}, {19806, kChannelBBit, 19805}};
+constexpr std::uint8_t kCmdSensorFirst = 71, kCmdSensorSecond = 103;
+
+constexpr ControlRow kSensorRows[] = {
+    {0, Control::Group, "チャンネルA", {6, 4, 120, 78}},
+    {19801, Control::Button, "調整1", {12, 16, 50, 14}},
+    {19802, Control::Button, "調整2", {66, 16, 50, 14}},
+    {19803, Control::Radio, "使用する", {12, 34, 50, 12}, 1},
+    {19804, Control::Radio, "使用しない", {66, 34, 54, 12}, 1},
+    {0, Control::Label, "感度", {12, 52, 30, 10}},
+    {19810, Control::Edit, "", {46, 50, 40, 12}},
+    {0, Control::Group, "チャンネルB", {132, 4, 120, 78}},
+    {19806, Control::Button, "調整1", {138, 16, 50, 14}},
+    {19807, Control::Button, "調整2", {192, 16, 50, 14}},
+    {19808, Control::Radio, "使用する", {138, 34, 50, 12}, 2},
+    {19809, Control::Radio, "使用しない", {192, 34, 54, 12}, 2},
+    {0, Control::Label, "感度", {138, 52, 30, 10}},
+    {19805, Control::Edit, "", {172, 50, 40, 12}},
+    {0, Control::Label, "センサー1 (%)", {6, 88, 60, 10}},
+    {kIdDisplayPercent0, Control::Edit, "", {70, 86, 40, 12}},
+    {0, Control::Label, "センサー2 (%)", {132, 88, 60, 10}},
+    {kIdDisplayPercent1, Control::Edit, "", {196, 86, 40, 12}},
+    {kIdSensorFeed, Control::Button, "紙送り", {6, 106, 50, 14}},
+};
+constexpr app::DialogTemplate kSensorTemplate{"DIALOG_SENSOR", "センサーの調整", {258, 144}, kSensorRows};
+
+class SensorDialog final : public QDialog {
+public:
+    SensorDialog(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams)
+        : QDialog(owner), type_(type), number_(number), seams_(seams), timer_(this)
+    {
+        app::buildDialog(*this, kSensorTemplate, [this](int id) { command(id); });
+        PrinterProbe& pr = seams_.printer;
+        pr.sendParams();
+        pr.wait(kSensorWaitMs);
+        for (const Channel& c : kChannels)
+            ui::checkRadio(this, c.first + 2, c.first + 3, flags() & c.bit ? c.first + 2 : c.first + 3);
+        if (showWords()) {
+            pr.wait(kSensorWaitMs);
+            const bool channelB = pe::builtInState().condition.option & kOptionChannelB;
+            const Channel& unused = channelB ? kChannels[0] : kChannels[1];
+            disableRange(*this, unused.first, unused.first + 3);
+            showGain(channelB ? kChannels[1] : kChannels[0]);
+        }
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+        timer_.start(kTickMs);
+    }
+
+    bool tick()
+    {
+        if (showWords()) return true;
+        finish();
+        return false;
+    }
+
+private:
+    std::int32_t& flags() { return pe::builtInState().portParams.at(static_cast<int>(kMaintenanceFlagsPosition)); }
+
+    bool showWords()
+    {
+        const auto words = seams_.printer.statusWords();
+        if (!words) return false;
+        ui::setItemText(this, kIdDisplayPercent0, percentOf((*words)[0]));
+        ui::setItemText(this, kIdDisplayPercent1, percentOf((*words)[1]));
+        return true;
+    }
+
+    void showGain(const Channel& c)
+    {
+        if (const auto gain = seams_.printer.sensorGain()) ui::setItemText(this, c.gainShownIn, std::to_string(*gain));
+    }
+
+    void command(int id)
+    {
+        if (id == app::kIdCancel || id == app::kIdOk) return finish();
+        if (id == kIdSensorFeed) {
+            seams_.feed ? seams_.feed() : pe::FeedLabelFnV();
+            return;
+        }
+        for (const Channel& c : kChannels) {
+            if (id < c.first || id > c.first + 3) continue;
+            PrinterProbe& pr = seams_.printer;
+            if (id == c.first) pr.command(kCmdSensorFirst);
+            if (id == c.first + 1 && (flags() & c.bit)) pr.command(kCmdSensorSecond);
+            if (id == c.first + 2 || id == c.first + 3) {
+                flags() = id == c.first + 2 ? flags() | static_cast<std::int32_t>(c.bit)
+                                            : flags() & ~static_cast<std::int32_t>(c.bit);
+                pr.sendParams();
+            }
+            pr.wait(kSensorWaitMs);
+            showGain(c);
+        }
+    }
+
+    // Closing writes the parameters.
+    void finish()
+    {
+        timer_.stop();
+        MaintenanceParams p{};
+        const pe::PortPrinterParams& engine = pe::builtInState().portParams;
+        for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
+        if (!SaveMaintenanceParamFnV(storedPosition93(type_, number_, p), type_, number_))
+            seams_.messages.error(0, std::string("The sensor settings could not be written to ") + MQLGetIniFileName() +
+                                         ": check that the file may be written.");
+        done(QDialog::Rejected);
+    }
+
+    std::uint16_t type_, number_;
+    MaintenanceSeams& seams_;
+    QTimer timer_;
+};
+
 }  // namespace
+
+bool PrinterProbe::openEnginePrinter(std::uint16_t type, std::uint16_t number)
+{
+    YvPrPrintData& data = pe::builtInState().printData;
+    data.type = type;
+    data.printerNo = number;
+    pe::LoadPrinterDataFnV(&data);
+    return pe::InitPrintDeviceFnSW(data) == 0;
+}
+
+void DisplayDialogFnV(QWidget* owner, std::uint16_t type, MaintenanceSeams& seams)
+{
+    DisplayDialog d(owner, type, seams);
+    if (d.tick()) seams.exec(d);
+}
+
+bool displayTick(QDialog& display)
+{
+    auto* d = dynamic_cast<DisplayDialog*>(&display);
+    return d && d->tick();
+}
+
+void SensorDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams)
+{
+    SensorDialog d(owner, type, number, seams);
+    seams.exec(d);
+}
+
+bool sensorTick(QDialog& sensor)
+{
+    auto* d = dynamic_cast<SensorDialog*>(&sensor);
+    return d && d->tick();
+}
 
 bool SpecialDialogFnV(QWidget* owner, MaintenanceSeams& seams)
 {

@@ -12,9 +12,11 @@
 #include "printengine/port_params.h"
 #include "printengine/records.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,19 @@ std::uint16_t WaitPrintFinishedFnUW();
 // link to it.
 std::uint16_t waitQkdFinished();
 std::uint16_t waitRzLanFinished();
+// --- The card printers' maintenance ---------------------------------------
+
+// On the card printer InitPrintDeviceFnSW opened: its eight status words,
+// its distance counter, its head temperature (0.1 degrees), its sensor
+// gain; a printer command and the upload of the current parameters (0
+// sent, -1 not). Nothing when the printer does not answer.
+std::optional<std::array<std::int16_t, 8>> cardStatusWords();
+std::optional<std::uint32_t> cardDistance();
+std::optional<int> cardTemperature();
+std::optional<int> cardSensorGain();
+int cardCommand(std::uint8_t command);
+int cardSendParams();
+
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
 // drive stands for the installation root), else Tmp/Print in the root.
