@@ -313,6 +313,116 @@ TEST(MaintenanceDialog, OpensFromThePrinterSettingsWithTheTypeWritten)
     EXPECT_EQ(env.setting("Print Condition", "PrinterType"), "3");
 }
 
+// The card page over a chain the test gives: the printers answering.
+struct CardPage {
+    MaintenanceEnv env;
+    labelformat::FmtHeader header;
+    SettingsSeams settings{.messages = env.messages, .ini = env.ini};
+    std::optional<std::vector<int>> answering;
+    std::vector<std::string> opened;
+    CardPage(const std::string& file, std::optional<std::vector<int>> chain) : env(file), answering(std::move(chain))
+    {
+        header.sheetWidth = 1000;
+        header.sheetHeight = 600;
+        settings.maintenance = &env.seams;
+        settings.openPrinter = [this](std::uint16_t type, std::uint16_t) {
+            opened.push_back(std::to_string(type));
+            return true;
+        };
+        settings.scanChain = [this] { return answering; };
+        pe::builtInState().condition.printerNo = 1;
+    }
+    // Runs the page with play on it, then OK (and Cancel when still open).
+    bool run(std::uint16_t type, const std::function<void(QDialog&)>& play)
+    {
+        settings.exec = [&](QDialog& d) {
+            env.shown.push_back(d.objectName().toStdString());
+            d.setResult(-1);
+            play(d);
+            if (d.result() == -1) env.click(d, app::kIdOk);
+            if (d.result() == -1) {
+                env.stillOpen.push_back(d.objectName().toStdString());
+                env.click(d, app::kIdCancel);
+            }
+            return d.result();
+        };
+        return PrinterSettingsDialogFnBL(nullptr, type, header, settings);
+    }
+};
+
+TEST(CardSettings, PrintersOneAndThreeGetTheirLengthsAndTheOffsetGoesToTheParameters)
+{
+    CardPage page("[Printer Data]\r\nType4=0xE000 0 0\r\nLength=5 6 7 0 0 0 0 0\r\n[Maintenance]\r\nRZ7_1=" +
+                      numberedList() + "\r\n",
+                  std::vector<int>{1, 3});
+    std::optional<std::string> chain, first, second;
+    std::vector<std::optional<bool>> lengthShown;
+    EXPECT_TRUE(page.run(4, [&](QDialog& d) {
+        chain = ui::itemText(&d, kIdSettingsChain);
+        first = ui::itemText(&d, kIdSettingsFirstLength);
+        second = ui::itemText(&d, kIdSettingsFirstLength + 1);
+        for (int id = kIdSettingsFirstLength; id < kIdSettingsFirstLength + 8; ++id)
+            lengthShown.push_back(ui::itemShown(&d, id));
+        ui::setItemText(&d, kIdSettingsFirstLength + 1, "9");
+        ui::setComboSelection(&d, kIdMaintOffset, 11);  // -16 + 11
+    }));
+    EXPECT_EQ(page.env.shown, std::vector<std::string>{"DIALOG_ISA"});
+    EXPECT_EQ(page.opened, std::vector<std::string>{"4"});
+    EXPECT_EQ(chain, std::optional<std::string>{"PC->RZ1->RZ3"});
+    EXPECT_EQ(first, std::optional<std::string>{"5"});
+    EXPECT_EQ(second, std::optional<std::string>{"7"}) << "printer 3's length in the second field";
+    EXPECT_EQ(lengthShown, (std::vector<std::optional<bool>>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(page.env.setting("Printer Data", "Length"), "5 0 9 0 0 0 0 0");
+    EXPECT_EQ(page.env.stored("RZ7_1").at(94), "-5");
+    EXPECT_EQ(page.env.setting("Printer Data", "Type4"), "0xE000 1 0");
+    EXPECT_TRUE(page.env.messages.errors.empty());
+}
+
+struct ChainCase {
+    const char* name;
+    const char* typed;  // into the first field
+    std::vector<std::uint16_t> messages;
+    bool stays;
+    const char* written;
+};
+WMS_CASE_PRINTS_NAME(ChainCase)
+class ChainLengths : public ::testing::TestWithParam<ChainCase> {};
+TEST_P(ChainLengths, AreCheckedBeforeTheyAreWritten)
+{
+    const ChainCase& c = GetParam();
+    CardPage page("[Printer Data]\r\nType5=0xE000 0 0\r\nLength=4 0 0 0 0 0 0 0\r\n", std::vector<int>{1});
+    page.run(5, [&](QDialog& d) { ui::setItemText(&d, kIdSettingsFirstLength, c.typed); });
+    EXPECT_EQ(page.env.messages.errors, c.messages);
+    EXPECT_EQ(page.env.stillOpen.size(), c.stays ? 1u : 0u);
+    EXPECT_EQ(page.env.setting("Printer Data", "Length"), c.written);
+}
+const ChainCase kChainCases[] = {
+    {"NoneAtLeastOneStays", "0", {40035}, true, "4 0 0 0 0 0 0 0"},
+    {"LongerThan25IsOnlyWarned", "26", {40033}, false, "26 0 0 0 0 0 0 0"},
+    {"WithinTheRange", "12", {}, false, "12 0 0 0 0 0 0 0"},
+};
+INSTANTIATE_TEST_SUITE_P(CardSettings, ChainLengths, ::testing::ValuesIn(kChainCases), platform::testing::CaseName{});
+
+TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
+{
+    CardPage page("[Printer Data]\r\nType11=0xE000 0 0\r\nLength=4 0 0 0 0 0 0 0\r\n", std::nullopt);
+    std::optional<bool> sensor, port, offset, firstShown;
+    std::optional<std::string> chain;
+    EXPECT_TRUE(page.run(11, [&](QDialog& d) {
+        sensor = ui::itemEnabled(&d, kIdSettingsSensor);
+        port = ui::itemEnabled(&d, kIdSettingsPort);
+        offset = ui::itemEnabled(&d, kIdMaintOffset);
+        firstShown = ui::itemShown(&d, kIdSettingsFirstLength);
+        chain = ui::itemText(&d, kIdSettingsChain);
+    }));
+    EXPECT_EQ(sensor, std::optional<bool>{false});
+    EXPECT_EQ(port, std::optional<bool>{false}) << "a PCI card's port is found on the bus";
+    EXPECT_EQ(offset, std::optional<bool>{false}) << "type 11 keeps no offset here";
+    EXPECT_EQ(firstShown, std::optional<bool>{false});
+    EXPECT_FALSE(chain.value_or("").empty());
+    EXPECT_EQ(page.env.setting("Printer Data", "Length"), "4 0 0 0 0 0 0 0");
+}
+
 // A printer that answers from the test's values and logs what it was sent.
 struct FakePrinter {
     std::array<std::int16_t, 8> words{128, 64, 256, 32, 0x3, 3, 250, 0x23};

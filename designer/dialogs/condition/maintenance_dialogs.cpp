@@ -90,6 +90,18 @@ MaintenanceParams storedPosition93(std::uint16_t type, std::uint16_t number, Mai
 MaintenanceParams loadedParams(std::uint16_t type, std::uint16_t number)
 {
     pe::LoadMaintenanceParamFnV(type, number);
+    return maintenanceParamsOf(type, number);
+}
+
+void applyToEngine(const MaintenanceParams& p)
+{
+    applyMaintenanceParams(p);
+}
+
+}  // namespace
+
+MaintenanceParams maintenanceParamsOf(std::uint16_t type, std::uint16_t number)
+{
     const pe::PortPrinterParams& engine = pe::builtInState().portParams;
     MaintenanceParams p{};
     for (std::size_t i = 0; i < p.size(); ++i)
@@ -97,12 +109,14 @@ MaintenanceParams loadedParams(std::uint16_t type, std::uint16_t number)
     return storedPosition93(type, number, p);
 }
 
-void applyToEngine(const MaintenanceParams& p)
+void applyMaintenanceParams(const MaintenanceParams& p)
 {
     pe::PortPrinterParams& engine = pe::builtInState().portParams;
     for (std::size_t i = 0; i < p.size(); ++i)
         if (i + 1 != kHeadResistancePosition) engine.at(static_cast<int>(i + 1)) = static_cast<std::int32_t>(p[i]);
 }
+
+namespace {
 
 // One walk of maintenance dialogs over one set: the session the dialogs
 // below the maintenance dialog share.
@@ -819,10 +833,7 @@ private:
     void finish()
     {
         timer_.stop();
-        MaintenanceParams p{};
-        const pe::PortPrinterParams& engine = pe::builtInState().portParams;
-        for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
-        if (!SaveMaintenanceParamFnV(storedPosition93(type_, number_, p), type_, number_))
+        if (!SaveMaintenanceParamFnV(maintenanceParamsOf(type_, number_), type_, number_))
             seams_.messages.error(0, std::string("The sensor settings could not be written to ") + MQLGetIniFileName() +
                                          ": check that the file may be written.");
         done(QDialog::Rejected);

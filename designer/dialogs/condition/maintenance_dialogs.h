@@ -8,6 +8,7 @@
 #pragma once
 
 #include "designer/access_codes.h"
+#include "designer/maintenance_params.h"
 #include "printengine/builtin.h"
 
 #include <QDialog>
@@ -78,6 +79,11 @@ struct MaintenanceSeams {
 // not served here (false, said so).
 bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t printerType, std::uint16_t printerNumber,
                           MaintenanceSeams& seams);
+
+// The engine's parameter set of the type and number as the dialogs edit
+// it (position 93 as stored), and the set given back to the engine.
+MaintenanceParams maintenanceParamsOf(std::uint16_t printerType, std::uint16_t printerNumber);
+void applyMaintenanceParams(const MaintenanceParams& p);
 
 // "DIALOG_SPECIAL": four switches of the settings file. True after OK.
 bool SpecialDialogFnV(QWidget* owner, MaintenanceSeams& seams);

@@ -8,8 +8,10 @@
 #include "platform/ui/dialog_items.h"
 #include "printengine/builtin.h"
 
+#include <QApplication>
 #include <QComboBox>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -44,6 +46,73 @@ constexpr ControlRow kDumbRows[] = {
     {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
 constexpr app::DialogTemplate kDumbTemplate{"DIALOG_DUMB", "プリンタの設定", {180, 64}, kDumbRows};
+
+constexpr ControlRow kIsaRows[] = {
+    {0, Control::Label, "I/Oポート", {6, 8, 50, 10}},
+    {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
+    {0, Control::Label, "印字位置補正", {6, 24, 50, 10}},
+    {kIdMaintOffset, Control::DropList, "", {60, 22, 40, 120}},
+    {kIdSettingsSensor, Control::Button, "センサー...", {110, 22, 64, 14}},
+    {0, Control::Label, "接続", {6, 40, 50, 10}},
+    {kIdSettingsChain, Control::Edit, "", {60, 38, 160, 12}},
+    {0, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
+    {20516, Control::Number, "", {6, 68, 24, 12}},
+    {20517, Control::Number, "", {34, 68, 24, 12}},
+    {20518, Control::Number, "", {62, 68, 24, 12}},
+    {20519, Control::Number, "", {90, 68, 24, 12}},
+    {20520, Control::Number, "", {118, 68, 24, 12}},
+    {20521, Control::Number, "", {146, 68, 24, 12}},
+    {20522, Control::Number, "", {174, 68, 24, 12}},
+    {20523, Control::Number, "", {202, 68, 24, 12}},
+};
+constexpr app::DialogTemplate kIsaTemplate{"DIALOG_ISA", "プリンタの設定", {232, 104}, kIsaRows};
+
+constexpr std::uint16_t kTextNoCard = 30323;
+constexpr int kChainPrinters = 8, kOffsetLeast = -16, kOffsetMost = 16;
+
+bool cardWithOffset(std::uint16_t type)
+{
+    return type == 4 || type == 7 || type == 8 || type == 10 || type == 12 || type == 13;
+}
+
+bool pciCard(std::uint16_t type)
+{
+    return type == 8 || type == 10 || type == 11 || type == 13;
+}
+
+std::array<int, kChainPrinters> readLengths(const std::string& ini)
+{
+    char text[128] = {};
+    GetPrivateProfileString("Printer Data", "Length", "", text, sizeof text, ini.empty() ? MQLGetIniFileName() : ini.c_str());
+    std::array<int, kChainPrinters> v{};
+    std::sscanf(text, "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    return v;
+}
+
+// The card page's chain: the printers that answered, nothing when the card
+// did not take its reset.
+struct Chain {
+    std::optional<std::vector<int>> answered;
+};
+
+void showChain(QDialog& d, const Chain& chain, const std::array<int, kChainPrinters>& lengths,
+               labelformat::FormatMessages& messages)
+{
+    const std::size_t found = chain.answered ? chain.answered->size() : 0;
+    if (!chain.answered) {
+        const std::string text = messages.text(kTextNoCard);
+        ui::setItemText(&d, kIdSettingsChain, text.empty() ? "プリンタカードが応答しません" : text);
+        ui::enableItem(&d, kIdSettingsSensor, false);
+    } else {
+        ui::setItemText(&d, kIdSettingsChain, chainText(*chain.answered));
+        for (std::size_t i = 0; i < found; ++i)
+            app::setItemInt(&d, kIdSettingsFirstLength + static_cast<int>(i),
+                            lengths[static_cast<std::size_t>((*chain.answered)[i] - 1)]);
+    }
+    for (std::size_t i = found; i < kChainPrinters; ++i)
+        ui::showItem(&d, kIdSettingsFirstLength + static_cast<int>(i), false);
+}
 
 bool needsLabelSize(std::uint16_t type)
 {
@@ -82,14 +151,21 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     if (!page.name) return true;
     const bool scsi = std::strcmp(page.name, kScsiTemplate.name) == 0;
     const bool dumb = std::strcmp(page.name, kDumbTemplate.name) == 0;
-    if (!scsi && !dumb) {
+    const bool isa = std::strcmp(page.name, kIsaTemplate.name) == 0;
+    if (!scsi && !dumb && !isa) {
         seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
         return false;
     }
     PortRecord record = readPortRecord(type, seams.ini);
     QDialog dialog(owner);
     const auto portNeeded = [&] { return ui::itemEnabled(&dialog, kIdSettingsPort).value_or(false); };
-    app::buildDialog(dialog, scsi ? kScsiTemplate : kDumbTemplate, [&](int id) {
+    const std::uint16_t number = printengine::builtInState().condition.printerNo;
+    MaintenanceSeams ownMaintenance{.messages = seams.messages};
+    MaintenanceSeams& maintenance = seams.maintenance ? *seams.maintenance : ownMaintenance;
+    Chain chain;
+    const app::DialogTemplate& shown = scsi ? kScsiTemplate : dumb ? kDumbTemplate : kIsaTemplate;
+    app::buildDialog(dialog, shown, [&](int id) {
+        if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
         if (id == kIdSettingsCardRoad || id == kIdSettingsAspiRoad) {
             ui::enableItem(&dialog, kIdSettingsPort, id == kIdSettingsCardRoad);
             return;
@@ -102,9 +178,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             PortRecord present = record;
             present.port = portOf(dialog);
             writePortRecord(type, present, seams.ini);
-            MaintenanceSeams own{.messages = seams.messages};
-            MaintenanceSeams& m = seams.maintenance ? *seams.maintenance : own;
-            MaintenanceDialogFnV(&dialog, type, printengine::builtInState().condition.printerNo, m);
+            MaintenanceDialogFnV(&dialog, type, number, maintenance);
             return;
         }
         if (id != app::kIdOk) return;
@@ -124,9 +198,32 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             typed.flags = static_cast<std::uint16_t>(
                 (ui::itemChecked(&dialog, kIdSettingsCardRoad).value_or(false) ? 0 : kThroughAspi) |
                 (ui::itemChecked(&dialog, kIdSettingsOption).value_or(false) ? kSettingsCheck : 0));
-        } else {
+        } else if (dumb) {
             typed.address = static_cast<std::uint8_t>(static_cast<std::int8_t>(app::itemInt(&dialog, kIdSettingsDelay)));
             typed.flags = kThroughAspi;
+        } else {
+            typed.flags = kThroughAspi;
+            if (chain.answered) {
+                std::array<int, kChainPrinters> lengths{};
+                for (std::size_t i = 0; i < chain.answered->size(); ++i)
+                    lengths[static_cast<std::size_t>((*chain.answered)[i] - 1)] =
+                        app::itemInt(&dialog, kIdSettingsFirstLength + static_cast<int>(i));
+                const ChainCheck check = CheckChainLengthsFnST(lengths);
+                if (check.message) seams.messages.error(check.message);
+                if (check.message && !check.warning) return;
+                char text[96];
+                std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d", lengths[0], lengths[1], lengths[2],
+                              lengths[3], lengths[4], lengths[5], lengths[6], lengths[7]);
+                WritePrivateProfileString("Printer Data", "Length", text,
+                                          seams.ini.empty() ? MQLGetIniFileName() : seams.ini.c_str());
+            }
+            if (cardWithOffset(type)) {
+                MaintenanceParams p = maintenanceParamsOf(type, number);
+                const int index = ui::comboSelection(&dialog, kIdMaintOffset).value_or(-1);
+                if (index >= 0) p[kPositionOffsetPosition - 1] = static_cast<std::uint32_t>(index + kOffsetLeast);
+                applyMaintenanceParams(p);
+                SaveMaintenanceParamFnV(p, type, number, seams.ini);
+            }
         }
         record = typed;
         dialog.accept();
@@ -143,8 +240,26 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         ui::checkRadio(&dialog, kIdSettingsCardRoad, kIdSettingsAspiRoad, kIdSettingsAspiRoad);
         ui::enableItem(&dialog, kIdSettingsCardRoad, false);
         ui::enableItem(&dialog, kIdSettingsPort, false);
-    } else {
+    } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
+    } else {
+        auto* offsets = qobject_cast<QComboBox*>(ui::dialogItem(&dialog, kIdMaintOffset));
+        if (cardWithOffset(type)) {
+            printengine::LoadMaintenanceParamFnV(type, number);
+            for (int v = kOffsetLeast; v <= kOffsetMost; ++v) offsets->addItem(QString::number(v));
+            const int offset = printengine::builtInState().portParams.at(static_cast<int>(kPositionOffsetPosition));
+            offsets->setCurrentIndex(offset < kOffsetLeast || offset > kOffsetMost ? -1 : offset - kOffsetLeast);
+        } else {
+            ui::enableItem(&dialog, kIdMaintOffset, false);
+        }
+        if (pciCard(type)) ui::enableItem(&dialog, kIdSettingsPort, false);
+        const std::array<int, kChainPrinters> lengths = readLengths(seams.ini);
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (seams.openPrinter(type, number)) chain.answered = seams.scanChain();
+            QApplication::restoreOverrideCursor();
+        }
+        showChain(dialog, chain, lengths, seams.messages);
     }
     const bool accepted = seams.exec(dialog) == QDialog::Accepted;
     // Cancel writes the record as it stands.

@@ -1,7 +1,8 @@
 // PrinterSettingsDialogFnBL: the settings dialog of the current printer
 // type, behind the print-condition dialog's settings button. The SCSI
-// ("DIALOG_SCSI") and parallel-port ("DIALOG_DUMB") printers' port and
-// road are built; types that need no settings pass.
+// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB") and card ("DIALOG_ISA")
+// printers' port, road and chain are built; types that need no settings
+// pass.
 #pragma once
 
 #include "labelformat/fmt.h"
@@ -11,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace labelformat {
 class FormatMessages;
@@ -27,6 +30,9 @@ enum : int {
     kIdSettingsTarget = 20505,
     kIdSettingsDelay = 20507,
     kIdSettingsMaintenance = 20506,
+    kIdSettingsSensor = 20514,
+    kIdSettingsFirstLength = 20516,  // to 20523, printers found 1st to 8th
+    kIdSettingsChain = 20524,
 };
 
 struct SettingsSeams {
@@ -35,6 +41,9 @@ struct SettingsSeams {
     std::string ini = {};  // the suite's settings file when empty
     // The maintenance dialog behind 20506; seams of its own when null.
     MaintenanceSeams* maintenance = nullptr;
+    // The card page: the printer opened, the printers answering on the card.
+    std::function<bool(std::uint16_t type, std::uint16_t number)> openPrinter = PrinterProbe::openEnginePrinter;
+    std::function<std::optional<std::vector<int>>()> scanChain = printengine::cardScanChain;
 };
 
 // True after OK, or when the type needs no settings; false after Cancel,

@@ -349,3 +349,25 @@ TEST_F(CardRoad, AClosedCardAnswersNothing)
 
 }  // namespace
 }  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+TEST_F(CardRoad, TheChainScanSelectsEachPrinterAndTheCurrentOneAgain)
+{
+    ASSERT_EQ(init(4), 0);
+    state().condition.printerNo = 2;
+    const std::size_t before = card->commands().size();
+    const std::optional<std::vector<int>> answered = cardScanChain();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "the simulated card answers for any number";
+    std::vector<int> selected;
+    for (std::size_t i = before; i < card->commands().size(); ++i)
+        if (card->commands()[i].code == 88 && !card->commands()[i].data.empty())
+            selected.push_back(card->commands()[i].data[0]);
+    EXPECT_EQ(selected, (std::vector<int>{2, 1, 2, 3, 4, 5, 6, 7, 8, 2}));
+    EXPECT_EQ(state().condition.printerNo, 2);
+}
+
+}  // namespace
+}  // namespace printengine::testing

@@ -190,6 +190,10 @@ std::optional<int> cardTemperature();
 std::optional<int> cardSensorGain();
 int cardCommand(std::uint8_t command);
 int cardSendParams();
+// The printers 1 to 8 that answer on the card's chain, after the card's
+// select; nothing when the card does not take it. The current printer
+// number is selected again at the end.
+std::optional<std::vector<int>> cardScanChain();
 
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace printengine {
 namespace dev = platform::device;
@@ -538,6 +539,23 @@ int cardSendParams()
 {
     RoadContext c = currentRoadContext();
     return sendParams(c, 1);
+}
+
+std::optional<std::vector<int>> cardScanChain()
+{
+    RoadContext c = currentRoadContext();
+    const std::uint8_t current = c.condition.printerNo;
+    // The select command takes the printer number after it.
+    if (SendCommand(pp::kCmdSelect, c.condition.option) != 0) return std::nullopt;
+    SendOneByte(current);
+    std::vector<int> answered;
+    for (std::uint8_t n = 1; n <= 8; ++n) {
+        c.condition.printerNo = n;
+        if (checkPrinter(c, false)) answered.push_back(n);
+    }
+    c.condition.printerNo = current;
+    checkPrinter(c, false);
+    return answered;
 }
 
 std::int16_t PortCutLabelFnSW(std::uint16_t options)
