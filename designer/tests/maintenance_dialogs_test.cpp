@@ -423,6 +423,77 @@ TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
     EXPECT_EQ(page.env.setting("Printer Data", "Length"), "4 0 0 0 0 0 0 0");
 }
 
+// The network printer's page over its settings of printer 1: port 10000,
+// 127.0.0.1, status speed 180, window 20, UDP.
+constexpr const char* kLanFile = "[RZ72Ze Info]\r\nRZLan01=0101100007F000001180002001\r\n";
+
+TEST(NetworkSettings, ShowTheLinkAndThePrintersVersionAndKeepWhatOkTakes)
+{
+    CardPage page(kLanFile, std::nullopt);
+    std::vector<int> asked;
+    page.settings.networkVersion = [&](int printer) -> std::optional<std::string> {
+        asked.push_back(printer);
+        return std::string(120, 'v');
+    };
+    std::map<int, std::optional<std::string>> shown;
+    std::optional<bool> udp, windowOpen;
+    EXPECT_TRUE(page.run(15, [&](QDialog& d) {
+        for (const int id : {kIdLanPort, kIdLanAddress, kIdLanStatusSpeed, kIdLanWindow}) shown[id] = ui::itemText(&d, id);
+        udp = ui::itemChecked(&d, kIdLanUdp);
+        EXPECT_EQ(ui::itemText(&d, kIdLanVersion).value_or("").size(), 99u) << "at most 99 characters";
+        ui::setItemText(&d, kIdLanPort, "9100");
+        ui::setItemText(&d, kIdLanAddress, "192.168.1.20");
+        ui::setItemText(&d, kIdLanStatusSpeed, "75");
+        page.env.click(d, kIdLanTcp);
+        windowOpen = ui::itemEnabled(&d, kIdLanWindow);
+    }));
+    EXPECT_EQ(page.env.shown, std::vector<std::string>{"DIALOG_RZ72ZE"});
+    EXPECT_EQ(asked, std::vector<int>{1});
+    EXPECT_EQ(shown, (std::map<int, std::optional<std::string>>{
+                         {kIdLanPort, "10000"}, {kIdLanAddress, "127.0.0.1"}, {kIdLanStatusSpeed, "180"},
+                         {kIdLanWindow, "20"}}));
+    EXPECT_EQ(udp, std::optional<bool>{true});
+    EXPECT_EQ(windowOpen, std::optional<bool>{false}) << "only UDP acknowledges frames";
+    const pe::NetworkLinkSettings link = pe::loadNetworkLinkSettings(1);
+    EXPECT_EQ(link.port, 9100);
+    EXPECT_EQ(link.address, 0xC0A80114u);
+    EXPECT_EQ(link.statusSpeed, 75);
+    EXPECT_EQ(link.ackWindow, 20);
+    EXPECT_FALSE(link.udp);
+    EXPECT_TRUE(page.env.messages.errors.empty());
+}
+
+struct LanCase {
+    const char* name;
+    int field;
+    const char* typed;
+    std::uint16_t message;
+};
+WMS_CASE_PRINTS_NAME(LanCase)
+class NetworkRefusals : public ::testing::TestWithParam<LanCase> {};
+TEST_P(NetworkRefusals, KeepThePageOpenAndWriteNothing)
+{
+    const LanCase& c = GetParam();
+    CardPage page(kLanFile, std::nullopt);
+    page.settings.networkVersion = [](int) { return std::optional<std::string>{}; };
+    EXPECT_FALSE(page.run(15, [&](QDialog& d) { ui::setItemText(&d, c.field, c.typed); }));
+    EXPECT_EQ(page.env.messages.errors, std::vector<std::uint16_t>{c.message});
+    EXPECT_EQ(page.env.stillOpen.size(), 1u);
+    EXPECT_EQ(page.env.setting("RZ72Ze Info", "RZLan01"), "0101100007F000001180002001");
+}
+const LanCase kLanCases[] = {
+    {"PortZero", kIdLanPort, "0", 40360},
+    {"PortTooHigh", kIdLanPort, "65536", 40360},
+    {"AddressIncomplete", kIdLanAddress, "192.168.1", 40360},
+    {"AddressNone", kIdLanAddress, "0.0.0.0", 40360},
+    {"StatusSpeedBelow50", kIdLanStatusSpeed, "49", 40369},
+    {"StatusSpeedAbove200", kIdLanStatusSpeed, "201", 40369},
+    {"WindowOfHundredIsBeyondTheLink", kIdLanWindow, "100", 40370},
+    {"WindowZero", kIdLanWindow, "0", 40370},
+};
+INSTANTIATE_TEST_SUITE_P(NetworkSettings, NetworkRefusals, ::testing::ValuesIn(kLanCases),
+                         platform::testing::CaseName{});
+
 // A printer that answers from the test's values and logs what it was sent.
 struct FakePrinter {
     std::array<std::int16_t, 8> words{128, 64, 256, 32, 0x3, 3, 250, 0x23};

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace designer::condition {
@@ -67,6 +69,86 @@ constexpr ControlRow kIsaRows[] = {
     {20523, Control::Number, "", {202, 68, 24, 12}},
 };
 constexpr app::DialogTemplate kIsaTemplate{"DIALOG_ISA", "プリンタの設定", {232, 104}, kIsaRows};
+
+constexpr ControlRow kLanRows[] = {
+    {0, Control::Label, "ポート番号", {6, 8, 60, 10}},
+    {kIdLanPort, Control::Number, "", {70, 6, 50, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {130, 6, 64, 14}},
+    {0, Control::Label, "IPアドレス", {6, 24, 60, 10}},
+    {kIdLanAddress, Control::Edit, "", {70, 22, 90, 12}},
+    {0, Control::Label, "状態の問合せ", {6, 40, 60, 10}},
+    {kIdLanStatusSpeed, Control::Number, "", {70, 38, 50, 12}},
+    {0, Control::Label, "応答の間隔", {6, 56, 60, 10}},
+    {kIdLanWindow, Control::Number, "", {70, 54, 50, 12}},
+    {0, Control::Group, "プロトコル", {130, 24, 90, 44}},
+    {kIdLanTcp, Control::Radio, "TCP", {136, 36, 70, 12}, 1},
+    {kIdLanUdp, Control::Radio, "UDP", {136, 50, 70, 12}, 1},
+    {0, Control::Label, "プリンタのバージョン", {6, 74, 80, 10}},
+    {kIdLanVersion, Control::Edit, "", {6, 86, 214, 12}},
+};
+constexpr app::DialogTemplate kLanTemplate{"DIALOG_RZ72ZE", "プリンタの設定", {226, 122}, kLanRows};
+constexpr std::size_t kMostVersionCharacters = 99;
+
+std::string addressText(std::uint32_t address)
+{
+    if (address == 0) return {};
+    char text[20];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF,
+                  address & 0xFF);
+    return text;
+}
+
+// A dotted IPv4 address; nothing for any other text.
+std::optional<std::uint32_t> addressOf(const std::string& text)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4) return std::nullopt;
+    if (a > 255 || b > 255 || c > 255 || d > 255) return std::nullopt;
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+// A whole number typed into a field; -1 for any other text.
+long typedNumber(QDialog& d, int id)
+{
+    const std::string text = ui::itemText(&d, id).value_or("");
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end ? -1 : v;
+}
+
+void showLan(QDialog& d, const printengine::NetworkLinkSettings& link)
+{
+    app::setItemInt(&d, kIdLanPort, link.port);
+    ui::setItemText(&d, kIdLanAddress, addressText(link.address));
+    app::setItemInt(&d, kIdLanStatusSpeed, link.statusSpeed);
+    app::setItemInt(&d, kIdLanWindow, link.ackWindow);
+    ui::checkRadio(&d, kIdLanTcp, kIdLanUdp, link.udp ? kIdLanUdp : kIdLanTcp);
+    // Only the UDP road acknowledges frames.
+    ui::enableItem(&d, kIdLanWindow, link.udp);
+    qobject_cast<QLineEdit*>(ui::dialogItem(&d, kIdLanVersion))->setReadOnly(true);
+}
+
+// OK's reading of the page: the settings, or the message of the first
+// field out of range.
+std::uint16_t readLan(QDialog& d, printengine::NetworkLinkSettings& link)
+{
+    const long port = typedNumber(d, kIdLanPort), first = typedNumber(d, kIdLanStatusSpeed);
+    const bool udp = !ui::itemChecked(&d, kIdLanTcp).value_or(false);
+    // The window field of the TCP road is kept as it stands.
+    const long window = udp ? typedNumber(d, kIdLanWindow) : link.ackWindow;
+    const std::optional<std::uint32_t> address = addressOf(ui::itemText(&d, kIdLanAddress).value_or(""));
+    if (const std::uint16_t refusal = CheckRzLanFnST(port, address ? addressText(*address) : "", first, window)) {
+        const int field = refusal == 40369 ? kIdLanStatusSpeed : refusal == 40370 ? kIdLanWindow
+                          : port < 1 || port > 65535 ? kIdLanPort : kIdLanAddress;
+        ui::dialogItem(&d, field)->setFocus();
+        return refusal;
+    }
+    link = {.port = static_cast<std::uint16_t>(port), .address = *address,
+            .statusSpeed = static_cast<std::uint16_t>(first), .ackWindow = static_cast<std::uint16_t>(window),
+            .udp = udp};
+    return 0;
+}
 
 constexpr std::uint16_t kTextNoCard = 30323;
 constexpr int kChainPrinters = 8, kOffsetLeast = -16, kOffsetMost = 16;
@@ -152,7 +234,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     const bool scsi = std::strcmp(page.name, kScsiTemplate.name) == 0;
     const bool dumb = std::strcmp(page.name, kDumbTemplate.name) == 0;
     const bool isa = std::strcmp(page.name, kIsaTemplate.name) == 0;
-    if (!scsi && !dumb && !isa) {
+    const bool lan = std::strcmp(page.name, kLanTemplate.name) == 0;
+    if (!scsi && !dumb && !isa && !lan) {
         seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
         return false;
     }
@@ -163,9 +246,14 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     MaintenanceSeams ownMaintenance{.messages = seams.messages};
     MaintenanceSeams& maintenance = seams.maintenance ? *seams.maintenance : ownMaintenance;
     Chain chain;
-    const app::DialogTemplate& shown = scsi ? kScsiTemplate : dumb ? kDumbTemplate : kIsaTemplate;
+    const app::DialogTemplate& shown = scsi ? kScsiTemplate : dumb ? kDumbTemplate : isa ? kIsaTemplate : kLanTemplate;
+    printengine::NetworkLinkSettings link = lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
     app::buildDialog(dialog, shown, [&](int id) {
         if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
+        if (id == kIdLanTcp || id == kIdLanUdp) {
+            ui::enableItem(&dialog, kIdLanWindow, id == kIdLanUdp);
+            return;
+        }
         if (id == kIdSettingsCardRoad || id == kIdSettingsAspiRoad) {
             ui::enableItem(&dialog, kIdSettingsPort, id == kIdSettingsCardRoad);
             return;
@@ -192,7 +280,14 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             }
         }
         PortRecord typed = record;
-        typed.port = port;
+        if (ui::dialogItem(&dialog, kIdSettingsPort)) typed.port = port;
+        if (lan) {
+            if (const std::uint16_t refusal = readLan(dialog, link)) {
+                seams.messages.error(refusal);
+                return;
+            }
+            printengine::saveNetworkLinkSettings(link, number);
+        }
         if (scsi) {
             typed.address = static_cast<std::uint8_t>(ui::comboSelection(&dialog, kIdSettingsTarget).value_or(0));
             typed.flags = static_cast<std::uint16_t>(
@@ -201,7 +296,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         } else if (dumb) {
             typed.address = static_cast<std::uint8_t>(static_cast<std::int8_t>(app::itemInt(&dialog, kIdSettingsDelay)));
             typed.flags = kThroughAspi;
-        } else {
+        } else if (isa) {
             typed.flags = kThroughAspi;
             if (chain.answered) {
                 std::array<int, kChainPrinters> lengths{};
@@ -242,6 +337,10 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         ui::enableItem(&dialog, kIdSettingsPort, false);
     } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
+    } else if (lan) {
+        showLan(dialog, link);
+        const std::string version = seams.networkVersion(number).value_or("");
+        ui::setItemText(&dialog, kIdLanVersion, version.substr(0, kMostVersionCharacters));
     } else {
         auto* offsets = qobject_cast<QComboBox*>(ui::dialogItem(&dialog, kIdMaintOffset));
         if (cardWithOffset(type)) {

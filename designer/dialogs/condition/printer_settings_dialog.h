@@ -1,8 +1,8 @@
 // PrinterSettingsDialogFnBL: the settings dialog of the current printer
 // type, behind the print-condition dialog's settings button. The SCSI
-// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB") and card ("DIALOG_ISA")
-// printers' port, road and chain are built; types that need no settings
-// pass.
+// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA") and
+// network ("DIALOG_RZ72ZE") printers' pages are built; types that need no
+// settings pass.
 #pragma once
 
 #include "labelformat/fmt.h"
@@ -33,6 +33,13 @@ enum : int {
     kIdSettingsSensor = 20514,
     kIdSettingsFirstLength = 20516,  // to 20523, printers found 1st to 8th
     kIdSettingsChain = 20524,
+    kIdLanPort = 19701,
+    kIdLanAddress = 19702,
+    kIdLanStatusSpeed = 19705,
+    kIdLanWindow = 19706,
+    kIdLanVersion = 19707,
+    kIdLanTcp = 19708,
+    kIdLanUdp = 19709,
 };
 
 struct SettingsSeams {
@@ -44,6 +51,8 @@ struct SettingsSeams {
     // The card page: the printer opened, the printers answering on the card.
     std::function<bool(std::uint16_t type, std::uint16_t number)> openPrinter = PrinterProbe::openEnginePrinter;
     std::function<std::optional<std::vector<int>>()> scanChain = printengine::cardScanChain;
+    // The network printer's page: its answer to "getversion".
+    std::function<std::optional<std::string>(int printerNo)> networkVersion = printengine::networkPrinterVersion;
 };
 
 // True after OK, or when the type needs no settings; false after Cancel,

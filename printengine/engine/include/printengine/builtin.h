@@ -195,6 +195,22 @@ int cardSendParams();
 // number is selected again at the end.
 std::optional<std::vector<int>> cardScanChain();
 
+// --- The network printer's link (type 15) -------------------------------
+
+// The link settings of a printer number as the settings file keeps them.
+struct NetworkLinkSettings {
+    std::uint16_t port = 0;
+    std::uint32_t address = 0;  // IPv4, host order
+    std::uint16_t statusSpeed = 0;
+    std::uint16_t ackWindow = 0;
+    bool udp = true;
+};
+NetworkLinkSettings loadNetworkLinkSettings(int printerNo);
+void saveNetworkLinkSettings(const NetworkLinkSettings& link, int printerNo);
+// The printer's answer to "getversion" (at most 99 characters) on the
+// engine's link to it; nothing when it does not answer.
+std::optional<std::string> networkPrinterVersion(int printerNo);
+
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
 // drive stands for the installation root), else Tmp/Print in the root.
