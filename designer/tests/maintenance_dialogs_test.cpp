@@ -14,6 +14,7 @@
 #include "platform/test_cases.h"
 #include "platform/testing.h"
 #include "platform/ui/dialog_items.h"
+#include "platform/ui/message.h"
 #include "printengine/builtin.h"
 
 #include <gtest/gtest.h>
@@ -493,6 +494,43 @@ const LanCase kLanCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(NetworkSettings, NetworkRefusals, ::testing::ValuesIn(kLanCases),
                          platform::testing::CaseName{});
+
+// The QKD3100's page of printer 1 on UDP: printer port 3000 at 10.75.0.2.
+constexpr const char* kQkdFile =
+    "[Printer Data]\r\nQKD3100_00_PROTO=0\r\nQKD3100_00_UDP1=0bb8 0a4b0002\r\n"
+    "QKD3100_00_UDP2=3cc3 0a4b0001 ffffff00\r\n";
+constexpr int kIdQkdPrinterPort = 20803;  // the page's own item
+
+struct QkdCase {
+    const char* name;
+    const char* port;
+    bool stored;
+    const char* written;  // QKD3100_00_UDP1 afterwards
+};
+WMS_CASE_PRINTS_NAME(QkdCase)
+class QkdSettings : public ::testing::TestWithParam<QkdCase> {};
+TEST_P(QkdSettings, OkStoresAValidPageAndAnInvalidOneWritesNothing)
+{
+    const QkdCase& c = GetParam();
+    ui::ScriptedResponder boxes;
+    CardPage page(kQkdFile, std::nullopt);
+    std::optional<std::string> shownPort;
+    EXPECT_EQ(page.run(16, [&](QDialog& d) {
+        shownPort = ui::itemText(&d, kIdQkdPrinterPort);
+        ui::setItemText(&d, kIdQkdPrinterPort, c.port);
+    }),
+              c.stored);
+    EXPECT_EQ(page.env.shown, std::vector<std::string>{"DIALOG_QKD3000"});
+    EXPECT_EQ(shownPort, std::optional<std::string>{"3000"});
+    EXPECT_EQ(page.env.stillOpen.size(), c.stored ? 0u : 1u);
+    EXPECT_EQ(boxes.shown().size(), c.stored ? 0u : 1u) << "the page says why it refuses";
+    EXPECT_EQ(page.env.setting("Printer Data", "QKD3100_00_UDP1"), c.written);
+}
+const QkdCase kQkdCases[] = {
+    {"ValidPortIsStored", "4000", true, "0fa0 0a4b0002"},
+    {"PortZeroKeepsThePageOpen", "0", false, "0bb8 0a4b0002"},
+};
+INSTANTIATE_TEST_SUITE_P(QkdSettings, QkdSettings, ::testing::ValuesIn(kQkdCases), platform::testing::CaseName{});
 
 // A printer that answers from the test's values and logs what it was sent.
 struct FakePrinter {

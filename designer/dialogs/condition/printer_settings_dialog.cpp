@@ -89,6 +89,21 @@ constexpr ControlRow kLanRows[] = {
 constexpr app::DialogTemplate kLanTemplate{"DIALOG_RZ72ZE", "プリンタの設定", {226, 122}, kLanRows};
 constexpr std::size_t kMostVersionCharacters = 99;
 
+constexpr ControlRow kQkdRows[] = {
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {190, 6, 64, 14}},
+};
+constexpr app::DialogTemplate kQkdTemplate{"DIALOG_QKD3000", "プリンタの設定", {260, 320}, kQkdRows};
+constexpr QRect kQkdPagePlace{6, 24, 248, 270};  // dialog units
+
+// The QKD page lives as long as its host dialog.
+struct QkdPage {
+    QWidget* page = nullptr;
+    ~QkdPage()
+    {
+        if (page) printengine::endQkdCommPage(page);
+    }
+};
+
 std::string addressText(std::uint32_t address)
 {
     if (address == 0) return {};
@@ -235,7 +250,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     const bool dumb = std::strcmp(page.name, kDumbTemplate.name) == 0;
     const bool isa = std::strcmp(page.name, kIsaTemplate.name) == 0;
     const bool lan = std::strcmp(page.name, kLanTemplate.name) == 0;
-    if (!scsi && !dumb && !isa && !lan) {
+    const bool qkd = std::strcmp(page.name, kQkdTemplate.name) == 0;
+    if (!scsi && !dumb && !isa && !lan && !qkd) {
         seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
         return false;
     }
@@ -246,7 +262,12 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     MaintenanceSeams ownMaintenance{.messages = seams.messages};
     MaintenanceSeams& maintenance = seams.maintenance ? *seams.maintenance : ownMaintenance;
     Chain chain;
-    const app::DialogTemplate& shown = scsi ? kScsiTemplate : dumb ? kDumbTemplate : isa ? kIsaTemplate : kLanTemplate;
+    const app::DialogTemplate& shown = scsi  ? kScsiTemplate
+                                       : dumb ? kDumbTemplate
+                                       : isa  ? kIsaTemplate
+                                       : lan  ? kLanTemplate
+                                              : kQkdTemplate;
+    QkdPage qkdPage;
     printengine::NetworkLinkSettings link = lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
     app::buildDialog(dialog, shown, [&](int id) {
         if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
@@ -281,6 +302,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         }
         PortRecord typed = record;
         if (ui::dialogItem(&dialog, kIdSettingsPort)) typed.port = port;
+        // The page said why it refused; nothing was written.
+        if (qkd && !printengine::storeQkdCommPage(qkdPage.page)) return;
         if (lan) {
             if (const std::uint16_t refusal = readLan(dialog, link)) {
                 seams.messages.error(refusal);
@@ -337,6 +360,11 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         ui::enableItem(&dialog, kIdSettingsPort, false);
     } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
+    } else if (qkd) {
+        qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
+        const QRect place = kQkdPagePlace;
+        qkdPage.page->setGeometry(place.x() * app::kDialogUnit, place.y() * app::kDialogUnit,
+                                  place.width() * app::kDialogUnit, place.height() * app::kDialogUnit);
     } else if (lan) {
         showLan(dialog, link);
         const std::string version = seams.networkVersion(number).value_or("");

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace printengine {
 
 // One bound plug-in. An entry the library lacks stays null; every caller
@@ -210,6 +212,16 @@ void saveNetworkLinkSettings(const NetworkLinkSettings& link, int printerNo);
 // The printer's answer to "getversion" (at most 99 characters) on the
 // engine's link to it; nothing when it does not answer.
 std::optional<std::string> networkPrinterVersion(int printerNo);
+
+// --- The QKD printers' communication page (types 14 and 16) -------------
+
+// The page inside a host dialog, started on the settings of the printer
+// (index = number - 1) of the type; its controls serve themselves. Store:
+// 1 stored, 0 refused (the page said why, nothing written). End before the
+// host goes.
+QWidget* startQkdCommPage(QWidget* host, std::uint16_t printerIndex, std::uint16_t type);
+int storeQkdCommPage(QWidget* page);
+void endQkdCommPage(QWidget* page);
 
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
