@@ -311,27 +311,37 @@ void printOrFeed(Session& s, QDialog& d, int id)
 
 constexpr int kIdTorquePosition19 = 20247, kIdTorquePosition19OfType9 = 20249;
 
-void torqueDialog(Session& s, QWidget* parent)
+// A dialog of parameter fields alone: OK stores them (a bad one keeps it
+// open), Cancel keeps the set as it was. layout disables by type.
+void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* caption,
+                  std::span<const ParamRow> rows, const std::function<void(QDialog&)>& layout = {})
 {
-    const ParamPage page("DIALOG_TORQUE", "トルク設定", {}, 6, torqueRows());
+    const ParamPage page(name, caption, {}, 6, rows);
     QDialog d(parent);
     app::buildDialog(d, page.dialogTemplate(), [&](int id) {
         if (id == app::kIdCancel) return d.reject();
         if (id != app::kIdOk) return;
-        if (!storeFields(d, torqueRows(), s.p, s.seams.messages)) return;
+        if (!storeFields(d, rows, s.p, s.seams.messages)) return;
         applyToEngine(s.p);
         d.accept();
     });
-    showParams(d, torqueRows(), s.p);
-    if (s.type == 9) {
-        disableRange(d, 20201, 20237);
-        disable(d, {20239, kIdTorquePosition19});
-        disableRange(d, 20244, 20248);
-    } else {
-        disable(d, {kIdTorquePosition19OfType9});
-        if (!cardWithOffset(s.type)) disableRange(d, 20245, 20248);
-    }
+    showParams(d, rows, s.p);
+    if (layout) layout(d);
     s.seams.exec(d);
+}
+
+void torqueDialog(Session& s, QWidget* parent)
+{
+    fieldsDialog(s, parent, "DIALOG_TORQUE", "トルク設定", torqueRows(), [&](QDialog& d) {
+        if (s.type == 9) {
+            disableRange(d, 20201, 20237);
+            disable(d, {20239, kIdTorquePosition19});
+            disableRange(d, 20244, 20248);
+        } else {
+            disable(d, {kIdTorquePosition19OfType9});
+            if (!cardWithOffset(s.type)) disableRange(d, 20245, 20248);
+        }
+    });
 }
 
 // --- The high-level dialog --------------------------------------------------
@@ -387,17 +397,7 @@ void highLevelDialog(Session& s, QWidget* parent)
 
 void rz53RsDialog(Session& s, QWidget* parent)
 {
-    const ParamPage page("DIALOG_RZ53RS", "RZ53RS設定", {}, 6, rz53RsRows());
-    QDialog d(parent);
-    app::buildDialog(d, page.dialogTemplate(), [&](int id) {
-        if (id == app::kIdCancel) return d.reject();
-        if (id != app::kIdOk) return;
-        if (!storeFields(d, rz53RsRows(), s.p, s.seams.messages)) return;
-        applyToEngine(s.p);
-        d.accept();
-    });
-    showParams(d, rz53RsRows(), s.p);
-    s.seams.exec(d);
+    fieldsDialog(s, parent, "DIALOG_RZ53RS", "RZ53RS設定", rz53RsRows());
 }
 
 // --- The maintenance dialog -------------------------------------------------

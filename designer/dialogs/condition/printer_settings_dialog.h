@@ -55,9 +55,9 @@ struct SettingsSeams {
     std::function<std::optional<std::string>(int printerNo)> networkVersion = printengine::networkPrinterVersion;
 };
 
-// True after OK, or when the type needs no settings; false after Cancel,
-// a refusal (40133 without a label size, 40090 for a type without a
-// dialog) or for a page not built yet (said so).
+// True after OK, or when the type needs no settings; false after Cancel
+// or a refusal (40133 without a label size, 40090 for a type without a
+// dialog).
 bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t printerType, const labelformat::FmtHeader& header,
                                SettingsSeams& seams);
 

@@ -347,12 +347,6 @@ TEST_F(CardRoad, AClosedCardAnswersNothing)
     EXPECT_EQ(cardCommand(113), -1);
 }
 
-}  // namespace
-}  // namespace printengine::testing
-
-namespace printengine::testing {
-namespace {
-
 TEST_F(CardRoad, TheChainScanSelectsEachPrinterAndTheCurrentOneAgain)
 {
     ASSERT_EQ(init(4), 0);
