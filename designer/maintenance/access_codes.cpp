@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <istream>
+#include <optional>
+#include <ostream>
 
 namespace designer {
 
@@ -99,6 +102,62 @@ std::chrono::seconds AccessGate::waitLeft(Clock::time_point now) const
 {
     if (now >= allowedFrom_) return std::chrono::seconds{0};
     return std::chrono::ceil<std::chrono::seconds>(allowedFrom_ - now);
+}
+
+namespace {
+
+struct CodeName {
+    const char* name;
+    AccessCode which;
+};
+constexpr CodeName kCodeNames[] = {
+    {"qkd", AccessCode::Qkd}, {"maintenance", AccessCode::Maintenance}, {"highlevel", AccessCode::HighLevel}};
+
+std::optional<std::string> lineOf(std::istream& in)
+{
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+}  // namespace
+
+int accessCodeCommand(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+                      const std::string& ini)
+{
+    const auto named = args.size() == 1 ? std::find_if(std::begin(kCodeNames), std::end(kCodeNames),
+                                                       [&](const CodeName& c) { return args[0] == c.name; })
+                                        : std::end(kCodeNames);
+    if (named == std::end(kCodeNames)) {
+        err << "Usage: YvAccessCode qkd|maintenance|highlevel (the codes are read from the input, one a line)\n";
+        return 2;
+    }
+    const AccessCode which = named->which;
+    if (accessCodeSet(which, ini)) {
+        out << "Current code: " << std::flush;
+        const std::optional<std::string> current = lineOf(in);
+        AccessGate gate(which, ini);
+        if (!current || gate.tryCode(*current, AccessGate::Clock::now()) != AccessAnswer::Open) {
+            err << "The current code is wrong: the code was not changed.\n";
+            return 1;
+        }
+    }
+    out << "New code (" << accessDigits(which) << " digits): " << std::flush;
+    const std::optional<std::string> code = lineOf(in);
+    out << "Again: " << std::flush;
+    const std::optional<std::string> again = lineOf(in);
+    if (!code || !again || *code != *again) {
+        err << "The two codes differ: the code was not changed.\n";
+        return 1;
+    }
+    if (!setAccessCode(which, *code, ini)) {
+        err << "The code must be " << accessDigits(which) << " digits, and " << iniOf(ini)
+            << " must be writable: the code was not changed.\n";
+        return 1;
+    }
+    out << "The code of " << named->name << " is set.\n";
+    return 0;
 }
 
 }  // namespace designer

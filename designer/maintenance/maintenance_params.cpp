@@ -40,6 +40,28 @@ constexpr ParamRow kRz53RsRows[] = {
     {21003, 96}, {21004, 97}, {21002, 98, F::Signed}, {21001, 99, F::Signed}, {21006, 100}, {21005, 101},
     {21007, 102}, {20245, 106}, {20246, 107},
 };
+constexpr ParamRow kHighLevelRows[] = {
+    {20401, 51},
+    {20402, 55}, {20404, 56}, {20405, 57}, {20410, 58}, {20403, 59}, {20409, 60}, {20411, 61}, {20417, 62},
+    {20412, 63}, {20407, 64}, {20414, 65}, {20413, 66}, {20415, 67}, {20416, 68},
+    {20421, 76}, {20422, 77}, {20423, 78}, {20419, 79}, {20420, 80}, {20426, 81}, {20427, 82}, {20433, 83},
+    {20432, 84},
+    {20428, 86}, {20429, 88, F::Flag, 0x1}, {20430, 89}, {20120, 92},
+    {20431, kMaintenanceFlagsPosition, F::Flag, 0x2}, {20424, kMaintenanceFlagsPosition, F::Flag, 0x4},
+    {20425, kMaintenanceFlagsPosition, F::Flag, 0x8}, {20406, kMaintenanceFlagsPosition, F::Flag, 0x10},
+    {20434, kMaintenanceFlagsPosition, F::Flag, 0x20},
+};
+constexpr ParamRow kTorqueRows[] = {
+    {20201, 18}, {20247, 19}, {20249, 19}, {20203, 20}, {20202, 21},
+    {20204, 23}, {20205, 24}, {20206, 25}, {20207, 26}, {20208, 27}, {20209, 28}, {20210, 29}, {20211, 30},
+    {20212, 31}, {20213, 32}, {20214, 33}, {20215, 34}, {20216, 35}, {20217, 36}, {20218, 37}, {20219, 38},
+    {20220, 39}, {20221, 40}, {20222, 41}, {20223, 42}, {20224, 43}, {20225, 44}, {20226, 45}, {20227, 46},
+    {20228, 47}, {20229, 48}, {20230, 49}, {20231, 50},
+    {20238, 53}, {20239, 54},
+    {20232, 69}, {20233, 70}, {20234, 71}, {20235, 72},
+    {20241, 73}, {20240, 74}, {20242, 75},
+    {20243, 87}, {20236, 90}, {20237, 91}, {20244, 94}, {20245, 106}, {20246, 107}, {20248, 109},
+};
 // clang-format on
 
 // A whole number of the row's kind, nothing else around it.
@@ -93,6 +115,16 @@ std::span<const ParamRow> maintenanceRows()
 std::span<const ParamRow> rz53RsRows()
 {
     return kRz53RsRows;
+}
+
+std::span<const ParamRow> highLevelRows()
+{
+    return kHighLevelRows;
+}
+
+std::span<const ParamRow> torqueRows()
+{
+    return kTorqueRows;
 }
 
 ParamTexts shownParams(std::span<const ParamRow> rows, const MaintenanceParams& p)

@@ -325,5 +325,36 @@ TEST_F(AccessCodes, TheRightCodeOpensAndAWrongOneDoublesTheWait)
     EXPECT_EQ(gate.waitLeft(at), seconds(1)) << "a right code starts the waits afresh";
 }
 
+// The site's way to set a code: the program's words and input lines.
+int command(std::vector<std::string> args, const std::string& input, const std::string& ini, std::string* said = nullptr)
+{
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = accessCodeCommand(args, in, out, err, ini);
+    if (said) *said = err.str();
+    return code;
+}
+
+TEST_F(AccessCodes, TheCommandSetsACodeAndAChangeNeedsTheCurrentOne)
+{
+    std::string said;
+    EXPECT_EQ(command({}, "", ini, &said), 2);
+    EXPECT_NE(said.find("Usage"), std::string::npos);
+    EXPECT_EQ(command({"service"}, "314\n314\n", ini), 2);
+    EXPECT_EQ(command({"qkd"}, "12345\n12346\n", ini, &said), 1);
+    EXPECT_NE(said.find("differ"), std::string::npos);
+    EXPECT_EQ(command({"qkd"}, "123\n123\n", ini), 1) << "five digits for the QKD printers";
+    EXPECT_FALSE(accessCodeSet(AccessCode::Qkd, ini));
+
+    EXPECT_EQ(command({"maintenance"}, "314\r\n314\r\n", ini), 0);
+    EXPECT_EQ(AccessGate(AccessCode::Maintenance, ini).tryCode("314", t0), AccessAnswer::Open);
+    EXPECT_EQ(command({"maintenance"}, "000\n271\n271\n", ini, &said), 1);
+    EXPECT_NE(said.find("current code is wrong"), std::string::npos);
+    EXPECT_EQ(AccessGate(AccessCode::Maintenance, ini).tryCode("314", t0), AccessAnswer::Open);
+    EXPECT_EQ(command({"maintenance"}, "314\n271\n271\n", ini), 0);
+    EXPECT_EQ(AccessGate(AccessCode::Maintenance, ini).tryCode("271", t0), AccessAnswer::Open);
+    EXPECT_FALSE(accessCodeSet(AccessCode::HighLevel, ini));
+}
+
 }  // namespace
 }  // namespace designer::testing

@@ -2,13 +2,19 @@
 
 #include "dialog_table.h"
 
+#include "common/yvlib.h"
 #include "designer/printer_settings.h"
 #include "labelformat/format_document.h"
 #include "platform/ui/dialog_items.h"
+#include "printengine/builtin.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace designer::condition {
@@ -30,6 +36,7 @@ constexpr ControlRow kScsiRows[] = {
     {0, Control::Label, "ターゲットID", {6, 72, 50, 10}},
     {kIdSettingsTarget, Control::DropList, "", {60, 70, 40, 60}},
     {kIdSettingsOption, Control::Check, "拡張", {110, 70, 60, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
 constexpr app::DialogTemplate kScsiTemplate{"DIALOG_SCSI", "プリンタの設定", {180, 110}, kScsiRows};
 
@@ -38,8 +45,171 @@ constexpr ControlRow kDumbRows[] = {
     {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
     {0, Control::Label, "遅延カウント", {6, 24, 50, 10}},
     {kIdSettingsDelay, Control::Number, "", {60, 22, 40, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
 constexpr app::DialogTemplate kDumbTemplate{"DIALOG_DUMB", "プリンタの設定", {180, 64}, kDumbRows};
+
+constexpr ControlRow kIsaRows[] = {
+    {0, Control::Label, "I/Oポート", {6, 8, 50, 10}},
+    {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
+    {0, Control::Label, "印字位置補正", {6, 24, 50, 10}},
+    {kIdMaintOffset, Control::DropList, "", {60, 22, 40, 120}},
+    {kIdSettingsSensor, Control::Button, "センサー...", {110, 22, 64, 14}},
+    {0, Control::Label, "接続", {6, 40, 50, 10}},
+    {kIdSettingsChain, Control::Edit, "", {60, 38, 160, 12}},
+    {0, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
+    {20516, Control::Number, "", {6, 68, 24, 12}},
+    {20517, Control::Number, "", {34, 68, 24, 12}},
+    {20518, Control::Number, "", {62, 68, 24, 12}},
+    {20519, Control::Number, "", {90, 68, 24, 12}},
+    {20520, Control::Number, "", {118, 68, 24, 12}},
+    {20521, Control::Number, "", {146, 68, 24, 12}},
+    {20522, Control::Number, "", {174, 68, 24, 12}},
+    {20523, Control::Number, "", {202, 68, 24, 12}},
+};
+constexpr app::DialogTemplate kIsaTemplate{"DIALOG_ISA", "プリンタの設定", {232, 104}, kIsaRows};
+
+constexpr ControlRow kLanRows[] = {
+    {0, Control::Label, "ポート番号", {6, 8, 60, 10}},
+    {kIdLanPort, Control::Number, "", {70, 6, 50, 12}},
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {130, 6, 64, 14}},
+    {0, Control::Label, "IPアドレス", {6, 24, 60, 10}},
+    {kIdLanAddress, Control::Edit, "", {70, 22, 90, 12}},
+    {0, Control::Label, "状態の問合せ", {6, 40, 60, 10}},
+    {kIdLanStatusSpeed, Control::Number, "", {70, 38, 50, 12}},
+    {0, Control::Label, "応答の間隔", {6, 56, 60, 10}},
+    {kIdLanWindow, Control::Number, "", {70, 54, 50, 12}},
+    {0, Control::Group, "プロトコル", {130, 24, 90, 44}},
+    {kIdLanTcp, Control::Radio, "TCP", {136, 36, 70, 12}, 1},
+    {kIdLanUdp, Control::Radio, "UDP", {136, 50, 70, 12}, 1},
+    {0, Control::Label, "プリンタのバージョン", {6, 74, 80, 10}},
+    {kIdLanVersion, Control::Edit, "", {6, 86, 214, 12}},
+};
+constexpr app::DialogTemplate kLanTemplate{"DIALOG_RZ72ZE", "プリンタの設定", {226, 122}, kLanRows};
+constexpr std::size_t kMostVersionCharacters = 99;
+
+constexpr ControlRow kQkdRows[] = {
+    {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {190, 6, 64, 14}},
+};
+constexpr app::DialogTemplate kQkdTemplate{"DIALOG_QKD3000", "プリンタの設定", {260, 320}, kQkdRows};
+constexpr QRect kQkdPagePlace{6, 24, 248, 270};  // dialog units
+
+// The QKD page lives as long as its host dialog.
+struct QkdPage {
+    QWidget* page = nullptr;
+    ~QkdPage()
+    {
+        if (page) printengine::endQkdCommPage(page);
+    }
+};
+
+std::string addressText(std::uint32_t address)
+{
+    if (address == 0) return {};
+    char text[20];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF,
+                  address & 0xFF);
+    return text;
+}
+
+// A dotted IPv4 address; nothing for any other text.
+std::optional<std::uint32_t> addressOf(const std::string& text)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4) return std::nullopt;
+    if (a > 255 || b > 255 || c > 255 || d > 255) return std::nullopt;
+    return a << 24 | b << 16 | c << 8 | d;
+}
+
+// A whole number typed into a field; -1 for any other text.
+long typedNumber(QDialog& d, int id)
+{
+    const std::string text = ui::itemText(&d, id).value_or("");
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end ? -1 : v;
+}
+
+void showLan(QDialog& d, const printengine::NetworkLinkSettings& link)
+{
+    app::setItemInt(&d, kIdLanPort, link.port);
+    ui::setItemText(&d, kIdLanAddress, addressText(link.address));
+    app::setItemInt(&d, kIdLanStatusSpeed, link.statusSpeed);
+    app::setItemInt(&d, kIdLanWindow, link.ackWindow);
+    ui::checkRadio(&d, kIdLanTcp, kIdLanUdp, link.udp ? kIdLanUdp : kIdLanTcp);
+    // Only the UDP road acknowledges frames.
+    ui::enableItem(&d, kIdLanWindow, link.udp);
+    qobject_cast<QLineEdit*>(ui::dialogItem(&d, kIdLanVersion))->setReadOnly(true);
+}
+
+// OK's reading of the page: the settings, or the message of the first
+// field out of range.
+std::uint16_t readLan(QDialog& d, printengine::NetworkLinkSettings& link)
+{
+    const long port = typedNumber(d, kIdLanPort), first = typedNumber(d, kIdLanStatusSpeed);
+    const bool udp = !ui::itemChecked(&d, kIdLanTcp).value_or(false);
+    // The window field of the TCP road is kept as it stands.
+    const long window = udp ? typedNumber(d, kIdLanWindow) : link.ackWindow;
+    const std::optional<std::uint32_t> address = addressOf(ui::itemText(&d, kIdLanAddress).value_or(""));
+    if (const std::uint16_t refusal = CheckRzLanFnST(port, address ? addressText(*address) : "", first, window)) {
+        const int field = refusal == 40369 ? kIdLanStatusSpeed : refusal == 40370 ? kIdLanWindow
+                          : port < 1 || port > 65535 ? kIdLanPort : kIdLanAddress;
+        ui::dialogItem(&d, field)->setFocus();
+        return refusal;
+    }
+    link = {.port = static_cast<std::uint16_t>(port), .address = *address,
+            .statusSpeed = static_cast<std::uint16_t>(first), .ackWindow = static_cast<std::uint16_t>(window),
+            .udp = udp};
+    return 0;
+}
+
+constexpr std::uint16_t kTextNoCard = 30323;
+constexpr int kChainPrinters = 8, kOffsetLeast = -16, kOffsetMost = 16;
+
+bool cardWithOffset(std::uint16_t type)
+{
+    return type == 4 || type == 7 || type == 8 || type == 10 || type == 12 || type == 13;
+}
+
+bool pciCard(std::uint16_t type)
+{
+    return type == 8 || type == 10 || type == 11 || type == 13;
+}
+
+std::array<int, kChainPrinters> readLengths(const std::string& ini)
+{
+    char text[128] = {};
+    GetPrivateProfileString("Printer Data", "Length", "", text, sizeof text, ini.empty() ? MQLGetIniFileName() : ini.c_str());
+    std::array<int, kChainPrinters> v{};
+    std::sscanf(text, "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    return v;
+}
+
+// The card page's chain: the printers that answered, nothing when the card
+// did not take its reset.
+struct Chain {
+    std::optional<std::vector<int>> answered;
+};
+
+void showChain(QDialog& d, const Chain& chain, const std::array<int, kChainPrinters>& lengths,
+               labelformat::FormatMessages& messages)
+{
+    const std::size_t found = chain.answered ? chain.answered->size() : 0;
+    if (!chain.answered) {
+        const std::string text = messages.text(kTextNoCard);
+        ui::setItemText(&d, kIdSettingsChain, text.empty() ? "プリンタカードが応答しません" : text);
+        ui::enableItem(&d, kIdSettingsSensor, false);
+    } else {
+        ui::setItemText(&d, kIdSettingsChain, chainText(*chain.answered));
+        for (std::size_t i = 0; i < found; ++i)
+            app::setItemInt(&d, kIdSettingsFirstLength + static_cast<int>(i),
+                            lengths[static_cast<std::size_t>((*chain.answered)[i] - 1)]);
+    }
+    for (std::size_t i = found; i < kChainPrinters; ++i)
+        ui::showItem(&d, kIdSettingsFirstLength + static_cast<int>(i), false);
+}
 
 bool needsLabelSize(std::uint16_t type)
 {
@@ -78,19 +248,48 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     if (!page.name) return true;
     const bool scsi = std::strcmp(page.name, kScsiTemplate.name) == 0;
     const bool dumb = std::strcmp(page.name, kDumbTemplate.name) == 0;
-    if (!scsi && !dumb) {
+    const bool isa = std::strcmp(page.name, kIsaTemplate.name) == 0;
+    const bool lan = std::strcmp(page.name, kLanTemplate.name) == 0;
+    const bool qkd = std::strcmp(page.name, kQkdTemplate.name) == 0;
+    if (!scsi && !dumb && !isa && !lan && !qkd) {
         seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
         return false;
     }
     PortRecord record = readPortRecord(type, seams.ini);
     QDialog dialog(owner);
     const auto portNeeded = [&] { return ui::itemEnabled(&dialog, kIdSettingsPort).value_or(false); };
-    app::buildDialog(dialog, scsi ? kScsiTemplate : kDumbTemplate, [&](int id) {
+    const std::uint16_t number = printengine::builtInState().condition.printerNo;
+    MaintenanceSeams ownMaintenance{.messages = seams.messages};
+    MaintenanceSeams& maintenance = seams.maintenance ? *seams.maintenance : ownMaintenance;
+    Chain chain;
+    const app::DialogTemplate& shown = scsi  ? kScsiTemplate
+                                       : dumb ? kDumbTemplate
+                                       : isa  ? kIsaTemplate
+                                       : lan  ? kLanTemplate
+                                              : kQkdTemplate;
+    QkdPage qkdPage;
+    printengine::NetworkLinkSettings link = lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
+    app::buildDialog(dialog, shown, [&](int id) {
+        if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
+        if (id == kIdLanTcp || id == kIdLanUdp) {
+            ui::enableItem(&dialog, kIdLanWindow, id == kIdLanUdp);
+            return;
+        }
         if (id == kIdSettingsCardRoad || id == kIdSettingsAspiRoad) {
             ui::enableItem(&dialog, kIdSettingsPort, id == kIdSettingsCardRoad);
             return;
         }
         if (id == app::kIdCancel) return dialog.reject();
+        if (id == kIdSettingsMaintenance) {
+            // The maintenance reads the type and the port from the settings file.
+            WritePrivateProfileString("Print Condition", "PrinterType", std::to_string(type).c_str(),
+                                      seams.ini.empty() ? MQLGetIniFileName() : seams.ini.c_str());
+            PortRecord present = record;
+            present.port = portOf(dialog);
+            writePortRecord(type, present, seams.ini);
+            MaintenanceDialogFnV(&dialog, type, number, maintenance);
+            return;
+        }
         if (id != app::kIdOk) return;
         const std::uint16_t port = portOf(dialog);
         // A port the dialog keeps closed (the ASPI road) is not asked for.
@@ -102,15 +301,47 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             }
         }
         PortRecord typed = record;
-        typed.port = port;
+        if (ui::dialogItem(&dialog, kIdSettingsPort)) typed.port = port;
+        // The page said why it refused; nothing was written.
+        if (qkd && !printengine::storeQkdCommPage(qkdPage.page)) return;
+        if (lan) {
+            if (const std::uint16_t refusal = readLan(dialog, link)) {
+                seams.messages.error(refusal);
+                return;
+            }
+            printengine::saveNetworkLinkSettings(link, number);
+        }
         if (scsi) {
             typed.address = static_cast<std::uint8_t>(ui::comboSelection(&dialog, kIdSettingsTarget).value_or(0));
             typed.flags = static_cast<std::uint16_t>(
                 (ui::itemChecked(&dialog, kIdSettingsCardRoad).value_or(false) ? 0 : kThroughAspi) |
                 (ui::itemChecked(&dialog, kIdSettingsOption).value_or(false) ? kSettingsCheck : 0));
-        } else {
+        } else if (dumb) {
             typed.address = static_cast<std::uint8_t>(static_cast<std::int8_t>(app::itemInt(&dialog, kIdSettingsDelay)));
             typed.flags = kThroughAspi;
+        } else if (isa) {
+            typed.flags = kThroughAspi;
+            if (chain.answered) {
+                std::array<int, kChainPrinters> lengths{};
+                for (std::size_t i = 0; i < chain.answered->size(); ++i)
+                    lengths[static_cast<std::size_t>((*chain.answered)[i] - 1)] =
+                        app::itemInt(&dialog, kIdSettingsFirstLength + static_cast<int>(i));
+                const ChainCheck check = CheckChainLengthsFnST(lengths);
+                if (check.message) seams.messages.error(check.message);
+                if (check.message && !check.warning) return;
+                char text[96];
+                std::snprintf(text, sizeof text, "%d %d %d %d %d %d %d %d", lengths[0], lengths[1], lengths[2],
+                              lengths[3], lengths[4], lengths[5], lengths[6], lengths[7]);
+                WritePrivateProfileString("Printer Data", "Length", text,
+                                          seams.ini.empty() ? MQLGetIniFileName() : seams.ini.c_str());
+            }
+            if (cardWithOffset(type)) {
+                MaintenanceParams p = maintenanceParamsOf(type, number);
+                const int index = ui::comboSelection(&dialog, kIdMaintOffset).value_or(-1);
+                if (index >= 0) p[kPositionOffsetPosition - 1] = static_cast<std::uint32_t>(index + kOffsetLeast);
+                applyMaintenanceParams(p);
+                SaveMaintenanceParamFnV(p, type, number, seams.ini);
+            }
         }
         record = typed;
         dialog.accept();
@@ -127,8 +358,35 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         ui::checkRadio(&dialog, kIdSettingsCardRoad, kIdSettingsAspiRoad, kIdSettingsAspiRoad);
         ui::enableItem(&dialog, kIdSettingsCardRoad, false);
         ui::enableItem(&dialog, kIdSettingsPort, false);
-    } else {
+    } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
+    } else if (qkd) {
+        qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
+        const QRect place = kQkdPagePlace;
+        qkdPage.page->setGeometry(place.x() * app::kDialogUnit, place.y() * app::kDialogUnit,
+                                  place.width() * app::kDialogUnit, place.height() * app::kDialogUnit);
+    } else if (lan) {
+        showLan(dialog, link);
+        const std::string version = seams.networkVersion(number).value_or("");
+        ui::setItemText(&dialog, kIdLanVersion, version.substr(0, kMostVersionCharacters));
+    } else {
+        auto* offsets = qobject_cast<QComboBox*>(ui::dialogItem(&dialog, kIdMaintOffset));
+        if (cardWithOffset(type)) {
+            printengine::LoadMaintenanceParamFnV(type, number);
+            for (int v = kOffsetLeast; v <= kOffsetMost; ++v) offsets->addItem(QString::number(v));
+            const int offset = printengine::builtInState().portParams.at(static_cast<int>(kPositionOffsetPosition));
+            offsets->setCurrentIndex(offset < kOffsetLeast || offset > kOffsetMost ? -1 : offset - kOffsetLeast);
+        } else {
+            ui::enableItem(&dialog, kIdMaintOffset, false);
+        }
+        if (pciCard(type)) ui::enableItem(&dialog, kIdSettingsPort, false);
+        const std::array<int, kChainPrinters> lengths = readLengths(seams.ini);
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (seams.openPrinter(type, number)) chain.answered = seams.scanChain();
+            QApplication::restoreOverrideCursor();
+        }
+        showChain(dialog, chain, lengths, seams.messages);
     }
     const bool accepted = seams.exec(dialog) == QDialog::Accepted;
     // Cancel writes the record as it stands.

@@ -1,16 +1,20 @@
 // PrinterSettingsDialogFnBL: the settings dialog of the current printer
 // type, behind the print-condition dialog's settings button. The SCSI
-// ("DIALOG_SCSI") and parallel-port ("DIALOG_DUMB") printers' port and
-// road are built; types that need no settings pass.
+// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA") and
+// network ("DIALOG_RZ72ZE") printers' pages are built; types that need no
+// settings pass.
 #pragma once
 
 #include "labelformat/fmt.h"
+#include "maintenance_dialogs.h"
 
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace labelformat {
 class FormatMessages;
@@ -25,17 +29,35 @@ enum : int {
     kIdSettingsOption = 20504,
     kIdSettingsTarget = 20505,
     kIdSettingsDelay = 20507,
+    kIdSettingsMaintenance = 20506,
+    kIdSettingsSensor = 20514,
+    kIdSettingsFirstLength = 20516,  // to 20523, printers found 1st to 8th
+    kIdSettingsChain = 20524,
+    kIdLanPort = 19701,
+    kIdLanAddress = 19702,
+    kIdLanStatusSpeed = 19705,
+    kIdLanWindow = 19706,
+    kIdLanVersion = 19707,
+    kIdLanTcp = 19708,
+    kIdLanUdp = 19709,
 };
 
 struct SettingsSeams {
     labelformat::FormatMessages& messages;
     std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
     std::string ini = {};  // the suite's settings file when empty
+    // The maintenance dialog behind 20506; seams of its own when null.
+    MaintenanceSeams* maintenance = nullptr;
+    // The card page: the printer opened, the printers answering on the card.
+    std::function<bool(std::uint16_t type, std::uint16_t number)> openPrinter = PrinterProbe::openEnginePrinter;
+    std::function<std::optional<std::vector<int>>()> scanChain = printengine::cardScanChain;
+    // The network printer's page: its answer to "getversion".
+    std::function<std::optional<std::string>(int printerNo)> networkVersion = printengine::networkPrinterVersion;
 };
 
-// True after OK, or when the type needs no settings; false after Cancel,
-// a refusal (40133 without a label size, 40090 for a type without a
-// dialog) or for a page not built yet (said so).
+// True after OK, or when the type needs no settings; false after Cancel
+// or a refusal (40133 without a label size, 40090 for a type without a
+// dialog).
 bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t printerType, const labelformat::FmtHeader& header,
                                SettingsSeams& seams);
 

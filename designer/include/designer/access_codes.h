@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iosfwd>
+#include <span>
 #include <string>
 
 namespace designer {
@@ -46,5 +48,12 @@ private:
     std::chrono::seconds wait_{0};
     Clock::time_point allowedFrom_{};
 };
+
+// The way a site sets a code: the program YvAccessCode with the code's
+// name ("qkd", "maintenance" or "highlevel"). It reads the current code
+// first when one is set, then the new code twice, one a line, from in.
+// 0 when the new code was kept; 1 refused (said on err); 2 a wrong call.
+int accessCodeCommand(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err,
+                      const std::string& ini = {});
 
 }  // namespace designer

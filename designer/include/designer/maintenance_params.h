@@ -48,6 +48,11 @@ inline constexpr std::size_t kMaintenanceFlagsPosition = 22;
 // offset apart) and "DIALOG_RZ53RS".
 std::span<const ParamRow> maintenanceRows();
 std::span<const ParamRow> rz53RsRows();
+// "DIALOG_HIGHLEVEL" and "DIALOG_TORQUE". The torque dialog has two
+// controls for position 19 (20249 for type 9, 20247 for the others); the
+// dialog reads the enabled one only.
+std::span<const ParamRow> highLevelRows();
+std::span<const ParamRow> torqueRows();
 
 // The controls' texts by id: a number as text, a flag "1" or "0".
 using ParamTexts = std::map<int, std::string>;

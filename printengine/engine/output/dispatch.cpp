@@ -77,6 +77,15 @@ RoadContext context()
                        .showStatus = statusTextWriter()};
 }
 
+}  // namespace
+
+RoadContext currentRoadContext()
+{
+    return context();
+}
+
+namespace {
+
 struct RoadEntry {
     Road road;
     const char* name;

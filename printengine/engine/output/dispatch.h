@@ -53,6 +53,9 @@ int CloseLinkFnBL(std::uint16_t type);
 // The printer test of the ready check, by road.
 ReadyAnswer TestPrinterReadyFnSW(std::uint16_t kind);
 
+// The current job's context, as the roads are run on it.
+RoadContext currentRoadContext();
+
 // How a road shows its texts in the print window; the ui stage installs it.
 void setStatusTextWriter(StatusTextWriter writer);
 

@@ -316,3 +316,52 @@ INSTANTIATE_TEST_SUITE_P(YvRzPci, CardE2e, ::testing::ValuesIn(kTypes), platform
 
 }  // namespace
 }  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+// What the designer's maintenance dialogs ask of an opened card printer.
+TEST_F(CardRoad, TheMaintenanceQuestionsReachTheCard)
+{
+    ASSERT_EQ(init(4), 0);
+    const std::optional<std::array<std::int16_t, 8>> words = cardStatusWords();
+    ASSERT_TRUE(words);
+    EXPECT_EQ((*words)[5], 5) << "word 5 as the card answered it";
+    card->setReply(0x6B, {42});
+    EXPECT_EQ(cardSensorGain(), std::optional<int>{42});
+    EXPECT_EQ(cardCommand(113), 0);
+    ASSERT_FALSE(card->commands().empty());
+    EXPECT_EQ(card->commands().back().code, 113);
+    EXPECT_EQ(cardSendParams(), 0);
+    EXPECT_TRUE(lastUpload(card->latched(), static_cast<std::size_t>(protocols::portprn::pairCountOf(4))))
+        << "the parameters were uploaded";
+    EXPECT_TRUE(cardTemperature());
+    EXPECT_TRUE(cardDistance());
+}
+
+TEST_F(CardRoad, AClosedCardAnswersNothing)
+{
+    ClosePrintDeviceFnV(4);
+    EXPECT_FALSE(cardStatusWords());
+    EXPECT_FALSE(cardSensorGain());
+    EXPECT_EQ(cardCommand(113), -1);
+}
+
+TEST_F(CardRoad, TheChainScanSelectsEachPrinterAndTheCurrentOneAgain)
+{
+    ASSERT_EQ(init(4), 0);
+    state().condition.printerNo = 2;
+    const std::size_t before = card->commands().size();
+    const std::optional<std::vector<int>> answered = cardScanChain();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8})) << "the simulated card answers for any number";
+    std::vector<int> selected;
+    for (std::size_t i = before; i < card->commands().size(); ++i)
+        if (card->commands()[i].code == 88 && !card->commands()[i].data.empty())
+            selected.push_back(card->commands()[i].data[0]);
+    EXPECT_EQ(selected, (std::vector<int>{2, 1, 2, 3, 4, 5, 6, 7, 8, 2}));
+    EXPECT_EQ(state().condition.printerNo, 2);
+}
+
+}  // namespace
+}  // namespace printengine::testing

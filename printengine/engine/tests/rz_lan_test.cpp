@@ -699,3 +699,36 @@ TEST_F(RzLanTest, TextCommandBringsTheVersion)
 
 }  // namespace
 }  // namespace printengine::testing
+
+namespace printengine::testing {
+namespace {
+
+// What the designer's settings page asks of the link.
+TEST_F(RzLanTest, TheSettingsPageReadsTheVersionAndKeepsItsSettings)
+{
+    RzLanPrinter printer(false);
+    point(printer.port(), false);
+    EXPECT_EQ(networkPrinterVersion(1), std::optional<std::string>{"RZ-LAN SIM 1.0"});
+    EXPECT_FALSE(lan()->socket.isOpen()) << "the page's question leaves no link open";
+    NetworkLinkSettings s = loadNetworkLinkSettings(1);
+    EXPECT_EQ(s.port, printer.port());
+    EXPECT_EQ(s.address, kLoopback);
+    s.statusSpeed = 75;
+    s.ackWindow = 99;
+    s.udp = false;
+    saveNetworkLinkSettings(s, 1);
+    const NetworkLinkSettings back = loadNetworkLinkSettings(1);
+    EXPECT_EQ(back.statusSpeed, 75);
+    EXPECT_EQ(back.ackWindow, 99);
+    EXPECT_FALSE(back.udp);
+    EXPECT_EQ(back.port, printer.port());
+}
+
+TEST_F(RzLanTest, APrinterThatDoesNotAnswerHasNoVersion)
+{
+    ini("[RZ72Ze Info]\r\nRZLan01=" + settingsText(1, 1, 9, kLoopback, 180, 20, 0) + "\r\n");
+    EXPECT_FALSE(networkPrinterVersion(1));
+}
+
+}  // namespace
+}  // namespace printengine::testing

@@ -5,6 +5,8 @@
 #include "link_seams.h"
 #include "qkd.h"
 #include "qkd_dialogs.h"
+
+#include "printengine/builtin.h"
 #include "qkd_items.h"
 #include "qkd_search.h"
 #include "ui_state.h"
@@ -419,6 +421,23 @@ int QKD3K_SearchForDialog(void* d, std::vector<proto::FoundPrinter>* result)
     if (box) box->setEditText(kept);
     SetWaitCursorFnV(0);
     return found;
+}
+
+QWidget* startQkdCommPage(QWidget* host, std::uint16_t printerIndex, std::uint16_t type)
+{
+    QWidget* page = QKD3K_CreateCommPage(host);
+    QKD3000_CommDlgProc(page, qkd_dlg::InitDialog, 0, qkd_dlg::initParameter(printerIndex, type));
+    return page;
+}
+
+int storeQkdCommPage(QWidget* page)
+{
+    return qkdStoreCommPage(page);
+}
+
+void endQkdCommPage(QWidget* page)
+{
+    QKD3000_CommDlgProc(page, qkd_dlg::Destroy, 0, 0);
 }
 
 }  // namespace printengine

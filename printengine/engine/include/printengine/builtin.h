@@ -12,11 +12,15 @@
 #include "printengine/port_params.h"
 #include "printengine/records.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace printengine {
 
@@ -118,6 +122,9 @@ const PrinterType* findPrinterType(std::uint16_t id);
 
 void LoadPrinterDataFnV(YvPrPrintData* data);
 void LoadMaintenanceParamFnV(std::uint16_t type, std::uint16_t printerNo);
+// The model's own tuning values into the port printers' set (the
+// maintenance dialog's model defaults).
+void SetPrinterTypeParamFnV(std::uint16_t type);
 int GetPrinterTypeNameFnB(std::uint16_t type, char* buffer, std::uint16_t size);
 // array: room for kMostOfferedTypes ids.
 inline constexpr int kMostOfferedTypes = 64;
@@ -173,6 +180,49 @@ std::uint16_t WaitPrintFinishedFnUW();
 // link to it.
 std::uint16_t waitQkdFinished();
 std::uint16_t waitRzLanFinished();
+// --- The card printers' maintenance ---------------------------------------
+
+// On the card printer InitPrintDeviceFnSW opened: its eight status words,
+// its distance counter, its head temperature (0.1 degrees), its sensor
+// gain; a printer command and the upload of the current parameters (0
+// sent, -1 not). Nothing when the printer does not answer.
+std::optional<std::array<std::int16_t, 8>> cardStatusWords();
+std::optional<std::uint32_t> cardDistance();
+std::optional<int> cardTemperature();
+std::optional<int> cardSensorGain();
+int cardCommand(std::uint8_t command);
+int cardSendParams();
+// The printers 1 to 8 that answer on the card's chain, after the card's
+// select; nothing when the card does not take it. The current printer
+// number is selected again at the end.
+std::optional<std::vector<int>> cardScanChain();
+
+// --- The network printer's link (type 15) -------------------------------
+
+// The link settings of a printer number as the settings file keeps them.
+struct NetworkLinkSettings {
+    std::uint16_t port = 0;
+    std::uint32_t address = 0;  // IPv4, host order
+    std::uint16_t statusSpeed = 0;
+    std::uint16_t ackWindow = 0;
+    bool udp = true;
+};
+NetworkLinkSettings loadNetworkLinkSettings(int printerNo);
+void saveNetworkLinkSettings(const NetworkLinkSettings& link, int printerNo);
+// The printer's answer to "getversion" (at most 99 characters) on the
+// engine's link to it; nothing when it does not answer.
+std::optional<std::string> networkPrinterVersion(int printerNo);
+
+// --- The QKD printers' communication page (types 14 and 16) -------------
+
+// The page inside a host dialog, started on the settings of the printer
+// (index = number - 1) of the type; its controls serve themselves. Store:
+// 1 stored, 0 refused (the page said why, nothing written). End before the
+// host goes.
+QWidget* startQkdCommPage(QWidget* host, std::uint16_t printerIndex, std::uint16_t type);
+int storeQkdCommPage(QWidget* page);
+void endQkdCommPage(QWidget* page);
+
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
 // drive stands for the installation root), else Tmp/Print in the root.

@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace printengine {
 namespace dev = platform::device;
@@ -381,6 +382,18 @@ std::uint16_t DetectPciPortFnUW(YvPrPrintData& pd)
     return 0;
 }
 
+// The sensor gain of the printer's current channel.
+std::optional<int> GetAmpR(std::uint16_t options)
+{
+    std::uint8_t b = 0;
+    if (const auto code = refused(pci::kGetAmpR, {}, std::span(&b, 1))) {
+        debugBox("SHOW_ERROR", "GetAmpR エラー，コード(%08lX)", *code);
+        SetPortMsgFnV(*code & 7, options);
+        return std::nullopt;
+    }
+    return b;
+}
+
 // CheckPortPrinterFnBL on the card.
 bool checkPrinter(RoadContext& c, bool check)
 {
@@ -495,6 +508,55 @@ const RoadOps kCardRoad{
     .ready = readyTest,
     .cut = [](RoadContext&) { return PortCutLabelFnSW(0); },
 };
+
+// The maintenance dialogs' questions to the card printer.
+std::optional<std::array<std::int16_t, 8>> cardStatusWords()
+{
+    return GetParameter(outputState().condition.option);
+}
+
+std::optional<std::uint32_t> cardDistance()
+{
+    return GetCounter();
+}
+
+std::optional<int> cardTemperature()
+{
+    return GetTemperature(outputState().condition.option);
+}
+
+std::optional<int> cardSensorGain()
+{
+    return GetAmpR(outputState().condition.option);
+}
+
+int cardCommand(std::uint8_t command)
+{
+    return SendCommand(command, outputState().condition.option);
+}
+
+int cardSendParams()
+{
+    RoadContext c = currentRoadContext();
+    return sendParams(c, 1);
+}
+
+std::optional<std::vector<int>> cardScanChain()
+{
+    RoadContext c = currentRoadContext();
+    const std::uint8_t current = c.condition.printerNo;
+    // The select command takes the printer number after it.
+    if (SendCommand(pp::kCmdSelect, c.condition.option) != 0) return std::nullopt;
+    SendOneByte(current);
+    std::vector<int> answered;
+    for (std::uint8_t n = 1; n <= 8; ++n) {
+        c.condition.printerNo = n;
+        if (checkPrinter(c, false)) answered.push_back(n);
+    }
+    c.condition.printerNo = current;
+    checkPrinter(c, false);
+    return answered;
+}
 
 std::int16_t PortCutLabelFnSW(std::uint16_t options)
 {

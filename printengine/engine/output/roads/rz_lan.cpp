@@ -1,5 +1,7 @@
 #include "rz_lan.h"
 
+#include "printengine/builtin.h"
+
 #include "common/yvlib.h"
 #include "link_seams.h"
 #include "output_state.h"
@@ -370,6 +372,40 @@ void RZL_LoadLinkSettings(int printerNo)
     RzLan* lan = RZL_GetDefaultLan();
     RZL_LoadSettingsFnBL(&lan->settings, printerNo);
     lan->udpFlag = lan->settings.protocol;
+}
+
+NetworkLinkSettings loadNetworkLinkSettings(int printerNo)
+{
+    RzLanSettings s;
+    RZL_LoadSettingsFnBL(&s, printerNo);
+    return {.port = s.port, .address = s.address, .statusSpeed = s.statusSpeed, .ackWindow = s.ackWindow,
+            .udp = s.protocol != 0};
+}
+
+void saveNetworkLinkSettings(const NetworkLinkSettings& link, int printerNo)
+{
+    RzLanSettings s;
+    RZL_LoadSettingsFnBL(&s, printerNo);
+    s.port = link.port;
+    s.address = link.address;
+    s.statusSpeed = link.statusSpeed;
+    s.ackWindow = link.ackWindow;
+    s.protocol = link.udp ? 1 : 0;
+    RZL_SaveSettingsFnV(&s, printerNo);
+}
+
+std::optional<std::string> networkPrinterVersion(int printerNo)
+{
+    RzLan* lan = RZL_GetDefaultLan();
+    RZL_LoadLinkSettings(printerNo);
+    if (RZL_OpenPrinterFnSW(lan) != 0) return std::nullopt;
+    char reply[100] = {};
+    std::uint32_t length = 0;
+    const bool answered =
+        RZL_SendTextCommandFnBL(lan, "getversion", 10, reply, sizeof reply, &length) == 1;
+    RZL_ClosePrinter(lan);
+    if (!answered) return std::nullopt;
+    return std::string(reply, std::min<std::uint32_t>(length, sizeof reply - 1));
 }
 
 }  // namespace printengine
