@@ -3,9 +3,17 @@
 // the records keep it.
 #pragma once
 
-#include "terminalserver/statements.h"
+#include "dbbridge/odbc.h"
+#include "terminalserver/command_context.h"
+#include "terminalserver/fields.h"
+#include "terminalserver/sql_statement.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace terminalserver::detail {
 

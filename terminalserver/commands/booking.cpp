@@ -2,7 +2,7 @@
 
 #include "terminalserver/readers.h"
 #include "terminalserver/request.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <algorithm>
 #include <array>

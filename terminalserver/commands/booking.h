@@ -2,10 +2,10 @@
 // cell before a lot goes into it. Every write runs in the command's
 // transaction: a failing statement fails the whole command, so a booking
 // that stops part-way keeps nothing. The stock rows are written by the
-// statements the office program books with (warehouse/stockrows).
+// statements the office program books with (wmscore/stockrows).
 #pragma once
 
-#include "terminalserver/dispatch.h"
+#include "terminalserver/command_context.h"
 #include "terminalserver/statements.h"
 
 #include <cstdint>

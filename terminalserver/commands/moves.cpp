@@ -4,7 +4,7 @@
 #include "commands.h"
 
 #include "terminalserver/replies.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 
 #include <array>
 #include <string>

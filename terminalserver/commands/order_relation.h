@@ -3,7 +3,7 @@
 // becomes a line of the order, in the recipe's order.
 #pragma once
 
-#include "terminalserver/dispatch.h"
+#include "terminalserver/command_context.h"
 
 #include <cstdint>
 #include <string>

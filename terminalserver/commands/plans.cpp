@@ -7,6 +7,7 @@
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
 #include "terminalserver/reply_layouts.h"
+#include "terminalserver/send_fields.h"
 
 #include <array>
 

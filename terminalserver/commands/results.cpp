@@ -8,7 +8,8 @@
 
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "terminalserver/send_fields.h"
+#include "wmscore/triggers/trigger_names.h"
 
 #include <array>
 #include <optional>

@@ -8,6 +8,7 @@
 
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
+#include "terminalserver/send_fields.h"
 
 #include <array>
 

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
+#include "terminalserver/send_fields.h"
 
 #include <algorithm>
 #include <array>

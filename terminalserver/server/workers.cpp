@@ -2,7 +2,7 @@
 
 #include "platform/ini.h"
 #include "terminalserver/replies.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 
 #include <array>
 #include <exception>

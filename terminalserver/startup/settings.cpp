@@ -1,5 +1,7 @@
 #include "terminalserver/settings.h"
 
+#include "terminalserver/send_fields.h"
+
 #include "platform/ini.h"
 #include "platform/text.h"
 

@@ -3,6 +3,7 @@
 // readers inside a command's transaction.
 #include "platform/testing.h"
 #include "platform/text.h"
+#include "terminalserver/dispatch.h"
 #include "terminalserver/readers.h"
 #include "terminalserver/replies.h"
 

@@ -6,7 +6,7 @@
 #include "warehouse/goodsin/input.h"
 
 #include "warehouse/frame/program.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 namespace goodsin {
 namespace {

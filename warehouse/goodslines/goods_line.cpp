@@ -1,6 +1,6 @@
 #include "warehouse/goodslines/goods_line.h"
 
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"

@@ -5,7 +5,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/result_rows.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 
 #include <QComboBox>
 #include <QPushButton>

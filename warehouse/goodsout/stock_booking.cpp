@@ -7,7 +7,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
 
 #include <charconv>

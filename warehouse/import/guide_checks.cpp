@@ -5,7 +5,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/stores/stock.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
 

@@ -302,7 +302,7 @@ bool OrderScreen::enterKey(QWidget* focus)
         return true;
     }
     DatePicker* date = orderDate_;
-    if (focus && (focus == date->dateBox() || date->isAncestorOf(focus))) {
+    if (FocusWithin(*date, focus)) {
         grid()->setFocus();
         if (grid()->rows() == 2) {
             grid()->setCurrentIndex(grid()->gridModel().index(0, spec_.codeCol));

@@ -125,7 +125,7 @@ bool ResultScreen::enterKey(QWidget* focus)
         return true;
     }
     if (EnterOnOrderBox(*order_, focus)) return true;
-    if (focus && (focus == enterToGrid_ || enterToGrid_->isAncestorOf(focus))) {
+    if (FocusWithin(*enterToGrid_, focus)) {
         grid()->setFocus();
         return true;
     }

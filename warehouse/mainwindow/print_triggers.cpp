@@ -10,7 +10,7 @@
 #include "warehouse/goodsin/input.h"
 #include "warehouse/goodslines/result_labels.h"
 #include "warehouse/goodsout/output.h"
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 #include "warehouse/values/files.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 
 #include "warehouse/frame/program.h"
 #include "warehouse/products/products.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/goodslines/goods_line.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <charconv>
 

@@ -7,7 +7,7 @@
 #include "platform/vb.h"
 #include "stock_sql.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "check_sql.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 #include "warehouse/users/person.h"
 
 #include <cmath>

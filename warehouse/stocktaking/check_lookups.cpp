@@ -2,7 +2,7 @@
 #include "check_sql.h"
 #include "platform/vb.h"
 #include "warehouse/stocktaking/check.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <algorithm>
 #include <cmath>

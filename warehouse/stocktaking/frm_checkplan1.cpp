@@ -499,11 +499,11 @@ void Frm_CheckPlan1::SCmd_Print_Click()
 
 bool Frm_CheckPlan1::enterKey(QWidget* focus)
 {
-    if (focus == &c_.stock || (c_.cell1.isAncestorOf(focus) || focus == &c_.cell1)) {
+    if (focus == &c_.stock || kit::FocusWithin(c_.cell1, focus)) {
         (focus == &c_.stock ? static_cast<QWidget&>(c_.cell1) : c_.cell2).setFocus();
         return true;
     }
-    if (focus == &c_.cell2 || c_.cell2.isAncestorOf(focus)) {
+    if (kit::FocusWithin(c_.cell2, focus)) {
         c_.search.setFocus();
         return true;
     }

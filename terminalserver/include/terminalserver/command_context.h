@@ -10,7 +10,7 @@
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
 #include "terminalserver/request.h"
-#include "terminalserver/send_fields.h"
+#include "terminalserver/send_lists.h"
 #include "terminalserver/terminals.h"
 
 #include <array>

@@ -6,6 +6,7 @@
 #include "terminalserver/records.h"
 #include "terminalserver/reply_frame.h"
 #include "terminalserver/send_field_names.h"
+#include "terminalserver/send_lists.h"
 
 #include <array>
 #include <cstddef>
@@ -16,21 +17,6 @@
 #include <vector>
 
 namespace terminalserver {
-
-struct SendField {
-    std::string name;  // as written in the list
-    std::size_t width = 0;
-};
-using SendFieldList = std::vector<SendField>;
-
-// The six lists, by list kind 1-6: SENDOIN, SENDEIN, SENDOOUT, SENDEOUT,
-// SENDOCHK, SENDECHK.
-struct SendLists {
-    std::array<SendFieldList, 6> kinds;
-    const SendFieldList* kind(int k) const { return k >= 1 && k <= 6 ? &kinds[std::size_t(k - 1)] : nullptr; }
-};
-inline constexpr std::array<std::string_view, 6> kSendListKeys{"SENDOIN",  "SENDEIN",  "SENDOOUT",
-                                                               "SENDEOUT", "SENDOCHK", "SENDECHK"};
 
 std::size_t SendFieldWidth(std::string_view name);
 SendFieldList ParseSendFieldList(std::string_view text);
@@ -46,18 +32,6 @@ void FormatLineField(ReplyFrame& reply, const LineRecord& line, const SendField&
 void FormatCheckField(ReplyFrame& reply, const CheckLineRecord& line, const SendField& field, std::size_t offset);
 void FormatItemField(ReplyFrame& reply, const ItemRecord& item, const SendField& field, std::size_t offset);
 
-// What the goods-in replies read from the item master while they are
-// built: the command's connection (nothing while the database cannot be
-// reached), the trace log, and the command's outcome, which a failed
-// statement marks so that the command's transaction is not committed.
-// A trace-log entry: its tag ("ER", ...) and text.
-using TraceLog = std::function<void(std::string_view tag, std::string_view text)>;
-
-struct MasterLookup {
-    dbbridge::odbc::Connection* db = nullptr;
-    TraceLog log;
-    dbbridge::odbc::WorkOutcome* outcome = nullptr;
-};
 
 // The item's validity days: period of the t_item row of the code in the
 // warehouse (NULL as 0). A missing row or a failed read is logged ("ER"

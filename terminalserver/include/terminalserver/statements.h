@@ -7,7 +7,8 @@
 
 #include "dbbridge/dialect.h"
 #include "dbbridge/odbc.h"
-#include "terminalserver/dispatch.h"
+#include "terminalserver/command_context.h"
+#include "terminalserver/sql_statement.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace terminalserver {
-
-// A statement and the values bound to its markers, in UTF-8. Values from a
-// request frame are always parameters, never part of the text.
-struct Sql {
-    std::string text;
-    dbbridge::odbc::Parameters params;
-};
 
 using dbbridge::odbc::DialectSql;
 using dbbridge::odbc::same;

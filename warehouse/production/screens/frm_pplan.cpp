@@ -323,7 +323,7 @@ void Frm_PPlan::UpdateDeleteButton()
 bool Frm_PPlan::enterKey(QWidget* focus)
 {
     auto& picker = c_.date;
-    if (focus && (focus == &picker || picker.isAncestorOf(focus))) {
+    if (kit::FocusWithin(picker, focus)) {
         grid()->setFocus();
         if (grid()->rows() == 2) BeginCellEdit(1, grid()->col());
         return true;

@@ -7,7 +7,7 @@
 
 #include "warehouse/goodslines/goods_line.h"
 #include "warehouse/goodslines/result_labels.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <cstdint>
 #include <optional>

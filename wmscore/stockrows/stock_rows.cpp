@@ -1,4 +1,4 @@
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 namespace stockrows {
 namespace {

@@ -6,7 +6,7 @@
 #include "record_fixture.h"
 
 #include "platform/test_cases.h"
-#include "warehouse/stockrows/stock_rows.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <dbbridge/odbc_connection.h>
 

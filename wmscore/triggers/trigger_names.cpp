@@ -1,4 +1,4 @@
-#include "warehouse/triggers/trigger_names.h"
+#include "wmscore/triggers/trigger_names.h"
 
 #include <fcntl.h>
 #include <unistd.h>
