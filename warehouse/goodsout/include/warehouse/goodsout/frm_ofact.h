@@ -9,7 +9,6 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/kit/result_screen_goods.h"
 
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,7 +39,6 @@ public:
     void Cmd_AddRow_Click();
     void Scmd_Copy_Click() { copyInstructed(); }
     void SCmd_ContainerLabel_Click();
-
 
 protected:
     bool enterKey(QWidget* focus) override;
