@@ -9,6 +9,7 @@
 #include "../support/warehouse_db.h"
 #include "platform/ui/message.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/goodsin/item_labels.h"
 #include "warehouse/goodslines/label_handoff.h"
 
 #include <benchmark/benchmark.h>
@@ -53,7 +54,7 @@ void handOff(benchmark::State& state, Dialect d)
         std::filesystem::create_directories(folder);
         state.ResumeTiming();
         const bool written = watch.time([&] {
-            const auto lines = goodslines::ItemLabelRows().Lines("B-LABEL");
+            const auto lines = goodsin::ItemLabelRows().Lines("B-LABEL");
             return lines && lines->size() == kLines &&
                    goodslines::WriteHandoffFile(folder.string(), goodslines::BackPrintFile("/rft/label.fmt", *lines),
                                                 goodslines::HandoffName::TimeOfDay);

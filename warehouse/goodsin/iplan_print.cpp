@@ -6,6 +6,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/goodsin/frm_iplan.h"
 #include "warehouse/goodsin/input.h"
+#include "warehouse/goodsin/item_labels.h"
 #include "warehouse/goodslines/label_handoff.h"
 #include "warehouse/goodslines/order_summary.h"
 #include "warehouse/kit/list_print.h"
@@ -53,7 +54,7 @@ void Frm_IPlan::SCmd_Prt_Click()
 
 void Frm_IPlan::WriteLabelData(const std::string& folder, const std::string& formatPath)
 {
-    const std::optional<std::vector<std::string>> labels = goodslines::ItemLabelRows().Lines(LoadedOrderNo());
+    const std::optional<std::vector<std::string>> labels = ItemLabelRows().Lines(LoadedOrderNo());
     if (!labels) {
         frame::WarningBox("Excute SQL エラー");
         return;

@@ -3,8 +3,6 @@
 // unquoted lines, and a file that appears whole under its final name.
 #pragma once
 
-#include "warehouse/records/record.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,16 +38,6 @@ enum class HandoffName {
 // naming what failed (no partial file is left).
 std::optional<std::string> WriteHandoffFile(const std::string& folder, const std::vector<std::string>& lines,
                                             HandoffName naming);
-
-// The item labels of a goods-in order: one line per label query row of
-// the order's unprocessed lines (status '0', any kind), by line, lot and
-// item, its 55 values safe and joined by commas, then ",1".
-class ItemLabelRows : public records::RecordBase {
-public:
-    ItemLabelRows();
-    // nullopt when the database refused the query.
-    std::optional<std::vector<std::string>> Lines(const std::string& orderNo) const;
-};
 
 // The whole back-printing file of the item labels: "_@" and the format
 // path, the label lines, "_@feed".
