@@ -497,7 +497,7 @@ SeveralFilesRun RunHostFiles(const HostImportFile& kind, RecordStep& step, Impor
         const std::string name = values::FileNameOf(listed, true);
         info("受信ファイル「" + name + "」開始...");
         std::string file = listed;
-        if (convert && !source.fromFtp) {
+        if (convert) {
             const std::optional<std::string> converted = convert(listed);
             if (!converted) {
                 run.stopped = true;

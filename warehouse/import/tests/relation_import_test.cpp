@@ -161,6 +161,22 @@ TEST_P(RelationImportTest, MatricesOfAPrefixReplaceTheRecipesOnceAndStayWhereThe
                          }));
 }
 
+// The matrix edition converts a fetched matrix as it does a local one.
+TEST_P(RelationImportTest, AMatrixFetchedOverFtpIsConvertedAndRenamedThere)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("relation-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = platform::text::cp932("品目,5\r\nA,2\r\n");
+    writeFile(ftp.onServer("matrix.csv"), bytes);
+    settings(ftp.login() + "[SYSTEM]\nVERFLAG=HX7000\n[PATH]\nRELATION=" + ftp.location("matrix.csv") +
+             "\n[CSV_COL]\nINT_RELATION_COL=1,2,3\n");
+    ASSERT_TRUE(import_.RelationGet());
+    EXPECT_EQ(recipes(), (Rows{{"A", "", "005", "", "2", "1", "", "", "20000", "20000", "20000"}}));
+    EXPECT_FALSE(fs::exists(ftp.onServer("matrix.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("matrix.csv.20260203090000")), bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, RelationImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 
