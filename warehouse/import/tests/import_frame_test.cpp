@@ -369,6 +369,20 @@ TEST_F(SeveralFiles, NoEntryDeletesTheOldLogAndSaysSo)
     EXPECT_TRUE(step_.records.empty());
 }
 
+TEST_F(SeveralFiles, AnEmptyColumnListReadsNoFileAndSaysWhatToSet)
+{
+    settings("[CSV_COL]\nINT_GOODS_COL=\n[PATH]\nGOODS=" + (host_ / "goods").string() + "\n");
+    platform::ui::ScriptedResponder boxes;
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(goods_, step_, counts);
+    EXPECT_FALSE(run.listed);
+    EXPECT_EQ(run.filesRead, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("[CSV_COL] INT_GOODS_COL"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_TRUE(step_.records.empty());
+    EXPECT_TRUE(fs::exists(host_ / "goodsA.csv"));
+}
+
 TEST_F(SeveralFiles, ALayoutFaultEndsTheRunWithTheFilesReadBefore)
 {
     pathIs((host_ / "goods").string());
