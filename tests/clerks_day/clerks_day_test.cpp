@@ -911,10 +911,15 @@ protected:
         EXPECT_EQ(newBoxes(), (Texts{"製品データの受信を開始します、よろしいですか？", "製品データの受信が完了しました。"}));
         EXPECT_EQ(rows("SELECT name FROM t_goods WHERE code = 'H900'"), (Rows{{"受信製品"}}));
         auto* goodsErrors = control<QListWidget>(*masters, "txt_errmsg");
-        ASSERT_EQ(goodsErrors->count(), 1);
-        EXPECT_NE(goodsErrors->item(0)->text().toStdString().find("[#0002]製品コード[B100]が既に存在しています！"),
+        // The file's start and end lines frame its refusal.
+        ASSERT_EQ(goodsErrors->count(), 3);
+        EXPECT_NE(goodsErrors->item(1)->text().toStdString().find("[#0002]製品コード[B100]が既に存在しています！"),
                   std::string::npos)
-            << goodsErrors->item(0)->text().toStdString();
+            << goodsErrors->item(1)->text().toStdString();
+        EXPECT_NE(goodsErrors->item(2)->text().toStdString().find(
+                      "受信ファイル「goods.csv」終了(受信件数：2;エラー件数：1;新規追加件数：1)."),
+                  std::string::npos)
+            << goodsErrors->item(2)->text().toStdString();
     }
 
     // The jam's recipe on the recipe screen: the tree of every product

@@ -202,14 +202,14 @@ bool CombiImport::CombiGuideGet()
 {
     if (!objects_) objects_ = std::make_unique<Objects>();
     CombiStep step(*objects_, display_);
-    const bool read = RunHostFile(HostImportFileOf(ImportKind::Combination), kFileNotFoundTexts, step, counts_);
-    // The open goods-out lines are allocated by case once a file with a
-    // line was read, whatever became of its records.
-    if (read && counts_.received() > 0) {
+    const SeveralFilesRun run = RunHostFiles(HostImportFileOf(ImportKind::Combination), step, counts_);
+    // The open goods-out lines are allocated by case once the last file
+    // read held a line, whatever became of its records.
+    if (run.lastLines > 0) {
         std::int16_t mode = 1;
         goodsout::Cls_FactLack().AllowanceMake(mode);
     }
-    return read;
+    return run.filesRead > 0;
 }
 
 }  // namespace hostimport

@@ -151,8 +151,7 @@ bool GoodsImport::GoodsGet()
 {
     if (!objects_) objects_ = std::make_unique<Objects>();
     GoodsStep step(*objects_, display_);
-    return RunHostFile(HostImportFileOf(ImportKind::Goods),
-                       kFileNotFoundTexts, step, counts_);
+    return RunHostFiles(HostImportFileOf(ImportKind::Goods), step, counts_).filesRead > 0;
 }
 
 }  // namespace hostimport

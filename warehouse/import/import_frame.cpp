@@ -210,6 +210,38 @@ bool backedUp(const HostImportFile& kind, const ImportSource& source, const Impo
     return false;
 }
 
+// A kind's step within a run of several files: what it shows is the sum
+// of the files before and the counts of the file being read.
+class RunSumStep : public RecordStep {
+public:
+    RunSumStep(RecordStep& step, const ImportCounts& before) : step_(step), before_(before) {}
+    StoreResult store(const PlacedFields& fields, std::int32_t lineNumber) override
+    {
+        return step_.store(fields, lineNumber);
+    }
+    void showCounts(const ImportCounts& file) override
+    {
+        ImportCounts sum = before_;
+        step_.showCounts(sum += file);
+    }
+    std::string fieldLabel(int fieldNumber) const override { return step_.fieldLabel(fieldNumber); }
+    std::int32_t blockConnection() const override { return step_.blockConnection(); }
+    void forgetUnwritten() override { step_.forgetUnwritten(); }
+    std::size_t blockLines() const override { return step_.blockLines(); }
+    bool openBlock() override { return step_.openBlock(); }
+
+private:
+    RecordStep& step_;
+    const ImportCounts& before_;
+};
+
+bool endsInSeparator(std::string_view path)
+{
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+constexpr const char* kNoFileFound = "指定したファイルが見つかりません。";
+
 }  // namespace
 
 std::size_t RecordStep::blockLines() const
@@ -323,6 +355,7 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
         if (isBlank(lines[i])) continue;
         if (LoopResult r = splitter.split(lines[i], fields, badFields); !r.completed) {
             commitBlock();
+            r.lines = lineNumber;
             return r;
         }
         if (FieldCount(fields, false) != columns.size()) {
@@ -352,7 +385,7 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
         step.showCounts(counts);
     }
     commitBlock();
-    return {};
+    return {.completed = true, .failure = {}, .lines = lineNumber};
 }
 
 bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts)
@@ -391,6 +424,111 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
     step.showCounts(counts);
     if (readThrough && backedUp(kind, *source, counts)) BackupProcessedFile(source->file, false);
     return true;
+}
+
+std::vector<std::string> ListImportFiles(const std::string& value)
+{
+    const std::string path = platform::vb::Trim(value);
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (!endsInSeparator(path) && std::filesystem::is_regular_file(path, ec)) return {path};
+    std::string folder = path;
+    std::string pattern = "*.*";
+    if (!std::filesystem::is_directory(path, ec)) {
+        const std::size_t sep = path.find_last_of("\\/");
+        folder = sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+        pattern = path.substr(sep == std::string::npos ? 0 : sep + 1) + "*.*";
+        if (folder.empty()) folder = "./";
+    }
+    int count = 0;
+    std::vector<std::string> names(1);
+    values::ListMatchingFiles(folder, pattern, count, names);
+    std::sort(names.begin() + 1, names.end());
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < names.size(); ++i) files.push_back(folder + names[i]);
+    return files;
+}
+
+SeveralFilesRun RunHostFiles(const HostImportFile& kind, RecordStep& step, ImportCounts& runCounts,
+                             const ImportFileConverter& convert)
+{
+    runCounts = {};
+    step.showCounts(runCounts);
+    SeveralFilesRun run;
+    const std::optional<std::vector<int>> list = ReadColumnListReported(kind);
+    if (!list) return run;
+    const std::vector<int>& columns = *list;
+    const std::string path = platform::vb::Trim(ReadImportPath(kind));
+    if (path.empty()) {
+        frame::ErrorBox(kNoFileFound);
+        return run;
+    }
+    ImportSource source;
+    std::vector<std::string> files;
+    if (exchange::CheckFtpPath(path) != 0) {
+        const std::optional<ImportSource> fetched = FetchImportFile(path);
+        if (!fetched) return run;
+        source = *fetched;
+        files.push_back(source.file);
+    } else {
+        files = ListImportFiles(path);
+    }
+    ImportErrorLog log(kind);
+    if (files.empty()) {
+        log.remove();
+        frame::ErrorBox(kNoFileFound);
+        return run;
+    }
+    if (columns.empty()) {
+        frame::ReportFailure(0, kind.function,
+                             std::string("[CSV_COL] ") + kind.columnKey +
+                                 " に受信項目がありません。レイアウト設定で受信項目を選んでから受信してください",
+                             true);
+        return run;
+    }
+    run.listed = true;
+    log.reset();
+    auto info = [&log](const std::string& text) {
+        frame::LogLine(frame::kLogInfo, text);
+        log.PrintToTextFile(frame::kLogInfo, text);
+    };
+    for (const std::string& listed : files) {
+        if (!values::PathExists(listed)) continue;
+        const std::string name = values::FileNameOf(listed, true);
+        info("受信ファイル「" + name + "」開始...");
+        std::string file = listed;
+        if (convert) {
+            const std::optional<std::string> converted = convert(listed);
+            if (!converted) {
+                run.stopped = true;
+                break;
+            }
+            file = *converted;
+        }
+        ImportCounts counts;
+        RunSumStep sum(step, runCounts);
+        LoopResult loop;
+        try {
+            loop = RunImportLines(kind, readBytes(file), columns, sum, log, counts);
+        } catch (const std::exception& e) {
+            loop.completed = false;
+            loop.failure = e.what();
+        }
+        run.lastLines = loop.lines;
+        runCounts += counts;
+        if (!loop.completed) {
+            frame::ReportFailure(0, kind.function, loop.failure, true);
+            run.stopped = true;
+            break;
+        }
+        info("受信ファイル「" + name + "」終了(受信件数：" + std::to_string(counts.errors + counts.added) +
+             ";エラー件数：" + std::to_string(counts.errors) + ";新規追加件数：" + std::to_string(counts.added) + ").");
+        ++run.filesRead;
+        step.showCounts(kind.fileCountsAtEnd ? counts : runCounts);
+        if (file == listed && backedUp(kind, source, counts)) BackupProcessedFile(listed, false);
+    }
+    log.close();
+    return run;
 }
 
 bool BackupProcessedFile(const std::string& file, bool overwrite)

@@ -4,6 +4,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/startup.h"
+#include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/kit/dialogs.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
@@ -164,6 +165,22 @@ Frm_sys::Frm_sys(QWidget* parent)
     connect(timer_, &QTimer::timeout, this, &Frm_sys::tick);
     timer_->start();
     setWindowState(Qt::WindowMaximized);
+    if (frame::program().EditionKey == "YQ") receivePartsAtStart();
+}
+
+void Frm_sys::receivePartsAtStart()
+{
+    const MenuEntry* masters = findMenuEntry("menu_ItemGetData");
+    if (!masters) return;
+    openModedScreen(*masters);
+    const QString key = q(masters->form) + QString::number(masters->mode);
+    for (const Child& c : children_) {
+        if (c.key != key || !c.window) continue;
+        auto* receive = dynamic_cast<hostimport::Frm_IOSwitch*>(c.window->widget());
+        // Closing the screen clears its mode's flag and the menu mode.
+        if (receive && !receive->Sys_Item_Get()) c.window->close();
+        return;
+    }
 }
 
 Frm_sys::~Frm_sys()

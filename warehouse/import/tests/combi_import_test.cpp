@@ -119,6 +119,23 @@ TEST_P(CombiImportTest, EachMixingOrderFeedsItsOwnGoodsOutOrderUnlessOneIsAlread
               Texts{"[#0003]指定された伝票番号は既に引当しましたので、受信できません！"});
 }
 
+TEST_P(CombiImportTest, AFileFetchedOverFtpIsRenamedThereAndNotKeptHere)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("combi-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = platform::text::cp932("伝票番号\r\nC9,G1,,,,,,M1,,,2,,\r\n");
+    writeFile(ftp.onServer("combi.csv"), bytes);
+    writeSettings(std::string(kCombiSettings) + "[FACTGETSET]\nCIPMODE=0\n" + ftp.login() +
+                  "[PATH]\nCOMBINATION=" + ftp.location("combi.csv") + "\n");
+    ASSERT_TRUE(import_.CombiGuideGet());
+    EXPECT_EQ(import_.counts().added, 1);
+    EXPECT_EQ(demand(), (Rows{{"C9", "1", "M1", "2000", "2000"}}));
+    EXPECT_FALSE(fs::exists(ftp.onServer("combi.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("combi.csv.20260203090000")), bytes);
+    EXPECT_FALSE(fs::exists(root_.tmp() / "03ftp.tmp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CombiImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

@@ -152,6 +152,24 @@ TEST_P(GoodsImportTest, AReplacementTheDatabaseRefusesKeepsTheOldProductAndItsPi
     EXPECT_EQ(count("t_goods"), "2");
 }
 
+TEST_P(GoodsImportTest, AFileFetchedOverFtpIsRenamedThereAndNotKeptHere)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("goods-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = platform::text::cp932("製品コード\r\nG5,S,遠隔品,,,,,,,\r\n");
+    writeFile(ftp.onServer("goods.csv"), bytes);
+    writeSettings(std::string(kGoodsSettings) + ftp.login() + "[PATH]\nGOODS=" + ftp.location("goods.csv") + "\n");
+    ASSERT_TRUE(import_.GoodsGet());
+    EXPECT_EQ(oracle("SELECT name FROM t_goods WHERE code = 'G5'"), Rows{{"遠隔品"}});
+    EXPECT_FALSE(fs::exists(ftp.onServer("goods.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("goods.csv.20260203090000")), bytes);
+    EXPECT_EQ(errorLog("ErrMsgGoods.Log", true),
+              (Texts{"INFO 受信ファイル「ftp.tmp」開始...",
+                     "INFO 受信ファイル「ftp.tmp」終了(受信件数：1;エラー件数：0;新規追加件数：1)."}));
+    EXPECT_FALSE(fs::exists(root_.tmp() / "03ftp.tmp"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, GoodsImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

@@ -97,17 +97,24 @@ protected:
     }
     std::string file(const std::string& name) const { return (host_ / name).string(); }
     // The error log's texts after their time and category: an error's
-    // ("ER") alone, a warning's ("WR") after "WR ".
-    Texts errorLog(const std::string& name) const
+    // ("ER") alone, a warning's ("WR") after "WR ", a file's start or end
+    // ("INFO") after "INFO " when asked for, else left out.
+    Texts errorLog(const std::string& name, bool withInfo = false) const
     {
         Texts texts;
         const std::string log = platform::text::utf8(platform::testing::readFile(this->root_.tmp() / name));
         for (std::size_t from = 0; from < log.size();) {
             const std::size_t end = log.find("\r\n", from);
             const std::string line = log.substr(from, end - from);
-            const std::string category = line.substr(19, 4);
-            EXPECT_TRUE(category == "\tER\t" || category == "\tWR\t") << line;
-            texts.push_back((category == "\tWR\t" ? "WR " : "") + line.substr(23));
+            const std::size_t tab = line.find('\t', 20);
+            const std::string category = line.substr(19, tab == std::string::npos ? 1 : tab - 19 + 1);
+            EXPECT_TRUE(category == "\tER\t" || category == "\tWR\t" || category == "\tINFO\t") << line;
+            const std::string text = tab == std::string::npos ? line : line.substr(tab + 1);
+            if (category == "\tWR\t") texts.push_back("WR " + text);
+            else if (category == "\tINFO\t") {
+                if (withInfo) texts.push_back("INFO " + text);
+            } else
+                texts.push_back(text);
             if (end == std::string::npos) break;
             from = end + 2;
         }

@@ -239,5 +239,199 @@ TEST_F(ImportFrame, BackupKeepsTheFileUnderItsDayAndAsksBeforeReplacingOne)
     EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
+
+// The several-files road over the products kind, with the recording step:
+// which entries a path names, one log across the files with each file's
+// start and end lines, each file its own line numbers and counts, and its
+// backup by the kind's rule.
+class SeveralFiles : public ImportFrame {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(host_ / "goodsSub");
+        writeFile(host_ / "goodsB.csv", platform::text::cp932("B1,x\r\nbad,y\r\n"));
+        writeFile(host_ / "goodsA.csv", platform::text::cp932("\r\nA1,x\r\n"));
+        writeFile(host_ / "other.csv", platform::text::cp932("bad,z\r\n"));
+    }
+    void pathIs(const std::string& path)
+    {
+        settings("[CSV_COL]\nINT_GOODS_COL=1,2\nINT_COMBINATION_COL=1,2\n[SET]\nSENDSET17=0\nSENDSET19=0\n"
+                 "[PATH]\nGOODS=" + path + "\nCOMBINATION=" + path + "\n");
+    }
+    std::vector<std::string> infoLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& l : logLines(goodsLog_))
+            if (l.rfind("INFO|", 0) == 0) lines.push_back(l.substr(5));
+        return lines;
+    }
+    fs::path host_ = root_.path() / "host";
+    const HostImportFile& goods_ = HostImportFileOf(ImportKind::Goods);
+    ImportErrorLog goodsLog_{goods_};
+};
+
+struct PathCase {
+    std::string name;
+    std::string path;  // below the host folder
+    std::vector<std::string> files;
+};
+WMS_CASE_PRINTS_NAME(PathCase)
+
+class SeveralFilesPaths : public SeveralFiles, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(SeveralFilesPaths, NameAFileAFolderOrAFolderAndAPrefix)
+{
+    std::vector<std::string> expected;
+    for (const std::string& f : GetParam().files) expected.push_back((host_ / f).string());
+    EXPECT_EQ(ListImportFiles("  " + (host_ / GetParam().path).string() + " "), expected);
+}
+
+const PathCase kPathCases[] = {
+    {"TheFileItNames", "goodsB.csv", {"goodsB.csv"}},
+    {"EveryEntryOfTheFolderItNames", "", {"goodsA.csv", "goodsB.csv", "goodsSub", "other.csv"}},
+    {"ThePrefixOfItsLastPart", "goods", {"goodsA.csv", "goodsB.csv", "goodsSub"}},
+    {"APrefixWithoutCase", "GOODSB", {"goodsB.csv"}},
+    {"AFileNameEndingInItsSeparatorIsNoFile", "goodsB.csv/", {}},
+    {"NothingForAPrefixNoEntryHas", "stock", {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SeveralFilesPaths, ::testing::ValuesIn(kPathCases), platform::testing::CaseName{});
+
+TEST_F(SeveralFiles, EachFileIsFramedByItsStartAndEndInOneLog)
+{
+    pathIs((host_ / "goods").string());
+    writeFile(goodsLog_.path(), "old entries\r\n");
+    platform::ui::ScriptedResponder boxes;
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(goods_, step_, counts);
+    EXPECT_TRUE(run.listed);
+    EXPECT_FALSE(run.stopped);
+    EXPECT_EQ(run.filesRead, 2);
+    EXPECT_EQ(run.lastLines, 2);
+    EXPECT_TRUE(boxes.shown().empty());
+    // Each file numbers its own lines from 1, its blank line counted.
+    EXPECT_EQ(step_.records, (std::vector<std::string>{"2:A1|x", "1:B1|x", "2:bad|y"}));
+    EXPECT_EQ(logLines(goodsLog_),
+              (std::vector<std::string>{"INFO|受信ファイル「goodsA.csv」開始...",
+                                        "INFO|受信ファイル「goodsA.csv」終了(受信件数：1;エラー件数：0;新規追加件数：1).",
+                                        "INFO|受信ファイル「goodsB.csv」開始...", "ER|[#0002]だめ；",
+                                        "INFO|受信ファイル「goodsB.csv」終了(受信件数：2;エラー件数：1;新規追加件数：1)."}));
+    std::vector<std::string> tasked;
+    for (const auto& l : taskLog_.lines)
+        if (l.category == "INFO" || l.text.rfind("[#", 0) == 0) tasked.push_back(l.category + "|" + l.text);
+    EXPECT_EQ(tasked, logLines(goodsLog_));
+    // The shown counts run on through the second file.
+    EXPECT_EQ(step_.shown, (std::vector<int>{0, 1, 1, 2, 3, 3}));
+    EXPECT_EQ((std::tuple{counts.errors, counts.added}), (std::tuple{1, 2}));
+    // Each file read that added a record is kept under its backup name.
+    EXPECT_FALSE(fs::exists(host_ / "goodsA.csv"));
+    EXPECT_TRUE(fs::exists(host_ / "03goodsA.csv"));
+    EXPECT_TRUE(fs::exists(host_ / "03goodsB.csv"));
+    EXPECT_TRUE(fs::exists(host_ / "other.csv"));
+}
+
+TEST_F(SeveralFiles, AFileWithoutAnAddedRecordStaysAndAKindMayShowEachFilesOwnCounts)
+{
+    // The mixing kind shows each file's own counts at its end.
+    pathIs(host_.string());
+    const HostImportFile& combi = HostImportFileOf(ImportKind::Combination);
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(combi, step_, counts);
+    EXPECT_EQ(run.filesRead, 3);
+    EXPECT_EQ(step_.shown, (std::vector<int>{0, 1, 1, 2, 3, 2, 4, 1}));
+    // Backed up whatever the counts: the other file too.
+    EXPECT_FALSE(fs::exists(host_ / "other.csv"));
+    EXPECT_TRUE(fs::exists(host_ / "03other.csv"));
+
+    // The products kind keeps a file that added nothing.
+    writeFile(host_ / "other.csv", platform::text::cp932("bad,z\r\n"));
+    pathIs((host_ / "other.csv").string());
+    step_.shown.clear();
+    EXPECT_EQ(RunHostFiles(goods_, step_, counts).filesRead, 1);
+    EXPECT_TRUE(fs::exists(host_ / "other.csv"));
+    EXPECT_EQ(infoLines().back(), "受信ファイル「other.csv」終了(受信件数：1;エラー件数：1;新規追加件数：0).");
+}
+
+TEST_F(SeveralFiles, NoEntryDeletesTheOldLogAndSaysSo)
+{
+    for (const std::string& path : {std::string(), (host_ / "stock").string()}) {
+        pathIs(path);
+        writeFile(goodsLog_.path(), "old entries\r\n");
+        platform::ui::ScriptedResponder boxes;
+        ImportCounts counts;
+        const SeveralFilesRun run = RunHostFiles(goods_, step_, counts);
+        EXPECT_FALSE(run.listed) << path;
+        EXPECT_EQ(run.filesRead, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u) << path;
+        EXPECT_EQ(boxes.shown()[0].text, "指定したファイルが見つかりません。");
+        // An empty path leaves the log alone; a path naming nothing deletes it.
+        EXPECT_EQ(fs::exists(goodsLog_.path()), path.empty()) << path;
+    }
+    EXPECT_TRUE(step_.records.empty());
+}
+
+TEST_F(SeveralFiles, AnEmptyColumnListReadsNoFileAndSaysWhatToSet)
+{
+    settings("[CSV_COL]\nINT_GOODS_COL=\n[PATH]\nGOODS=" + (host_ / "goods").string() + "\n");
+    platform::ui::ScriptedResponder boxes;
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(goods_, step_, counts);
+    EXPECT_FALSE(run.listed);
+    EXPECT_EQ(run.filesRead, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("[CSV_COL] INT_GOODS_COL"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_TRUE(step_.records.empty());
+    EXPECT_TRUE(fs::exists(host_ / "goodsA.csv"));
+}
+
+TEST_F(SeveralFiles, ALayoutFaultEndsTheRunWithTheFilesReadBefore)
+{
+    pathIs((host_ / "goods").string());
+    writeFile(host_ / "goodsB.csv", platform::text::cp932("B1\r\n"));
+    settings("[CSV_COL]\nINT_GOODS_COL=1,2\nSBYTE17=2,1\n[SET]\nSENDSET17=1\n[PATH]\nGOODS=" + (host_ / "goods").string() +
+             "\n");
+    platform::ui::ScriptedResponder boxes;
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(goods_, step_, counts);
+    EXPECT_TRUE(run.listed);
+    EXPECT_EQ(run.filesRead, 2);
+    EXPECT_FALSE(run.stopped);
+    // A width list shorter than the columns stops at the first file's first record.
+    settings("[CSV_COL]\nINT_GOODS_COL=1,2\nSBYTE17=2\n[SET]\nSENDSET17=1\n[PATH]\nGOODS=" + (host_ / "goods").string() +
+             "\n");
+    const SeveralFilesRun stopped = RunHostFiles(goods_, step_, counts);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.filesRead, 0);
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{"受信ファイル「goodsB.csv」開始..."}));
+    EXPECT_TRUE(fs::exists(host_ / "goodsB.csv"));
+    EXPECT_FALSE(boxes.shown().empty());
+}
+
+TEST_F(SeveralFiles, AConvertedFileIsReadInPlaceOfTheListedOneAndNotKept)
+{
+    pathIs((host_ / "goodsA.csv").string());
+    const fs::path work = root_.tmp() / "work.tmp";
+    writeFile(work, platform::text::cp932("W1,w\r\nW2,w\r\n"));
+    std::vector<std::string> converted;
+    ImportCounts counts;
+    const SeveralFilesRun run = RunHostFiles(goods_, step_, counts, [&](const std::string& f) {
+        converted.push_back(f);
+        return std::optional<std::string>(work.string());
+    });
+    EXPECT_EQ(run.filesRead, 1);
+    EXPECT_EQ(converted, (std::vector<std::string>{(host_ / "goodsA.csv").string()}));
+    EXPECT_EQ(step_.records, (std::vector<std::string>{"1:W1|w", "2:W2|w"}));
+    EXPECT_TRUE(fs::exists(host_ / "goodsA.csv"));
+    EXPECT_EQ(infoLines().back(), "受信ファイル「goodsA.csv」終了(受信件数：2;エラー件数：0;新規追加件数：2).");
+
+    // A failed conversion ends the run before the file's lines.
+    pathIs((host_ / "goods").string());
+    step_.records.clear();
+    const SeveralFilesRun failed =
+        RunHostFiles(goods_, step_, counts, [](const std::string&) { return std::optional<std::string>(); });
+    EXPECT_TRUE(failed.stopped);
+    EXPECT_EQ(failed.filesRead, 0);
+    EXPECT_TRUE(step_.records.empty());
+}
+
 }  // namespace
 }  // namespace hostimport

@@ -124,6 +124,59 @@ TEST_P(RelationImportTest, AFileOfOnlyRefusedLinesStillReplacesTheRecipes)
     EXPECT_TRUE(fs::exists(host_ / "relation.csv"));
 }
 
+// The editions HX7000 and BWRE: every matrix a prefix names is converted
+// and imported in one run, the recipes replaced once; the matrices stay
+// where they are, and a matrix that cannot be converted ends the run with
+// the recipes of the files before it.
+TEST_P(RelationImportTest, MatricesOfAPrefixReplaceTheRecipesOnceAndStayWhereTheyAre)
+{
+    settings("[SYSTEM]\nVERFLAG=HX7000\n[PATH]\nRELATION=" + file("mx") + "\n[CSV_COL]\nINT_RELATION_COL=1,2,3\n");
+    const std::string first = platform::text::cp932("品目,1,2\r\nA,1.5,\r\nB,,2\r\n");
+    const std::string second = platform::text::cp932("品目,３\r\nA,4\r\n");
+    writeFile(host_ / "mx1.csv", first);
+    writeFile(host_ / "mx2.csv", second);
+    ASSERT_TRUE(import_.RelationGet());
+    EXPECT_EQ(boxTexts(), Texts{});
+    EXPECT_EQ(recipes(), (Rows{
+                             {"A", "", "001", "", "2", "1", "", "", "15000", "15000", "15000"},
+                             {"B", "", "002", "", "2", "1", "", "", "20000", "20000", "20000"},
+                             {"A", "", "003", "", "2", "1", "", "", "40000", "40000", "40000"},
+                         }));
+    EXPECT_EQ(errorLog("ErrMsgRelation.Log", true),
+              (Texts{"INFO 受信ファイル「mx1.csv」開始...",
+                     "INFO 受信ファイル「mx1.csv」終了(受信件数：2;エラー件数：0;新規追加件数：2).",
+                     "INFO 受信ファイル「mx2.csv」開始...",
+                     "INFO 受信ファイル「mx2.csv」終了(受信件数：1;エラー件数：0;新規追加件数：1)."}));
+    EXPECT_EQ(shown_.back(), "0/3");
+    EXPECT_EQ(readFile(host_ / "mx1.csv"), first);
+    EXPECT_EQ(readFile(host_ / "mx2.csv"), second);
+
+    writeFile(host_ / "mx2.csv", platform::text::cp932("品目,3\r\nA,4,5\r\n"));
+    EXPECT_FALSE(import_.RelationGet());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    // The order number runs on from the run before: its last line was A's.
+    EXPECT_EQ(recipes(), (Rows{
+                             {"A", "", "001", "", "2", "2", "", "", "15000", "15000", "15000"},
+                             {"B", "", "002", "", "2", "1", "", "", "20000", "20000", "20000"},
+                         }));
+}
+
+// The matrix edition converts a fetched matrix as it does a local one.
+TEST_P(RelationImportTest, AMatrixFetchedOverFtpIsConvertedAndRenamedThere)
+{
+    FTP_TEST_OR_SKIP(server);
+    exchange::testing::FtpFolder ftp;
+    ftp.make(*server, std::string("relation-") + (GetParam() == Dialect::PostgreSQL ? "pg" : "sqlite"));
+    const std::string bytes = platform::text::cp932("品目,5\r\nA,2\r\n");
+    writeFile(ftp.onServer("matrix.csv"), bytes);
+    settings(ftp.login() + "[SYSTEM]\nVERFLAG=HX7000\n[PATH]\nRELATION=" + ftp.location("matrix.csv") +
+             "\n[CSV_COL]\nINT_RELATION_COL=1,2,3\n");
+    ASSERT_TRUE(import_.RelationGet());
+    EXPECT_EQ(recipes(), (Rows{{"A", "", "005", "", "2", "1", "", "", "20000", "20000", "20000"}}));
+    EXPECT_FALSE(fs::exists(ftp.onServer("matrix.csv")));
+    EXPECT_EQ(readFile(ftp.onServer("matrix.csv.20260203090000")), bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, RelationImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

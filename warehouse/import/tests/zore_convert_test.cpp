@@ -5,6 +5,7 @@
 #include "warehouse/import/guide_import.h"
 
 #include "frame_fixture.h"
+#include "program_root.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
 #include "platform/ui/message.h"
@@ -76,16 +77,9 @@ const ZoreCase kZoreCases[] = {
     {"MissingFileIsNotConverted", std::nullopt, std::nullopt},
 };
 
-class ZoreConversion : public ::testing::TestWithParam<ZoreCase> {
+class ZoreConversion : public ::testing::TestWithParam<ZoreCase>, protected importtest::ProgramRoot {
 protected:
-    platform::testing::TempRoot root_;
-    platform::FixedClock clock_{platform::makeLocalTime(2026, 2, 3, 9, 0, 0)};
-    struct ProgramAt {
-        ProgramAt(const platform::testing::TempRoot& r, const platform::Clock& c)
-        {
-            frame::testing::resetProgram(r, c);
-        }
-    } programAt_{root_, clock_};
+    ZoreConversion() : ProgramRoot(platform::makeLocalTime(2026, 2, 3, 9, 0, 0)) {}
 };
 
 TEST_P(ZoreConversion, GivesOneWorkLinePerDetailRecord)

@@ -527,6 +527,50 @@ INSTANTIATE_TEST_SUITE_P(Databases, ChosenScreen,
                                             ::testing::ValuesIn(kFronts)),
                          dialectAndCaseName);
 
+// Edition YQ receives the parts master once at start, on the real masters
+// receive screen, which then stays open like one the menu opened; other
+// editions ask nothing.
+class StartUpReceive : public GuiDbTest<std::tuple<Dialect, std::string>> {};
+
+TEST_P(StartUpReceive, OnlyEditionYQAsksForThePartsMasterOnceAtStart)
+{
+    const bool yq = std::get<1>(GetParam()) == "YQ";
+    program().EditionKey = std::get<1>(GetParam());
+    for (ModeFamily f : {ModeFamily::Menu, ModeFamily::ProductGrid, ModeFamily::ClassGrid}) modeState(f)->clear();
+    users::loginUser().level = "0";
+    boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+    auto* main = new Frm_sys;
+    main->show();
+    std::vector<std::string> asked;
+    for (const auto& r : boxes_.shown())
+        if (r.text == "部品データの受信を開始します、よろしいですか？") asked.push_back(r.text);
+    EXPECT_EQ(asked.size(), yq ? 1u : 0u);
+    if (!yq) {
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_TRUE(main->childWindows().empty());
+        return;
+    }
+    // The run found no parts file: it said so, and let the program go.
+    EXPECT_EQ(boxes_.shown().back().text, "指定したファイルが見つかりません。");
+    EXPECT_TRUE(main->isEnabled());
+    ASSERT_EQ(main->childWindows().size(), 1u);
+    EXPECT_EQ(main->childWindows()[0]->objectName(), "Frm_IOSwitch");
+    EXPECT_EQ(main->childWindows()[0]->windowTitle(), "マスタデータ受信");
+    EXPECT_TRUE(modeState(ModeFamily::Menu)->isOpen("Frm_IOSwitch", 12));
+    EXPECT_EQ(main->tabStrip()->tabData(0).toString(), "Frm_IOSwitch12");
+    // The menu then brings the open screen forward instead of a second one.
+    main->menuAction("menu_ItemGetData")->trigger();
+    EXPECT_EQ(main->childWindows().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StartUpReceive,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::Values(std::string("YQ"), std::string("KAV"))),
+                         [](const auto& info) {
+                             return dialectName(::testing::TestParamInfo<Dialect>(std::get<0>(info.param), 0)) +
+                                    "_" + std::get<1>(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Databases, MainWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 }  // namespace

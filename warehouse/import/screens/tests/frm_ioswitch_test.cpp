@@ -388,8 +388,11 @@ TEST_P(ReceiveButtons, ProductsButtonImportsListsItsLogAndStripsLineBreaks)
     EXPECT_EQ(one("SELECT memo1 FROM t_goods WHERE code = 'G1'"), "メモ");
     EXPECT_EQ(one("SELECT memo1 FROM t_goods WHERE code = 'G0'"), "ab");
     EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
-    ASSERT_EQ(listed().size(), 1u);
-    EXPECT_NE(listed()[0].find("[#0002]製品コード[P1]が既に存在しています！"), std::string::npos) << listed()[0];
+    // The file's start and end lines frame its errors.
+    ASSERT_EQ(listed().size(), 3u);
+    EXPECT_NE(listed()[0].find("INFO\t受信ファイル「goods.csv」開始..."), std::string::npos) << listed()[0];
+    EXPECT_NE(listed()[1].find("[#0002]製品コード[P1]が既に存在しています！"), std::string::npos) << listed()[1];
+    EXPECT_NE(listed()[2].find("終了(受信件数：2;エラー件数：1;新規追加件数：1)."), std::string::npos) << listed()[2];
 
     // Without its file the import's own box is the only word.
     boxes_.then(Button::Yes).then(Button::Ok);
@@ -444,8 +447,8 @@ TEST_P(ReceiveButtons, RecipeButtonReplacesTheRecipesOnlyAfterTheAdministratorsY
     users::loginUser() = {};
     EXPECT_EQ(count("t_relation"), "1");
     EXPECT_EQ(label("Lbl_ItemInsNum") + "/" + label("Lbl_ItemErrNum") + "/" + label("Lbl_ItemNewNum"), "2/1/1");
-    ASSERT_EQ(listed().size(), 1u);
-    EXPECT_NE(listed()[0].find("[#0002]原材料数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[0];
+    ASSERT_EQ(listed().size(), 3u);
+    EXPECT_NE(listed()[1].find("[#0002]原材料数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[1];
 }
 
 TEST_P(ReceiveButtons, MixingButtonWaitsForTheDailyCloseOnceTheCasesAreAllocated)
@@ -471,10 +474,10 @@ TEST_P(ReceiveButtons, MixingButtonWaitsForTheDailyCloseOnceTheCasesAreAllocated
     EXPECT_EQ(label("Lbl_PInsNum") + "/" + label("Lbl_PErrNum") + "/" + label("Lbl_PNewNum"), "2/1/1");
     // The part of type T1 is no material of an empty type: its line is
     // written, with its warning.
-    ASSERT_EQ(listed().size(), 2u);
-    EXPECT_NE(listed()[0].find("WR\t[#0001]コード[P1]、型式[]の部品がマスタに存在していません！"), std::string::npos)
-        << listed()[0];
-    EXPECT_NE(listed()[1].find("[#0002]指示数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[1];
+    ASSERT_EQ(listed().size(), 4u);
+    EXPECT_NE(listed()[1].find("WR\t[#0001]コード[P1]、型式[]の部品がマスタに存在していません！"), std::string::npos)
+        << listed()[1];
+    EXPECT_NE(listed()[2].find("[#0002]指示数[-1]の長さはオーバーしました！；"), std::string::npos) << listed()[2];
     EXPECT_TRUE(main_.isEnabled());
 }
 

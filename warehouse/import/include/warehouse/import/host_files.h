@@ -55,6 +55,9 @@ struct HostImportFile {
     // The received count holds the updated records too (else only the
     // errors and the added ones).
     bool countsUpdates = false;
+    // Of the several-files kinds: each file's end shows that file's own
+    // counts (else the run's sums go on).
+    bool fileCountsAtEnd = false;
 };
 
 inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
@@ -93,7 +96,8 @@ inline constexpr std::array<HostImportFile, 12> kHostImportFiles{{
      .severalFiles = true, .backup = BackupRule::LocalWhenAdded},
     {.kind = ImportKind::Combination, .function = "CombiGuideGet", .pathKey = "COMBINATION", .layout = 19,
      .columnKey = "INT_COMBINATION_COL", .errorLog = "ErrMsgProduct.Log", .counters = ResultFrame::Product,
-     .severalFiles = true, .backup = BackupRule::LocalAlways},
+     .severalFiles = true, .backup = BackupRule::LocalAlways,
+     .fileCountsAtEnd = true},
 }};
 
 const HostImportFile& HostImportFileOf(ImportKind kind);

@@ -23,6 +23,13 @@ struct ImportCounts {
     std::int32_t added = 0;
     std::int32_t updated = 0;
     std::int32_t received() const { return errors + added + updated; }
+    ImportCounts& operator+=(const ImportCounts& o)
+    {
+        errors += o.errors;
+        added += o.added;
+        updated += o.updated;
+        return *this;
+    }
     // The received count a kind's result frame shows.
     std::int32_t shownReceived(const HostImportFile& kind) const
     {
@@ -124,6 +131,7 @@ std::optional<ImportSource> FetchImportFile(const std::string& path);
 struct LoopResult {
     bool completed = true;
     std::string failure;
+    std::int32_t lines = 0;  // the line number reached, title line not counted
 };
 LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
                           RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
@@ -178,6 +186,37 @@ inline constexpr HostFileTexts kFileNotFoundTexts{
 // there. The step's showCounts shows the counters at the start and after
 // every line.
 bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordStep& step, ImportCounts& counts);
+
+// The files a path of a several-files kind names, trimmed: the file it
+// names (unless it ends in its separator); else every entry of the folder
+// it names; else every entry of the folder before its last part whose name
+// begins with that part. Entries in name order; a folder's sub-folders are
+// listed too and read as no file.
+std::vector<std::string> ListImportFiles(const std::string& path);
+
+// What a several-files run came to.
+struct SeveralFilesRun {
+    bool listed = false;          // the path named at least one entry
+    std::int32_t filesRead = 0;   // files read to their end
+    bool stopped = false;         // a fault or a failed conversion ended the run
+    std::int32_t lastLines = 0;   // the line number the last file read reached
+};
+
+// Turns a listed file into the file to read in its place (a work file);
+// nothing stops the run, its own report made. A file read in place of
+// the listed one is no backup's business.
+using ImportFileConverter = std::function<std::optional<std::string>(const std::string&)>;
+
+// The run of a several-files kind: the path resolved into its files (an
+// "ftp://" path fetched as one file), the error log made anew once and
+// kept open across the files, then per file its "INFO" start line, its
+// lines with their own line numbers and counts, its "INFO" end line with
+// those counts and its backup by the kind's rule. runCounts sums the files;
+// the step's showCounts shows the sums at the start and after every line.
+// No path, or no entry: the box "指定したファイルが見つかりません。", and an
+// old error log is deleted when nothing was listed.
+SeveralFilesRun RunHostFiles(const HostImportFile& kind, RecordStep& step, ImportCounts& runCounts,
+                             const ImportFileConverter& convert = {});
 
 // Keeps the processed file under its backup name and removes it. An older
 // backup of that name is replaced when overwrite is set, else only when the

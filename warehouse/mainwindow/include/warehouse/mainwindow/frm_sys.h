@@ -82,6 +82,9 @@ private:
     void buildToolbar();
     void buildTabStrip();
     void startSchedulers();
+    // Edition YQ: the parts master is received once at start, on the
+    // masters receive screen, which stays open unless the run says no.
+    void receivePartsAtStart();
     void refresh();
     void setStrip(const QString& file);
     bool closeChildren();
