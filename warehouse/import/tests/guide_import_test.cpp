@@ -608,6 +608,46 @@ TEST_P(GuideImportTest, LineRefusedInsideABlockWritesNothingAndItsNeighboursStan
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 1}));
 }
 
+// Lines of an order the block has locked wait to be written together. A
+// line the database refuses among them takes nothing else with it and
+// gives its number back; a line refused by its checks, and one the checks
+// cannot judge from what the run has read (a period too long for its
+// column, an unknown part), is reported after the waiting lines before it,
+// in the file's order.
+TEST_P(GuideImportTest, RefusedLinesAmongLinesWrittenTogetherKeepNumbersAndOrder)
+{
+    settings("[CSV_COL]\nINPLAN_COL=1,3,8,9,10,11,13,17,7\n");
+    refuse("refuse_bad_memo", "INSERT ON t_input", "NEW.memo3 = 'bad'");
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a,\r\n"
+                                   "O1,,P1,T1,,,2,b,\r\n"
+                                   "O1,,P1,T1,,,3,bad,\r\n"
+                                   "O1,,P1,T1,,,4,c,\r\n"
+                                   "O1,,P1,T1,,,abc,x,\r\n"
+                                   "O1,,P1,T1,,,5,d,\r\n"
+                                   "O2,,P1,T1,,,6,e,\r\n"
+                                   "O1,,P1,T1,,,7,long,123456789\r\n"
+                                   "O1,,P1,T1,,,8,f,\r\n"
+                                   "O1,,P9,T1,,,9,g,\r\n"
+                                   "O1,,P1,T1,,,10,h,\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, memo3, CAST(denotenum AS integer) FROM t_input ORDER BY orderno, "
+                         "indexno"),
+              (std::vector<Texts>{{"O1", "1", "a", "1"},
+                                  {"O1", "2", "b", "2"},
+                                  {"O1", "3", "c", "4"},
+                                  {"O1", "4", "d", "5"},
+                                  {"O1", "5", "f", "8"},
+                                  {"O1", "6", "h", "10"},
+                                  {"O2", "1", "e", "6"}}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{
+                                            "[#0003]が既に存在しています！",
+                                            "[#0005]入庫指示数[abc]エラー；",
+                                            "[#0008]が既に存在しています！",
+                                            "[#0010]コード[P9]、型式[T1]部品が倉庫にありません！",
+                                        }));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{7, 4}));
+}
+
 // A block whose commit the database refuses (a check it defers to the
 // commit) leaves none of its lines, and the run counts every one of them
 // as refused, never as written.
