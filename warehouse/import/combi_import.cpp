@@ -144,6 +144,7 @@ public:
         production::Cls_Combination::KnownOrder known = orders_[c.OrderNo];
         const std::string goodsKey = c.OrderNo + '\t' + c.GoodsCode;
         known.totalsSet = totalsSet_.contains(goodsKey);
+        known.itemNameRead = line.itemName.empty();
         if (const auto g = goods_.find(c.GoodsCode); g != goods_.end()) known.goods = g->second;
         else known.goods.reset();
         if (c.AddNew(known) != 1)

@@ -153,7 +153,7 @@ std::int32_t Cls_Combination::AddNew(KnownOrder& known)
         if (n > 32767) throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
         IIndex = static_cast<std::int16_t>(n);
         OrderFlag = n;
-        if (Item_Name.empty()) Item_Name = ItemName(Item_Code);
+        if (Item_Name.empty() && !known.itemNameRead) Item_Name = ItemName(Item_Code);
         if (!known.goods) known.goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
         ScaleMode = frame::NthField(*known.goods, 2, "\t");
         if (ScaleMode.empty()) ScaleMode = "0";

@@ -125,8 +125,9 @@ public:
     // What an importer writing many lines in one transaction knows of the
     // order from its lines before, so that AddNew reads only the rest:
     // whether it holds the order's lock (and so its next line number),
-    // the product's "name TAB scale_mode" row, and whether the product's
-    // lines of the order carry this batch as their totalnum already. AddNew
+    // the product's "name TAB scale_mode" row, whether the product's lines
+    // of the order carry this batch as their totalnum already, and whether
+    // Item_Name is the part's name as ItemName reads it (an empty one too). AddNew
     // brings it up to date with the line it wrote; after a refusal it is
     // to be taken back as it was.
     struct KnownOrder {
@@ -134,6 +135,7 @@ public:
         std::int32_t nextIndex = 0;
         std::optional<std::string> goods;
         bool totalsSet = false;
+        bool itemNameRead = false;
     };
     std::int32_t AddNew(KnownOrder& known);
     // The name AddNew gives a line of part code without one: the part's,
