@@ -239,6 +239,7 @@ public:
     {
         nextIndexes_.clear();
         heldFrom_.clear();
+        o_.record.DropHeldLines();  // none of a run a fault ended
         return true;
     }
 
