@@ -648,6 +648,23 @@ TEST_P(GuideImportTest, RefusedLinesAmongLinesWrittenTogetherKeepNumbersAndOrder
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{7, 4}));
 }
 
+// Goods-out lines wait and are written together the same way.
+TEST_P(GuideImportTest, GoodsOutLineRefusedAmongLinesWrittenTogetherGivesItsNumberBack)
+{
+    refuse("refuse_three", "INSERT ON t_output", "NEW.denotenum = 3");
+    writeFile(host_ / "outg.csv",
+              sj("PO2,G1,M1,1,D2\r\nPO2,G1,M1,2,D2\r\nPO2,G1,M1,3,D2\r\nPO2,G1,M1,4,D2\r\nPO2,G1,M1,5,D2\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kProductsData));
+    EXPECT_EQ(db_->query("SELECT indexno, CAST(denotenum AS integer), dest_code, stock_no, cell_no FROM t_output "
+                         "ORDER BY indexno"),
+              (std::vector<Texts>{{"1", "1", "D2", "01", "A2"},
+                                  {"2", "2", "D2", "01", "A2"},
+                                  {"3", "4", "D2", "01", "A2"},
+                                  {"4", "5", "D2", "01", "A2"}}));
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{"[#0003]データが既に存在しています！"}));
+    EXPECT_EQ((std::tuple{import_.outCounts().added, import_.outCounts().errors}), (std::tuple{4, 1}));
+}
+
 // A block whose commit the database refuses (a check it defers to the
 // commit) leaves none of its lines, and the run counts every one of them
 // as refused, never as written.
