@@ -1,10 +1,14 @@
 // The host imports: a goods-in instruction file of 10 000 lines (twenty
 // lines an order, alternating two items) imported into each database, every
-// line checked, numbered and written in a savepoint of its block's one
-// transaction (goal: under 3 s on either database); and the two line
+// line checked and numbered, in blocks of 500 lines a transaction: an
+// order's first line of a block in a savepoint of its own (it reads the
+// order's lock and highest line), the lines after it checked from what the
+// run has read and inserted together, a savepoint and a few statements for
+// many lines (goal: under 3 s on either database); and the two line
 // splitters over 100 000 CP932 lines each (goal: under 0.5 s). The import
 // runs on one thread against the database's server; the figure is wall
-// time, the disk syncs of the commits included.
+// time, the disk syncs of the commits included. Each file is a new one: the
+// lines go into emptied tables, numbered afresh.
 // One core: the import's thread (the database's server works beside it).
 #include "../support/warehouse_db.h"
 #include "platform/text.h"

@@ -6,8 +6,10 @@
 // either database); a recipe file of 20 000 lines (1 000 products of 20
 // materials) replacing every recipe (goal: under 10 s on either database);
 // a mixing file of 5 000 lines (250 orders of 20 materials), each line a
-// mixing line and its goods-out demand, then the case allocation of the
-// open goods-out lines (goal: under 15 s on either database). Each file is
+// mixing line and its goods-out demand, the order's lock, next line number
+// and product read once a block, units, part names and material locations
+// once a run, then the case allocation of the open goods-out lines (goal:
+// under 15 s on either database). Each file is
 // written as one transaction, a savepoint a line, or in blocks of 500
 // lines. One thread against the database's server; the figure is wall
 // time, the commit's disk sync included.

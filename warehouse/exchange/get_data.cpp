@@ -10,6 +10,9 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
 
+#include "platform/text.h"
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -80,6 +83,24 @@ bool textsFit(const std::vector<Column>& row, Fits fits)
 
 constexpr const char* kDemandLines = "orderno = ? AND item_code = ? AND item_type = ?";
 
+// The columns of a new received line, the edition's remarks included.
+std::vector<Column> newLineRow(const Cls_GetData& r, bool goodsOut, const SqlValue& orderDate)
+{
+    const goodslines::GoodsSide& side = sideOf(goodsOut);
+    std::vector<Column> row = received::lineColumns(r, {side.partner, goodsOut ? r.Dest_Code : r.Supply_Code},
+                                                    orderDate, {"denotenum", quantity(r.Number)});
+    if (edition().eightMemos)
+        row.insert(row.end(), {{"memo5", r.Memo5}, {"memo6", r.Memo6}, {"memo7", r.Memo7}, {"memo8", r.Memo8}});
+    // A new line is unprocessed whatever default a table made long ago
+    // holds: a line without status is one that no screen lists.
+    row.insert(row.end(), {{"typeflag", "0"}, {"procflag", r.ProcFlag}, {"status", "0"}});
+    return row;
+}
+
+// Rows a statement of held lines inserts at most: well inside both
+// databases' limits on a statement's values.
+constexpr std::size_t kHeldRowsPerStatement = 100;
+
 }  // namespace
 
 Cls_GetData::Cls_GetData() : records::RecordBase(kPlace) {}
@@ -135,11 +156,7 @@ std::int32_t Cls_GetData::writeLine(const std::string& inputmode, bool goodsOut)
     if (e.eightMemos) memos.insert(memos.end(), moreMemos.begin(), moreMemos.end());
 
     // The line is inserted unless the look-up finds it, in one statement.
-    std::vector<Column> row = received::lineColumns(*this, {side.partner, partner}, *orderDate, {"denotenum", quantity(Number)});
-    if (e.eightMemos) row.insert(row.end(), moreMemos.begin(), moreMemos.end());
-    // A new line is unprocessed whatever default a table made long ago
-    // holds: a line without status is one that no screen lists.
-    row.insert(row.end(), {{"typeflag", "0"}, {"procflag", ProcFlag}, {"status", "0"}});
+    const std::vector<Column> row = newLineRow(*this, goodsOut, *orderDate);
     if (!textsFit(row, [&](const char* c, const std::string& v) { return fits("AddNew", table, {{c, v}}); }))
         return records::kFailed;
     SqlParams params;
@@ -171,6 +188,67 @@ std::int32_t Cls_GetData::writeLine(const std::string& inputmode, bool goodsOut)
     sql = updateSql(table, sets, params) + where;
     params.insert(params.end(), match.begin(), match.end());
     return execute(sql, params) ? 1 : records::kFailed;
+}
+
+bool Cls_GetData::HoldLine(bool IOFlag)
+{
+    if (edition().eightMemos || (IOFlag && !trimmed(Content).empty()) || trimmed(OrderNo).empty()) return false;
+    if (!held_.rows.empty() && held_.goodsOut != IOFlag) return false;
+    std::optional<SqlValue> orderDate;
+    try {
+        orderDate = SqlValue::timestamp(frame::BoundDateTime(OrderDate));
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    const std::string table = sideOf(IOFlag).lines;
+    const std::vector<Column> row = newLineRow(*this, IOFlag, *orderDate);
+    for (const Column& c : row)
+        if (c.value.kind == SqlValue::Kind::Text && c.value.value &&
+            platform::text::byteWidth(*c.value.value) > records::ColumnBytes(table, c.name))
+            return false;
+    if (held_.rows.empty()) {
+        held_.goodsOut = IOFlag;
+        held_.columns.clear();
+        for (const Column& c : row) held_.columns.push_back(c.name);
+    }
+    std::vector<SqlValue>& values = held_.rows.emplace_back();
+    for (const Column& c : row) values.push_back(c.value);
+    return true;
+}
+
+bool Cls_GetData::WriteHeldLines()
+{
+    HeldLines lines = std::move(held_);
+    held_ = {};
+    return guardedAs<bool>("WriteHeldLines", false, [&] {
+        if (lines.rows.empty()) return true;
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        std::string head = "INSERT INTO " + std::string(sideOf(lines.goodsOut).lines) + " (";
+        std::string marks;
+        for (const char* c : lines.columns) {
+            head += marks.empty() ? "" : ", ";
+            head += c;
+            marks += marks.empty() ? "(?" : ", ?";
+        }
+        head += ") VALUES ";
+        marks += ")";
+        for (std::size_t from = 0; from < lines.rows.size(); from += kHeldRowsPerStatement) {
+            const std::size_t to = std::min(lines.rows.size(), from + kHeldRowsPerStatement);
+            std::string sql = head;
+            SqlParams params;
+            for (std::size_t i = from; i < to; ++i) {
+                sql += i == from ? marks : ", " + marks;
+                params.insert(params.end(), lines.rows[i].begin(), lines.rows[i].end());
+            }
+            if (changed(sql, params) != static_cast<std::int32_t>(to - from)) return false;
+        }
+        return scope.Commit();
+    });
+}
+
+void Cls_GetData::DropHeldLines()
+{
+    held_ = {};
 }
 
 std::int16_t Cls_GetData::GetMaxNo(bool IOFlag)

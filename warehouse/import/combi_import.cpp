@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,33 +120,56 @@ public:
         else if (outOrder_.empty())
             outOrder_ = line.orderNo;
         production::Cls_Combination& c = o_.line;
-        if (c.IsOrderNoExistInOutput(outOrder_))
+        // Once a line of the goods-out order stands in the block, the
+        // block holds the order's lock: nobody allocates it meanwhile.
+        if (!openOutOrders_.contains(outOrder_) && c.IsOrderNoExistInOutput(outOrder_))
             return {.outcome = Stored::Rejected, .reason = "指定された伝票番号は既に引当しましたので、受信できません！"};
         c.OrderNo = line.orderNo;
         c.OrderNoOut = outOrder_;
         c.GoodsCode = line.goodsCode;
         c.GoodsName = line.goodsName;
-        c.GoodsUnitCode = values::UnitCodeOf(line.goodsUnit);
+        c.GoodsUnitCode = unitCode(line.goodsUnit);
         c.GoodsTare = values::RoundQty(values::ToDoubleOrZero(line.tare), values::kPartsQty);
         c.Dest_Code = line.destCode;
         c.GoodsLotno = line.goodsLot;
         c.Item_Code = line.itemCode;
-        c.Item_Name = line.itemName;
-        c.ItemUnitCode = values::UnitCodeOf(line.itemUnit);
+        c.Item_Name = line.itemName.empty() ? itemName(line.itemCode) : line.itemName;
+        c.ItemUnitCode = unitCode(line.itemUnit);
         c.DenoteNum = quantity;
         c.OrderDate = line.orderDate.empty() ? dateText("%04d/%02d/%02d") : line.orderDate;
         // A later line of an order keeps the batch its first line took.
         c.CurrentNum = batches_[c.OrderNo];
-        if (c.AddNew() != 1)
+        // What the block knows of the order, taken back when the line is
+        // refused.
+        production::Cls_Combination::KnownOrder known = orders_[c.OrderNo];
+        const std::string goodsKey = c.OrderNo + '\t' + c.GoodsCode;
+        known.totalsSet = totalsSet_.contains(goodsKey);
+        known.itemNameRead = line.itemName.empty();
+        if (const auto g = goods_.find(c.GoodsCode); g != goods_.end()) known.goods = g->second;
+        else known.goods.reset();
+        if (c.AddNew(known) != 1)
             return {.outcome = Stored::Rejected, .reason = "伝票番号[" + line.orderNo + "]が既に存在しています！"};
         batches_[c.OrderNo] = c.CurrentNum;
+        if (known.goods) goods_[c.GoodsCode] = *known.goods;
         StoreResult result{.outcome = Stored::Added, .reason = {}};
         if (!WriteCombiDemand(result.warning)) return {.outcome = Stored::Rejected, .reason = kRecordNotWritten};
+        orders_[c.OrderNo] = known;
+        totalsSet_.insert(goodsKey);
+        openOutOrders_.insert(outOrder_);
         return result;
     }
 
     std::int32_t blockConnection() const override { return o_.line.connection(); }
-    void forgetUnwritten() override { batches_.clear(); }
+    void forgetUnwritten() override
+    {
+        batches_.clear();
+        forgetBlock();
+    }
+    bool openBlock() override
+    {
+        forgetBlock();
+        return true;
+    }
 
     std::string fieldLabel(int fieldNumber) const override
     {
@@ -157,6 +181,31 @@ public:
     }
 
 private:
+    // What a block's lines learnt under the locks the block holds.
+    void forgetBlock()
+    {
+        orders_.clear();
+        totalsSet_.clear();
+        openOutOrders_.clear();
+    }
+
+    // The masters' answers are read once a run.
+    template <class Map, class Ask>
+    static typename Map::mapped_type remembered(Map& map, const std::string& key, Ask ask)
+    {
+        const auto known = map.find(key);
+        if (known != map.end()) return known->second;
+        return map.emplace(key, ask()).first->second;
+    }
+    std::string unitCode(const std::string& text)
+    {
+        return remembered(units_, text, [&] { return values::UnitCodeOf(text); });
+    }
+    std::string itemName(const std::string& code)
+    {
+        return remembered(itemNames_, code, [&] { return o_.line.ItemName(code); });
+    }
+
     // The goods-out demand of the mixing line just written, whatever its
     // checks say; reason gets what they refused. False when the demand
     // could not be written, which takes the mixing line with it.
@@ -173,7 +222,7 @@ private:
         f.ProcFlag = std::string(1, '0');
         static_cast<exchange::ReceivedLineFields&>(d) = std::move(f);
         if (!d.Item_Code.empty()) {
-            const std::string location = d.GetStock(0);
+            const std::string location = remembered(locations_, d.Item_Code, [&] { return d.GetStock(0); });
             const std::string first = location.substr(0, location.find('\n'));
             d.Stock_No = platform::vb::Trim(frame::NthField(first, 1, "\t"));
             d.Cell_No = platform::vb::Trim(frame::NthField(first, 2, "\t"));
@@ -181,7 +230,7 @@ private:
         d.Number = NumberText(c.DenoteNum);
         reason = o_.checks.CheckGuideRecord(kGuideOut);
         d.OrderDate = c.OrderDate;
-        if (!d.ChkItem(0))
+        if (!remembered(partsKnown_, d.Item_Code, [&] { return d.ChkItem(0); }))
             reason = std::string("コード[").append(d.Item_Code).append("]、型式[").append(d.Item_Type).append(
                 "]の部品がマスタに存在していません！");
         return d.CombiWrite() == 0;
@@ -191,6 +240,10 @@ private:
     bool oneOrder_;
     std::string outOrder_;
     std::map<std::string, std::string> batches_;
+    std::map<std::string, production::Cls_Combination::KnownOrder> orders_;
+    std::set<std::string> totalsSet_, openOutOrders_;
+    std::map<std::string, std::string> units_, itemNames_, goods_, locations_;
+    std::map<std::string, bool> partsKnown_;
 };
 
 }  // namespace

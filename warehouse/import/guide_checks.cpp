@@ -407,6 +407,7 @@ std::string GuideChecks::InLocationStep()
         input_.Item_Code = r_.Item_Code;
         input_.Item_Type = r_.Item_Type;
         input_.LotNo = r_.LotNo;
+        if (rememberedOnly_) throw NotRemembered{};
         if (input_.CheckCellNo() >= 1) return {};
         return codeTag() + "、倉庫[" + r_.Stock_No + "]、棚番[" + r_.Cell_No + "]の倉庫か棚番が違います！";
     } else if (!compatible(r_.Stock_No, stock)) {
@@ -471,10 +472,11 @@ void GuideChecks::StartRun()
 namespace {
 
 template <class Map, class Ask>
-typename Map::mapped_type remembered(Map& map, const std::string& key, Ask ask)
+typename Map::mapped_type remembered(Map& map, const std::string& key, bool rememberedOnly, Ask ask)
 {
     const auto it = map.find(key);
     if (it != map.end()) return it->second;
+    if (rememberedOnly) throw GuideChecks::NotRemembered{};
     return map.emplace(key, ask()).first->second;
 }
 
@@ -487,38 +489,38 @@ std::string itemKey(std::int16_t dataType, const exchange::Cls_GetData& r)
 
 std::string GuideChecks::supplyOf()
 {
-    return remembered(memo_.supply, itemKey(0, r_), [&] { return r_.GetSupply(); });
+    return remembered(memo_.supply, itemKey(0, r_), rememberedOnly_, [&] { return r_.GetSupply(); });
 }
 
 std::string GuideChecks::stockOf(std::int16_t dataType)
 {
-    return remembered(memo_.location, itemKey(dataType, r_), [&] { return r_.GetStock(dataType); });
+    return remembered(memo_.location, itemKey(dataType, r_), rememberedOnly_, [&] { return r_.GetStock(dataType); });
 }
 
 std::string GuideChecks::stockType()
 {
-    return remembered(memo_.stockType, r_.Stock_No, [&] { return r_.GetStockType(); });
+    return remembered(memo_.stockType, r_.Stock_No, rememberedOnly_, [&] { return r_.GetStockType(); });
 }
 
 std::int32_t GuideChecks::freeLocation()
 {
-    return remembered(memo_.freeLocation, stock_.StockNo, [&] { return stock_.IsFreeLocation(); });
+    return remembered(memo_.freeLocation, stock_.StockNo, rememberedOnly_, [&] { return stock_.IsFreeLocation(); });
 }
 
 bool GuideChecks::compatible(const std::string& a, const std::string& b)
 {
-    return remembered(memo_.compatible, a + '\t' + b, [&] { return stock_.IsStocksCompatible(a, b); });
+    return remembered(memo_.compatible, a + '\t' + b, rememberedOnly_, [&] { return stock_.IsStocksCompatible(a, b); });
 }
 
 std::int32_t GuideChecks::mixNo(std::int16_t dataType)
 {
     return remembered(memo_.mixNo, itemKey(dataType, r_) + '\t' + r_.Stock_No + '\t' + r_.Cell_No,
-                      [&] { return r_.GetMixNo(dataType); });
+                      rememberedOnly_, [&] { return r_.GetMixNo(dataType); });
 }
 
 bool GuideChecks::itemExists(std::int16_t dataType)
 {
-    return remembered(memo_.item, itemKey(dataType, r_), [&] { return r_.ChkItem(dataType); });
+    return remembered(memo_.item, itemKey(dataType, r_), rememberedOnly_, [&] { return r_.ChkItem(dataType); });
 }
 
 void GuideChecks::ClearGuideRecord()

@@ -195,26 +195,33 @@ public:
 
     StoreResult store(const PlacedFields& fields, std::int32_t lineNumber) override
     {
-        struct Clear {
+        return take(fields, lineNumber, false);
+    }
+
+    // A new line of append mode whose order the block has locked, checked
+    // by what the run has read so far, waits to be inserted with the
+    // others; any other line is stored on its own.
+    StoreResult hold(const PlacedFields& fields, std::int32_t lineNumber) override
+    {
+        if (yqEdition() || mode_ != "0") return direct();
+        o_.checks.setRememberedOnly(true);
+        struct Off {
             GuideChecks& c;
-            ~Clear() { c.ClearGuideRecord(); }
-        } clear{o_.checks};
-        Record& r = o_.record;
-        for (std::size_t n = 1; n <= kGuideFields.size(); ++n) {
-            if (n < fields.size() && fields[n])
-                storeField(r, kGuideFields[n - 1], goodsOut_, platform::vb::Trim(*fields[n]));
-            else if (n <= kAlwaysStoredFields)
-                storeField(r, kGuideFields[n - 1], goodsOut_, {});
+            ~Off() { c.setRememberedOnly(false); }
+        } off{o_.checks};
+        try {
+            return take(fields, lineNumber, true);
+        } catch (const GuideChecks::NotRemembered&) {
+            return direct();
         }
-        if (!goodsOut_) o_.checks.CorrectItemCode();
-        if (!r.Item_Code.empty() && (goodsOut_ || dataType_ == kPartsData)) {
-            const std::string refusal = goodsOut_ ? o_.checks.OutLocationStep(dataType_) : o_.checks.InLocationStep();
-            if (!refusal.empty()) return rejected(refusal);
-        } else if (r.Item_Code.empty() && yqEdition() && !r.OrderNo.empty()) {
-            return deleteOrder(lineNumber);
-        }
-        r.ProcFlag = "1";
-        return write();
+    }
+    bool writeHeld() override { return o_.record.WriteHeldLines(); }
+    // Held lines that did not stand give their numbers back.
+    void heldWritten(bool stood) override
+    {
+        if (!stood)
+            for (const auto& [order, first] : heldFrom_) nextIndexes_[order] = first;
+        heldFrom_.clear();
     }
 
     std::int32_t blockConnection() const override { return o_.record.connection(); }
@@ -222,6 +229,8 @@ public:
     {
         partnersAdded_.clear();
         nextIndexes_.clear();
+        heldFrom_.clear();
+        o_.record.DropHeldLines();
     }
     // An order's lock and its highest line are read once a block: the lock
     // lasts until the block's commit, so no other writer adds a line to the
@@ -229,6 +238,8 @@ public:
     bool openBlock() override
     {
         nextIndexes_.clear();
+        heldFrom_.clear();
+        o_.record.DropHeldLines();  // none of a run a fault ended
         return true;
     }
 
@@ -252,6 +263,33 @@ private:
     {
         return {.outcome = Stored::Rejected, .reason = std::move(reason)};
     }
+    static StoreResult direct() { return {.outcome = Stored::Direct, .reason = {}}; }
+
+    // The line's fields, location and write; holding, the write is only
+    // kept back (see hold).
+    StoreResult take(const PlacedFields& fields, std::int32_t lineNumber, bool holding)
+    {
+        struct Clear {
+            GuideChecks& c;
+            ~Clear() { c.ClearGuideRecord(); }
+        } clear{o_.checks};
+        Record& r = o_.record;
+        for (std::size_t n = 1; n <= kGuideFields.size(); ++n) {
+            if (n < fields.size() && fields[n])
+                storeField(r, kGuideFields[n - 1], goodsOut_, platform::vb::Trim(*fields[n]));
+            else if (n <= kAlwaysStoredFields)
+                storeField(r, kGuideFields[n - 1], goodsOut_, {});
+        }
+        if (!goodsOut_) o_.checks.CorrectItemCode();
+        if (!r.Item_Code.empty() && (goodsOut_ || dataType_ == kPartsData)) {
+            const std::string refusal = goodsOut_ ? o_.checks.OutLocationStep(dataType_) : o_.checks.InLocationStep();
+            if (!refusal.empty()) return rejected(refusal);
+        } else if (r.Item_Code.empty() && yqEdition() && !r.OrderNo.empty()) {
+            return deleteOrder(lineNumber);
+        }
+        r.ProcFlag = "1";
+        return write(holding);
+    }
 
     // The edition YQ's order line without an item: the order's unprocessed
     // lines go; lines a terminal holds or finished stay, and are logged.
@@ -270,10 +308,12 @@ private:
     // The line's number, checks and write in one transaction (the frame's
     // block, which this joins): the order stays locked from reading its
     // next free number to the insert.
-    StoreResult write()
+    StoreResult write(bool holding)
     {
         Record& r = o_.record;
-        frame::TransactionScope scope(r.connection(), frame::Claim::Write);
+        // Held, the line runs no statement: its write joins the block later.
+        std::optional<frame::TransactionScope> scope;
+        if (!holding) scope.emplace(r.connection(), frame::Claim::Write);
         // The order's next line number, read under its lock when the block
         // has not locked the order yet; a refused line takes its lock back
         // with its savepoint, so its order is read again.
@@ -281,6 +321,7 @@ private:
         if ((mode_ == "0" || r.Index.empty()) && !r.OrderNo.empty()) {
             lock.emplace(nextIndexes_, r.OrderNo);
             if (!lock->held()) {
+                if (holding) return direct();
                 goodslines::GoodsLine& line = goodsOut_ ? static_cast<goodslines::GoodsLine&>(o_.output) : o_.input;
                 line.OrderNo = r.OrderNo;
                 const std::int16_t next = line.GetMaxIndex();
@@ -289,23 +330,31 @@ private:
             }
             if (lock->next() > INT16_MAX) return rejected(side_.refused);
             r.Index = std::to_string(lock->next());
+        } else if (holding) {
+            return direct();
         }
         if (std::string failed = o_.checks.CheckGuideRecord(side_.checkKind) + o_.checks.FileNameCheck(side_.checkKind);
             !failed.empty())
             return rejected(failed);
         if (std::string missing = o_.checks.MasterCheck(dataType_); !missing.empty()) return rejected(missing);
-        if (r.AddNew(mode_, goodsOut_) <= 0) return rejected(side_.refused);
         // A partner code is added to its master once a run, and counts as
         // added once the write that added it stands.
         const std::string partner = platform::vb::Trim(goodsOut_ ? r.Dest_Code : r.Supply_Code);
         const bool newPartner = !partner.empty() && !partnersAdded_.contains(partner);
+        if (holding) {
+            if (newPartner || !r.HoldLine(goodsOut_)) return direct();
+            heldFrom_.emplace(r.OrderNo, lock->next());
+            lock->used();
+            return {.outcome = Stored::Held, .reason = {}};
+        }
+        if (r.AddNew(mode_, goodsOut_) <= 0) return rejected(side_.refused);
         if (newPartner) {
             if (goodsOut_)
                 r.AddToDest();
             else
                 r.AddToSupply();
         }
-        if (!scope.Commit()) return rejected(side_.refused);
+        if (!scope->Commit()) return rejected(side_.refused);
         if (newPartner) partnersAdded_.insert(partner);
         if (lock)
             lock->used();
@@ -362,6 +411,8 @@ private:
     std::function<void(const ImportCounts&)> show_;
     std::set<std::string> partnersAdded_;
     NextIndexes nextIndexes_;
+    // The first number each order's held lines took.
+    std::map<std::string, std::int32_t> heldFrom_;
 };
 
 }  // namespace

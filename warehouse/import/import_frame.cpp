@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace hostimport {
 namespace {
@@ -149,10 +151,7 @@ public:
     // Stores one line in a savepoint of the block's transaction.
     StoreResult store(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
     {
-        if (!scope_) {
-            scope_.emplace(connection_, frame::Claim::Write);
-            if (!step.openBlock()) return {.outcome = Stored::Rejected, .reason = kNotWritten};
-        }
+        if (!open(step)) return {.outcome = Stored::Rejected, .reason = kNotWritten};
         frame::Savepoint part(connection_);
         StoreResult result = step.store(placed, lineNumber);
         if (result.outcome == Stored::Rejected) return result;
@@ -161,7 +160,38 @@ public:
         return result;
     }
 
-    bool full(const RecordStep& step) const { return held_.size() >= step.blockLines(); }
+    // Offers one line to the step to hold; a held line waits here.
+    StoreResult hold(RecordStep& step, const PlacedFields& placed, std::int32_t lineNumber)
+    {
+        if (!open(step)) return {.outcome = Stored::Rejected, .reason = kNotWritten};
+        StoreResult result = step.hold(placed, lineNumber);
+        if (result.outcome == Stored::Held) pending_.push_back({lineNumber, placed});
+        return result;
+    }
+
+    struct Pending {
+        std::int32_t lineNumber;
+        PlacedFields placed;
+    };
+    // Writes the held lines in one savepoint: those that did not stand, to
+    // be stored again one by one (none when they all stood).
+    std::vector<Pending> writeHeld(RecordStep& step)
+    {
+        if (pending_.empty()) return {};
+        std::vector<Pending> lines = std::move(pending_);
+        pending_.clear();
+        bool stood = false;
+        {
+            frame::Savepoint part(connection_);
+            stood = step.writeHeld() && part.Release();
+        }
+        step.heldWritten(stood);
+        if (!stood) return lines;
+        for (const Pending& p : lines) held_.push_back({p.lineNumber, Stored::Added});
+        return {};
+    }
+
+    bool full(const RecordStep& step) const { return held_.size() + pending_.size() >= step.blockLines(); }
 
     // Commits the block: its lines are counted, or refused when the commit
     // failed.
@@ -182,9 +212,17 @@ public:
     }
 
 private:
+    bool open(RecordStep& step)
+    {
+        if (scope_) return true;
+        scope_.emplace(connection_, frame::Claim::Write);
+        return step.openBlock();
+    }
+
     std::int32_t connection_;
     std::optional<frame::TransactionScope> scope_;
     std::vector<std::pair<std::int32_t, Stored>> held_;
+    std::vector<Pending> pending_;
 };
 
 std::string readBytes(const std::string& path)
@@ -341,8 +379,36 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
     };
 
     LineBlock block(step.blockConnection());
-    auto commitBlock = [&] {
+    auto handle = [&](std::int32_t lineNumber, const StoreResult& result) {
+        if (!result.warning.empty()) {
+            const std::string message = RecordMessage(lineNumber, result.warning);
+            frame::LogLine(frame::kLogWarning, message);
+            log.PrintToTextFile(frame::kLogWarning, message);
+        }
+        if (result.outcome == Stored::Rejected)
+            reject(lineNumber, result.reason);
+        else if (!block.active())
+            ++(result.outcome == Stored::Added ? counts.added : counts.updated);
+    };
+    std::function<void()> commitBlock;
+    // The held lines are written before anything of a later line is
+    // reported. When their write did not stand, each goes again on its
+    // own; when it lost the block, the statement stands for its first line,
+    // which is refused as a line whose write lost the block is.
+    auto settle = [&] {
+        bool first = true;
+        for (const LineBlock::Pending& p : block.writeHeld(step)) {
+            if (std::exchange(first, false) && block.lost()) {
+                reject(p.lineNumber, kNotWritten);
+                continue;
+            }
+            if (block.lost()) commitBlock();
+            handle(p.lineNumber, block.store(step, p.placed, p.lineNumber));
+        }
+    };
+    commitBlock = [&] {
         if (!block.active()) return;
+        settle();
         block.commit(step, counts, reject);
         step.showCounts(counts);
     };
@@ -359,24 +425,25 @@ LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes
             return r;
         }
         if (FieldCount(fields, false) != columns.size()) {
+            settle();
             reject(lineNumber, "データ項目の数は一致していません！");
         } else if (!badFields.empty()) {
+            settle();
             reject(lineNumber, notTextReason(step, columns, fields, badFields));
         } else {
             PlacedFields placed(static_cast<std::size_t>(highest) + 1);
             for (std::size_t j = 0; j < columns.size(); ++j) placed[columns[j]] = std::move(fields[j + 1]);
             if (block.lost()) commitBlock();
-            const StoreResult result =
-                block.active() ? block.store(step, placed, lineNumber) : step.store(placed, lineNumber);
-            if (!result.warning.empty()) {
-                const std::string message = RecordMessage(lineNumber, result.warning);
-                frame::LogLine(frame::kLogWarning, message);
-                log.PrintToTextFile(frame::kLogWarning, message);
+            if (!block.active()) {
+                handle(lineNumber, step.store(placed, lineNumber));
+            } else if (StoreResult result = block.hold(step, placed, lineNumber); result.outcome != Stored::Held) {
+                settle();
+                if (result.outcome == Stored::Direct) {
+                    if (block.lost()) commitBlock();
+                    result = block.store(step, placed, lineNumber);
+                }
+                handle(lineNumber, result);
             }
-            if (result.outcome == Stored::Rejected)
-                reject(lineNumber, result.reason);
-            else if (!block.active())
-                ++(result.outcome == Stored::Added ? counts.added : counts.updated);
         }
         if (block.full(step)) {
             commitBlock();

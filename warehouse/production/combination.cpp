@@ -129,22 +129,35 @@ bool Cls_Combination::HasOrder(const std::string& orderNo)
     return anyRow("SELECT 1 FROM t_combination WHERE designationid = ?", {orderNo}) == 1;
 }
 
+std::string Cls_Combination::ItemName(const std::string& code)
+{
+    return firstField("SELECT name FROM t_item WHERE code = ? ORDER BY type", {code});
+}
+
 std::int32_t Cls_Combination::AddNew()
+{
+    KnownOrder nothing;
+    return AddNew(nothing);
+}
+
+std::int32_t Cls_Combination::AddNew(KnownOrder& known)
 {
     return guarded("AddNew", [&]() -> std::int32_t {
         frame::TransactionScope scope(connection_, frame::Claim::Write);
-        if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, OrderNo))
-            if (!execute(lock->text, lock->params)) return records::kFailed;
-        const std::int32_t n = nextIndexNo(OrderNo);
+        if (!known.locked) {
+            if (const auto lock = stockrows::lockOrder(frame::dialect(), kTable, OrderNo))
+                if (!execute(lock->text, lock->params)) return records::kFailed;
+            known.nextIndex = nextIndexNo(OrderNo);
+        }
+        const std::int32_t n = known.nextIndex;
         if (n > 32767) throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
         IIndex = static_cast<std::int16_t>(n);
         OrderFlag = n;
-        if (Item_Name.empty())
-            Item_Name = firstField("SELECT name FROM t_item WHERE code = ? ORDER BY type", {Item_Code});
-        const std::string goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
-        ScaleMode = frame::NthField(goods, 2, "\t");
+        if (Item_Name.empty() && !known.itemNameRead) Item_Name = ItemName(Item_Code);
+        if (!known.goods) known.goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
+        ScaleMode = frame::NthField(*known.goods, 2, "\t");
         if (ScaleMode.empty()) ScaleMode = "0";
-        if (GoodsName.empty()) GoodsName = frame::NthField(goods, 1, "\t");
+        if (GoodsName.empty()) GoodsName = frame::NthField(*known.goods, 1, "\t");
         if (OrderFlag == 1) {
             const std::string highest =
                 firstField("SELECT max(currentnum) FROM t_combination WHERE designationid = ?", {OrderNo});
@@ -164,20 +177,26 @@ std::int32_t Cls_Combination::AddNew()
                    {"destno", Dest_Code}}))
             return records::kFailed;
         const frame::SqlValue quantity = decimalValue(DenoteNum);
+        // The line carries its batch as totalnum from the start; the
+        // product's other lines of the order are given it once.
         if (!execute("INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, "
                      "designation, maximum, minimum, tare, manageid, designationid, orderflg, weightstatus, comment, "
                      "stockunit, macid, indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, destno) "
-                     "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, 0, '', ?, '00', ?, ?, 1, ?, 0, ?, ?)",
+                     "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, 0, '', ?, '00', ?, ?, ?, ?, 0, ?, ?)",
                      {frame::SqlValue::timestamp(frame::BoundDateTime(OrderDate)), GoodsCode, GoodsName, Item_Code,
                       Item_Name, GoodsLotno, quantity, quantity, quantity, decimalValue(GoodsTare), OrderNo,
                       frame::SqlValue::integer(OrderFlag), ItemUnitCode, frame::SqlValue::integer(n),
-                      frame::SqlValue::integer(batch), OrderNoOut,
+                      frame::SqlValue::integer(batch), frame::SqlValue::integer(batch), OrderNoOut,
                       frame::SqlValue::integer(values::ToLongOrZero(ScaleMode)), Dest_Code}))
             return records::kFailed;
-        if (!execute("UPDATE t_combination SET totalnum = ? WHERE designationid = ? AND artcd = ?",
-                     {frame::SqlValue::integer(batch), OrderNo, GoodsCode}))
+        if (!known.totalsSet && !execute("UPDATE t_combination SET totalnum = ? WHERE designationid = ? AND artcd = ?",
+                                         {frame::SqlValue::integer(batch), OrderNo, GoodsCode}))
             return records::kFailed;
-        return scope.Commit() ? 1 : records::kFailed;
+        if (!scope.Commit()) return records::kFailed;
+        known.locked = true;
+        known.nextIndex = n + 1;
+        known.totalsSet = true;
+        return 1;
     });
 }
 

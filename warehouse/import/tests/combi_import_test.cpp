@@ -136,6 +136,34 @@ TEST_P(CombiImportTest, AFileFetchedOverFtpIsRenamedThereAndNotKeptHere)
     EXPECT_FALSE(fs::exists(root_.tmp() / "03ftp.tmp"));
 }
 
+// A block's lines of an order share what they learnt under its lock (the
+// next line number, the product, the goods-out order's state): a line the
+// database refuses, in its mixing line or in its demand, gives all of it
+// back, and its neighbours stand numbered as if it had never come.
+TEST_P(CombiImportTest, RefusedLineInTheMiddleOfAnOrderGivesItsNumberBack)
+{
+    refuse("refuse_bad_lot", "INSERT ON t_combination", "NEW.artbatch = 'bad'");
+    refuse("refuse_mx_demand", "INSERT ON t_lack", "NEW.item_code = 'MX'");
+    db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('M2', '', '塩', '01', '')");
+    writeFile(host_ / "combination.csv",
+              platform::text::cp932("T\r\nC1,G1,,,,D1,L1,M1,,,1,,1\r\nC1,G1,,,,D1,bad,M1,,,2,,1\r\n"
+                                    "C1,G1,,,,D1,L1,MX,,,3,,1\r\nC1,G1,,,,D1,L1,M2,,,4,,1\r\n"
+                                    "C2,G1,,,,D1,L1,M1,,,5,,1\r\nC1,G1,,,,D1,L1,M1,,,6,,1\r\n"));
+    ASSERT_TRUE(import_.CombiGuideGet());
+    EXPECT_EQ(oracle("SELECT designationid, indexno, stockcd, stockname, artname, currentnum, totalnum, "
+                     "CAST(round(designation) AS integer) FROM t_combination ORDER BY designationid, indexno"),
+              (Rows{{"C1", "1", "M1", "砂糖", "製品A", "1", "1", "1"},
+                    {"C1", "2", "M2", "塩", "製品A", "1", "1", "4"},
+                    {"C1", "3", "M1", "砂糖", "製品A", "1", "1", "6"},
+                    {"C2", "1", "M1", "砂糖", "製品A", "1", "1", "5"}}));
+    EXPECT_EQ(oracle("SELECT item_code, CAST(round(sum(denotenum)) AS integer) FROM t_lack GROUP BY item_code "
+                     "ORDER BY item_code"),
+              (Rows{{"M1", "12"}, {"M2", "4"}}));
+    EXPECT_EQ(errorLog("ErrMsgProduct.Log"),
+              (Texts{"[#0002]伝票番号[C1]が既に存在しています！",
+                     "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, CombiImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);
 

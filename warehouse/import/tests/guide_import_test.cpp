@@ -608,6 +608,63 @@ TEST_P(GuideImportTest, LineRefusedInsideABlockWritesNothingAndItsNeighboursStan
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 1}));
 }
 
+// Lines of an order the block has locked wait to be written together. A
+// line the database refuses among them takes nothing else with it and
+// gives its number back; a line refused by its checks, and one the checks
+// cannot judge from what the run has read (a period too long for its
+// column, an unknown part), is reported after the waiting lines before it,
+// in the file's order.
+TEST_P(GuideImportTest, RefusedLinesAmongLinesWrittenTogetherKeepNumbersAndOrder)
+{
+    settings("[CSV_COL]\nINPLAN_COL=1,3,8,9,10,11,13,17,7\n");
+    refuse("refuse_bad_memo", "INSERT ON t_input", "NEW.memo3 = 'bad'");
+    writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a,\r\n"
+                                   "O1,,P1,T1,,,2,b,\r\n"
+                                   "O1,,P1,T1,,,3,bad,\r\n"
+                                   "O1,,P1,T1,,,4,c,\r\n"
+                                   "O1,,P1,T1,,,abc,x,\r\n"
+                                   "O1,,P1,T1,,,5,d,\r\n"
+                                   "O2,,P1,T1,,,6,e,\r\n"
+                                   "O1,,P1,T1,,,7,long,123456789\r\n"
+                                   "O1,,P1,T1,,,8,f,\r\n"
+                                   "O1,,P9,T1,,,9,g,\r\n"
+                                   "O1,,P1,T1,,,10,h,\r\n"));
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(db_->query("SELECT orderno, indexno, memo3, CAST(denotenum AS integer) FROM t_input ORDER BY orderno, "
+                         "indexno"),
+              (std::vector<Texts>{{"O1", "1", "a", "1"},
+                                  {"O1", "2", "b", "2"},
+                                  {"O1", "3", "c", "4"},
+                                  {"O1", "4", "d", "5"},
+                                  {"O1", "5", "f", "8"},
+                                  {"O1", "6", "h", "10"},
+                                  {"O2", "1", "e", "6"}}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), (Texts{
+                                            "[#0003]が既に存在しています！",
+                                            "[#0005]入庫指示数[abc]エラー；",
+                                            "[#0008]が既に存在しています！",
+                                            "[#0010]コード[P9]、型式[T1]部品が倉庫にありません！",
+                                        }));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{7, 4}));
+}
+
+// Goods-out lines wait and are written together the same way.
+TEST_P(GuideImportTest, GoodsOutLineRefusedAmongLinesWrittenTogetherGivesItsNumberBack)
+{
+    refuse("refuse_three", "INSERT ON t_output", "NEW.denotenum = 3");
+    writeFile(host_ / "outg.csv",
+              sj("PO2,G1,M1,1,D2\r\nPO2,G1,M1,2,D2\r\nPO2,G1,M1,3,D2\r\nPO2,G1,M1,4,D2\r\nPO2,G1,M1,5,D2\r\n"));
+    ASSERT_TRUE(import_.OutGuideGet(true, kProductsData));
+    EXPECT_EQ(db_->query("SELECT indexno, CAST(denotenum AS integer), dest_code, stock_no, cell_no FROM t_output "
+                         "ORDER BY indexno"),
+              (std::vector<Texts>{{"1", "1", "D2", "01", "A2"},
+                                  {"2", "2", "D2", "01", "A2"},
+                                  {"3", "4", "D2", "01", "A2"},
+                                  {"4", "5", "D2", "01", "A2"}}));
+    EXPECT_EQ(errorLog("ErrMsgOut.Log"), (Texts{"[#0003]データが既に存在しています！"}));
+    EXPECT_EQ((std::tuple{import_.outCounts().added, import_.outCounts().errors}), (std::tuple{4, 1}));
+}
+
 // A block whose commit the database refuses (a check it defers to the
 // commit) leaves none of its lines, and the run counts every one of them
 // as refused, never as written.

@@ -5,10 +5,12 @@
 // (CombiWrite).
 #pragma once
 
+#include "warehouse/frame/database.h"
 #include "warehouse/records/record.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace exchange {
 
@@ -60,6 +62,19 @@ public:
     // (GoodsLine::LockOrder, as GetMaxIndex takes it); an overwrite takes
     // it itself.
     std::int32_t AddNew(const std::string& inputmode, bool IOFlag);
+    // Append mode's new lines kept back to be inserted together, a few
+    // statements for many lines. HoldLine takes the line as AddNew in mode
+    // "0" would insert it (its index read under its order's lock, which the
+    // caller holds until its commit) and answers false, taking nothing,
+    // where AddNew must ask the database or would refuse the line before
+    // writing: a case quantity, the edition "YQ", no order number, a date
+    // that is no date, a text too long for its column. WriteHeldLines
+    // inserts the lines held, in order, and forgets them: false when the
+    // database refused them (run it in a savepoint: what it wrote is then
+    // to be undone). DropHeldLines forgets them unwritten.
+    bool HoldLine(bool IOFlag);
+    bool WriteHeldLines();
+    void DropHeldLines();
     // -1 when order OrderNo has lines in t_output (IOFlag) or t_input, else
     // 1; 0 after a reported fault.
     std::int16_t GetMaxNo(bool IOFlag);
@@ -92,6 +107,11 @@ public:
 
 private:
     std::int32_t writeLine(const std::string& inputmode, bool goodsOut);
+    struct HeldLines {
+        bool goodsOut = false;
+        std::vector<const char*> columns;
+        std::vector<std::vector<frame::SqlValue>> rows;
+    } held_;
     void addCode(const char* operation, const char* table, const std::string& code);
     bool insertDemandLine();
 };

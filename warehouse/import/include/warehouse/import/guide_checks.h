@@ -67,6 +67,11 @@ public:
     // Forgets the master answers of the last run: within a run each part's
     // and warehouse's answers are read once.
     void StartRun();
+    // While set, a check that would ask the database for what this run has
+    // not read yet throws NotRemembered instead: a line checked so runs no
+    // statement.
+    struct NotRemembered {};
+    void setRememberedOnly(bool on) { rememberedOnly_ = on; }
 
 private:
     std::string codeTag() const;
@@ -85,6 +90,7 @@ private:
         std::map<std::string, std::int32_t> freeLocation, mixNo;
         std::map<std::string, bool> compatible, item;
     } memo_;
+    bool rememberedOnly_ = false;
 
     exchange::Cls_GetData& r_;
     stores::Cls_Stock& stock_;

@@ -63,7 +63,8 @@ private:
 // not name hold nothing).
 using PlacedFields = std::vector<std::optional<std::string>>;
 
-enum class Stored { Added, Updated, Rejected };
+// Held and Direct answer hold alone (see RecordStep::hold).
+enum class Stored { Added, Updated, Rejected, Held, Direct };
 struct StoreResult {
     Stored outcome = Stored::Added;
     std::string reason;   // for Rejected: the text after the line tag
@@ -93,6 +94,20 @@ public:
     // Runs in a block's transaction before its first line (work that
     // stands or falls with the lines); false fails the block.
     virtual bool openBlock() { return true; }
+    // A step whose lines of a block can wait to be written together, a few
+    // statements for many lines instead of a savepoint and a write each.
+    // hold checks a line as store would, without a statement: Held when it
+    // passed and waits in the step, Rejected with store's refusal, Direct
+    // when only store can take it (it needs the database, or writes more
+    // than a new row). The frame then writes the held lines first
+    // (writeHeld, in a savepoint of the block) and stores the line as
+    // usual; it writes them too before it reports a later line and before
+    // the block commits. heldWritten tells whether they stood; when not,
+    // the step forgets them and the frame hands each of them to store,
+    // one at a time, as if they had never been held.
+    virtual StoreResult hold(const PlacedFields&, std::int32_t) { return {.outcome = Stored::Direct, .reason = {}}; }
+    virtual bool writeHeld() { return true; }
+    virtual void heldWritten(bool) {}
 };
 
 // Lines a block holds at most, unless the step says otherwise.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,25 @@ public:
     // One imported line: 1 inserted (with totalnum rewritten in the same
     // transaction), -1 on any failure with nothing written.
     std::int32_t AddNew();
+    // What an importer writing many lines in one transaction knows of the
+    // order from its lines before, so that AddNew reads only the rest:
+    // whether it holds the order's lock (and so its next line number),
+    // the product's "name TAB scale_mode" row, whether the product's lines
+    // of the order carry this batch as their totalnum already, and whether
+    // Item_Name is the part's name as ItemName reads it (an empty one too). AddNew
+    // brings it up to date with the line it wrote; after a refusal it is
+    // to be taken back as it was.
+    struct KnownOrder {
+        bool locked = false;
+        std::int32_t nextIndex = 0;
+        std::optional<std::string> goods;
+        bool totalsSet = false;
+        bool itemNameRead = false;
+    };
+    std::int32_t AddNew(KnownOrder& known);
+    // The name AddNew gives a line of part code without one: the part's,
+    // of its first type; empty when there is none.
+    std::string ItemName(const std::string& code);
     // Deletes the planned line IIndex of OrderNo (while in LoadedStatus
     // when set): 1 deleted, 0 no such line, -1 failed.
     std::int32_t Delete();
