@@ -183,7 +183,7 @@ void Frm_PPlan::buildGrid()
 void Frm_PPlan::buildHeader()
 {
     ui::FlexGrid& g = *grid();
-    kit::LayGridColumns<PPlanRow>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
+    kit::LayGridColumns<OrderLine>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
     g.setFrozenCols(2);
     g.setColWidth(kNo, 1024);
     kit::LoadGridWidths(*this, g);
@@ -219,17 +219,7 @@ void Frm_PPlan::Cmd_Search_Click()
     auto& search = c_.search;
     kit::OffWhileRunning off(search);
     const std::string date = pickerDate(false);
-    if (c_.confirm.isEnabled()) {
-        switch (frame::ConfirmBox3(kUnsaved)) {
-            case ui::Button::Yes:
-                SCmd_Confirm_Click();
-                break;
-            case ui::Button::No:
-                break;
-            default:
-                return;
-        }
-    }
+    if (!settleUnsaved(false)) return;
     produce_->OrderNo = c_.orderNo.text().toStdString();
     produce_->Item_Code = c_.goodsCode.text().toStdString();
     LoadOrderGrid(date);
@@ -239,12 +229,7 @@ void Frm_PPlan::showLoadedRow(int r)
 {
     ui::FlexGrid& g = *grid();
     kit::SetRowState(g, r, GridRowState::Unchanged);
-    const double code = LeadingNumber(g.textMatrix(r, kStatus));
-    for (const kit::StatusLook& s : kStatuses)
-        if (code == s.code) {
-            g.setTextMatrix(r, kStatusWord, s.word);
-            kit::ColorGridRowByStatus(g, r, s.colour);
-        }
+    lines_->ShowStatus(r);
     std::string date = g.textMatrix(r, kDate);
     if (date.size() >= 10) g.setTextMatrix(r, kDate, date.substr(0, 4) + "/" + date.substr(5, 2) + "/" + date.substr(8, 2));
     if (FullNumber(g.textMatrix(r, kRecipe)) == 0) g.setTextMatrix(r, kRecipe, oneBatch());
@@ -273,11 +258,7 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     }
     g.setColWidth(kNo, 800);
     // The input row, numbered after the orders already planned that day.
-    const std::int32_t planned = produce_->GetAutoOrderNo(pickerDate(true));
-    g.addItem("");
-    const int input = g.rows() - 1;
-    g.setTextMatrix(input, kGroup, std::to_string(std::max(planned, 0) + 1));
-    g.setTextMatrix(input, kLine, "0");
+    const int input = addInputRow(std::max(produce_->GetAutoOrderNo(pickerDate(true)), 0) + 1);
     kit::SetRowState(g, input, GridRowState::New);
     kit::MarkGridRow(g, input, 1);
     kit::ColorGridRowByStatus(g, input, kNewColour);
@@ -295,11 +276,7 @@ void Frm_PPlan::AppendInputRow()
 {
     ui::FlexGrid& g = *grid();
     const int previous = g.rows() - 1;
-    const int group = lines_->NextLineNumber();
-    g.addItem("");
-    const int input = g.rows() - 1;
-    g.setTextMatrix(input, kGroup, std::to_string(group));
-    g.setTextMatrix(input, kLine, "0");
+    addInputRow(lines_->NextLineNumber());
     kit::SetRowState(g, previous, GridRowState::New);
     g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);
     g.setTextMatrix(previous, kBatches, oneBatch());
@@ -310,6 +287,16 @@ void Frm_PPlan::AppendInputRow()
     kit::ColorGridRowByStatus(g, previous, kNewColour);
     kit::MarkGridRow(g, previous, 1);
     c_.confirm.setEnabled(true);
+}
+
+int Frm_PPlan::addInputRow(int group)
+{
+    ui::FlexGrid& g = *grid();
+    g.addItem("");
+    const int input = g.rows() - 1;
+    g.setTextMatrix(input, kGroup, std::to_string(group));
+    g.setTextMatrix(input, kLine, "0");
+    return input;
 }
 
 void Frm_PPlan::UpdateDeleteButton()

@@ -29,16 +29,6 @@ using kit::GridRowState;
 
 namespace {
 
-RowFigures figuresOf(const ui::FlexGrid& g, int row)
-{
-    return {.weight = g.textMatrix(row, kWeight),
-            .quantity = g.textMatrix(row, kQuantity),
-            .batches = g.textMatrix(row, kBatches),
-            .standard = g.textMatrix(row, kStandard),
-            .recipe = g.textMatrix(row, kRecipe),
-            .exact = g.textMatrix(row, kExact)};
-}
-
 void setFigures(ui::FlexGrid& g, int row, const RowFigures& f)
 {
     g.setTextMatrix(row, kWeight, f.weight);
@@ -194,7 +184,7 @@ kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
         case kQuantity:
         case kBatches: {
             const FigureEdit e =
-                EditFigure(edit.col, t, figuresOf(*grid(), edit.row), context().editionKey == "HX7000");
+                EditFigure(edit.col, t, LineOf(*grid(), edit.row), context().editionKey == "HX7000");
             if (e.refused) {
                 if (e.box == FigureBox::Warning) frame::WarningBox(e.message);
                 if (e.box == FigureBox::Error) frame::ErrorBox(e.message);
@@ -215,7 +205,7 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
         case EditorKind::Text:
             if (edit.col == kWeight || edit.col == kQuantity || edit.col == kBatches) {
                 const FigureEdit e =
-                    EditFigure(edit.col, check.value, figuresOf(g, row), context().editionKey == "HX7000");
+                    EditFigure(edit.col, check.value, LineOf(g, row), context().editionKey == "HX7000");
                 if (e.written) setFigures(g, row, e.cells);
                 return;
             }

@@ -3,6 +3,7 @@
 // demand (t_output lines and their t_lack order-line rows).
 #pragma once
 
+#include "warehouse/production/order_figures.h"
 #include "warehouse/records/record.h"
 
 #include <cstdint>
@@ -48,6 +49,15 @@ public:
     virtual bool HasOrder(const std::string& orderNo) = 0;
 };
 
+// One order line as the order list shows it, every value a text: its
+// figures and its own values.
+struct OrderLine : pplan::RowFigures {
+    std::string orderNo, code, lot, date, memo1, memo2, memo3, userId, status, line;
+};
+
+// What the expansion of one listed line came to.
+enum class LineExport { Expanded, NotExpanded, BatchesOutOfRange };
+
 class Cls_produce : public records::RecordBase {
 public:
     std::string OrderNo;
@@ -89,6 +99,14 @@ public:
     // mode 0 the whole line but its date and key, mode 1 its status.
     std::int32_t Update(std::int16_t mode);
     std::int32_t Delete();
+    // A listed line written: a new one as its order's first line, open; a
+    // changed one in place, open while it has no status. 1 when it stands,
+    // else what AddNew or Update answered.
+    std::int32_t SaveLine(const OrderLine& shown, bool fresh);
+    // A listed line expanded under the planned date `date` by its exact
+    // batch count: refused while the shown count lies outside 0 to 99.99,
+    // not expanded without a batch or when Export refuses.
+    LineExport ExportLine(const OrderLine& shown, const std::string& date);
     // The product's counted recipe weight in kg; 1 when there is none.
     double GetBatchWeight();
     // The lines of OrderNo into the result file, by line number.

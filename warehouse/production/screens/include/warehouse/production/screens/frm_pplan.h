@@ -88,6 +88,8 @@ private:
     void buildHeader();
     std::string pickerDate(bool todayWhenEmpty) const;
     void showLoadedRow(int row);
+    // An empty input row of the group number below the others; its row.
+    int addInputRow(int group);
     void UpdateDeleteButton();
     kit::EditorKind fillEditor(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
@@ -96,6 +98,9 @@ private:
     std::optional<kit::GridCell> NextEditCell(int row, int col);
     void CommitComboEdit(int row, int col, const std::string& text);
     void refillCodeList(const QString& typed);
+    // The unsaved question: Yes saves (and goes on only when the save stood,
+    // with savedFirst), No goes on as it is, Cancel stops.
+    bool settleUnsaved(bool savedFirst);
     bool orderNoTestFails();
     std::int32_t saveRow(int row);
     void printLabels(const std::string& orderNo);
