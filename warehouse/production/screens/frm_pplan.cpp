@@ -187,7 +187,6 @@ void Frm_PPlan::buildHeader()
     g.setFrozenCols(2);
     g.setColWidth(kNo, 1024);
     kit::LoadGridWidths(*this, g);
-    headerPending_ = false;
 }
 
 void Frm_PPlan::Cmb_relatTp_Click()

@@ -37,6 +37,17 @@ void setFigures(ui::FlexGrid& g, int row, const RowFigures& f)
     g.setTextMatrix(row, kExact, f.exact);
 }
 
+// The product codes from first on, as the code list offers them; none
+// when the look-up found none.
+std::optional<QStringList> codesFrom(Cls_produce& produce, const std::string& first)
+{
+    const std::int32_t n = produce.GetGoodsCode("", first);
+    if (n <= 0) return std::nullopt;
+    QStringList items;
+    for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+    return items;
+}
+
 std::string configured(std::string_view text)
 {
     return values::FormatQtyText(text, 1, values::kPartsQty);
@@ -92,7 +103,6 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
     ui::FlexGrid& g = *grid();
     EditRow = row;
     EditCol = col;
-    ChangedRow = row;
     const std::string cell = g.textMatrix(row, col);
     const PPlanStep* step = StepOf(col);
     if (!step) return EditorKind::None;
@@ -113,9 +123,7 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
         case EditorKind::CodeList: {
             auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
             LastCodeText = "\x01";
-            const std::int32_t n = produce_->GetGoodsCode("", cell);
-            QStringList items;
-            for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+            const QStringList items = codesFrom(*produce_, cell).value_or(QStringList{});
             codes.clear();
             codes.addItems(items);
             codes.setEditText(QString::fromStdString(cell));
@@ -152,20 +160,17 @@ void Frm_PPlan::refillCodeList(const QString&)
     auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
     const std::string t = codes.typedText().toStdString();
     if (t == LastCodeText) return;
-    const std::int32_t n = produce_->GetGoodsCode("", t);
-    if (n <= 0) return;
+    const std::optional<QStringList> items = codesFrom(*produce_, t);
+    if (!items) return;
     LastCodeText = t;
-    QStringList items;
-    for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
-    codes.replaceItems(items);
+    codes.replaceItems(*items);
 }
 
 kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
 {
     // Every checked edit marks its row, whether the value is taken or not.
-    ChangedRow = edit.row;
     c_.confirm.setEnabled(true);
-    lines_->MarkRowChanged(ChangedRow);
+    lines_->MarkRowChanged(edit.row);
     if (edit.kind != EditorKind::Text) return {.value = edit.text};
     const std::string& t = edit.text;
     switch (edit.col) {
@@ -218,8 +223,7 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
             }
             return;
         case EditorKind::Status:
-            g.setTextMatrix(row, kStatus, values::ComboCode(edit.text));
-            g.setTextMatrix(row, kStatusWord, values::ComboName(edit.text));
+            kit::SetCodeAndName(g, row, kStatus, kStatusWord, edit.text);
             return;
         default:
             CommitComboEdit(row, edit.col, edit.text);
@@ -230,21 +234,15 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
 void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
-    if (col == kUser) {
-        g.setTextMatrix(row, kUser, values::ComboName(text));
-        g.setTextMatrix(row, kUserId, values::ComboCode(text));
-        return;
-    }
+    if (col == kUser) return kit::SetCodeAndName(g, row, kUserId, kUser, text);
     if (col != kCode || text.empty()) return;
     g.setTextMatrix(row, kCode, text);
     produce_->Item_Code = text;
     const std::string info = produce_->GetGoodsInfo();
     if (info.empty()) return;
     const kit::ResultRow f(info);
-    g.setTextMatrix(row, kClassName, f.field(1));
-    g.setTextMatrix(row, kSymbol, f.field(2));
-    g.setTextMatrix(row, kName, f.field(3));
-    g.setTextMatrix(row, kUnit, f.field(4));
+    for (const auto& [col, field] : {std::pair{kClassName, 1}, {kSymbol, 2}, {kName, 3}, {kUnit, 4}})
+        g.setTextMatrix(row, col, f.field(field));
     g.setTextMatrix(row, kStandard, configured(f.field(5)));
     g.setTextMatrix(row, kBatches, context().editionKey == "HX7000" ? std::string("1") : configured("1"));
     g.setTextMatrix(row, kExact, configured("1"));

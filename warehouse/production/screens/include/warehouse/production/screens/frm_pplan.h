@@ -111,9 +111,8 @@ private:
     // Every order is one row, its own line by its group number.
     std::unique_ptr<kit::OrderGrid> lines_;
     int productKind_ = 0;
-    int EditRow = 0, EditCol = 0, ChangedRow = 0;
+    int EditRow = 0, EditCol = 0;
     std::string LastCodeText;
-    bool headerPending_ = true;
     Controls c_;
 };
 
