@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace production {
 
@@ -78,6 +79,14 @@ const kit::Handler<Frm_PPlan> kHandlers[] = {
     {"Cmd_Search", &Frm_PPlan::Cmd_Search_Click},     {"SCmd_Print", &Frm_PPlan::SCmd_Print_Click},
     {"SCmd_DpLblPrt", &Frm_PPlan::SCmd_DpLblPrt_Click}, {"SCmd_reprint", &Frm_PPlan::SCmd_reprint_Click},
 };
+
+// A row marked new, in the new row's colour.
+void markNew(ui::FlexGrid& g, int row)
+{
+    kit::SetRowState(g, row, GridRowState::New);
+    kit::MarkGridRow(g, row, 1);
+    kit::ColorGridRowByStatus(g, row, kNewColour);
+}
 
 std::string oneBatch()
 {
@@ -215,8 +224,7 @@ std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
 
 void Frm_PPlan::Cmd_Search_Click()
 {
-    auto& search = c_.search;
-    kit::OffWhileRunning off(search);
+    kit::OffWhileRunning off(c_.search);
     const std::string date = pickerDate(false);
     if (!settleUnsaved(false)) return;
     produce_->OrderNo = c_.orderNo.text().toStdString();
@@ -258,9 +266,7 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     g.setColWidth(kNo, 800);
     // The input row, numbered after the orders already planned that day.
     const int input = addInputRow(std::max(produce_->GetAutoOrderNo(pickerDate(true)), 0) + 1);
-    kit::SetRowState(g, input, GridRowState::New);
-    kit::MarkGridRow(g, input, 1);
-    kit::ColorGridRowByStatus(g, input, kNewColour);
+    markNew(g, input);
     g.setRedraw(true);
     c_.confirm.setEnabled(false);
     // Row 1 becomes current, on the order number when the current column
@@ -276,15 +282,12 @@ void Frm_PPlan::AppendInputRow()
     ui::FlexGrid& g = *grid();
     const int previous = g.rows() - 1;
     addInputRow(lines_->NextLineNumber());
-    kit::SetRowState(g, previous, GridRowState::New);
-    g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);
-    g.setTextMatrix(previous, kBatches, oneBatch());
-    g.setTextMatrix(previous, kExact, "1.0");
-    g.setTextMatrix(previous, kLine, "0");
-    g.setTextMatrix(previous, kDate, pickerDate(true));
-    g.setTextMatrix(previous, kStatus, "0");
-    kit::ColorGridRowByStatus(g, previous, kNewColour);
-    kit::MarkGridRow(g, previous, 1);
+    // The row typed becomes a new open order of one batch on the date.
+    const std::pair<int, std::string> starts[] = {{kStatusWord, kStatuses[0].word}, {kBatches, oneBatch()},
+                                                  {kExact, "1.0"}, {kLine, "0"}, {kDate, pickerDate(true)},
+                                                  {kStatus, "0"}};
+    for (const auto& [col, text] : starts) g.setTextMatrix(previous, col, text);
+    markNew(g, previous);
     c_.confirm.setEnabled(true);
 }
 

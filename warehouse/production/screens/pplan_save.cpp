@@ -162,8 +162,7 @@ void Frm_PPlan::SCmd_Export_Click()
             if (done == LineExport::BatchesOutOfRange) frame::ErrorBox(kBatchRange);
             if (done != LineExport::Expanded) continue;
             g.setTextMatrix(i, kStatus, "1");
-            g.setTextMatrix(i, kStatusWord, kStatuses[1].word);
-            kit::ColorGridRowByStatus(g, i, 1);
+            lines_->ShowStatus(i);
         }
     }
     goodsout::Cls_FactLack lack;

@@ -46,10 +46,6 @@ public:
     explicit Frm_CellMove(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_CellMove() override;
 
-    // Fills the item box from the query result file (lRecords lines);
-    // returns the entries added. The last three arguments take no part.
-    int InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool blnStartLine, int LineNum, int lAll);
-
     void tuika_Click();
     void cmd_delete_Click();
     void kimatta_Click();
@@ -75,13 +71,12 @@ private:
     static Controls bind(const kit::ControlMap& controls);
 
     void buildGrid();
+    // The item box filled with the items in stock, the first chosen.
     void fillItems();
     void itemChosen(int index);
     void sourceStockChosen();
     void sourceCellChosen();
     void targetStockChosen();
-    // Refuses a move that cannot be one, with its message.
-    bool moveMakesSense(const std::string& code, const std::string& type);
     bool allCellsTicked() const;
     std::string itemCode() const;
     std::string itemType() const;

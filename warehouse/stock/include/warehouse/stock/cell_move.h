@@ -1,0 +1,34 @@
+// One move of an item's whole stock in a cell to another cell, as the cell
+// move screen collects them: its checks, its run as one transaction of the
+// stock class and its line in the task log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace stock {
+
+class Cls_Total;
+
+struct CellMove {
+    std::string code, type, name, qty, fromStock, fromCell, toStock, toCell;
+};
+
+// Whether two moves take stock from the same place: the item's code and
+// type, the source warehouse and cell.
+bool SameSource(const CellMove& a, const CellMove& b);
+
+// Whether the move can be one, else false after its box: a target that is
+// the source cell, a target cell its warehouse does not have, a source cell
+// that holds none of the item. total does the look-up.
+bool MoveMakesSense(const CellMove& move, Cls_Total& total);
+
+// Today as the moves' date ("yyyy-mm-dd").
+std::string MoveDate();
+
+// The move run by total's UpdateItem on date, the target warehouse's
+// location rule cellFlag going along; a move done is logged as its "RP"
+// line. UpdateItem's answer: empty when it moved.
+std::string RunCellMove(const CellMove& move, Cls_Total& total, const std::string& date, std::int16_t cellFlag);
+
+}  // namespace stock
