@@ -2,6 +2,7 @@
 #include "warehouse/stock/cell_move.h"
 
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/stock/total.h"
@@ -27,9 +28,22 @@ std::string logText(const CellMove& m)
 
 }  // namespace
 
+bool SameItemAndStock(const CellMove& a, const CellMove& b)
+{
+    return a.code == b.code && a.type == b.type && a.fromStock == b.fromStock;
+}
+
 bool SameSource(const CellMove& a, const CellMove& b)
 {
-    return a.fromCell == b.fromCell && a.code == b.code && a.fromStock == b.fromStock && a.type == b.type;
+    return a.fromCell == b.fromCell && SameItemAndStock(a, b);
+}
+
+std::optional<MoveSource> FirstMoveSource(Cls_Total& total)
+{
+    const std::string row = total.GetDatForMove();
+    if (row.empty()) return std::nullopt;
+    const auto field = [&](int n) { return frame::NthField(row, n, "\t"); };
+    return MoveSource{.name = field(3), .stockNo = field(4), .stockName = field(5), .qty = field(7)};
 }
 
 bool MoveMakesSense(const CellMove& move, Cls_Total& total)

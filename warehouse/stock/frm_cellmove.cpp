@@ -5,7 +5,6 @@
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
@@ -21,8 +20,6 @@
 #include "warehouse/stores/stock.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <set>
@@ -173,6 +170,13 @@ void Frm_CellMove::buildGrid()
     g.setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+Cls_Total& Frm_CellMove::itemTotal()
+{
+    total_->MatCode = itemCode();
+    total_->MatType = itemType();
+    return *total_;
+}
+
 std::string Frm_CellMove::itemCode() const
 {
     return values::ComboCode(kit::WidgetText(&c_.items));
@@ -216,26 +220,18 @@ void Frm_CellMove::itemChosen(int index)
         return;
     }
     itemIndex_ = index;
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    const std::string move = t.GetDatForMove();
-    // The item's first stock row: its name, warehouse and quantity.
-    if (!move.empty()) {
-        const kit::ResultRow row(move);
-        for (const auto& [box, field] :
-             {std::pair{&c_.itemName, 3}, {&c_.sourceStock, 4}, {&c_.sourceStockName, 5}, {&c_.stockQty, 7}})
-            box->setText(qs(row.field(field)));
-    }
+    Cls_Total& t = itemTotal();
+    if (const std::optional<MoveSource> first = FirstMoveSource(t))
+        for (const auto& [box, text] : {std::pair{&c_.itemName, first->name}, {&c_.sourceStock, first->stockNo},
+                                        {&c_.sourceStockName, first->stockName}, {&c_.stockQty, first->qty}})
+            box->setText(qs(text));
     fillFirstColumn(c_.sourceStocks, t.GetStockNoList());
     if (c_.sourceStocks.count() > 0) {
         c_.sourceStocks.setCurrentIndex(-1);
         c_.sourceStocks.setCurrentIndex(0);
         kit::FindComboItem(c_.sourceStocks, kit::TrimmedText(&c_.sourceStock), true);
     }
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    itemTotal().Stock_No = kit::TrimmedText(&c_.sourceStock);
     fillFirstColumn(c_.sourceCells, t.GetLotAndCellData(false));
     sourceCellChosen();
     stock_->StockNo = t.Stock_No;
@@ -253,11 +249,8 @@ void Frm_CellMove::sourceStockChosen()
     ui::WaitCursor wait;
     c_.sourceStock.setText(qs(chosen));
     c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    t.Stock_No = chosen;
-    fillFirstColumn(c_.sourceCells, t.GetCellList());
+    itemTotal().Stock_No = chosen;
+    fillFirstColumn(c_.sourceCells, total_->GetCellList());
     sourceCellChosen();
     c_.targetStock.clear();
     targetStockChosen();
@@ -265,9 +258,7 @@ void Frm_CellMove::sourceStockChosen()
 
 void Frm_CellMove::sourceCellChosen()
 {
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
+    Cls_Total& t = itemTotal();
     t.Stock_No = kit::TrimmedText(&c_.sourceStock);
     t.CellNo = kit::WidgetText(&c_.sourceCells);
     c_.stockQty.setText(qs(t.GetRealnumByCell()));
@@ -330,14 +321,11 @@ void Frm_CellMove::cmd_delete_Click()
         g.setFocus();
         return;
     }
-    const std::string code = g.textMatrix(row, kMoveCode), type = g.textMatrix(row, kMoveType);
-    const std::string from = g.textMatrix(row, kMoveFromStock);
-    if (kit::TrimmedText(&c_.targetStock) != from) {
+    const CellMove chosen = moveOf(g, row);
+    if (kit::TrimmedText(&c_.targetStock) != chosen.fromStock) {
         // A move into another warehouse takes the item's cells together.
         for (int r = g.rows() - 1; r >= 1; --r)
-            if (g.textMatrix(r, kMoveCode) == code && g.textMatrix(r, kMoveType) == type &&
-                g.textMatrix(r, kMoveFromStock) == from)
-                g.removeItem(r);
+            if (SameItemAndStock(moveOf(g, r), chosen)) g.removeItem(r);
     } else {
         g.removeItem(row);
     }
@@ -361,7 +349,6 @@ bool Frm_CellMove::allCellsTicked() const
         if (g.cellChecked(r, kMoveTick)) ticked.insert(g.textMatrix(r, kMoveFromCell));
     return listed == ticked;
 }
-
 
 void Frm_CellMove::kimatta_Click()
 {

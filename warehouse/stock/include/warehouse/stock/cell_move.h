@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace stock {
@@ -14,9 +15,18 @@ struct CellMove {
     std::string code, type, name, qty, fromStock, fromCell, toStock, toCell;
 };
 
-// Whether two moves take stock from the same place: the item's code and
-// type, the source warehouse and cell.
+// Whether two moves take the same item (code and type) from the same
+// warehouse, and from the same cell too.
+bool SameItemAndStock(const CellMove& a, const CellMove& b);
 bool SameSource(const CellMove& a, const CellMove& b);
+
+// The item's first stock row as a move starts from it: the item's name,
+// the warehouse and its name, the quantity.
+struct MoveSource {
+    std::string name, stockNo, stockName, qty;
+};
+// That row of total's item (MatCode and MatType); none when it has none.
+std::optional<MoveSource> FirstMoveSource(Cls_Total& total);
 
 // Whether the move can be one, else false after its box: a target that is
 // the source cell, a target cell its warehouse does not have, a source cell

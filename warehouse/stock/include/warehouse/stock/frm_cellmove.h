@@ -78,6 +78,8 @@ private:
     void sourceCellChosen();
     void targetStockChosen();
     bool allCellsTicked() const;
+    // The stock record with the chosen item's code and type.
+    Cls_Total& itemTotal();
     std::string itemCode() const;
     std::string itemType() const;
 
