@@ -114,7 +114,7 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     c_.sourceStock.setReadOnly(true);
     c_.sourceStock.hide();
     setGrid(&controls().get<ui::FlexGrid>("vsFG"));
-    kit::ApplyGridStyle(*grid());
+    kit::ApplyUnstripedGridStyle(*grid(), 0);
     kit::FormLayout(*this);
     buildGrid();
     bindHandlers<Frm_CellMove>(kHandlers);
@@ -157,9 +157,6 @@ Frm_CellMove::Controls Frm_CellMove::bind(const kit::ControlMap& controls)
 void Frm_CellMove::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    ui::GridStyle style = g.gridStyle();
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
     kit::BuildGridColumns<CellMove>(g, kColumns, context());
     // The headers of the columns from the source warehouse on stand left.
     for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);

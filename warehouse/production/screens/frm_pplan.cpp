@@ -226,7 +226,12 @@ void Frm_PPlan::Cmd_Search_Click()
 {
     kit::OffWhileRunning off(c_.search);
     const std::string date = pickerDate(false);
-    if (!settleUnsaved(false)) return;
+    // A refused save does not hold the search up.
+    const auto saveAndGoOn = [this] {
+        SCmd_Confirm_Click();
+        return true;
+    };
+    if (!settleUnsaved(c_.confirm, saveAndGoOn)) return;
     produce_->OrderNo = c_.orderNo.text().toStdString();
     produce_->Item_Code = c_.goodsCode.text().toStdString();
     LoadOrderGrid(date);

@@ -53,19 +53,6 @@ bool Frm_PPlan::orderNoTestFails()
     return false;
 }
 
-bool Frm_PPlan::settleUnsaved(bool savedFirst)
-{
-    if (!c_.confirm.isEnabled()) return true;
-    switch (frame::ConfirmBox3(kUnsaved)) {
-        case ui::Button::Yes:
-            return SCmd_Confirm_Click() || !savedFirst;
-        case ui::Button::No:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // One marked row written: 1 when it stands, else what the record said.
 std::int32_t Frm_PPlan::saveRow(int r)
 {
@@ -148,7 +135,7 @@ void Frm_PPlan::SCmd_Export_Click()
         frame::ErrorBox(kCaseAllocated);
         return;
     }
-    if (!settleUnsaved(true) || !frame::ConfirmBox(kExportQuestion)) return;
+    if (!settleUnsaved() || !frame::ConfirmBox(kExportQuestion)) return;
     editors_->closeAll();
     ui::FlexGrid& g = *grid();
     {

@@ -166,7 +166,6 @@ inline constexpr const char* kDeleteQuestion = "指定したデータを削除�
 inline constexpr const char* kCaseAllocated = "出庫指示をケース引当済みです。日次処理を先に行ってください。";
 inline constexpr const char* kExportQuestion = "レシピを展開して配合・出庫指示を生成します、よろしいですか？";
 inline constexpr const char* kBatchRange = "バッチ数が範囲0-99を超えましたので、「配合･出庫指示生成」はできません。";
-inline constexpr const char* kUnsaved = "変更のデータが保存されていません。保存しますか？";
 
 // The expansion's progress step over n data rows: 1 up to 20 rows, else
 // n / 20 to the nearest whole number, halves to even.

@@ -98,9 +98,6 @@ private:
     std::optional<kit::GridCell> NextEditCell(int row, int col);
     void CommitComboEdit(int row, int col, const std::string& text);
     void refillCodeList(const QString& typed);
-    // The unsaved question: Yes saves (and goes on only when the save stood,
-    // with savedFirst), No goes on as it is, Cancel stops.
-    bool settleUnsaved(bool savedFirst);
     bool orderNoTestFails();
     std::int32_t saveRow(int row);
     void printLabels(const std::string& orderNo);
