@@ -63,6 +63,20 @@ bool Cls_produce::IsOrderNoExist()
     });
 }
 
+std::string Cls_produce::OfferOrderNo(const std::string& date, int kind, std::int32_t group,
+                                      const std::function<void()>& waiting)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", group);
+    const std::string base = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) + std::to_string(kind) + digits;
+    OrderNo = base;
+    for (int counter = 1; IsOrderNoExist(); ++counter) {
+        OrderNo = base + std::to_string(counter);
+        waiting();
+    }
+    return OrderNo;
+}
+
 std::string Cls_produce::numberedOrder() const
 {
     const std::string day = dayDigits(frame::NowText());

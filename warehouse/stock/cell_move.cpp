@@ -9,6 +9,7 @@
 #include "warehouse/stores/cell.h"
 
 #include <cstdio>
+#include <set>
 
 namespace stock {
 namespace {
@@ -73,6 +74,13 @@ bool MoveMakesSense(const CellMove& move, Cls_Total& total)
         return false;
     }
     return true;
+}
+
+bool EveryCellGoes(bool otherWarehouse, const std::vector<std::string>& listed,
+                   const std::vector<std::string>& ticked)
+{
+    if (!otherWarehouse || listed.size() <= 1) return true;
+    return std::set<std::string>(listed.begin(), listed.end()) == std::set<std::string>(ticked.begin(), ticked.end());
 }
 
 std::string MoveDate()

@@ -22,7 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <set>
+#include <vector>
 
 namespace stock {
 namespace {
@@ -332,28 +332,17 @@ void Frm_CellMove::cmd_delete_Click()
     }
 }
 
-bool Frm_CellMove::allCellsTicked() const
-{
-    // Into another warehouse every cell of the item must go, or its default
-    // location would move while stock stays behind: the ticked rows' cells
-    // must be the source list's cells.
-    const std::string from = kit::TrimmedText(&c_.sourceStock);
-    if (kit::TrimmedText(&c_.targetStock) == from || c_.sourceCells.count() <= 1) return true;
-    std::set<std::string> listed, ticked;
-    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.insert(c_.sourceCells.itemText(i).toStdString());
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (g.cellChecked(r, kMoveTick)) ticked.insert(g.textMatrix(r, kMoveFromCell));
-    return listed == ticked;
-}
-
 void Frm_CellMove::kimatta_Click()
 {
-    if (!allCellsTicked()) {
+    ui::FlexGrid& g = *grid();
+    std::vector<std::string> listed, ticked;
+    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.push_back(c_.sourceCells.itemText(i).toStdString());
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.cellChecked(r, kMoveTick)) ticked.push_back(g.textMatrix(r, kMoveFromCell));
+    if (!EveryCellGoes(kit::TrimmedText(&c_.targetStock) != kit::TrimmedText(&c_.sourceStock), listed, ticked)) {
         frame::ErrorBox("移動先の倉庫と移動元の倉庫は間違いますので、全部棚番の部品移動してください。");
         return;
     }
-    ui::FlexGrid& g = *grid();
     std::string failed, empty;
     {
         kit::ProgressRun progress(this);

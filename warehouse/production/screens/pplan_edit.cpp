@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <cstdio>
 
 namespace production {
 
@@ -72,18 +71,8 @@ void fitColumnToEditor(ui::FlexGrid& g, int col, const QLineEdit& box)
 
 std::string Frm_PPlan::OfferedOrderNo(int row)
 {
-    const std::string date = pickerDate(true);
-    std::string base = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
-    base += std::to_string(productKind_);
-    char group[16];
-    std::snprintf(group, sizeof group, "%03d", values::ToLongOrZero(grid()->textMatrix(row, kGroup)));
-    base += group;
-    produce_->OrderNo = base;
-    for (int counter = 1; produce_->IsOrderNoExist(); ++counter) {
-        produce_->OrderNo = base + std::to_string(counter);
-        QApplication::processEvents();
-    }
-    return produce_->OrderNo;
+    return produce_->OfferOrderNo(pickerDate(true), productKind_, values::ToLongOrZero(grid()->textMatrix(row, kGroup)),
+                                  [] { QApplication::processEvents(); });
 }
 
 void Frm_PPlan::BeginCellEdit(int row, int col)
@@ -122,7 +111,7 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
         }
         case EditorKind::CodeList: {
             auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
-            LastCodeText = "\x01";
+            LastCodeText = std::string(1, '\x01');
             const QStringList items = codesFrom(*produce_, cell).value_or(QStringList{});
             codes.clear();
             codes.addItems(items);

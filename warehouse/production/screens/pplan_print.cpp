@@ -8,6 +8,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/label_run.h"
 #include "warehouse/kit/list_print.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/production/order_labels.h"
 #include "warehouse/production/produce.h"
@@ -40,7 +41,7 @@ void Frm_PPlan::SCmd_Print_Click()
         frame::WarningBox("印刷対象データがありません！");
         return;
     }
-    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    if (!frame::ConfirmBox(kit::kPrintList)) return;
     // Read at once: no later query can write the file under the jobs.
     const kit::ResultRows rows(n);
     kit::OffWhileRunning off(c_.print);

@@ -8,6 +8,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/goodsout/fact_lack.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/production/produce.h"
 #include "warehouse/values/text.h"
@@ -106,7 +107,7 @@ bool Frm_PPlan::SCmd_Confirm_Click()
 void Frm_PPlan::SCmd_Del_Click()
 {
     ui::FlexGrid& g = *grid();
-    if (!frame::ConfirmBox(kDeleteQuestion)) {
+    if (!frame::ConfirmBox(kit::kDeleteRows)) {
         g.setFocus();
         return;
     }

@@ -162,7 +162,6 @@ inline bool CellOpens(bool inputRow, double statusNumber, int col)
 inline constexpr const char* kOrderTaken = "指定した伝票番号が既に存在しています！";
 inline constexpr const char* kOrderTwice = "指定した伝票番号が重複しています！";
 inline constexpr const char* kRowRefused = "保存できなかった行があります。赤い印の行を確認して下さい。";
-inline constexpr const char* kDeleteQuestion = "指定したデータを削除します、よろしいですか？";
 inline constexpr const char* kCaseAllocated = "出庫指示をケース引当済みです。日次処理を先に行ってください。";
 inline constexpr const char* kExportQuestion = "レシピを展開して配合・出庫指示を生成します、よろしいですか？";
 inline constexpr const char* kBatchRange = "バッチ数が範囲0-99を超えましたので、「配合･出庫指示生成」はできません。";

@@ -7,6 +7,7 @@
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ public:
     // True when OrderNo is taken: by any line of t_product, a mixing line
     // or the work history.
     bool IsOrderNoExist();
+    // The order number offered for a new order of the planned date
+    // ("YYYY/MM/DD"), the product kind's digit and the order's group number
+    // of three digits, with a counter from 1 after it while that is taken;
+    // waiting runs between the look-ups. OrderNo holds it too.
+    std::string OfferOrderNo(const std::string& date, int kind, std::int32_t group,
+                             const std::function<void()>& waiting);
     // 1 inserted, -1 the number is taken or the insert failed, -2 the
     // product is not in TableName. With numbering an empty OrderNo becomes
     // today's "YYYYMMDD" and a four-digit counter (refused past 9999).
@@ -103,9 +110,9 @@ public:
     // changed one in place, open while it has no status. 1 when it stands,
     // else what AddNew or Update answered.
     std::int32_t SaveLine(const OrderLine& shown, bool fresh);
-    // A listed line expanded under the planned date `date` by its exact
-    // batch count: refused while the shown count lies outside 0 to 99.99,
-    // not expanded without a batch or when Export refuses.
+    // A listed line expanded by its exact batch count, the screen's date
+    // as the order date: refused while the shown count is below 0 or 100
+    // or more, not expanded without a batch or when Export refuses.
     LineExport ExportLine(const OrderLine& shown, const std::string& date);
     // The product's counted recipe weight in kg; 1 when there is none.
     double GetBatchWeight();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace stock {
 
@@ -32,6 +33,13 @@ std::optional<MoveSource> FirstMoveSource(Cls_Total& total);
 // the source cell, a target cell its warehouse does not have, a source cell
 // that holds none of the item. total does the look-up.
 bool MoveMakesSense(const CellMove& move, Cls_Total& total);
+
+// Into another warehouse every cell of the item must go, or its default
+// location would move while stock stays behind: the cells of the ticked
+// moves must be the source's listed cells. Within one warehouse, or from a
+// single cell, any moves may go.
+bool EveryCellGoes(bool otherWarehouse, const std::vector<std::string>& listed,
+                   const std::vector<std::string>& ticked);
 
 // Today as the moves' date ("yyyy-mm-dd").
 std::string MoveDate();

@@ -6,7 +6,6 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
-#include <memory>
 #include <string>
 
 class QComboBox;
@@ -77,7 +76,6 @@ private:
     void sourceStockChosen();
     void sourceCellChosen();
     void targetStockChosen();
-    bool allCellsTicked() const;
     // The stock record with the chosen item's code and type.
     Cls_Total& itemTotal();
     std::string itemCode() const;
