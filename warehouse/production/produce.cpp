@@ -63,6 +63,20 @@ bool Cls_produce::IsOrderNoExist()
     });
 }
 
+std::string Cls_produce::OfferOrderNo(const std::string& date, int kind, std::int32_t group,
+                                      const std::function<void()>& waiting)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", group);
+    const std::string base = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) + std::to_string(kind) + digits;
+    OrderNo = base;
+    for (int counter = 1; IsOrderNoExist(); ++counter) {
+        OrderNo = base + std::to_string(counter);
+        waiting();
+    }
+    return OrderNo;
+}
+
 std::string Cls_produce::numberedOrder() const
 {
     const std::string day = dayDigits(frame::NowText());
@@ -170,6 +184,45 @@ std::int32_t Cls_produce::Delete()
         frame::ErrorBox(records::kDeleteFailedBox);
         return records::kFailed;
     });
+}
+
+std::int32_t Cls_produce::SaveLine(const OrderLine& shown, bool fresh)
+{
+    OrderNo = shown.orderNo;
+    OrderDate = shown.date;
+    RealNum = values::ToDoubleOrZero(shown.quantity);
+    memo1 = shown.memo1;
+    Memo2 = shown.memo2;
+    Memo3 = shown.memo3;
+    LotNo = shown.lot;
+    Item_Code = shown.code;
+    UserId = shown.userId;
+    Ebatchnum = values::ToDoubleOrZero(shown.weight);
+    if (fresh) {
+        IIndex = "1";
+        Status = "0";
+        return AddNew(false, false);
+    }
+    IIndex = shown.line;
+    Status = shown.status.empty() ? "0" : shown.status;
+    return Update(0);
+}
+
+LineExport Cls_produce::ExportLine(const OrderLine& shown, const std::string& date)
+{
+    OrderNo = shown.orderNo;
+    OrderDate = date;
+    RealNum = values::ToDoubleOrZero(shown.exact);
+    const double batches = values::ToDoubleOrZero(shown.batches);
+    if (batches >= 100 || batches < 0) return LineExport::BatchesOutOfRange;
+    if (RealNum <= 0) return LineExport::NotExpanded;
+    memo1 = shown.memo1;
+    Memo2 = shown.memo2;
+    Memo3 = shown.memo3;
+    IIndex = shown.line;
+    UserId = shown.userId;
+    // Export writes the line's status with its work, in one transaction.
+    return Export(OrderNo, shown.date) > 0 ? LineExport::Expanded : LineExport::NotExpanded;
 }
 
 std::int32_t Cls_produce::GetLotD()

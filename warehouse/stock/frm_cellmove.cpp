@@ -5,7 +5,6 @@
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
@@ -16,16 +15,14 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/stock/cell_move.h"
 #include "warehouse/stock/total.h"
-#include "warehouse/stores/cell.h"
 #include "warehouse/stores/stock.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <set>
+#include <vector>
 
 namespace stock {
 namespace {
@@ -77,44 +74,27 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// One move of the grid: an item's stock in one cell and where it goes.
-struct MoveRow {
-    std::string code, type, name, qty, fromStock, fromCell, toStock, toCell;
-};
 // The blanks after a header widen its column.
 constexpr const char* kCodeTail = "              ";
 constexpr const char* kNameTail = "名称                                               ";
-constexpr kit::GridColumn<MoveRow> kColumns[] = {
+constexpr kit::GridColumn<CellMove> kColumns[] = {
     {.id = kMoveTick, .header = "選択", .align = ui::CellAlign::Center},
-    {.id = kMoveCode, .headerKey = "ITEMCODE", .headerTail = kCodeTail, .property = &MoveRow::code},
-    {.id = kMoveType, .headerKey = "ITEMTYPE", .headerTail = kCodeTail, .property = &MoveRow::type},
-    {.id = kMoveName, .headerKey = "ITEMNAME", .headerTail = kNameTail, .property = &MoveRow::name},
-    {.id = kMoveQty, .header = "在庫数  ", .align = ui::CellAlign::Right, .property = &MoveRow::qty},
-    {.id = kMoveFromStock, .header = "移動元倉庫", .property = &MoveRow::fromStock},
-    {.id = kMoveFromCell, .header = "移動元棚番", .property = &MoveRow::fromCell},
-    {.id = kMoveToStock, .header = "移動先倉庫", .property = &MoveRow::toStock},
-    {.id = kMoveToCell, .header = "移動先棚番", .property = &MoveRow::toCell},
+    {.id = kMoveCode, .headerKey = "ITEMCODE", .headerTail = kCodeTail, .property = &CellMove::code},
+    {.id = kMoveType, .headerKey = "ITEMTYPE", .headerTail = kCodeTail, .property = &CellMove::type},
+    {.id = kMoveName, .headerKey = "ITEMNAME", .headerTail = kNameTail, .property = &CellMove::name},
+    {.id = kMoveQty, .header = "在庫数  ", .align = ui::CellAlign::Right, .property = &CellMove::qty},
+    {.id = kMoveFromStock, .header = "移動元倉庫", .property = &CellMove::fromStock},
+    {.id = kMoveFromCell, .header = "移動元棚番", .property = &CellMove::fromCell},
+    {.id = kMoveToStock, .header = "移動先倉庫", .property = &CellMove::toStock},
+    {.id = kMoveToCell, .header = "移動先棚番", .property = &CellMove::toCell},
 };
 static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kCellMoveCols);
 
-std::string caption(const char* key)
+CellMove moveOf(const ui::FlexGrid& g, int row)
 {
-    return frame::program().settings.text("MEMOSET", key);
-}
-
-MoveRow moveOf(const ui::FlexGrid& g, int row)
-{
-    MoveRow m;
-    kit::RowToRecord<MoveRow>(g, row, kColumns, m);
+    CellMove m;
+    kit::RowToRecord<CellMove>(g, row, kColumns, m);
     return m;
-}
-
-// The task log's line of a move done.
-std::string logText(const MoveRow& m)
-{
-    return "[" + caption("ITEMCODE") + "      ]：" + m.code + ",[" + caption("ITEMTYPE") + "                   ]：" +
-           m.type + ",[移動元倉庫]：" + m.fromStock + ",[移動元棚番]：" + m.fromCell + ",[移動先倉庫]：" + m.toStock +
-           ",[移動先棚番]：" + m.toCell + ",[在庫数]：" + m.qty;
 }
 
 // Fills a list from the first column of the query result file; the first
@@ -134,7 +114,7 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
     c_.sourceStock.setReadOnly(true);
     c_.sourceStock.hide();
     setGrid(&controls().get<ui::FlexGrid>("vsFG"));
-    kit::ApplyGridStyle(*grid());
+    kit::ApplyUnstripedGridStyle(*grid(), 0);
     kit::FormLayout(*this);
     buildGrid();
     bindHandlers<Frm_CellMove>(kHandlers);
@@ -177,10 +157,7 @@ Frm_CellMove::Controls Frm_CellMove::bind(const kit::ControlMap& controls)
 void Frm_CellMove::buildGrid()
 {
     ui::FlexGrid& g = *grid();
-    ui::GridStyle style = g.gridStyle();
-    style.backColorAlt = style.backColor;
-    g.setStyle(style);
-    kit::BuildGridColumns<MoveRow>(g, kColumns, context());
+    kit::BuildGridColumns<CellMove>(g, kColumns, context());
     // The headers of the columns from the source warehouse on stand left.
     for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);
     g.setColWidth(kMoveTick, kit::kNumberColumnTwips);
@@ -188,6 +165,13 @@ void Frm_CellMove::buildGrid()
     // Only the tick takes input.
     g.setTickEditColumn(kMoveTick);
     g.setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+Cls_Total& Frm_CellMove::itemTotal()
+{
+    total_->MatCode = itemCode();
+    total_->MatType = itemType();
+    return *total_;
 }
 
 std::string Frm_CellMove::itemCode() const
@@ -202,18 +186,14 @@ std::string Frm_CellMove::itemType() const
 
 void Frm_CellMove::fillItems()
 {
-    InitCBSpecForItem(c_.items, total_->GetItemCode(), true, false, 0, 0);
-}
-
-int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool, int, int)
-{
     // The entries go in at once: the drop-down measures its entries on
     // every insertion, which one at a time is quadratic in the items.
     QStringList entries;
-    for (const kit::ResultRow row : kit::ResultRows(lRecords)) {
+    for (const kit::ResultRow row : kit::ResultRows(total_->GetItemCode())) {
         const std::string code = row.field(1), type = row.field(2);
-        entries << qs(blnDelimiter && !type.empty() ? code + std::string(values::kComboColon) + type : code);
+        entries << qs(type.empty() ? code : code + std::string(values::kComboColon) + type);
     }
+    QComboBox& box = c_.items;
     {
         QSignalBlocker quiet(&box);
         box.clear();
@@ -223,7 +203,6 @@ int Frm_CellMove::InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimi
     }
     // Selecting the first entry loads its item.
     if (box.count() > 0) box.setCurrentIndex(0);
-    return static_cast<int>(entries.size());
 }
 
 void Frm_CellMove::itemChosen(int index)
@@ -238,26 +217,18 @@ void Frm_CellMove::itemChosen(int index)
         return;
     }
     itemIndex_ = index;
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    const std::string move = t.GetDatForMove();
-    // The item's first stock row: its name, warehouse and quantity.
-    if (!move.empty()) {
-        const kit::ResultRow row(move);
-        for (const auto& [box, field] :
-             {std::pair{&c_.itemName, 3}, {&c_.sourceStock, 4}, {&c_.sourceStockName, 5}, {&c_.stockQty, 7}})
-            box->setText(qs(row.field(field)));
-    }
+    Cls_Total& t = itemTotal();
+    if (const std::optional<MoveSource> first = FirstMoveSource(t))
+        for (const auto& [box, text] : {std::pair{&c_.itemName, first->name}, {&c_.sourceStock, first->stockNo},
+                                        {&c_.sourceStockName, first->stockName}, {&c_.stockQty, first->qty}})
+            box->setText(qs(text));
     fillFirstColumn(c_.sourceStocks, t.GetStockNoList());
     if (c_.sourceStocks.count() > 0) {
         c_.sourceStocks.setCurrentIndex(-1);
         c_.sourceStocks.setCurrentIndex(0);
         kit::FindComboItem(c_.sourceStocks, kit::TrimmedText(&c_.sourceStock), true);
     }
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    t.Stock_No = kit::TrimmedText(&c_.sourceStock);
+    itemTotal().Stock_No = kit::TrimmedText(&c_.sourceStock);
     fillFirstColumn(c_.sourceCells, t.GetLotAndCellData(false));
     sourceCellChosen();
     stock_->StockNo = t.Stock_No;
@@ -275,11 +246,8 @@ void Frm_CellMove::sourceStockChosen()
     ui::WaitCursor wait;
     c_.sourceStock.setText(qs(chosen));
     c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
-    t.Stock_No = chosen;
-    fillFirstColumn(c_.sourceCells, t.GetCellList());
+    itemTotal().Stock_No = chosen;
+    fillFirstColumn(c_.sourceCells, total_->GetCellList());
     sourceCellChosen();
     c_.targetStock.clear();
     targetStockChosen();
@@ -287,9 +255,7 @@ void Frm_CellMove::sourceStockChosen()
 
 void Frm_CellMove::sourceCellChosen()
 {
-    Cls_Total& t = *total_;
-    t.MatCode = itemCode();
-    t.MatType = itemType();
+    Cls_Total& t = itemTotal();
     t.Stock_No = kit::TrimmedText(&c_.sourceStock);
     t.CellNo = kit::WidgetText(&c_.sourceCells);
     c_.stockQty.setText(qs(t.GetRealnumByCell()));
@@ -310,70 +276,32 @@ void Frm_CellMove::targetStockChosen()
     fillFirstColumn(c_.targetCells, item_->GetDestCell(otherStock, false));
 }
 
-bool Frm_CellMove::moveMakesSense(const std::string& code, const std::string& type)
-{
-    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
-    const std::string fromCell = kit::TrimmedText(&c_.sourceCells);
-    const std::string toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks));
-    const std::string toCell = kit::TrimmedText(&c_.targetCells);
-    if (fromStock == toStock && fromCell == toCell) {
-        frame::ErrorBox("移動先が移動元と同じ棚番です。別の棚番を指定してください。");
-        return false;
-    }
-    // The target box takes typed text: only a cell the target warehouse
-    // has may receive stock (a failed look-up was reported already).
-    stores::Cls_Cell cells;
-    cells.StockNo = toStock;
-    cells.CellNo = kit::WidgetText(&c_.targetCells);
-    const std::int32_t known = cells.Exists();
-    if (known == 0)
-        frame::ErrorBox("移動先の倉庫「" + toStock + "」にその棚番はありません。移動先の棚番を一覧から選んでください。",
-                        cells.CellNo);
-    if (known != 1) return false;
-    Cls_Total& t = *total_;
-    t.MatCode = code;
-    t.MatType = type;
-    t.Stock_No = fromStock;
-    t.CellNo = fromCell;
-    if (t.GetRealnumByCell().empty()) {
-        frame::ErrorBox("移動元の棚番にこの部品の在庫がありません。棚番を確かめてください。");
-        return false;
-    }
-    return true;
-}
-
 void Frm_CellMove::tuika_Click()
 {
     // Only an entry of the list counts, not typed text that matches none.
     if (c_.items.currentIndex() < 0 || c_.items.currentText() != c_.items.itemText(c_.items.currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    const std::string code = itemCode(), type = itemType();
-    const std::string fromStock = kit::TrimmedText(&c_.sourceStock);
-    const std::string fromCell = kit::WidgetText(&c_.sourceCells);
-    const std::string toCell = kit::WidgetText(&c_.targetCells);
-    const bool blank = platform::vb::Trim(kit::WidgetText(&c_.items)).empty() || fromStock.empty() ||
-                       platform::vb::Trim(fromCell).empty() || platform::vb::Trim(kit::WidgetText(&c_.targetStocks)).empty() ||
-                       platform::vb::Trim(toCell).empty();
+    const CellMove move{.code = itemCode(),
+                        .type = itemType(),
+                        .name = values::ComboName(kit::WidgetText(&c_.itemName)),
+                        .qty = kit::WidgetText(&c_.stockQty),
+                        .fromStock = kit::TrimmedText(&c_.sourceStock),
+                        .fromCell = kit::WidgetText(&c_.sourceCells),
+                        .toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks)),
+                        .toCell = kit::WidgetText(&c_.targetCells)};
+    const bool blank = kit::TrimmedText(&c_.items).empty() || move.fromStock.empty() ||
+                       platform::vb::Trim(move.fromCell).empty() || kit::TrimmedText(&c_.targetStocks).empty() ||
+                       platform::vb::Trim(move.toCell).empty();
     if (!blank) {
         bool twice = false;
-        for (int r = 1; r < g.rows() && !twice; ++r)
-            twice = g.textMatrix(r, kMoveFromCell) == fromCell && g.textMatrix(r, kMoveCode) == code &&
-                    g.textMatrix(r, kMoveFromStock) == fromStock && g.textMatrix(r, kMoveType) == type;
+        for (int r = 1; r < g.rows() && !twice; ++r) twice = SameSource(moveOf(g, r), move);
         if (twice) {
             frame::ErrorBox("この移動元は既にありますので、追加できません！");
-        } else if (moveMakesSense(code, type)) {
+        } else if (MoveMakesSense(move, *total_)) {
             const int row = g.rows();
             g.setRows(row + 1);
             g.setCellChecked(row, kMoveTick, true);
-            const MoveRow move{.code = code,
-                               .type = type,
-                               .name = values::ComboName(kit::WidgetText(&c_.itemName)),
-                               .qty = kit::WidgetText(&c_.stockQty),
-                               .fromStock = fromStock,
-                               .fromCell = fromCell,
-                               .toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks)),
-                               .toCell = toCell};
-            kit::RecordToRow<MoveRow>(move, g, row, kColumns);
+            kit::RecordToRow<CellMove>(move, g, row, kColumns);
             c_.move.setEnabled(true);
         }
     }
@@ -390,14 +318,11 @@ void Frm_CellMove::cmd_delete_Click()
         g.setFocus();
         return;
     }
-    const std::string code = g.textMatrix(row, kMoveCode), type = g.textMatrix(row, kMoveType);
-    const std::string from = g.textMatrix(row, kMoveFromStock);
-    if (kit::TrimmedText(&c_.targetStock) != from) {
+    const CellMove chosen = moveOf(g, row);
+    if (kit::TrimmedText(&c_.targetStock) != chosen.fromStock) {
         // A move into another warehouse takes the item's cells together.
         for (int r = g.rows() - 1; r >= 1; --r)
-            if (g.textMatrix(r, kMoveCode) == code && g.textMatrix(r, kMoveType) == type &&
-                g.textMatrix(r, kMoveFromStock) == from)
-                g.removeItem(r);
+            if (SameItemAndStock(moveOf(g, r), chosen)) g.removeItem(r);
     } else {
         g.removeItem(row);
     }
@@ -407,57 +332,30 @@ void Frm_CellMove::cmd_delete_Click()
     }
 }
 
-bool Frm_CellMove::allCellsTicked() const
-{
-    // Into another warehouse every cell of the item must go, or its default
-    // location would move while stock stays behind: the ticked rows' cells
-    // must be the source list's cells.
-    const std::string from = kit::TrimmedText(&c_.sourceStock);
-    if (kit::TrimmedText(&c_.targetStock) == from || c_.sourceCells.count() <= 1) return true;
-    std::set<std::string> listed, ticked;
-    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.insert(c_.sourceCells.itemText(i).toStdString());
-    const ui::FlexGrid& g = *grid();
-    for (int r = 1; r < g.rows(); ++r)
-        if (g.cellChecked(r, kMoveTick)) ticked.insert(g.textMatrix(r, kMoveFromCell));
-    return listed == ticked;
-}
-
-
 void Frm_CellMove::kimatta_Click()
 {
-    if (!allCellsTicked()) {
+    ui::FlexGrid& g = *grid();
+    std::vector<std::string> listed, ticked;
+    for (int i = 0; i < c_.sourceCells.count(); ++i) listed.push_back(c_.sourceCells.itemText(i).toStdString());
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.cellChecked(r, kMoveTick)) ticked.push_back(g.textMatrix(r, kMoveFromCell));
+    if (!EveryCellGoes(kit::TrimmedText(&c_.targetStock) != kit::TrimmedText(&c_.sourceStock), listed, ticked)) {
         frame::ErrorBox("移動先の倉庫と移動元の倉庫は間違いますので、全部棚番の部品移動してください。");
         return;
     }
-    ui::FlexGrid& g = *grid();
     std::string failed, empty;
     {
         kit::ProgressRun progress(this);
-        const platform::LocalTime now = frame::program().clock->now();
-        char today[11];
-        std::snprintf(today, sizeof today, "%04d-%02d-%02d", now.year, now.month, now.day);
-        Cls_Total& t = *total_;
+        const std::string today = MoveDate();
         const int rows = g.rows() - 1;
         for (int r = 1; r <= rows; ++r) {
             if (g.cellChecked(r, kMoveTick)) {
-                const MoveRow m = moveOf(g, r);
-                t.MatCode = m.code;
-                t.MatType = m.type;
-                t.Stock_No = m.toStock;
-                t.CellNo = m.toCell;
-                t.UpdateDate = today;
-                t.OldCellNo = m.fromCell;
-                t.OldStock_No = m.fromStock;
+                const CellMove m = moveOf(g, r);
                 // The destinations offered share the source warehouse's rules.
-                t.CellFlag = stock_.made() ? stock_->CellFlag : 0;
-                // Only a move that was done is logged as one.
-                const std::string result = t.UpdateItem();
-                const std::string line =
-                    t.MatCode + " " + t.OldStock_No + "/" + t.OldCellNo + " → " + t.Stock_No + "/" + t.CellNo + "\n";
-                if (result.empty())
-                    frame::LogLine("RP", logText(m));
-                else
-                    (result == "0" ? empty : failed) += line;
+                const std::string result = RunCellMove(m, *total_, today, stock_.made() ? stock_->CellFlag : 0);
+                if (!result.empty())
+                    (result == "0" ? empty : failed) +=
+                        m.code + " " + m.fromStock + "/" + m.fromCell + " → " + m.toStock + "/" + m.toCell + "\n";
             }
             progress.step(r, rows);
         }

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace production {
 
@@ -78,6 +79,14 @@ const kit::Handler<Frm_PPlan> kHandlers[] = {
     {"Cmd_Search", &Frm_PPlan::Cmd_Search_Click},     {"SCmd_Print", &Frm_PPlan::SCmd_Print_Click},
     {"SCmd_DpLblPrt", &Frm_PPlan::SCmd_DpLblPrt_Click}, {"SCmd_reprint", &Frm_PPlan::SCmd_reprint_Click},
 };
+
+// A row marked new, in the new row's colour.
+void markNew(ui::FlexGrid& g, int row)
+{
+    kit::SetRowState(g, row, GridRowState::New);
+    kit::MarkGridRow(g, row, 1);
+    kit::ColorGridRowByStatus(g, row, kNewColour);
+}
 
 std::string oneBatch()
 {
@@ -183,11 +192,10 @@ void Frm_PPlan::buildGrid()
 void Frm_PPlan::buildHeader()
 {
     ui::FlexGrid& g = *grid();
-    kit::LayGridColumns<PPlanRow>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
+    kit::LayGridColumns<OrderLine>(g, kColumns[static_cast<std::size_t>(productKind_)], context());
     g.setFrozenCols(2);
     g.setColWidth(kNo, 1024);
     kit::LoadGridWidths(*this, g);
-    headerPending_ = false;
 }
 
 void Frm_PPlan::Cmb_relatTp_Click()
@@ -216,20 +224,14 @@ std::string Frm_PPlan::pickerDate(bool todayWhenEmpty) const
 
 void Frm_PPlan::Cmd_Search_Click()
 {
-    auto& search = c_.search;
-    kit::OffWhileRunning off(search);
+    kit::OffWhileRunning off(c_.search);
     const std::string date = pickerDate(false);
-    if (c_.confirm.isEnabled()) {
-        switch (frame::ConfirmBox3(kUnsaved)) {
-            case ui::Button::Yes:
-                SCmd_Confirm_Click();
-                break;
-            case ui::Button::No:
-                break;
-            default:
-                return;
-        }
-    }
+    // A refused save does not hold the search up.
+    const auto saveAndGoOn = [this] {
+        SCmd_Confirm_Click();
+        return true;
+    };
+    if (!settleUnsaved(c_.confirm, saveAndGoOn)) return;
     produce_->OrderNo = c_.orderNo.text().toStdString();
     produce_->Item_Code = c_.goodsCode.text().toStdString();
     LoadOrderGrid(date);
@@ -239,12 +241,7 @@ void Frm_PPlan::showLoadedRow(int r)
 {
     ui::FlexGrid& g = *grid();
     kit::SetRowState(g, r, GridRowState::Unchanged);
-    const double code = LeadingNumber(g.textMatrix(r, kStatus));
-    for (const kit::StatusLook& s : kStatuses)
-        if (code == s.code) {
-            g.setTextMatrix(r, kStatusWord, s.word);
-            kit::ColorGridRowByStatus(g, r, s.colour);
-        }
+    lines_->ShowStatus(r);
     std::string date = g.textMatrix(r, kDate);
     if (date.size() >= 10) g.setTextMatrix(r, kDate, date.substr(0, 4) + "/" + date.substr(5, 2) + "/" + date.substr(8, 2));
     if (FullNumber(g.textMatrix(r, kRecipe)) == 0) g.setTextMatrix(r, kRecipe, oneBatch());
@@ -273,14 +270,8 @@ void Frm_PPlan::LoadOrderGrid(const std::string& dateText)
     }
     g.setColWidth(kNo, 800);
     // The input row, numbered after the orders already planned that day.
-    const std::int32_t planned = produce_->GetAutoOrderNo(pickerDate(true));
-    g.addItem("");
-    const int input = g.rows() - 1;
-    g.setTextMatrix(input, kGroup, std::to_string(std::max(planned, 0) + 1));
-    g.setTextMatrix(input, kLine, "0");
-    kit::SetRowState(g, input, GridRowState::New);
-    kit::MarkGridRow(g, input, 1);
-    kit::ColorGridRowByStatus(g, input, kNewColour);
+    const int input = addInputRow(std::max(produce_->GetAutoOrderNo(pickerDate(true)), 0) + 1);
+    markNew(g, input);
     g.setRedraw(true);
     c_.confirm.setEnabled(false);
     // Row 1 becomes current, on the order number when the current column
@@ -295,21 +286,24 @@ void Frm_PPlan::AppendInputRow()
 {
     ui::FlexGrid& g = *grid();
     const int previous = g.rows() - 1;
-    const int group = lines_->NextLineNumber();
+    addInputRow(lines_->NextLineNumber());
+    // The row typed becomes a new open order of one batch on the date.
+    const std::pair<int, std::string> starts[] = {{kStatusWord, kStatuses[0].word}, {kBatches, oneBatch()},
+                                                  {kExact, "1.0"}, {kLine, "0"}, {kDate, pickerDate(true)},
+                                                  {kStatus, "0"}};
+    for (const auto& [col, text] : starts) g.setTextMatrix(previous, col, text);
+    markNew(g, previous);
+    c_.confirm.setEnabled(true);
+}
+
+int Frm_PPlan::addInputRow(int group)
+{
+    ui::FlexGrid& g = *grid();
     g.addItem("");
     const int input = g.rows() - 1;
     g.setTextMatrix(input, kGroup, std::to_string(group));
     g.setTextMatrix(input, kLine, "0");
-    kit::SetRowState(g, previous, GridRowState::New);
-    g.setTextMatrix(previous, kStatusWord, kStatuses[0].word);
-    g.setTextMatrix(previous, kBatches, oneBatch());
-    g.setTextMatrix(previous, kExact, "1.0");
-    g.setTextMatrix(previous, kLine, "0");
-    g.setTextMatrix(previous, kDate, pickerDate(true));
-    g.setTextMatrix(previous, kStatus, "0");
-    kit::ColorGridRowByStatus(g, previous, kNewColour);
-    kit::MarkGridRow(g, previous, 1);
-    c_.confirm.setEnabled(true);
+    return input;
 }
 
 void Frm_PPlan::UpdateDeleteButton()

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <cstdio>
 
 namespace production {
 
@@ -29,22 +28,23 @@ using kit::GridRowState;
 
 namespace {
 
-RowFigures figuresOf(const ui::FlexGrid& g, int row)
-{
-    return {.weight = g.textMatrix(row, kWeight),
-            .quantity = g.textMatrix(row, kQuantity),
-            .batches = g.textMatrix(row, kBatches),
-            .standard = g.textMatrix(row, kStandard),
-            .recipe = g.textMatrix(row, kRecipe),
-            .exact = g.textMatrix(row, kExact)};
-}
-
 void setFigures(ui::FlexGrid& g, int row, const RowFigures& f)
 {
     g.setTextMatrix(row, kWeight, f.weight);
     g.setTextMatrix(row, kQuantity, f.quantity);
     g.setTextMatrix(row, kBatches, f.batches);
     g.setTextMatrix(row, kExact, f.exact);
+}
+
+// The product codes from first on, as the code list offers them; none
+// when the look-up found none.
+std::optional<QStringList> codesFrom(Cls_produce& produce, const std::string& first)
+{
+    const std::int32_t n = produce.GetGoodsCode("", first);
+    if (n <= 0) return std::nullopt;
+    QStringList items;
+    for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+    return items;
 }
 
 std::string configured(std::string_view text)
@@ -71,18 +71,8 @@ void fitColumnToEditor(ui::FlexGrid& g, int col, const QLineEdit& box)
 
 std::string Frm_PPlan::OfferedOrderNo(int row)
 {
-    const std::string date = pickerDate(true);
-    std::string base = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2);
-    base += std::to_string(productKind_);
-    char group[16];
-    std::snprintf(group, sizeof group, "%03d", values::ToLongOrZero(grid()->textMatrix(row, kGroup)));
-    base += group;
-    produce_->OrderNo = base;
-    for (int counter = 1; produce_->IsOrderNoExist(); ++counter) {
-        produce_->OrderNo = base + std::to_string(counter);
-        QApplication::processEvents();
-    }
-    return produce_->OrderNo;
+    return produce_->OfferOrderNo(pickerDate(true), productKind_, values::ToLongOrZero(grid()->textMatrix(row, kGroup)),
+                                  [] { QApplication::processEvents(); });
 }
 
 void Frm_PPlan::BeginCellEdit(int row, int col)
@@ -102,7 +92,6 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
     ui::FlexGrid& g = *grid();
     EditRow = row;
     EditCol = col;
-    ChangedRow = row;
     const std::string cell = g.textMatrix(row, col);
     const PPlanStep* step = StepOf(col);
     if (!step) return EditorKind::None;
@@ -122,10 +111,8 @@ EditorKind Frm_PPlan::fillEditor(int row, int col)
         }
         case EditorKind::CodeList: {
             auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
-            LastCodeText = "\x01";
-            const std::int32_t n = produce_->GetGoodsCode("", cell);
-            QStringList items;
-            for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
+            LastCodeText = std::string(1, '\x01');
+            const QStringList items = codesFrom(*produce_, cell).value_or(QStringList{});
             codes.clear();
             codes.addItems(items);
             codes.setEditText(QString::fromStdString(cell));
@@ -162,20 +149,17 @@ void Frm_PPlan::refillCodeList(const QString&)
     auto& codes = static_cast<ui::TypeAheadCombo&>(editors_->list(EditorKind::CodeList));
     const std::string t = codes.typedText().toStdString();
     if (t == LastCodeText) return;
-    const std::int32_t n = produce_->GetGoodsCode("", t);
-    if (n <= 0) return;
+    const std::optional<QStringList> items = codesFrom(*produce_, t);
+    if (!items) return;
     LastCodeText = t;
-    QStringList items;
-    for (const kit::ResultRow line : kit::ResultRows(n)) items << QString::fromStdString(line.field(1));
-    codes.replaceItems(items);
+    codes.replaceItems(*items);
 }
 
 kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
 {
     // Every checked edit marks its row, whether the value is taken or not.
-    ChangedRow = edit.row;
     c_.confirm.setEnabled(true);
-    lines_->MarkRowChanged(ChangedRow);
+    lines_->MarkRowChanged(edit.row);
     if (edit.kind != EditorKind::Text) return {.value = edit.text};
     const std::string& t = edit.text;
     switch (edit.col) {
@@ -194,7 +178,7 @@ kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
         case kQuantity:
         case kBatches: {
             const FigureEdit e =
-                EditFigure(edit.col, t, figuresOf(*grid(), edit.row), context().editionKey == "HX7000");
+                EditFigure(edit.col, t, LineOf(*grid(), edit.row), context().editionKey == "HX7000");
             if (e.refused) {
                 if (e.box == FigureBox::Warning) frame::WarningBox(e.message);
                 if (e.box == FigureBox::Error) frame::ErrorBox(e.message);
@@ -215,7 +199,7 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
         case EditorKind::Text:
             if (edit.col == kWeight || edit.col == kQuantity || edit.col == kBatches) {
                 const FigureEdit e =
-                    EditFigure(edit.col, check.value, figuresOf(g, row), context().editionKey == "HX7000");
+                    EditFigure(edit.col, check.value, LineOf(g, row), context().editionKey == "HX7000");
                 if (e.written) setFigures(g, row, e.cells);
                 return;
             }
@@ -228,8 +212,7 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
             }
             return;
         case EditorKind::Status:
-            g.setTextMatrix(row, kStatus, values::ComboCode(edit.text));
-            g.setTextMatrix(row, kStatusWord, values::ComboName(edit.text));
+            kit::SetCodeAndName(g, row, kStatus, kStatusWord, edit.text);
             return;
         default:
             CommitComboEdit(row, edit.col, edit.text);
@@ -240,21 +223,15 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
 void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)
 {
     ui::FlexGrid& g = *grid();
-    if (col == kUser) {
-        g.setTextMatrix(row, kUser, values::ComboName(text));
-        g.setTextMatrix(row, kUserId, values::ComboCode(text));
-        return;
-    }
+    if (col == kUser) return kit::SetCodeAndName(g, row, kUserId, kUser, text);
     if (col != kCode || text.empty()) return;
     g.setTextMatrix(row, kCode, text);
     produce_->Item_Code = text;
     const std::string info = produce_->GetGoodsInfo();
     if (info.empty()) return;
     const kit::ResultRow f(info);
-    g.setTextMatrix(row, kClassName, f.field(1));
-    g.setTextMatrix(row, kSymbol, f.field(2));
-    g.setTextMatrix(row, kName, f.field(3));
-    g.setTextMatrix(row, kUnit, f.field(4));
+    for (const auto& [col, field] : {std::pair{kClassName, 1}, {kSymbol, 2}, {kName, 3}, {kUnit, 4}})
+        g.setTextMatrix(row, col, f.field(field));
     g.setTextMatrix(row, kStandard, configured(f.field(5)));
     g.setTextMatrix(row, kBatches, context().editionKey == "HX7000" ? std::string("1") : configured("1"));
     g.setTextMatrix(row, kExact, configured("1"));

@@ -1,8 +1,6 @@
 // The production order screen's prints: the order list, one print job per
 // product class, and the order labels of all open orders or of the order
 // in the current row, one job per label with the stop button.
-#include "pplan_print.h"
-
 #include "platform/vb.h"
 #include "pplan_tables.h"
 #include "warehouse/frame/messages.h"
@@ -10,6 +8,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/kit/label_run.h"
 #include "warehouse/kit/list_print.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/production/order_labels.h"
 #include "warehouse/production/produce.h"
@@ -17,44 +16,23 @@
 #include "warehouse/values/text.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 namespace production {
 
 using namespace pplan;
 
-namespace pplan {
+namespace {
 
-std::string ListRecord(const kit::ResultRow& r)
+// A list row as its record: fourteen quoted fields.
+std::string listRecord(const kit::ResultRow& r)
 {
     return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7),
                              r.field(8), r.field(9), r.field(10), r.field(11) == "1" ? "処理済" : "未処理", r.field(12),
                              values::FormatQtyText(r.field(13), 1, values::kPartsQty), r.field(14)});
 }
 
-std::string ListHead(const kit::ResultRow& first)
-{
-    std::string date = first.field(6).substr(0, 10);
-    for (char& c : date)
-        if (c == '-') c = '/';
-    return date;
-}
-
-std::string ListFoot(std::int32_t rows, double sum)
-{
-    return std::to_string(rows) + "," + std::to_string(platform::vb::CLng(sum));
-}
-
-double AddToFootSum(double sum, double quantity)
-{
-    return platform::vb::CLng(sum + quantity);
-}
-
-std::string LabelRecord(const kit::ResultRow& r)
-{
-    return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
-}
-
-}  // namespace pplan
+}  // namespace
 
 void Frm_PPlan::SCmd_Print_Click()
 {
@@ -63,14 +41,15 @@ void Frm_PPlan::SCmd_Print_Click()
         frame::WarningBox("印刷対象データがありません！");
         return;
     }
-    if (!frame::ConfirmBox("リストを印刷します、よろしいですか？")) return;
+    if (!frame::ConfirmBox(kit::kPrintList)) return;
     // Read at once: no later query can write the file under the jobs.
     const kit::ResultRows rows(n);
     kit::OffWhileRunning off(c_.print);
     if (!kit::LoadFormatOfKey("ProductRequestList")) return;
     const frame::PrintEngine& engine = frame::printEngine();
+    // The foot: the group's row count and its quantity sum.
     const auto foot = [&](std::int32_t count, double sum) {
-        engine.YvSetPrintFootData(ListFoot(count, sum));
+        engine.YvSetPrintFootData(std::to_string(count) + "," + std::to_string(platform::vb::CLng(sum)));
         engine.YvPrintLabel();
     };
     std::int32_t count = 0;
@@ -85,9 +64,16 @@ void Frm_PPlan::SCmd_Print_Click()
         }
         group = row.field(2);
         ++count;
-        sum = AddToFootSum(sum, FullNumber(row.field(7)));
-        if (count == 1) engine.YvSetPrintHeadData(ListHead(row));
-        engine.YvSetPrintData(ListRecord(row), first ? 1 : 0);
+        // The sum is taken to the nearest whole number (halves to even) at
+        // every step, as the list has always printed it.
+        sum = platform::vb::CLng(sum + FullNumber(row.field(7)));
+        if (count == 1) {
+            // The head: the date of the group's first row.
+            std::string date = row.field(6).substr(0, 10);
+            std::replace(date.begin(), date.end(), '-', '/');
+            engine.YvSetPrintHeadData(date);
+        }
+        engine.YvSetPrintData(listRecord(row), first ? 1 : 0);
         first = false;
     }
     if (!first) foot(count, sum);
@@ -103,7 +89,10 @@ void Frm_PPlan::printLabels(const std::string& orderNo)
     }
     const kit::ResultRows rows(n);
     if (!kit::LoadFormatOfKey("ProductOrderLabelRZ")) return;
-    kit::RunLabels(this, rows.size(), [&](std::size_t i) { return LabelRecord(rows[i]); });
+    kit::RunLabels(this, rows.size(), [&](std::size_t i) {
+        const kit::ResultRow r = rows[i];
+        return kit::PrintRecord({r.field(1), r.field(2), r.field(3), r.field(4), r.field(5), r.field(6), r.field(7)});
+    });
 }
 
 void Frm_PPlan::SCmd_DpLblPrt_Click()

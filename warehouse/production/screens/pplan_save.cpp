@@ -8,6 +8,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/goodsout/fact_lack.h"
 #include "warehouse/kit/grid.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/production/screens/frm_pplan.h"
 #include "warehouse/production/produce.h"
 #include "warehouse/values/text.h"
@@ -22,10 +23,6 @@ using namespace pplan;
 using kit::GridRowState;
 
 namespace pplan {
-
-constexpr std::string_view kOpenStatus = "0";
-// A new order has one line, its first.
-constexpr std::string_view kFirstLine = "1";
 
 std::int32_t ProgressStep(std::int32_t rows)
 {
@@ -61,32 +58,11 @@ bool Frm_PPlan::orderNoTestFails()
 std::int32_t Frm_PPlan::saveRow(int r)
 {
     ui::FlexGrid& g = *grid();
-    Cls_produce& p = *produce_;
-    p.OrderNo = g.textMatrix(r, kOrderNo);
-    p.OrderDate = g.textMatrix(r, kDate);
-    p.RealNum = FullNumber(g.textMatrix(r, kQuantity));
-    p.memo1 = g.textMatrix(r, kMemo1);
-    p.Memo2 = g.textMatrix(r, kMemo2);
-    p.Memo3 = g.textMatrix(r, kMemo3);
-    p.LotNo = g.textMatrix(r, kLot);
-    p.Item_Code = g.textMatrix(r, kCode);
-    p.UserId = g.textMatrix(r, kUserId);
     if (g.textMatrix(r, kWeight).empty()) g.setTextMatrix(r, kWeight, "0");
-    p.Ebatchnum = FullNumber(g.textMatrix(r, kWeight));
-    p.IIndex = g.textMatrix(r, kLine);
-    switch (kit::RowState(g, r)) {
-        case GridRowState::New:
-            p.IIndex = kFirstLine;
-            g.setTextMatrix(r, kStatus, kOpenStatus);
-            p.Status = kOpenStatus;
-            return p.AddNew(false, false);
-        case GridRowState::Changed:
-            p.Status = g.textMatrix(r, kStatus);
-            if (p.Status.empty()) p.Status = kOpenStatus;
-            return p.Update(0);
-        default:
-            return 1;
-    }
+    const GridRowState state = kit::RowState(g, r);
+    if (state != GridRowState::New && state != GridRowState::Changed) return 1;
+    if (state == GridRowState::New) g.setTextMatrix(r, kStatus, "0");
+    return produce_->SaveLine(LineOf(g, r), state == GridRowState::New);
 }
 
 // Every marked row is written on its own; a row the record refuses stays
@@ -131,7 +107,7 @@ bool Frm_PPlan::SCmd_Confirm_Click()
 void Frm_PPlan::SCmd_Del_Click()
 {
     ui::FlexGrid& g = *grid();
-    if (!frame::ConfirmBox(kDeleteQuestion)) {
+    if (!frame::ConfirmBox(kit::kDeleteRows)) {
         g.setFocus();
         return;
     }
@@ -160,18 +136,7 @@ void Frm_PPlan::SCmd_Export_Click()
         frame::ErrorBox(kCaseAllocated);
         return;
     }
-    if (c_.confirm.isEnabled()) {
-        switch (frame::ConfirmBox3(kUnsaved)) {
-            case ui::Button::Yes:
-                if (!SCmd_Confirm_Click()) return;
-                break;
-            case ui::Button::No:
-                break;
-            default:
-                return;
-        }
-    }
-    if (!frame::ConfirmBox(kExportQuestion)) return;
+    if (!settleUnsaved() || !frame::ConfirmBox(kExportQuestion)) return;
     editors_->closeAll();
     ui::FlexGrid& g = *grid();
     {
@@ -181,28 +146,11 @@ void Frm_PPlan::SCmd_Export_Click()
         const std::string date = pickerDate(true);
         for (int i = 1; i <= g.rows() - 2; ++i) {
             if (ProgressMovesAt(i, step)) progress.step(i, g.rows() - 2);
-            Cls_produce& p = *produce_;
-            p.OrderNo = g.textMatrix(i, kOrderNo);
-            p.OrderDate = date;
-            p.RealNum = FullNumber(g.textMatrix(i, kExact));
-            const double batches = FullNumber(g.textMatrix(i, kBatches));
-            if (batches >= 100 || batches < 0) {
-                frame::ErrorBox(kBatchRange);
-                continue;
-            }
-            if (p.RealNum <= 0) continue;
-            p.memo1 = g.textMatrix(i, kMemo1);
-            p.Memo2 = g.textMatrix(i, kMemo2);
-            p.Memo3 = g.textMatrix(i, kMemo3);
-            p.IIndex = g.textMatrix(i, kLine);
-            p.UserId = g.textMatrix(i, kUserId);
-            // Export writes the line's status with its work, in one
-            // transaction.
-            if (p.Export(p.OrderNo, g.textMatrix(i, kDate)) > 0) {
-                g.setTextMatrix(i, kStatus, "1");
-                g.setTextMatrix(i, kStatusWord, kStatuses[1].word);
-                kit::ColorGridRowByStatus(g, i, 1);
-            }
+            const LineExport done = produce_->ExportLine(LineOf(g, i), date);
+            if (done == LineExport::BatchesOutOfRange) frame::ErrorBox(kBatchRange);
+            if (done != LineExport::Expanded) continue;
+            g.setTextMatrix(i, kStatus, "1");
+            lines_->ShowStatus(i);
         }
     }
     goodsout::Cls_FactLack lack;

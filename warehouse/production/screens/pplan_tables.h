@@ -3,7 +3,7 @@
 // walks them in.
 #pragma once
 
-#include "pplan_quantities.h"
+#include "warehouse/production/produce.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/order_screen.h"
 
@@ -54,37 +54,37 @@ inline constexpr KindHeaders kKindHeaders[] = {
     {"半製品コード", "半製品分類名   ", "半製品型式　", "半製品名             "},
 };
 
-// The grid's columns of a kind; trailing blanks widen a column.
-struct PPlanRow {};
-using PPlanColumns = std::array<kit::GridColumn<PPlanRow>, kPPlanCols>;
+// The grid's columns of a kind, each with the line's value it shows;
+// trailing blanks widen a column.
+using PPlanColumns = std::array<kit::GridColumn<OrderLine>, kPPlanCols>;
 constexpr PPlanColumns ColumnsOf(const KindHeaders& h)
 {
     return {{
         {.id = kNo, .header = "No.", .align = platform::ui::CellAlign::Center},
         {.id = kExpand, .header = "展開", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
-        {.id = kOrderNo, .header = "伝票番号  ", .align = platform::ui::CellAlign::Center},
-        {.id = kCode, .header = h.code, .align = platform::ui::CellAlign::Center},
+        {.id = kOrderNo, .header = "伝票番号  ", .align = platform::ui::CellAlign::Center, .property = &OrderLine::orderNo},
+        {.id = kCode, .header = h.code, .align = platform::ui::CellAlign::Center, .property = &OrderLine::code},
         {.id = kClassName, .header = h.className},
         {.id = kSymbol, .header = h.symbol},
         {.id = kName, .header = h.name},
-        {.id = kLot, .header = "ロットＮｏ.　"},
-        {.id = kDate, .header = "予定日    ", .align = platform::ui::CellAlign::Center},
-        {.id = kWeight, .header = "バッチ重量(Kg)", .align = platform::ui::CellAlign::Right},
-        {.id = kQuantity, .header = "生産量", .align = platform::ui::CellAlign::Right},
-        {.id = kBatches, .header = "バッチ数  ", .align = platform::ui::CellAlign::Right},
-        {.id = kStandard, .header = "基準量", .align = platform::ui::CellAlign::Right},
+        {.id = kLot, .header = "ロットＮｏ.　", .property = &OrderLine::lot},
+        {.id = kDate, .header = "予定日    ", .align = platform::ui::CellAlign::Center, .property = &OrderLine::date},
+        {.id = kWeight, .header = "バッチ重量(Kg)", .align = platform::ui::CellAlign::Right, .property = &OrderLine::weight},
+        {.id = kQuantity, .header = "生産量", .align = platform::ui::CellAlign::Right, .property = &OrderLine::quantity},
+        {.id = kBatches, .header = "バッチ数  ", .align = platform::ui::CellAlign::Right, .property = &OrderLine::batches},
+        {.id = kStandard, .header = "基準量", .align = platform::ui::CellAlign::Right, .property = &OrderLine::standard},
         {.id = kUnit, .header = "単位"},
-        {.id = kRecipe, .header = "基準重量(g)", .align = platform::ui::CellAlign::Right},
-        {.id = kMemo1, .header = "備考1    "},
-        {.id = kMemo2, .header = "備考2    "},
-        {.id = kMemo3, .header = "備考3    "},
-        {.id = kUserId, .header = "担当者ID", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kRecipe, .header = "基準重量(g)", .align = platform::ui::CellAlign::Right, .property = &OrderLine::recipe},
+        {.id = kMemo1, .header = "備考1    ", .property = &OrderLine::memo1},
+        {.id = kMemo2, .header = "備考2    ", .property = &OrderLine::memo2},
+        {.id = kMemo3, .header = "備考3    ", .property = &OrderLine::memo3},
+        {.id = kUserId, .header = "担当者ID", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always, .property = &OrderLine::userId},
         {.id = kUser, .header = "担当者", .align = platform::ui::CellAlign::Center},
-        {.id = kStatus, .header = "状態  ", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
+        {.id = kStatus, .header = "状態  ", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always, .property = &OrderLine::status},
         {.id = kGroup, .header = "INDEX", .align = platform::ui::CellAlign::General, .hide = kit::HideRule::Always},
         {.id = kStatusWord, .header = "状態", .align = platform::ui::CellAlign::Center},
-        {.id = kLine, .header = "subindex", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always},
-        {.id = kExact, .header = "バッチ数", .align = platform::ui::CellAlign::General, .hide = kit::HideRule::Always},
+        {.id = kLine, .header = "subindex", .align = platform::ui::CellAlign::Center, .hide = kit::HideRule::Always, .property = &OrderLine::line},
+        {.id = kExact, .header = "バッチ数", .align = platform::ui::CellAlign::General, .hide = kit::HideRule::Always, .property = &OrderLine::exact},
     }};
 }
 inline constexpr std::array<PPlanColumns, 2> kColumns = {ColumnsOf(kKindHeaders[0]), ColumnsOf(kKindHeaders[1])};
@@ -94,6 +94,13 @@ static_assert([] {
             if (table[static_cast<std::size_t>(c)].id != c) return false;
     return true;
 }());
+// A row's line as the grid shows it (either kind binds the same values).
+inline OrderLine LineOf(const platform::ui::FlexGrid& grid, int row)
+{
+    OrderLine line;
+    kit::RowToRecord<OrderLine>(grid, row, kColumns[0], line);
+    return line;
+}
 inline constexpr std::array<const char*, 2> kProductTables = {"t_goods", "t_semigoods"};
 inline constexpr std::array<const char*, 2> kKindItems = {"0：製品", "1：半製品"};
 inline constexpr std::array<const char*, 2> kCodeLabels = {"製品コード：", "半製品コード："};
@@ -155,11 +162,9 @@ inline bool CellOpens(bool inputRow, double statusNumber, int col)
 inline constexpr const char* kOrderTaken = "指定した伝票番号が既に存在しています！";
 inline constexpr const char* kOrderTwice = "指定した伝票番号が重複しています！";
 inline constexpr const char* kRowRefused = "保存できなかった行があります。赤い印の行を確認して下さい。";
-inline constexpr const char* kDeleteQuestion = "指定したデータを削除します、よろしいですか？";
 inline constexpr const char* kCaseAllocated = "出庫指示をケース引当済みです。日次処理を先に行ってください。";
 inline constexpr const char* kExportQuestion = "レシピを展開して配合・出庫指示を生成します、よろしいですか？";
 inline constexpr const char* kBatchRange = "バッチ数が範囲0-99を超えましたので、「配合･出庫指示生成」はできません。";
-inline constexpr const char* kUnsaved = "変更のデータが保存されていません。保存しますか？";
 
 // The expansion's progress step over n data rows: 1 up to 20 rows, else
 // n / 20 to the nearest whole number, halves to even.

@@ -3,9 +3,11 @@
 // demand (t_output lines and their t_lack order-line rows).
 #pragma once
 
+#include "warehouse/production/order_figures.h"
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,15 @@ public:
     virtual bool HasOrder(const std::string& orderNo) = 0;
 };
 
+// One order line as the order list shows it, every value a text: its
+// figures and its own values.
+struct OrderLine : pplan::RowFigures {
+    std::string orderNo, code, lot, date, memo1, memo2, memo3, userId, status, line;
+};
+
+// What the expansion of one listed line came to.
+enum class LineExport { Expanded, NotExpanded, BatchesOutOfRange };
+
 class Cls_produce : public records::RecordBase {
 public:
     std::string OrderNo;
@@ -82,6 +93,12 @@ public:
     // True when OrderNo is taken: by any line of t_product, a mixing line
     // or the work history.
     bool IsOrderNoExist();
+    // The order number offered for a new order of the planned date
+    // ("YYYY/MM/DD"), the product kind's digit and the order's group number
+    // of three digits, with a counter from 1 after it while that is taken;
+    // waiting runs between the look-ups. OrderNo holds it too.
+    std::string OfferOrderNo(const std::string& date, int kind, std::int32_t group,
+                             const std::function<void()>& waiting);
     // 1 inserted, -1 the number is taken or the insert failed, -2 the
     // product is not in TableName. With numbering an empty OrderNo becomes
     // today's "YYYYMMDD" and a four-digit counter (refused past 9999).
@@ -89,6 +106,14 @@ public:
     // mode 0 the whole line but its date and key, mode 1 its status.
     std::int32_t Update(std::int16_t mode);
     std::int32_t Delete();
+    // A listed line written: a new one as its order's first line, open; a
+    // changed one in place, open while it has no status. 1 when it stands,
+    // else what AddNew or Update answered.
+    std::int32_t SaveLine(const OrderLine& shown, bool fresh);
+    // A listed line expanded by its exact batch count, the screen's date
+    // as the order date: refused while the shown count is below 0 or 100
+    // or more, not expanded without a batch or when Export refuses.
+    LineExport ExportLine(const OrderLine& shown, const std::string& date);
     // The product's counted recipe weight in kg; 1 when there is none.
     double GetBatchWeight();
     // The lines of OrderNo into the result file, by line number.

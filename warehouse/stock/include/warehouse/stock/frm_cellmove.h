@@ -6,7 +6,6 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
-#include <memory>
 #include <string>
 
 class QComboBox;
@@ -46,10 +45,6 @@ public:
     explicit Frm_CellMove(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_CellMove() override;
 
-    // Fills the item box from the query result file (lRecords lines);
-    // returns the entries added. The last three arguments take no part.
-    int InitCBSpecForItem(QComboBox& box, int lRecords, bool blnDelimiter, bool blnStartLine, int LineNum, int lAll);
-
     void tuika_Click();
     void cmd_delete_Click();
     void kimatta_Click();
@@ -75,14 +70,14 @@ private:
     static Controls bind(const kit::ControlMap& controls);
 
     void buildGrid();
+    // The item box filled with the items in stock, the first chosen.
     void fillItems();
     void itemChosen(int index);
     void sourceStockChosen();
     void sourceCellChosen();
     void targetStockChosen();
-    // Refuses a move that cannot be one, with its message.
-    bool moveMakesSense(const std::string& code, const std::string& type);
-    bool allCellsTicked() const;
+    // The stock record with the chosen item's code and type.
+    Cls_Total& itemTotal();
     std::string itemCode() const;
     std::string itemType() const;
 

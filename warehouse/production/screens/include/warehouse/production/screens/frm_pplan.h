@@ -88,6 +88,8 @@ private:
     void buildHeader();
     std::string pickerDate(bool todayWhenEmpty) const;
     void showLoadedRow(int row);
+    // An empty input row of the group number below the others; its row.
+    int addInputRow(int group);
     void UpdateDeleteButton();
     kit::EditorKind fillEditor(int row, int col);
     kit::TextCheck checkEdit(const kit::CellEdit& edit);
@@ -106,9 +108,8 @@ private:
     // Every order is one row, its own line by its group number.
     std::unique_ptr<kit::OrderGrid> lines_;
     int productKind_ = 0;
-    int EditRow = 0, EditCol = 0, ChangedRow = 0;
+    int EditRow = 0, EditCol = 0;
     std::string LastCodeText;
-    bool headerPending_ = true;
     Controls c_;
 };
 

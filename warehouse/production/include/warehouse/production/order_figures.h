@@ -1,7 +1,6 @@
-// The figures of one production order row: batch weight, quantity, batch
-// count, standard quantity and recipe weight kept consistent as the user
-// types one of the first three. Apart from the widgets, so that the rules
-// are one function over the row's texts.
+// The figures of one production order line: batch weight, quantity, batch
+// count, standard quantity and recipe weight kept consistent as one of the
+// first three is typed, as rules over the line's texts.
 #pragma once
 
 #include <string>
@@ -9,7 +8,7 @@
 
 namespace production::pplan {
 
-// The order grid's columns that hold the figures.
+// The figures by the column the order list shows them in.
 enum FigureCol : int {
     kWeightCol = 9,     // batch weight in kg
     kQuantityCol = 10,  // production quantity

@@ -1,6 +1,6 @@
 // The batch arithmetic of an order row: each check with its box, the edition
 // that shows whole numbers, and a chain of edits against Python's decimal.
-#include "pplan_quantities.h"
+#include "warehouse/production/order_figures.h"
 #include "python_answers.h"
 #include "values_fixture.h"
 

@@ -1,9 +1,8 @@
 // The batch arithmetic of a production order row: batches
 // n = q × g ÷ (w × 1000 × s), quantity back from n, and the limits.
-#include "pplan_quantities.h"
+#include "warehouse/production/order_figures.h"
 
 #include "platform/vb.h"
-#include "warehouse/kit/result_rows.h"
 #include "warehouse/values/text.h"
 
 #include <optional>
@@ -27,6 +26,15 @@ namespace {
 std::string configured(std::string_view text)
 {
     return values::FormatQtyText(text, 1, values::kPartsQty);
+}
+
+// The unrounded batch count as plain decimal text: no grouping, no fixed
+// decimals.
+std::string plainNumber(double value)
+{
+    std::string t = vb::Format(value, "0.##########");
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
 }
 
 // A typed number shown as the edition shows it: whole numbers held in 16
@@ -70,10 +78,10 @@ RowFigures RecalcFigures(const RowFigures& row, int col)
                  g = FullNumber(row.recipe);
     if (col == kWeightCol || col == kQuantityCol) {
         const double n = q * g / (w * s * 1000);
-        out.exact = kit::PlainNumberText(n);
+        out.exact = plainNumber(n);
         out.batches = configured(out.exact);
     } else if (col == kBatchesCol) {
-        const double grams = LeadingNumber(kit::PlainNumberText(w * 1000));
+        const double grams = LeadingNumber(plainNumber(w * 1000));
         out.quantity = values::FormatQty(s * FullNumber(row.exact) * grams / g, 1, values::kPartsQty);
     }
     return out;
@@ -116,7 +124,7 @@ FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bo
             if (LeadingNumber(row.weight) == 0) return refuse(FigureBox::Warning, kZeroBatchWeight);
             const std::optional<std::string> n = shown(text, wholeNumbers);
             if (!n) return refuse(FigureBox::Error, kOutOfRange);
-            cells.exact = kit::PlainNumberText(t);
+            cells.exact = plainNumber(t);
             cells.batches = *n;
             break;
         }
