@@ -15,17 +15,38 @@ namespace odbc = dbbridge::odbc;
 
 namespace {
 
-// The lines and their lots, the stock rows and cells, and the masters the
-// replies name.
-constexpr std::array<const char*, 17> kTables{
-    "t_input", "t_output", "t_input_detail", "t_output_detail", "t_detail",    "t_total",
-    "t_item",  "t_goods",  "t_semigoods",    "t_reason",        "t_stock",     "t_unit",
-    "t_class", "t_dept",   "t_supply",       "t_dest",          "t_sysconfig",
+// The lines and their lots, the stocktaking lines, the production and
+// mixing records, the stock rows and cells, and the masters the replies
+// name.
+constexpr std::array<const char*, 24> kTables{
+    "t_input",   "t_output",  "t_input_detail", "t_output_detail", "t_detail",      "t_total",
+    "t_check",   "t_product", "t_combination",  "t_combination_detail", "t_relation", "t_item",
+    "t_goods",   "t_semigoods", "t_goods_class", "t_reason",       "t_stock",       "t_unit",
+    "t_class",   "t_dept",    "t_supply",       "t_dest",          "t_person",      "t_sysconfig",
 };
 
-// PostgreSQL plans a kept statement for its values on its first five runs
-// and only on the sixth weighs one plan for all values.
-constexpr int kRunsUntilOnePlan = 6;
+// A PostgreSQL session plans a kept statement for its values on each of
+// its first five runs and only then weighs one plan for all values; for
+// the commands' look-ups by key it then keeps the plan for all values
+// every time. Planning the item search's ranges costs several times its
+// run, and a worker meets dozens of its texts: planned once for all
+// values from the first run, each text costs its planning once per
+// connection instead of five times.
+constexpr const char* kOnePlanForAllValues = "SET plan_cache_mode = force_generic_plan";
+
+bool planOnceForAllValues(odbc::Connection& db, std::string& failure)
+{
+    const odbc::TransactionReport r = db.transaction(
+        [&](odbc::Connection& c) {
+            odbc::Statement s(c.env(), c.dbc(), "warm-up");
+            if (!s.run(kOnePlanForAllValues)) return odbc::WorkOutcome::failed(s);
+            return odbc::WorkOutcome{};
+        },
+        1);
+    if (r.result == odbc::TransactionResult::Committed) return true;
+    failure = std::string(kOnePlanForAllValues) + ": " + r.last.message;
+    return false;
+}
 
 // Planning a read of a table loads its description and its indexes'. A
 // text without values is not kept.
@@ -54,14 +75,11 @@ bool readLines(odbc::Connection& db, const ServerData& data, std::string& failur
     const RequestFrame request{std::string()};
     ReplyFrame reply(request.bytes(), 0);
     CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
-    const int runs = db.dbms() == odbc::Dbms::PostgreSQL ? kRunsUntilOnePlan : 1;
     for (const LineChoice& choice : LineRequestReads(data)) {
-        for (int i = 0; i < runs; ++i) {
-            LineRecord line;
-            if (ReadLineRecord(c, choice, line) != kReadFailed) continue;
-            failure = "line read: " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
-            return false;
-        }
+        LineRecord line;
+        if (ReadLineRecord(c, choice, line) != kReadFailed) continue;
+        failure = "line read: " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+        return false;
     }
     return true;
 }
@@ -77,21 +95,26 @@ bool WarmUpConnection(odbc::Connection& db, const ServerData& data, std::string*
                       std::span<const char* const> tables)
 {
     std::string failure;
-    bool read = false;
+    bool planned = true, read = false;
     try {
+        // A server that does not know the setting plans as before: the
+        // reads are made ready all the same.
+        if (db.dbms() == odbc::Dbms::PostgreSQL) planned = planOnceForAllValues(db, failure);
+        std::string readFailure;
         db.transaction(
             [&](odbc::Connection& c) {
-                read = lookAtTables(c, tables, failure) && readLines(c, data, failure);
+                read = lookAtTables(c, tables, readFailure) && readLines(c, data, readFailure);
                 // Never committed: whatever the reads did ends with them.
                 return odbc::WorkOutcome{false, "", "warm-up done"};
             },
             1);
+        if (planned) failure = readFailure;
     } catch (const std::exception& e) {
         read = false;
-        failure = e.what();
+        if (planned) failure = e.what();
     }
-    if (!read && error) *error = failure;
-    return read;
+    if (!(planned && read) && error) *error = failure;
+    return planned && read;
 }
 
 }  // namespace terminalserver

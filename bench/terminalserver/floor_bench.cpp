@@ -4,8 +4,10 @@
 // period (and once unpaced); on PostgreSQL (inside scripts/test's
 // environment) with SQLite reported beside it. Goal: 2 000 requests/s or
 // more with p99 under 20 ms. Reports requests/s, the 50th and 99th
-// percentile of the round trip and the 99th of those past each terminal's
-// first few (warm_p99_ms).
+// percentile of the round trip, the 99th of those past each terminal's
+// first few (warm_p99_ms), and the 99th of those begun in the run's first
+// second and after it (first_s_p99_ms, after_first_s_p99_ms: the server
+// starts cold at each run).
 //
 // BM_ItemSearch: each searches items by keypad pattern (0009) among
 // 50 000 item codes; every answer must be the count the pattern has.
@@ -65,14 +67,15 @@ struct Load {
 // Runs the connections' requests, paced or not, and adds their round trips
 // and wrong or missing answers.
 void runFloor(benchmark::State& state, const TestDatabase& db, int requestsEach, const Load& load,
-              std::vector<double>& latencies, std::vector<double>& warm, std::int64_t& failures)
+              std::vector<double>& latencies, std::vector<double>& warm, terminalserver::bench::RunTimeline& timeline,
+              std::int64_t& failures)
 {
     const bool paced = state.range(1) != 0;
     ServerOnItsThread server = serverOver(db);
     std::vector<std::unique_ptr<sim::Terminal>> terminals;
     for (int i = 0; i < kMostConnections; ++i)
         terminals.push_back(std::make_unique<sim::Terminal>(server.port(), "127.0.5." + std::to_string(i + 1)));
-    std::vector<std::vector<double>> perThread(kMostConnections);
+    std::vector<std::vector<double>> perThread(kMostConnections), startedMs(kMostConnections);
     std::atomic<std::int64_t> failed{0};
     state.ResumeTiming();
     const Clock::time_point begin = Clock::now();
@@ -91,6 +94,7 @@ void runFloor(benchmark::State& state, const TestDatabase& db, int requestsEach,
                 if (t.send(load.request(i, k))) r = t.reply();
                 perThread[std::size_t(i)].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                startedMs[std::size_t(i)].push_back(std::chrono::duration<double, std::milli>(start - begin).count());
                 if (!r || !load.right(i, k, *r)) ++failed;
             }
         });
@@ -98,6 +102,7 @@ void runFloor(benchmark::State& state, const TestDatabase& db, int requestsEach,
     state.PauseTiming();
     for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
     terminalserver::bench::AddWarmRoundTrips(warm, perThread);
+    terminalserver::bench::AddToTimeline(timeline, startedMs, perThread);
     failures += failed;
 }
 
@@ -159,14 +164,16 @@ void BM_ItemSearch(benchmark::State& state)
             return r.code() == "0020" && r.data().substr(2, 2) == counts[kPatterns[std::size_t(c + k) % kPatterns.size()]];
         }};
     std::vector<double> latencies, warm;
+    terminalserver::bench::RunTimeline timeline;
     std::int64_t failures = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        runFloor(state, *db, int(state.range(2)), load, latencies, warm, failures);
+        runFloor(state, *db, int(state.range(2)), load, latencies, warm, timeline, failures);
         state.ResumeTiming();
     }
     terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     terminalserver::bench::ReportWarmRoundTrips(state, warm);
+    terminalserver::bench::ReportTimeline(state, timeline);
     state.counters["patterns_answered_alone"] = double(counts.size());
 }
 BENCHMARK(BM_ItemSearch)
@@ -218,11 +225,12 @@ void BM_Moves(benchmark::State& state)
                     },
                     [](int, int, const sim::Reply& r) { return r.code() == "1055" && r.data().substr(2, 3) == "000"; }};
     std::vector<double> latencies, warm;
+    terminalserver::bench::RunTimeline timeline;
     std::int64_t failures = 0, lost = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepareMoves(*db);
-        runFloor(state, *db, int(state.range(2)), load, latencies, warm, failures);
+        runFloor(state, *db, int(state.range(2)), load, latencies, warm, timeline, failures);
         // Each pair of cells holds its 1 000 still.
         for (const auto& row : db->query("SELECT lotno, CAST(round(sum(realnum)) AS INTEGER) FROM t_detail "
                                          "WHERE item_code = 'MV' GROUP BY lotno"))
@@ -234,6 +242,7 @@ void BM_Moves(benchmark::State& state)
     }
     terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     terminalserver::bench::ReportWarmRoundTrips(state, warm);
+    terminalserver::bench::ReportTimeline(state, timeline);
     state.counters["moves_lost_units"] = double(lost);
 }
 BENCHMARK(BM_Moves)

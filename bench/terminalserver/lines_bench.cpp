@@ -5,7 +5,9 @@
 // environment) and SQLite. Goal: 2 000 requests/s
 // or more with p99 under 20 ms. Reports requests/s and the 50th and 99th
 // percentile of the round trip, and the 99th of those past each terminal's
-// first few after the server's start (warm_p99_ms).
+// first few after the server's start (warm_p99_ms); the stocktaking also
+// the 99th of those begun in the run's first second and after it
+// (first_s_p99_ms, after_first_s_p99_ms; its run is about one second).
 //
 // BM_GoodsOutLines: each asks for the next line of its slip (0032) until
 // its run is done, as a picker does; no line may go out twice and every
@@ -561,13 +563,14 @@ void BM_Stocktaking(benchmark::State& state)
     const bool paced = state.range(2) != 0;
     const int kConnections = int(state.range(3));
     std::vector<double> latencies, warm;
+    terminalserver::bench::RunTimeline timeline;
     std::int64_t failures = 0, countsOff = 0, uncounted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         prepareCounts(*db, lines);
         ServerOnItsThread server = serverOver(*db);
         std::vector<std::unique_ptr<sim::Terminal>> terminals = terminalsOn(server, kConnections, "127.0.6.");
-        std::vector<std::vector<double>> perThread(kConnections);
+        std::vector<std::vector<double>> perThread(kConnections), startedMs(kConnections);
         std::atomic<std::int64_t> failed{0}, hundredthsSent{0};
         state.ResumeTiming();
         const Clock::time_point begin = Clock::now();
@@ -590,6 +593,8 @@ void BM_Stocktaking(benchmark::State& state)
                     if (t.send(frame)) r = t.reply();
                     perThread[std::size_t(i)].push_back(
                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                    startedMs[std::size_t(i)].push_back(
+                        std::chrono::duration<double, std::milli>(start - begin).count());
                     return r;
                 };
                 for (int k = 1; k <= lines; ++k) {
@@ -624,6 +629,7 @@ void BM_Stocktaking(benchmark::State& state)
         state.PauseTiming();
         for (auto& v : perThread) latencies.insert(latencies.end(), v.begin(), v.end());
         terminalserver::bench::AddWarmRoundTrips(warm, perThread);
+        terminalserver::bench::AddToTimeline(timeline, startedMs, perThread);
         failures += failed;
         // The counted rows hold what was sent; each line counted once.
         const std::string upTo = std::to_string(1000 + kConnections).substr(1);
@@ -639,6 +645,7 @@ void BM_Stocktaking(benchmark::State& state)
     }
     terminalserver::bench::ReportRoundTrips(state, latencies, failures);
     terminalserver::bench::ReportWarmRoundTrips(state, warm);
+    terminalserver::bench::ReportTimeline(state, timeline);
     state.counters["counts_off_hundredths"] = double(countsOff);
     state.counters["lines_uncounted"] = double(uncounted);
 }

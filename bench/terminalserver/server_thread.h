@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace terminalserver::bench {
@@ -134,6 +136,48 @@ inline void ReportWarmRoundTrips(benchmark::State& state, std::vector<double>& w
 {
     std::sort(warm.begin(), warm.end());
     state.counters["warm_p99_ms"] = warm.empty() ? 0 : warm[std::size_t(0.99 * double(warm.size() - 1))];
+}
+
+// Round trips by the moment they began, in milliseconds since the run's
+// start: those of its first second, while the server's and the database's
+// caches are cold, apart from all that follow.
+struct RunTimeline {
+    std::vector<double> firstSecond, later;
+    // Per 100 ms of the runs: the slowest round trip begun in it.
+    std::vector<double> slowestPerTenth;
+};
+constexpr double kFirstSecondMs = 1000;
+
+// One run's round trips, each terminal's begun at startedMs[k] and taking
+// latencies[k].
+inline void AddToTimeline(RunTimeline& t, const std::vector<std::vector<double>>& startedMs,
+                          const std::vector<std::vector<double>>& latencies)
+{
+    for (std::size_t i = 0; i < startedMs.size() && i < latencies.size(); ++i)
+        for (std::size_t k = 0; k < startedMs[i].size() && k < latencies[i].size(); ++k) {
+            (startedMs[i][k] < kFirstSecondMs ? t.firstSecond : t.later).push_back(latencies[i][k]);
+            const std::size_t tenth = std::size_t(startedMs[i][k] / 100);
+            if (t.slowestPerTenth.size() <= tenth) t.slowestPerTenth.resize(tenth + 1);
+            t.slowestPerTenth[tenth] = std::max(t.slowestPerTenth[tenth], latencies[i][k]);
+        }
+}
+
+// The 99th percentile of each part, beside ReportRoundTrips' of all; with
+// WMS_BENCH_TIMELINE set, the slowest round trip of each tenth of a second
+// on the standard error too.
+inline void ReportTimeline(benchmark::State& state, RunTimeline& t)
+{
+    auto p99 = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[std::size_t(0.99 * double(v.size() - 1))];
+    };
+    state.counters["first_s_p99_ms"] = p99(t.firstSecond);
+    state.counters["after_first_s_p99_ms"] = p99(t.later);
+    state.counters["first_s_requests"] = double(t.firstSecond.size());
+    if (!std::getenv("WMS_BENCH_TIMELINE")) return;
+    std::fprintf(stderr, "slowest round trip per 100 ms:");
+    for (double ms : t.slowestPerTenth) std::fprintf(stderr, " %.1f", ms);
+    std::fprintf(stderr, "\n");
 }
 
 }  // namespace terminalserver::bench

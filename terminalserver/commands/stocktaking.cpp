@@ -53,16 +53,25 @@ const char* checkOrderBy(const WarehouseEntry& w)
 // stocktaking lines do.
 constexpr const char* kUntouched = "coalesce(l.status, '0') = '0'";
 
-// The line query's columns in the order of ReadCheckLineRecord.
+// The line query's columns in the order of ReadCheckLineRecord. The line
+// is chosen first, from the order's lines alone, and only it meets the
+// item, the reason and its stock row: an order of thousands of lines costs
+// one look-up of each, and the stock row is found by its key whatever the
+// tables' statistics say (joined before the choice, a table filled a
+// moment ago was read whole for every line of the order).
 constexpr const char* kCheckLineSelect =
     "SELECT i.scaleno, i.class_code, i.dept_code, i.type, i.name, i.qm740, i.weight, i.price, i.tare, i.content, "
     "i.memo1, i.memo2, i.memo3, i.memo4, i.memo5, r.name, l.cell_no, l.indexno, l.stock_no, l.item_code, "
-    "l.orderno, l.realnum, l.reason_code, l.lotno, d.realnum FROM t_check l "
+    "l.orderno, l.realnum, l.reason_code, l.lotno, d.realnum FROM ("
+    "SELECT l.cell_no, l.indexno, l.stock_no, l.item_code, l.item_type, l.orderno, l.realnum, l.reason_code, "
+    "l.lotno FROM t_check l "
+    "WHERE l.procflag = '1' AND coalesce(l.status, '0') = '0' AND l.stock_no = ? AND l.orderno = ?";
+constexpr const char* kCheckLineJoins =
+    ") AS l "
     "LEFT JOIN t_item i ON i.code = l.item_code AND i.type = l.item_type "
     "LEFT JOIN t_reason r ON r.code = l.reason_code "
     "LEFT JOIN t_detail d ON d.item_code = l.item_code AND d.item_type = l.item_type AND d.stock_no = l.stock_no "
-    "AND d.cellno = l.cell_no AND d.lotno = l.lotno "
-    "WHERE l.procflag = '1' AND coalesce(l.status, '0') = '0' AND l.stock_no = ? AND l.orderno = ?";
+    "AND d.cellno = l.cell_no AND d.lotno = l.lotno";
 
 int findCheckWarehouse(CommandContext& c, const std::string& order, const std::vector<std::string>& warehouses,
                        std::string& stockNo)
@@ -125,7 +134,8 @@ void checkLineRequest(CommandContext& c, const CheckLineKind& k)
     CountPair counts;
     if (countCheckProgress(c, order, warehouses, counts) != kReadRow) return fail("指示個数不明");
     CheckLineRecord line;
-    const Sql choose{std::string(kCheckLineSelect) + checkOrderBy(WarehouseOf(c, stockNo)), {stockNo, order}};
+    const Sql choose{std::string(kCheckLineSelect) + checkOrderBy(WarehouseOf(c, stockNo)) + kCheckLineJoins,
+                     {stockNo, order}};
     if (ReadCheckLineRecord(c, choose, line) != kReadRow) return fail("指示明細なし");
     if (QueryItemTotalStock(c, line.itemCode, line.itemType, line.totalStock) == kReadFailed)
         return fail("在庫数取得失敗");

@@ -99,10 +99,12 @@ TEST_P(WarmUp, PlansTheConfiguredLineReadsForAnyValueAndNoOthers)
               "1");
     EXPECT_EQ(onConnection("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%FROM t_output l %'"),
               "2");
-    // Each run up to the point where PostgreSQL weighs one plan for all.
+    // Each planned once for all values, none for its values alone.
     EXPECT_EQ(onConnection("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '% l LEFT JOIN %' "
-                           "AND generic_plans + custom_plans < 6"),
+                           "AND (generic_plans = 0 OR custom_plans > 0)"),
               "0");
+    // And so is every statement the connection keeps after it.
+    EXPECT_EQ(onConnection("SHOW plan_cache_mode"), "force_generic_plan");
     // The tables were looked at without a statement kept for it.
     EXPECT_EQ(onConnection("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%LIMIT 0%'"), "0");
 }

@@ -4,14 +4,16 @@
 // and indexes' descriptions, preparing each statement text the connection
 // keeps, and on PostgreSQL planning a kept statement afresh for its values
 // on each of its first five runs, which for the line requests' read (eight
-// tables joined) costs more than the rest of the request. Paid by the
-// first commands of every worker at once, that queued the floor's first
-// rounds behind them. The warm-up pays it before the worker serves: a look
-// at each table the commands use, and the line requests' reads of the
-// configured warehouses in their texts, run until PostgreSQL keeps one
-// plan for them; with values that match no line, in a transaction that is
-// always rolled back, so that it writes nothing and holds nothing once it
-// is done.
+// tables joined) and the item search's ranges costs more than the rest of
+// the request. Paid by the first commands of every worker at once, that
+// queued the floor's first rounds behind them. The warm-up pays what it
+// can before the worker serves: on PostgreSQL the session plans each kept
+// statement once for all values, from its first run (as the server itself
+// settles on for the commands' look-ups by key after five); a look at each
+// table the commands use; and the line requests' reads of the configured
+// warehouses in their texts, with values that match no line, in a
+// transaction that is always rolled back, so that it writes nothing and
+// holds nothing once it is done.
 //
 // Only the reads the commands will run are kept prepared: the driver
 // manager looks for a statement among all of the process's statements on
@@ -29,10 +31,10 @@ namespace terminalserver {
 // The tables the commands read and write.
 std::span<const char* const> WarmUpTables();
 
-// Looks at the tables, runs the line reads of data's warehouses and rolls
-// back. False, with what failed and the driver's text in error, when a
-// statement failed (a table that is missing, a lost link); the statements
-// after it are not run.
+// Sets the session's planning (PostgreSQL), looks at the tables, runs the
+// line reads of data's warehouses and rolls back. False, with what failed
+// and the driver's text in error, when a statement failed (a table that is
+// missing, a lost link); the reads after a failed one are not run.
 bool WarmUpConnection(dbbridge::odbc::Connection& db, const ServerData& data, std::string* error = nullptr,
                       std::span<const char* const> tables = WarmUpTables());
 
