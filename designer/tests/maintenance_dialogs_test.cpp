@@ -532,6 +532,71 @@ const QkdCase kQkdCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(QkdSettings, QkdSettings, ::testing::ValuesIn(kQkdCases), platform::testing::CaseName{});
 
+// The maintenance button of the QKD page opens the printer's configuration
+// behind the five-digit code, on a link of the settings the page shows;
+// nothing is stored for it. A page that refuses its settings opens nothing.
+struct QkdConfigCase {
+    const char* name;
+    const char* port;
+    bool opened;
+};
+WMS_CASE_PRINTS_NAME(QkdConfigCase)
+class QkdConfiguration : public ::testing::TestWithParam<QkdConfigCase> {};
+TEST_P(QkdConfiguration, OpensOnTheLinkThePageShows)
+{
+    const QkdConfigCase& c = GetParam();
+    ui::ScriptedResponder boxes;
+    CardPage page(kQkdFile, std::nullopt);
+    ASSERT_TRUE(setAccessCode(AccessCode::Qkd, "40721"));
+    page.env.typedCode = "40721";
+    std::vector<pe::QkdLinkTarget> links;
+    page.env.seams.qkdConfig = [&](QWidget*, pe::QkdContext* link) {
+        links.push_back(pe::qkdLinkTarget(*link));
+        return 1;
+    };
+    int closed = 0;
+    std::optional<int> closedBeforeShown;
+    page.settings.closeQkdLink = [&] { ++closed; };
+    page.run(16, [&](QDialog& d) {
+        closedBeforeShown = closed;
+        ui::setItemText(&d, kIdQkdPrinterPort, c.port);
+        page.env.click(d, kIdSettingsMaintenance);
+        page.env.click(d, app::kIdCancel);
+    });
+    EXPECT_EQ(closedBeforeShown, std::optional<int>{1}) << "the engine's link is closed before the page opens";
+    ASSERT_EQ(links.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(page.env.codesTyped.size(), c.opened ? 1u : 0u);
+    if (c.opened) {
+        EXPECT_EQ(page.env.codesTyped[0], accessKey(AccessCode::Qkd));
+        EXPECT_EQ(links[0].type, 16);
+        EXPECT_EQ(links[0].printerIndex, 0);
+        EXPECT_EQ(links[0].printerPort, 4000) << "the port typed on the page, not the stored one";
+        EXPECT_EQ(links[0].printerAddress, 0x0A4B0002u);
+    }
+    EXPECT_EQ(boxes.shown().size(), c.opened ? 0u : 1u) << "the page says why it refuses";
+    EXPECT_EQ(page.env.setting("Printer Data", "QKD3100_00_UDP1"), "0bb8 0a4b0002");
+    EXPECT_EQ(page.env.setting("Print Condition", "PrinterType"), "");
+}
+const QkdConfigCase kQkdConfigCases[] = {
+    {"ValidPage", "4000", true},
+    {"RefusedPage", "0", false},
+};
+INSTANTIATE_TEST_SUITE_P(QkdSettings, QkdConfiguration, ::testing::ValuesIn(kQkdConfigCases),
+                         platform::testing::CaseName{});
+
+TEST(MaintenanceDialog, TheQkdConfigurationNeedsTheLinkOfItsPage)
+{
+    MaintenanceEnv env("");
+    ASSERT_TRUE(setAccessCode(AccessCode::Qkd, "40721"));
+    int opened = 0;
+    env.seams.qkdConfig = [&](QWidget*, pe::QkdContext*) { return ++opened; };
+    env.typedCode = "40721";
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 14, 1, env.seams));
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(env.messages.extras.size(), 1u);
+    EXPECT_NE(env.messages.extras[0].find("settings page"), std::string::npos) << env.messages.extras[0];
+}
+
 // A printer that answers from the test's values and logs what it was sent.
 struct FakePrinter {
     std::array<std::int16_t, 8> words{128, 64, 256, 32, 0x3, 3, 250, 0x23};

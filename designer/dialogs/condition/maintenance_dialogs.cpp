@@ -900,14 +900,17 @@ bool SpecialDialogFnV(QWidget* owner, MaintenanceSeams& seams)
     return seams.exec(d) == QDialog::Accepted;
 }
 
-bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams)
+bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams,
+                          pe::QkdContext* qkdLink)
 {
     const AccessCode code = qkd(type) ? AccessCode::Qkd : AccessCode::Maintenance;
     if (!passAccess(owner, code, seams)) return false;
-    if (qkd(type)) {
-        seams.messages.error(0, "The QKD printers' configuration is not reachable from here yet.");
+    if (qkd(type) && !qkdLink) {
+        seams.messages.error(0, "The QKD printer's configuration needs the link of its settings page: open it "
+                                "with the maintenance button of the printer settings.");
         return false;
     }
+    if (qkd(type)) return seams.qkdConfig(owner, qkdLink) == 1;
     if (maintenanceKey(type, number).empty()) {
         seams.messages.error(0, "Printer type " + std::to_string(type) + " keeps no maintenance parameters.");
         return false;

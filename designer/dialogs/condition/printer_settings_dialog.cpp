@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace designer::condition {
 
@@ -280,6 +281,13 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             return;
         }
         if (id == app::kIdCancel) return dialog.reject();
+        if (id == kIdSettingsMaintenance && qkd) {
+            // The configuration talks to the printer the page shows, over a
+            // link of its own; the page's settings are not stored for it.
+            const std::shared_ptr<printengine::QkdContext> link = printengine::qkdContextOfCommPage(qkdPage.page);
+            if (link) MaintenanceDialogFnV(&dialog, type, number, maintenance, link.get());
+            return;
+        }
         if (id == kIdSettingsMaintenance) {
             // The maintenance reads the type and the port from the settings file.
             WritePrivateProfileString("Print Condition", "PrinterType", std::to_string(type).c_str(),
@@ -361,6 +369,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
     } else if (qkd) {
+        // The page's settings are those of a printer the engine may hold open.
+        seams.closeQkdLink();
         qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
         const QRect place = kQkdPagePlace;
         qkdPage.page->setGeometry(place.x() * app::kDialogUnit, place.y() * app::kDialogUnit,

@@ -53,6 +53,8 @@ struct SettingsSeams {
     std::function<std::optional<std::vector<int>>()> scanChain = printengine::cardScanChain;
     // The network printer's page: its answer to "getversion".
     std::function<std::optional<std::string>(int printerNo)> networkVersion = printengine::networkPrinterVersion;
+    // The QKD printers' page: the engine's own link closed before it opens.
+    std::function<void()> closeQkdLink = printengine::closeQkdLink;
 };
 
 // True after OK, or when the type needs no settings; false after Cancel
