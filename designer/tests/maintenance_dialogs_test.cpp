@@ -198,6 +198,42 @@ const TorqueCase kTorqueCases[] = {{"OkKeepsThem", app::kIdOk, "999"}, {"CancelD
 INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, TorqueChanges, ::testing::ValuesIn(kTorqueCases),
                          platform::testing::CaseName{});
 
+// The print condition's number B, when it sets one, follows the sensor
+// position of its channel: position 6 with option bit 1, else position 5,
+// kept + 1. Cancel gives it back.
+struct NumberBCase {
+    const char* name;
+    std::uint16_t numberB, option;
+    int press;
+    std::uint16_t after;
+};
+WMS_CASE_PRINTS_NAME(NumberBCase)
+class NumberB : public ::testing::TestWithParam<NumberBCase> {};
+TEST_P(NumberB, FollowsTheSensorPositionOfItsChannel)
+{
+    const NumberBCase& c = GetParam();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_ZE_1=" + numberedList() + "\r\n");
+    pe::builtInState().condition.override2 = c.numberB;
+    pe::builtInState().condition.option = c.option;
+    env.script["DIALOG_MAINTENANCE"] = {[&](QDialog& d) {
+                                            ui::setItemText(&d, 20103, "500");  // position 5
+                                            ui::setItemText(&d, 20104, "600");  // position 6
+                                            env.click(d, kIdMaintFeed);         // stores first
+                                        },
+                                        c.press};
+    env.seams.feed = [] {};
+    MaintenanceDialogFnV(nullptr, 15, 1, env.seams);
+    EXPECT_EQ(pe::builtInState().condition.override2, c.after);
+    EXPECT_EQ(pe::builtInState().condition.option, c.option);
+}
+const NumberBCase kNumberBCases[] = {
+    {"ChannelATakesPosition5", 801, 0x0, app::kIdOk, 501},
+    {"ChannelBTakesPosition6", 801, 0x2, app::kIdOk, 601},
+    {"NotSetStaysNotSet", 0, 0x2, app::kIdOk, 0},
+    {"CancelGivesItBack", 801, 0x2, app::kIdCancel, 801},
+};
+INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, NumberB, ::testing::ValuesIn(kNumberBCases), platform::testing::CaseName{});
+
 TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
 {
     MaintenanceEnv env("[Maintenance]\r\nRZ53R=" + numberedList() + "\r\n");

@@ -465,6 +465,19 @@ void layoutMaintenance(Session& s, QDialog& d)
     if (cardWithOffset(s.type)) disable(d, {kIdMaintOffset});
 }
 
+// A number B the print condition sets follows the sensor position of its
+// channel: position 6 with option bit 1, else position 5 (kept + 1, as the
+// condition keeps its numbers).
+void numberBFollows(const MaintenanceParams& p)
+{
+    constexpr std::uint16_t kOptionBit1 = 0x2;
+    constexpr std::size_t kChannelAPosition = 5, kChannelBPosition = 6;
+    PrintCondition& c = pe::builtInState().condition;
+    if (c.override2 == 0) return;
+    const std::size_t position = c.option & kOptionBit1 ? kChannelBPosition : kChannelAPosition;
+    c.override2 = static_cast<std::uint16_t>(p[position - 1] + 1);
+}
+
 bool storeMaintenance(Session& s, QDialog& d)
 {
     MaintenanceParams next = s.p;
@@ -487,6 +500,7 @@ bool storeMaintenance(Session& s, QDialog& d)
         next[kPositionOffsetPosition - 1] = static_cast<std::uint32_t>(index + kOffsetLeast);
     s.p = next;
     applyToEngine(s.p);
+    numberBFollows(s.p);
     return true;
 }
 
@@ -916,9 +930,12 @@ bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t numb
         return false;
     }
     Session s{.owner = owner, .type = type, .number = number, .seams = seams, .p = loadedParams(type, number)};
+    const std::uint16_t numberB = pe::builtInState().condition.override2;
     if (!maintenanceDialog(s)) {
-        // Cancel drops what every dialog below changed.
+        // Cancel drops what every dialog below changed, and what a test
+        // print's storing gave number B.
         pe::LoadMaintenanceParamFnV(type, number);
+        pe::builtInState().condition.override2 = numberB;
         return false;
     }
     if (!SaveMaintenanceParamFnV(s.p, type, number)) {
