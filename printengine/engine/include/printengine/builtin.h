@@ -198,6 +198,15 @@ int cardSendParams();
 // number is selected again at the end.
 std::optional<std::vector<int>> cardScanChain();
 
+// --- The parallel printers' delay count (types 3, 6, 9) -------------------
+
+// The record's delay count found from the loop speed (its address and
+// printer-number bytes) and the rate it gives (highestSpeed), under the
+// notice; the rate of the type with delay count d (0 and message 40031
+// for a negative count).
+void CalibratePortDelay(YvPrPrintData& record);
+std::uint16_t MeasurePortSpeedFnUW(std::uint8_t type, std::int16_t d);
+
 // --- The network printer's link (type 15) -------------------------------
 
 // The link settings of a printer number as the settings file keeps them.
