@@ -457,5 +457,52 @@ TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
     }
 }
 
+// A history object made through its dialog records its object's value: two
+// labels printed by the engine to the raster output leave two rows in the
+// format's history file.
+TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrinted)
+{
+    ObjectDialogEnv env;
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app)
+        << "[PRINTER DATA]\r\nRasterFolder=" << (env.dir / "Print").string() << "\r\n";
+    auto& scripts = env.runner.scripts;
+    scripts["DIALOG_STRING"].push_back({kFixed, kPosition, kOk});
+    scripts["DIALOG_FIX"].push_back(fixed("LOT-77"));
+    scripts["DIALOG_PRINTXY"].push_back(at(5, 5));
+    env.frame.FmtCommandFnV(2451);
+    scripts["DIALOG_HISTORY"].push_back({type(app::kIdHistObject, "1"), type(app::kIdHistName, "LOT"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindHistory);
+    ASSERT_EQ(env.doc().count(), 2u);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    env.doc().header().printMethodFlags |= 0x8;  // the print history recorded
+    const fs::path saved = env.dir / "history.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, 2), bytes);
+
+    ASSERT_EQ(YvOpenDezDll(nullptr, nullptr), 1);
+    ASSERT_EQ(YvSetFmtDbs(saved.string().c_str(), 0), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    YvCloseDezDll();
+    fs::path hst = saved;
+    hst.replace_extension(".hst");
+    auto history = dbbridge::dbs::DbsFile::open(hst, {});
+    ASSERT_TRUE(history) << hst;
+    ASSERT_EQ(history->header().rowCount, 2u);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        char lot[16] = {};
+        history->readField(row, 0, lot, sizeof lot - 1);
+        EXPECT_STREQ(lot, "LOT-77") << row;
+    }
+}
+
 }  // namespace
 }  // namespace designer::testing
