@@ -459,8 +459,8 @@ TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
 
 // A history object made through its dialog records its object's value: two
 // labels printed by the engine to the raster output leave two rows in the
-// format's history file.
-TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrinted)
+// format's history file; a return-data object hands the value back.
+TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrintedAndReturnDataHandsTheValueBack)
 {
     ObjectDialogEnv env;
     Spec blank;
@@ -477,7 +477,12 @@ TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrinted)
     env.frame.FmtCommandFnV(2451);
     scripts["DIALOG_HISTORY"].push_back({type(app::kIdHistObject, "1"), type(app::kIdHistName, "LOT"), kOk});
     env.frame.FmtCommandFnV(2450 + labelformat::kKindHistory);
-    ASSERT_EQ(env.doc().count(), 2u);
+    // The same value handed back to the program that printed, by its name.
+    scripts["DIALOG_HISTORY"].push_back(
+        {press(app::kIdHistReturn), type(app::kIdHistObject, "1"), type(app::kIdHistName, "RET"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindHistory);
+    ASSERT_EQ(env.doc().count(), 3u);
+    EXPECT_EQ(env.doc().entries()[2].kind(), labelformat::kKindReturnData);
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
     env.doc().header().printMethodFlags |= 0x8;  // the print history recorded
     const fs::path saved = env.dir / "history.fmt";
@@ -485,13 +490,16 @@ TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrinted)
     env.frame.FmtCommandFnV(2025);
     const std::string bytes = platform::testing::readFile(saved);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(reopenedAndSaved(saved, 2), bytes);
+    EXPECT_EQ(reopenedAndSaved(saved, 3), bytes);
 
     ASSERT_EQ(YvOpenDezDll(nullptr, nullptr), 1);
     ASSERT_EQ(YvSetFmtDbs(saved.string().c_str(), 0), 0);
     EXPECT_EQ(YvPrintLabel(), 0);
     EXPECT_EQ(YvPrintLabel(), 0);
+    char returned[256] = {};
+    YvGetReturnData("RET", returned);
     YvCloseDezDll();
+    EXPECT_STREQ(returned, "LOT-77");
     fs::path hst = saved;
     hst.replace_extension(".hst");
     auto history = dbbridge::dbs::DbsFile::open(hst, {});
