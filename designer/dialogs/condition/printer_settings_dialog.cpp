@@ -142,6 +142,7 @@ void showPrinterData(QDialog& d, const YvPrPrintData& data)
 // The parallel port's delay count: typed as a signed byte, or the 16 bits
 // a calibration found; nothing for any other text.
 constexpr long kLeastDelay = -128, kMostDelay = 65535, kByteDelays = 256;
+constexpr const char* kBadDelay = "The delay count is no number of -128 to 65535: type it again, or calibrate the port.";
 std::optional<std::uint16_t> delayOf(QDialog& d)
 {
     const std::string text = ui::itemText(&d, kIdSettingsDelay).value_or("");
@@ -313,7 +314,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     const bool lan = std::strcmp(page.name, kLanTemplate.name) == 0;
     const bool qkd = std::strcmp(page.name, kQkdTemplate.name) == 0;
     if (!scsi && !dumb && !isa && !lan && !qkd) {
-        seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
+        seams.messages.error(0, std::string("The settings page ") + page.name +
+                                    " is unknown to this program: choose another printer type.");
         return false;
     }
     PortRecord record = readPortRecord(type, seams.ini);
@@ -343,8 +345,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             if (id == kIdSettingsMeasure) {
                 const std::optional<std::uint16_t> delay = delayOf(dialog);
                 if (!delay) {
-                    seams.messages.error(0, "The delay count is no number of -128 to 65535: type it again, or "
-                                            "calibrate the port.");
+                    seams.messages.error(0, kBadDelay);
                     return;
                 }
                 const std::uint16_t rate =
@@ -417,8 +418,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         } else if (dumb) {
             const std::optional<std::uint16_t> delay = delayOf(dialog);
             if (!delay) {
-                seams.messages.error(0, "The delay count is no number of -128 to 65535: type it again, or "
-                                        "calibrate the port.");
+                seams.messages.error(0, kBadDelay);
                 ui::dialogItem(&dialog, kIdSettingsDelay)->setFocus();
                 return;
             }

@@ -1,8 +1,8 @@
 // PrinterSettingsDialogFnBL: the settings dialog of the current printer
-// type, behind the print-condition dialog's settings button. The SCSI
-// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA") and
-// network ("DIALOG_RZ72ZE") printers' pages are built; types that need no
-// settings pass.
+// type, behind the print-condition dialog's settings button: the SCSI
+// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA"),
+// network ("DIALOG_RZ72ZE") and QKD ("DIALOG_QKD3000") printers' pages,
+// each above the type's printer data; types that need no settings pass.
 #pragma once
 
 #include "labelformat/fmt.h"
