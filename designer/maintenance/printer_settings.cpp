@@ -4,6 +4,7 @@
 #include "printengine/builtin.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 
 namespace designer {
@@ -60,7 +61,7 @@ PortRecord parsePortRecord(const std::string& text)
     unsigned port = 0;
     int flags = 0, address = 0;
     std::sscanf(text.c_str(), "%x %d %d", &port, &flags, &address);
-    return {static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(flags), static_cast<std::uint8_t>(address)};
+    return {static_cast<std::uint16_t>(port), static_cast<std::uint16_t>(flags), static_cast<std::uint16_t>(address)};
 }
 
 std::string formatPortRecord(const PortRecord& r)
@@ -82,6 +83,24 @@ bool writePortRecord(std::uint16_t printerType, const PortRecord& r, const std::
 {
     return WritePrivateProfileString("Printer Data", recordKey(printerType).c_str(), formatPortRecord(r).c_str(),
                                      iniOf(ini)) != 0;
+}
+
+bool writeModelValues(std::uint16_t printerType, int first, int second, int largestLength, const std::string& ini)
+{
+    const std::string key = "Para" + std::to_string(printerType);
+    char stored[256] = {};
+    GetPrivateProfileString("Printer Data", key.c_str(), "", stored, sizeof stored, iniOf(ini));
+    // Past the first three numbers.
+    const char* rest = stored;
+    for (int i = 0; i < 3; ++i) {
+        char* end = nullptr;
+        std::strtol(rest, &end, 10);
+        if (end == rest) break;
+        rest = end;
+    }
+    char text[320];
+    std::snprintf(text, sizeof text, "%d %d %d%s", first, second, largestLength, rest);
+    return WritePrivateProfileString("Printer Data", key.c_str(), text, iniOf(ini)) != 0;
 }
 
 std::uint16_t keepScsiOnAspi(PortRecord& r)

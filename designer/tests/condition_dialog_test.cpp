@@ -297,6 +297,34 @@ TEST(ConditionDialog, SettingsOfABuiltInTypeSayTheyAreNotThereYet)
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{0});
 }
 
+// After the printer settings (and the maintenance behind them) the
+// defaults and number B show as they left them, so that OK reads those.
+TEST(ConditionDialog, AfterThePrinterSettingsTheNumbersShowWhatTheMaintenanceLeft)
+{
+    DialogEnv env("15");
+    env.formatOpenedOn(15);
+    labelformat::PrintConditionBytes c = conditionOf(15);
+    c.secondOptionValue = 801;
+    env.seams.printerSettings = [](QWidget*, std::uint16_t type) {
+        EXPECT_EQ(type, 15);
+        print::builtInEngine().portParams.at(pe::kParamPosition5) = 1234;
+        print::builtInEngine().condition.override2 = 1235;
+    };
+    std::optional<std::string> before, numberB, defaultB;
+    env.seams.exec = [&](QDialog& d) {
+        before = ui::itemText(&d, kOverride2);
+        click(d, kSettings);
+        numberB = ui::itemText(&d, kOverride2);
+        defaultB = ui::itemText(&d, kDefault2);
+        click(d, app::kIdCancel);
+        return d.result();
+    };
+    CondDialogFnSL(nullptr, c, env.seams);
+    EXPECT_EQ(before, std::optional<std::string>{"800"});
+    EXPECT_EQ(numberB, std::optional<std::string>{"1234"});
+    EXPECT_EQ(defaultB, std::optional<std::string>{"1234"});
+}
+
 TEST(ConditionDialog, ScreenshotOfAPlugInPrinter)
 {
     DialogEnv env;

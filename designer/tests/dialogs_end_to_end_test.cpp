@@ -10,10 +10,12 @@
 #include "function_dialog.h"
 #include "image_dialog.h"
 #include "jump_dialogs.h"
+#include "lookup_dialogs.h"
 #include "numeric_dialogs.h"
 #include "print_xy_dialog.h"
 #include "two_d_dialogs.h"
 
+#include "items_table.h"
 #include "raster_print.h"
 #include "symbol_testing.h"
 
@@ -357,6 +359,156 @@ TEST(DialogsEndToEnd, DataItemsPrintTheirComposedValues)
         for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
         EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{"Code128", items[i].read}}))
             << items[i].name;
+    }
+}
+
+// ---- Look-ups and jumps ------------------------------------------------
+
+// A table of codes and names, padded with NUL bytes as the bridge writes.
+void makeNames(const fs::path& path)
+{
+    namespace dbs = dbbridge::dbs;
+    dbs::DbsHeader h;
+    h.rowLength = 28;
+    h.columnCount = 2;
+    h.setTableName("t_names");
+    auto f = dbs::DbsFile::create(path, h, {column("CODE", 8, 0, 0), column("NAME", 20, 8, 0)});
+    ASSERT_TRUE(f);
+    for (const auto& [code, name] : {std::pair{"A0", "NUT-M6"}, {"A1", "BOLT-S"}, {"A2", "WASHER"}}) {
+        std::string row = code;
+        row.resize(8, '\0');
+        row += name;
+        row.resize(28, '\0');
+        ASSERT_TRUE(f->appendRow(row));
+    }
+}
+
+// A callout into a DBS table keyed by a fixed text, read back through a
+// Code 128 that refers to it; an unconditional item jump over a symbol,
+// which the engine then leaves out, the symbol after it printed. Saved,
+// reopened byte-equal and printed by the engine to the raster output.
+TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
+{
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    ObjectDialogEnv env;
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+    const fs::path names = env.dir / "NAMES.DBS";
+    makeNames(names);
+    auto& scripts = env.runner.scripts;
+    // 1: the key, at the right edge beside the symbols' bands.
+    scripts["DIALOG_STRING"].push_back({kFixed, kPosition, kOk});
+    scripts["DIALOG_FIX"].push_back(fixed("A1"));
+    scripts["DIALOG_PRINTXY"].push_back(at(82, 5));
+    env.frame.FmtCommandFnV(2451);
+    // 2: the name of the key's row, six characters.
+    scripts["DIALOG_CALLOUT"].push_back({type(app::kIdLookFile, names.string()), type(app::kIdLookDataName, "NAME"),
+                                         type(app::kIdLookLength, "6"), type(app::kIdLookKeyObjectFirst, "1"),
+                                         type(app::kIdLookKeyColumnFirst, "CODE"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindCallout);
+    const auto code128 = [&](Script source, int yMm) {
+        Script dialog{{Act::Choose, app::kIdCodeType, "CODE128"}, {Act::Choose, app::kIdCodeModule, moduleText(3)}};
+        dialog.insert(dialog.end(), source.begin(), source.end());
+        dialog.insert(dialog.end(), {kPosition, kOk});
+        scripts["DIALOG_BARCODE"].push_back(dialog);
+        scripts["DIALOG_PRINTXY"].push_back(at(5, yMm));
+        env.frame.FmtCommandFnV(2452);
+    };
+    // 3: the callout's value.
+    scripts["DIALOG_REFER"].push_back({type(app::kIdReferObject, "2"), press(app::kIdReferModeFirst), kOk});
+    code128({press(app::kIdRefer)}, 3);
+    // 4 and 5, then the jump to object 5 (AFTER), moved ahead of them as
+    // the object list does: it jumps over SKIPPED to AFTER, now object 6.
+    scripts["DIALOG_FIX"].push_back(fixed("SKIPPED"));
+    code128({kFixed}, 23);
+    scripts["DIALOG_FIX"].push_back(fixed("AFTER"));
+    code128({kFixed}, 43);
+    scripts["DIALOG_ITEMJUMP"].push_back({press(app::kIdJumpUnconditional), type(app::kIdJumpTarget, "5"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindItemJump);
+    ASSERT_EQ(env.doc().count(), 6u);
+    ASSERT_EQ(env.doc().moveObject(5, 3), 0);
+    ASSERT_EQ(env.doc().entries()[3].kind(), labelformat::kKindItemJump);
+    EXPECT_EQ(env.record(3)[2], 6) << "the target follows its object";
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
+
+    const fs::path saved = env.dir / "lookups.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, 6), bytes);
+
+    const std::string raster = rasterOfOneJob(saved);
+    ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
+    const std::vector<std::vector<std::pair<std::string, std::string>>> expected = {
+        {{"Code128", "BOLT-S"}}, {}, {{"Code128", "AFTER"}}};
+    for (std::size_t band = 0; band < expected.size(); ++band) {
+        const int y0 = 20 * static_cast<int>(band);
+        const std::string pgm = writeRasterBand(
+            raster, {.dots = kDots, .density = kDensity, .x0 = 0, .y0 = y0, .x1 = 78, .y1 = y0 + 20},
+            env.dir / ("band" + std::to_string(band) + ".pgm"));
+        std::vector<std::pair<std::string, std::string>> byZxing;
+        for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
+        EXPECT_EQ(byZxing, expected[band]) << "band " << band;
+    }
+}
+
+// A history object made through its dialog records its object's value: two
+// labels printed by the engine to the raster output leave two rows in the
+// format's history file; a return-data object hands the value back.
+TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrintedAndReturnDataHandsTheValueBack)
+{
+    ObjectDialogEnv env;
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app)
+        << "[PRINTER DATA]\r\nRasterFolder=" << (env.dir / "Print").string() << "\r\n";
+    auto& scripts = env.runner.scripts;
+    scripts["DIALOG_STRING"].push_back({kFixed, kPosition, kOk});
+    scripts["DIALOG_FIX"].push_back(fixed("LOT-77"));
+    scripts["DIALOG_PRINTXY"].push_back(at(5, 5));
+    env.frame.FmtCommandFnV(2451);
+    scripts["DIALOG_HISTORY"].push_back({type(app::kIdHistObject, "1"), type(app::kIdHistName, "LOT"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindHistory);
+    // The same value handed back to the program that printed, by its name.
+    scripts["DIALOG_HISTORY"].push_back(
+        {press(app::kIdHistReturn), type(app::kIdHistObject, "1"), type(app::kIdHistName, "RET"), kOk});
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindHistory);
+    ASSERT_EQ(env.doc().count(), 3u);
+    EXPECT_EQ(env.doc().entries()[2].kind(), labelformat::kKindReturnData);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    env.doc().header().printMethodFlags |= 0x8;  // the print history recorded
+    const fs::path saved = env.dir / "history.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, 3), bytes);
+
+    ASSERT_EQ(YvOpenDezDll(nullptr, nullptr), 1);
+    ASSERT_EQ(YvSetFmtDbs(saved.string().c_str(), 0), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    char returned[256] = {};
+    YvGetReturnData("RET", returned);
+    YvCloseDezDll();
+    EXPECT_STREQ(returned, "LOT-77");
+    fs::path hst = saved;
+    hst.replace_extension(".hst");
+    auto history = dbbridge::dbs::DbsFile::open(hst, {});
+    ASSERT_TRUE(history) << hst;
+    ASSERT_EQ(history->header().rowCount, 2u);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        char lot[16] = {};
+        history->readField(row, 0, lot, sizeof lot - 1);
+        EXPECT_STREQ(lot, "LOT-77") << row;
     }
 }
 

@@ -198,6 +198,42 @@ const TorqueCase kTorqueCases[] = {{"OkKeepsThem", app::kIdOk, "999"}, {"CancelD
 INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, TorqueChanges, ::testing::ValuesIn(kTorqueCases),
                          platform::testing::CaseName{});
 
+// The print condition's number B, when it sets one, follows the sensor
+// position of its channel: position 6 with option bit 1, else position 5,
+// kept + 1. Cancel gives it back.
+struct NumberBCase {
+    const char* name;
+    std::uint16_t numberB, option;
+    int press;
+    std::uint16_t after;
+};
+WMS_CASE_PRINTS_NAME(NumberBCase)
+class NumberB : public ::testing::TestWithParam<NumberBCase> {};
+TEST_P(NumberB, FollowsTheSensorPositionOfItsChannel)
+{
+    const NumberBCase& c = GetParam();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_ZE_1=" + numberedList() + "\r\n");
+    pe::builtInState().condition.override2 = c.numberB;
+    pe::builtInState().condition.option = c.option;
+    env.script["DIALOG_MAINTENANCE"] = {[&](QDialog& d) {
+                                            ui::setItemText(&d, 20103, "500");  // position 5
+                                            ui::setItemText(&d, 20104, "600");  // position 6
+                                            env.click(d, kIdMaintFeed);         // stores first
+                                        },
+                                        c.press};
+    env.seams.feed = [] {};
+    MaintenanceDialogFnV(nullptr, 15, 1, env.seams);
+    EXPECT_EQ(pe::builtInState().condition.override2, c.after);
+    EXPECT_EQ(pe::builtInState().condition.option, c.option);
+}
+const NumberBCase kNumberBCases[] = {
+    {"ChannelATakesPosition5", 801, 0x0, app::kIdOk, 501},
+    {"ChannelBTakesPosition6", 801, 0x2, app::kIdOk, 601},
+    {"NotSetStaysNotSet", 0, 0x2, app::kIdOk, 0},
+    {"CancelGivesItBack", 801, 0x2, app::kIdCancel, 801},
+};
+INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, NumberB, ::testing::ValuesIn(kNumberBCases), platform::testing::CaseName{});
+
 TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
 {
     MaintenanceEnv env("[Maintenance]\r\nRZ53R=" + numberedList() + "\r\n");
@@ -531,6 +567,71 @@ const QkdCase kQkdCases[] = {
     {"PortZeroKeepsThePageOpen", "0", false, "0bb8 0a4b0002"},
 };
 INSTANTIATE_TEST_SUITE_P(QkdSettings, QkdSettings, ::testing::ValuesIn(kQkdCases), platform::testing::CaseName{});
+
+// The maintenance button of the QKD page opens the printer's configuration
+// behind the five-digit code, on a link of the settings the page shows;
+// nothing is stored for it. A page that refuses its settings opens nothing.
+struct QkdConfigCase {
+    const char* name;
+    const char* port;
+    bool opened;
+};
+WMS_CASE_PRINTS_NAME(QkdConfigCase)
+class QkdConfiguration : public ::testing::TestWithParam<QkdConfigCase> {};
+TEST_P(QkdConfiguration, OpensOnTheLinkThePageShows)
+{
+    const QkdConfigCase& c = GetParam();
+    ui::ScriptedResponder boxes;
+    CardPage page(kQkdFile, std::nullopt);
+    ASSERT_TRUE(setAccessCode(AccessCode::Qkd, "40721"));
+    page.env.typedCode = "40721";
+    std::vector<pe::QkdLinkTarget> links;
+    page.env.seams.qkdConfig = [&](QWidget*, pe::QkdContext* link) {
+        links.push_back(pe::qkdLinkTarget(*link));
+        return 1;
+    };
+    int closed = 0;
+    std::optional<int> closedBeforeShown;
+    page.settings.closeQkdLink = [&] { ++closed; };
+    page.run(16, [&](QDialog& d) {
+        closedBeforeShown = closed;
+        ui::setItemText(&d, kIdQkdPrinterPort, c.port);
+        page.env.click(d, kIdSettingsMaintenance);
+        page.env.click(d, app::kIdCancel);
+    });
+    EXPECT_EQ(closedBeforeShown, std::optional<int>{1}) << "the engine's link is closed before the page opens";
+    ASSERT_EQ(links.size(), c.opened ? 1u : 0u);
+    EXPECT_EQ(page.env.codesTyped.size(), c.opened ? 1u : 0u);
+    if (c.opened) {
+        EXPECT_EQ(page.env.codesTyped[0], accessKey(AccessCode::Qkd));
+        EXPECT_EQ(links[0].type, 16);
+        EXPECT_EQ(links[0].printerIndex, 0);
+        EXPECT_EQ(links[0].printerPort, 4000) << "the port typed on the page, not the stored one";
+        EXPECT_EQ(links[0].printerAddress, 0x0A4B0002u);
+    }
+    EXPECT_EQ(boxes.shown().size(), c.opened ? 0u : 1u) << "the page says why it refuses";
+    EXPECT_EQ(page.env.setting("Printer Data", "QKD3100_00_UDP1"), "0bb8 0a4b0002");
+    EXPECT_EQ(page.env.setting("Print Condition", "PrinterType"), "");
+}
+const QkdConfigCase kQkdConfigCases[] = {
+    {"ValidPage", "4000", true},
+    {"RefusedPage", "0", false},
+};
+INSTANTIATE_TEST_SUITE_P(QkdSettings, QkdConfiguration, ::testing::ValuesIn(kQkdConfigCases),
+                         platform::testing::CaseName{});
+
+TEST(MaintenanceDialog, TheQkdConfigurationNeedsTheLinkOfItsPage)
+{
+    MaintenanceEnv env("");
+    ASSERT_TRUE(setAccessCode(AccessCode::Qkd, "40721"));
+    int opened = 0;
+    env.seams.qkdConfig = [&](QWidget*, pe::QkdContext*) { return ++opened; };
+    env.typedCode = "40721";
+    EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 14, 1, env.seams));
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(env.messages.extras.size(), 1u);
+    EXPECT_NE(env.messages.extras[0].find("settings page"), std::string::npos) << env.messages.extras[0];
+}
 
 // A printer that answers from the test's values and logs what it was sent.
 struct FakePrinter {

@@ -339,7 +339,16 @@ private:
             if (bitmap && seams_.releaseBitmap) seams_.releaseBitmap(bitmap);
             return;
         }
-        if (seams_.printerSettings) return seams_.printerSettings(w(), c.type);
+        if (seams_.printerSettings) {
+            const std::uint16_t numberB = c.override2;
+            seams_.printerSettings(w(), c.type);
+            // The maintenance may have tuned the defaults, and number B
+            // follows them: OK reads the fields again.
+            showNumbers(current().type);
+            if (current().override2 != numberB && current().override2 != 0)
+                ui::setItemText(w(), kOverride2, std::to_string(current().override2 - 1));
+            return;
+        }
         seams_.messages.error(kTextSettingsLater, "The printer settings dialogs are not there yet.");
     }
 

@@ -465,6 +465,19 @@ void layoutMaintenance(Session& s, QDialog& d)
     if (cardWithOffset(s.type)) disable(d, {kIdMaintOffset});
 }
 
+// A number B the print condition sets follows the sensor position of its
+// channel: position 6 with option bit 1, else position 5 (kept + 1, as the
+// condition keeps its numbers).
+void numberBFollows(const MaintenanceParams& p)
+{
+    constexpr std::uint16_t kOptionBit1 = 0x2;
+    constexpr std::size_t kChannelAPosition = 5, kChannelBPosition = 6;
+    PrintCondition& c = pe::builtInState().condition;
+    if (c.override2 == 0) return;
+    const std::size_t position = c.option & kOptionBit1 ? kChannelBPosition : kChannelAPosition;
+    c.override2 = static_cast<std::uint16_t>(p[position - 1] + 1);
+}
+
 bool storeMaintenance(Session& s, QDialog& d)
 {
     MaintenanceParams next = s.p;
@@ -487,6 +500,7 @@ bool storeMaintenance(Session& s, QDialog& d)
         next[kPositionOffsetPosition - 1] = static_cast<std::uint32_t>(index + kOffsetLeast);
     s.p = next;
     applyToEngine(s.p);
+    numberBFollows(s.p);
     return true;
 }
 
@@ -900,22 +914,28 @@ bool SpecialDialogFnV(QWidget* owner, MaintenanceSeams& seams)
     return seams.exec(d) == QDialog::Accepted;
 }
 
-bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams)
+bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t number, MaintenanceSeams& seams,
+                          pe::QkdContext* qkdLink)
 {
     const AccessCode code = qkd(type) ? AccessCode::Qkd : AccessCode::Maintenance;
     if (!passAccess(owner, code, seams)) return false;
-    if (qkd(type)) {
-        seams.messages.error(0, "The QKD printers' configuration is not reachable from here yet.");
+    if (qkd(type) && !qkdLink) {
+        seams.messages.error(0, "The QKD printer's configuration needs the link of its settings page: open it "
+                                "with the maintenance button of the printer settings.");
         return false;
     }
+    if (qkd(type)) return seams.qkdConfig(owner, qkdLink) == 1;
     if (maintenanceKey(type, number).empty()) {
         seams.messages.error(0, "Printer type " + std::to_string(type) + " keeps no maintenance parameters.");
         return false;
     }
     Session s{.owner = owner, .type = type, .number = number, .seams = seams, .p = loadedParams(type, number)};
+    const std::uint16_t numberB = pe::builtInState().condition.override2;
     if (!maintenanceDialog(s)) {
-        // Cancel drops what every dialog below changed.
+        // Cancel drops what every dialog below changed, and what a test
+        // print's storing gave number B.
         pe::LoadMaintenanceParamFnV(type, number);
+        pe::builtInState().condition.override2 = numberB;
         return false;
     }
     if (!SaveMaintenanceParamFnV(s.p, type, number)) {

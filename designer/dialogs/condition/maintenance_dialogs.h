@@ -72,13 +72,17 @@ struct MaintenanceSeams {
     // The time the waits after wrong codes are measured by.
     std::function<AccessGate::Clock::time_point()> now = [] { return AccessGate::Clock::now(); };
     PrinterProbe printer = {};
+    // The QKD printers' configuration dialog on a link of the settings
+    // page; 1 when it was shown.
+    std::function<int(QWidget* owner, printengine::QkdContext* link)> qkdConfig = printengine::qkdConfigDialog;
 };
 
 // The maintenance of the printer type and number: true when OK wrote the
-// parameters. The QKD types have their own configuration dialog and are
-// not served here (false, said so).
+// parameters. The QKD types open their printer's configuration dialog on
+// the link their settings page gives instead (true when it was shown);
+// without a link they are refused, said so.
 bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t printerType, std::uint16_t printerNumber,
-                          MaintenanceSeams& seams);
+                          MaintenanceSeams& seams, printengine::QkdContext* qkdLink = nullptr);
 
 // The engine's parameter set of the type and number as the dialogs edit
 // it (position 93 as stored), and the set given back to the engine.

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <memory>
 
 namespace designer::condition {
 
@@ -44,10 +46,12 @@ constexpr ControlRow kDumbRows[] = {
     {0, Control::Label, "I/Oポート", {6, 8, 50, 10}},
     {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
     {0, Control::Label, "遅延カウント", {6, 24, 50, 10}},
-    {kIdSettingsDelay, Control::Number, "", {60, 22, 40, 12}},
+    {kIdSettingsDelay, Control::Edit, "", {60, 22, 40, 12}},
     {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
+    {kIdSettingsMeasure, Control::Button, "測定", {6, 40, 50, 14}},
+    {kIdSettingsCalibrate, Control::Button, "自動調整", {60, 40, 50, 14}},
 };
-constexpr app::DialogTemplate kDumbTemplate{"DIALOG_DUMB", "プリンタの設定", {180, 64}, kDumbRows};
+constexpr app::DialogTemplate kDumbTemplate{"DIALOG_DUMB", "プリンタの設定", {180, 82}, kDumbRows};
 
 constexpr ControlRow kIsaRows[] = {
     {0, Control::Label, "I/Oポート", {6, 8, 50, 10}},
@@ -94,6 +98,64 @@ constexpr ControlRow kQkdRows[] = {
 };
 constexpr app::DialogTemplate kQkdTemplate{"DIALOG_QKD3000", "プリンタの設定", {260, 320}, kQkdRows};
 constexpr QRect kQkdPagePlace{6, 24, 248, 270};  // dialog units
+
+// The printer data of the type, below every page's own controls.
+constexpr int kPrinterDataHeight = 50;
+std::vector<ControlRow> printerDataRows(int top)
+{
+    return {
+        {0, Control::Label, "ヘッド密度 (ドット/mm)", {6, top + 2, 70, 10}},
+        {kIdSettingsDensity, Control::Edit, "", {78, top, 36, 12}},
+        {0, Control::Label, "最大印字幅 (mm)", {6, top + 18, 70, 10}},
+        {kIdSettingsWidth, Control::Edit, "", {78, top + 16, 36, 12}},
+        {0, Control::Label, "最大ラベル長 (mm)", {6, top + 34, 70, 10}},
+        {kIdSettingsLength, Control::Edit, "", {78, top + 32, 36, 12}},
+        {0, Control::Label, "機種値1", {120, top + 2, 28, 10}},
+        {kIdSettingsModel1, Control::Edit, "", {150, top, 26, 12}},
+        {0, Control::Label, "機種値2", {120, top + 18, 28, 10}},
+        {kIdSettingsModel2, Control::Edit, "", {150, top + 16, 26, 12}},
+    };
+}
+
+// A page's template with the printer data under its controls.
+struct PageTemplate {
+    std::vector<ControlRow> rows;
+    app::DialogTemplate shown;
+    explicit PageTemplate(const app::DialogTemplate& page)
+        : rows(app::joinedRows(page.rows, printerDataRows(page.size.height() - 22))),
+          shown{page.name, page.caption, {page.size.width(), page.size.height() + kPrinterDataHeight}, rows}
+    {
+    }
+};
+
+void showPrinterData(QDialog& d, const YvPrPrintData& data)
+{
+    app::setItemMm(&d, kIdSettingsDensity, data.density);  // dots per 10 mm as dots per mm
+    app::setItemMm(&d, kIdSettingsWidth, data.largestWidth);
+    app::setItemMm(&d, kIdSettingsLength, data.largestLength);
+    app::setItemInt(&d, kIdSettingsModel1, data.lowestSpeed);
+    app::setItemInt(&d, kIdSettingsModel2, data.highestSpeed);
+    for (const int id : {kIdSettingsDensity, kIdSettingsWidth, kIdSettingsLength, kIdSettingsModel1, kIdSettingsModel2})
+        qobject_cast<QLineEdit*>(ui::dialogItem(&d, id))->setReadOnly(true);
+}
+
+// The parallel port's delay count: typed as a signed byte, or the 16 bits
+// a calibration found; nothing for any other text.
+constexpr long kLeastDelay = -128, kMostDelay = 65535, kByteDelays = 256;
+constexpr const char* kBadDelay = "The delay count is no number of -128 to 65535: type it again, or calibrate the port.";
+std::optional<std::uint16_t> delayOf(QDialog& d)
+{
+    const std::string text = ui::itemText(&d, kIdSettingsDelay).value_or("");
+    char* end = nullptr;
+    const long typed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || typed < kLeastDelay || typed > kMostDelay) return std::nullopt;
+    return static_cast<std::uint16_t>(typed < 0 ? typed + kByteDelays : typed);
+}
+
+long shownDelay(std::uint16_t address)
+{
+    return address < kByteDelays ? static_cast<std::int8_t>(address) : address;
+}
 
 // The QKD page lives as long as its host dialog.
 struct QkdPage {
@@ -252,7 +314,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     const bool lan = std::strcmp(page.name, kLanTemplate.name) == 0;
     const bool qkd = std::strcmp(page.name, kQkdTemplate.name) == 0;
     if (!scsi && !dumb && !isa && !lan && !qkd) {
-        seams.messages.error(0, std::string("The settings page ") + page.name + " is not built yet.");
+        seams.messages.error(0, std::string("The settings page ") + page.name +
+                                    " is unknown to this program: choose another printer type.");
         return false;
     }
     PortRecord record = readPortRecord(type, seams.ini);
@@ -267,10 +330,39 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
                                        : isa  ? kIsaTemplate
                                        : lan  ? kLanTemplate
                                               : kQkdTemplate;
+    // The page's settings are those of a printer the engine may hold open.
+    if (qkd) seams.closeQkdLink();
+    YvPrPrintData data{};
+    data.type = type;
+    data.printerNo = static_cast<std::uint8_t>(number);
+    printengine::LoadPrinterDataFnV(&data);
+    const PageTemplate shownPage(shown);
     QkdPage qkdPage;
     printengine::NetworkLinkSettings link = lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
-    app::buildDialog(dialog, shown, [&](int id) {
+    app::buildDialog(dialog, shownPage.shown, [&](int id) {
         if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
+        if (id == kIdSettingsMeasure || id == kIdSettingsCalibrate) {
+            if (id == kIdSettingsMeasure) {
+                const std::optional<std::uint16_t> delay = delayOf(dialog);
+                if (!delay) {
+                    seams.messages.error(0, kBadDelay);
+                    return;
+                }
+                const std::uint16_t rate =
+                    seams.measurePort(static_cast<std::uint8_t>(type), static_cast<std::int16_t>(shownDelay(*delay)));
+                // A refused measurement (said so) keeps the value stored.
+                if (rate == 0) return;
+                data.highestSpeed = rate;
+            } else {
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                seams.calibratePort(data);
+                QApplication::restoreOverrideCursor();
+                app::setItemInt(&dialog, kIdSettingsDelay, data.address | data.printerNo << 8);
+            }
+            app::setItemInt(&dialog, kIdSettingsModel2, data.highestSpeed);
+            writeModelValues(type, data.lowestSpeed, data.highestSpeed, data.largestLength, seams.ini);
+            return;
+        }
         if (id == kIdLanTcp || id == kIdLanUdp) {
             ui::enableItem(&dialog, kIdLanWindow, id == kIdLanUdp);
             return;
@@ -280,6 +372,13 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             return;
         }
         if (id == app::kIdCancel) return dialog.reject();
+        if (id == kIdSettingsMaintenance && qkd) {
+            // The configuration talks to the printer the page shows, over a
+            // link of its own; the page's settings are not stored for it.
+            const std::shared_ptr<printengine::QkdContext> link = printengine::qkdContextOfCommPage(qkdPage.page);
+            if (link) MaintenanceDialogFnV(&dialog, type, number, maintenance, link.get());
+            return;
+        }
         if (id == kIdSettingsMaintenance) {
             // The maintenance reads the type and the port from the settings file.
             WritePrivateProfileString("Print Condition", "PrinterType", std::to_string(type).c_str(),
@@ -312,12 +411,18 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
             printengine::saveNetworkLinkSettings(link, number);
         }
         if (scsi) {
-            typed.address = static_cast<std::uint8_t>(ui::comboSelection(&dialog, kIdSettingsTarget).value_or(0));
+            typed.address = static_cast<std::uint16_t>(ui::comboSelection(&dialog, kIdSettingsTarget).value_or(0));
             typed.flags = static_cast<std::uint16_t>(
                 (ui::itemChecked(&dialog, kIdSettingsCardRoad).value_or(false) ? 0 : kThroughAspi) |
                 (ui::itemChecked(&dialog, kIdSettingsOption).value_or(false) ? kSettingsCheck : 0));
         } else if (dumb) {
-            typed.address = static_cast<std::uint8_t>(static_cast<std::int8_t>(app::itemInt(&dialog, kIdSettingsDelay)));
+            const std::optional<std::uint16_t> delay = delayOf(dialog);
+            if (!delay) {
+                seams.messages.error(0, kBadDelay);
+                ui::dialogItem(&dialog, kIdSettingsDelay)->setFocus();
+                return;
+            }
+            typed.address = *delay;
             typed.flags = kThroughAspi;
         } else if (isa) {
             typed.flags = kThroughAspi;
@@ -347,6 +452,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         dialog.accept();
     });
     showPort(dialog, record.port);
+    showPrinterData(dialog, data);
     if (scsi) {
         auto* targets = qobject_cast<QComboBox*>(ui::dialogItem(&dialog, kIdSettingsTarget));
         for (int id = 0; id <= 7; ++id) targets->addItem(QString::number(id));
@@ -359,7 +465,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         ui::enableItem(&dialog, kIdSettingsCardRoad, false);
         ui::enableItem(&dialog, kIdSettingsPort, false);
     } else if (dumb) {
-        app::setItemInt(&dialog, kIdSettingsDelay, static_cast<std::int8_t>(record.address));
+        app::setItemInt(&dialog, kIdSettingsDelay, static_cast<int>(shownDelay(record.address)));
     } else if (qkd) {
         qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
         const QRect place = kQkdPagePlace;

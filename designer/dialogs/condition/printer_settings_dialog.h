@@ -1,8 +1,8 @@
 // PrinterSettingsDialogFnBL: the settings dialog of the current printer
-// type, behind the print-condition dialog's settings button. The SCSI
-// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA") and
-// network ("DIALOG_RZ72ZE") printers' pages are built; types that need no
-// settings pass.
+// type, behind the print-condition dialog's settings button: the SCSI
+// ("DIALOG_SCSI"), parallel-port ("DIALOG_DUMB"), card ("DIALOG_ISA"),
+// network ("DIALOG_RZ72ZE") and QKD ("DIALOG_QKD3000") printers' pages,
+// each above the type's printer data; types that need no settings pass.
 #pragma once
 
 #include "labelformat/fmt.h"
@@ -30,6 +30,13 @@ enum : int {
     kIdSettingsTarget = 20505,
     kIdSettingsDelay = 20507,
     kIdSettingsMaintenance = 20506,
+    kIdSettingsDensity = 20508,  // the printer data: dots per mm
+    kIdSettingsWidth = 20509,    // mm
+    kIdSettingsLength = 20510,   // mm
+    kIdSettingsModel1 = 20511,
+    kIdSettingsModel2 = 20512,
+    kIdSettingsMeasure = 20513,
+    kIdSettingsCalibrate = 20515,
     kIdSettingsSensor = 20514,
     kIdSettingsFirstLength = 20516,  // to 20523, printers found 1st to 8th
     kIdSettingsChain = 20524,
@@ -53,6 +60,12 @@ struct SettingsSeams {
     std::function<std::optional<std::vector<int>>()> scanChain = printengine::cardScanChain;
     // The network printer's page: its answer to "getversion".
     std::function<std::optional<std::string>(int printerNo)> networkVersion = printengine::networkPrinterVersion;
+    // The parallel port's page: the rate of a delay count, and the count
+    // and its rate found into the printer data.
+    std::function<std::uint16_t(std::uint8_t type, std::int16_t delay)> measurePort = printengine::MeasurePortSpeedFnUW;
+    std::function<void(YvPrPrintData&)> calibratePort = printengine::CalibratePortDelay;
+    // The QKD printers' page: the engine's own link closed before it opens.
+    std::function<void()> closeQkdLink = printengine::closeQkdLink;
 };
 
 // True after OK, or when the type needs no settings; false after Cancel

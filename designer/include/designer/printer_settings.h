@@ -27,12 +27,20 @@ inline constexpr std::uint16_t kThroughAspi = 0x1, kSettingsCheck = 0x2;
 struct PortRecord {
     std::uint16_t port = 0;
     std::uint16_t flags = 0;
-    std::uint8_t address = 0;
+    // The SCSI target, or the parallel port's delay count: a signed byte as
+    // typed, or the 16 bits over the address and printer-number bytes that
+    // a calibration finds.
+    std::uint16_t address = 0;
 };
 PortRecord parsePortRecord(const std::string& text);  // "%x %d %d"; missing values 0
 std::string formatPortRecord(const PortRecord& r);    // "0x%04X %d %d"
 PortRecord readPortRecord(std::uint16_t printerType, const std::string& ini = {});
 bool writePortRecord(std::uint16_t printerType, const PortRecord& r, const std::string& ini = {});
+
+// "Para%d": the printer data's two model values and its largest label
+// length ("%d %d %d"); numbers the file holds behind them are kept.
+bool writeModelValues(std::uint16_t printerType, int first, int second, int largestLength,
+                      const std::string& ini = {});
 
 // SCSI printers cannot take the card road here: a record that names it is
 // switched to ASPI, with 40147 to show. The message, 0 when none.

@@ -440,4 +440,37 @@ void endQkdCommPage(QWidget* page)
     QKD3000_CommDlgProc(page, qkd_dlg::Destroy, 0, 0);
 }
 
+void closeQkdLink()
+{
+    QKD3K_ClosePort(QKD3K_GetDefaultContext());
+}
+
+std::shared_ptr<QkdContext> qkdContextOfCommPage(QWidget* page)
+{
+    const PageState* st = stateOf(page);
+    if (!st) return nullptr;
+    proto::QkdPortSettings s;
+    QKD3K_LoadSettingsFnSW(&s, st->printerIndex, st->type);
+    if (!QKD3000_GetCommDlgControls(page, s)) return nullptr;
+    std::shared_ptr<QkdContext> c(new QkdContext, [](QkdContext* gone) {
+        QKD3K_ExitContext(gone);
+        delete gone;
+    });
+    c->printerType = st->type;
+    c->printerIndex = st->printerIndex;
+    QKD3K_ApplySettings(c.get(), &s);
+    return c;
+}
+
+QkdLinkTarget qkdLinkTarget(const QkdContext& c)
+{
+    return {.type = c.printerType, .printerIndex = c.printerIndex, .protocol = c.protocol,
+            .printerPort = c.printerPort, .printerAddress = c.printerAddress};
+}
+
+int qkdConfigDialog(QWidget* owner, QkdContext* c)
+{
+    return QKD3000_ConfigDialog(nullptr, owner, c);
+}
+
 }  // namespace printengine

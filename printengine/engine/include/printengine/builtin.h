@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,6 +198,15 @@ int cardSendParams();
 // number is selected again at the end.
 std::optional<std::vector<int>> cardScanChain();
 
+// --- The parallel printers' delay count (types 3, 6, 9) -------------------
+
+// The record's delay count found from the loop speed (its address and
+// printer-number bytes) and the rate it gives (highestSpeed), under the
+// notice; the rate of the type with delay count d (0 and message 40031
+// for a negative count).
+void CalibratePortDelay(YvPrPrintData& record);
+std::uint16_t MeasurePortSpeedFnUW(std::uint8_t type, std::int16_t d);
+
 // --- The network printer's link (type 15) -------------------------------
 
 // The link settings of a printer number as the settings file keeps them.
@@ -222,6 +232,23 @@ std::optional<std::string> networkPrinterVersion(int printerNo);
 QWidget* startQkdCommPage(QWidget* host, std::uint16_t printerIndex, std::uint16_t type);
 int storeQkdCommPage(QWidget* page);
 void endQkdCommPage(QWidget* page);
+// Closes the engine's own link to a QKD printer, as before its page opens.
+void closeQkdLink();
+
+// A link of its own to the page's printer on the settings the page shows,
+// nothing stored; null when the page refuses them (it said why). Its port
+// is closed when the last holder lets it go.
+struct QkdContext;
+std::shared_ptr<QkdContext> qkdContextOfCommPage(QWidget* page);
+// Whom a context talks to.
+struct QkdLinkTarget {
+    std::uint16_t type = 0, printerIndex = 0, protocol = 0, printerPort = 0;
+    std::uint32_t printerAddress = 0;  // IPv4, host order
+};
+QkdLinkTarget qkdLinkTarget(const QkdContext& c);
+// The printer's configuration dialog on the context's link; 1 when it was
+// shown (a printer that cannot be opened is said so).
+int qkdConfigDialog(QWidget* owner, QkdContext* c);
 
 // The folder the labels of ordinary type-170 jobs are written to:
 // [PRINTER DATA] "RasterFolder" of the settings file (a relative path or a
