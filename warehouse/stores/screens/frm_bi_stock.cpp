@@ -13,6 +13,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/stores/cell_generation.h"
+#include "warehouse/stores/stock_entry.h"
 #include "warehouse/values/code_table.h"
 #include "warehouse/values/text.h"
 #include "warehouse/values/warehouse_codes.h"
@@ -45,14 +46,7 @@ constexpr int kRowTop = 180, kRowHeight = 400, kLabelWidth = 1860, kBoxLeftGap =
 constexpr int kLeftColumn = 120, kRightColumn = 4680;
 
 enum class Keys { Any, Integer, Decimal };
-// What leaving a box does beyond its colour.
-enum class Leave {
-    None,
-    Code,           // blank stays; a number without "-" takes two digits; else warn
-    PadThenCheck,   // two digits, then a text that is no number warns
-    PadIfVertical,  // as PadThenCheck, the digits only for vertical stores
-    Check,          // a text that is no number warns
-};
+using stores::Leave;
 
 struct Box {
     const char* name;
@@ -99,93 +93,18 @@ struct List {
     bool right;
 };
 
-std::string typeItems()
-{
-    return codes::kTypeItems;
-}
-std::string weightItems()
-{
-    return codes::kWeightUnitItems;
-}
-std::string handlingItems()
-{
-    return codes::kHandlingUnitItems;
-}
-std::string locationItems()
-{
-    return codes::kLocationItems;
-}
-std::string pickingItems()
-{
-    return codes::kPickingItems;
-}
-std::string mixingItems()
-{
-    return codes::kMixingItems;
-}
-
 const std::array<List, 8> kLists = {{
-    {"cmb_Type", "倉庫種類：", typeItems, true, "：", 14, 3, Compare::Code, true, false},
+    {"cmb_Type", "倉庫種類：", [] { return std::string(codes::kTypeItems); }, true, "：", 14, 3, Compare::Code, true, false},
     {"cmb_GoodsType", "管理対象：", codes::GoodsKindItems, false, ":", -1, 30, Compare::GoodsWord, true, false},
-    {"cmb_WeightUnit", "重量単位：", weightItems, true, "：", 15, 9, Compare::Code, true, false},
-    {"cmb_FifoFlg", "出庫順：", pickingItems, false, ":", 28, 25, Compare::Word, false, true},
-    {"cmb_MixFlg", "混載区分：", mixingItems, false, ":", 29, 26, Compare::Word, true, true},
-    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", locationItems, false, ":", 27, 24, Compare::Word, true, true},
-    {"Cmb_InSet", "入庫作業方式：", handlingItems, true, "：", 22, 18, Compare::Word, false, true},
-    {"Cmb_OutSet", "出庫作業方式：", handlingItems, true, "：", 23, 19, Compare::Word, false, true},
-}};
-
-// The change test in its order: a field and the row column it is held
-// against (lists by their compare rule).
-constexpr std::array<std::pair<const char*, int>, 17> kChangeOrder = {{
-    {"Cmb_InSet", 18},
-    {"Cmb_OutSet", 19},
-    {"edt_No", 1},
-    {"edt_Name", 2},
-    {"cmb_Type", 14},
-    {"cmb_TanaFlg", 24},
-    {"cmb_FifoFlg", 25},
-    {"cmb_MixFlg", 26},
-    {"edt_MaxBank", 5},
-    {"edt_MaxBay", 6},
-    {"edt_MaxLevel", 7},
-    {"edt_MaxMix", 8},
-    {"cmb_WeightUnit", 15},
-    {"edt_Length", 10},
-    {"edt_Height", 11},
-    {"edt_Width", 12},
-    {"edt_MaxWeight", 13},
+    {"cmb_WeightUnit", "重量単位：", [] { return std::string(codes::kWeightUnitItems); }, true, "：", 15, 9, Compare::Code, true, false},
+    {"cmb_FifoFlg", "出庫順：", [] { return std::string(codes::kPickingItems); }, false, ":", 28, 25, Compare::Word, false, true},
+    {"cmb_MixFlg", "混載区分：", [] { return std::string(codes::kMixingItems); }, false, ":", 29, 26, Compare::Word, true, true},
+    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", [] { return std::string(codes::kLocationItems); }, false, ":", 27, 24, Compare::Word, true, true},
+    {"Cmb_InSet", "入庫作業方式：", [] { return std::string(codes::kHandlingUnitItems); }, true, "：", 22, 18, Compare::Word, false, true},
+    {"Cmb_OutSet", "出庫作業方式：", [] { return std::string(codes::kHandlingUnitItems); }, true, "：", 23, 19, Compare::Word, false, true},
 }};
 
 const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
-
-// The rules a type puts on the rack boxes of a new warehouse: a value and
-// a lock per dimension, the bay box's digits, the start bank.
-struct Dimension {
-    bool locked;
-    const char* value;  // put in by the rule; null: left blank
-};
-struct TypeRule {
-    const char* type;
-    Dimension bank, bay, level, mix;
-    int bayDigits;
-    bool startLocked;
-    const char* startWhenBlank;
-};
-constexpr std::array<TypeRule, 5> kTypeRules = {{
-    {"", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
-    {"0", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
-    {"1", {true, "1"}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 2, true, "01"},
-    {"2", {true, "0"}, {true, "0"}, {true, "0"}, {true, "0"}, 1, false, nullptr},
-    {"9", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, true, "1"},
-}};
-
-const TypeRule* typeRuleOf(const std::string& type)
-{
-    for (const TypeRule& r : kTypeRules)
-        if (type == r.type) return &r;
-    return nullptr;
-}
 
 std::vector<std::string> itemsOf(const std::string& list)
 {
@@ -211,45 +130,9 @@ std::string wordOf(const std::string& item, const char* colon)
     return at == std::string::npos ? std::string() : Trim(item.substr(at + std::string_view(colon).size()));
 }
 
-const Box& boxOf(std::string_view name)
-{
-    for (const Box& b : kBoxes)
-        if (name == b.name) return b;
-    throw std::logic_error("Frm_BI_Stock has no box " + std::string(name));
-}
-const List* listOf(std::string_view name)
-{
-    for (const List& l : kLists)
-        if (name == l.name) return &l;
-    return nullptr;
-}
-
 bool numeric(const std::string& text)
 {
     return platform::vb::IsNumeric(text);
-}
-
-// A stored number as the list shows it: "12.5", "1500".
-std::string numberShown(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
-std::int16_t wholeOf(const std::string& text)
-{
-    if (!numeric(text)) return 0;
-    const double v = platform::vb::Val(text);
-    return static_cast<std::int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
-}
-
-double doubleOf(const std::string& text)
-{
-    return numeric(text) ? platform::vb::Val(text) : 0;
 }
 
 }  // namespace
@@ -265,19 +148,11 @@ struct Frm_BI_Stock::Controls {
     QComboBox &type, &goodsType, &weightUnit, &fifo, &mix, &tana, &inSet, &outSet;
     QLabel& panMsg;
     QProgressBar& pb;
-    QPushButton &before, &next, &confirm, &cancel;
+    QPushButton &confirm, &cancel;
     std::array<QRadioButton*, 4> optIn{}, optOut{};
     // Per row of kBoxes and kLists.
     std::array<QLineEdit*, kBoxes.size()> boxes{};
     std::array<QComboBox*, kLists.size()> lists{};
-    // kChangeOrder's fields: a box, or a list with its row.
-    struct Compared {
-        QLineEdit* box = nullptr;
-        QComboBox* combo = nullptr;
-        const List* list = nullptr;
-        int column = 0;
-    };
-    std::array<Compared, kChangeOrder.size()> changeOrder{};
     // The boxes of a failed dimension check, by its field.
     std::array<QLineEdit*, 5> dimensions() const { return {&maxBank, &maxBay, &maxLevel, &maxMix, &maxWeight}; }
 };
@@ -292,7 +167,6 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
       weightUnit(m.get<QComboBox>("cmb_WeightUnit")), fifo(m.get<QComboBox>("cmb_FifoFlg")),
       mix(m.get<QComboBox>("cmb_MixFlg")), tana(m.get<QComboBox>("cmb_TanaFlg")), inSet(m.get<QComboBox>("Cmb_InSet")),
       outSet(m.get<QComboBox>("Cmb_OutSet")), panMsg(m.get<QLabel>("Pan_Msg")), pb(m.get<QProgressBar>("pb")),
-      before(m.get<QPushButton>("SCmd_Before")), next(m.get<QPushButton>("SCmd_Next")),
       confirm(m.get<QPushButton>("SCmd_Confirm")), cancel(m.get<QPushButton>("SCmd_Cancel"))
 {
     for (int i = 0; i < 4; ++i) {
@@ -301,70 +175,33 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
     }
     for (const Box& b : kBoxes) boxes.at(static_cast<std::size_t>(&b - kBoxes.data())) = &m.get<QLineEdit>(b.name);
     for (const List& l : kLists) lists.at(static_cast<std::size_t>(&l - kLists.data())) = &m.get<QComboBox>(l.name);
-    for (std::size_t i = 0; i < kChangeOrder.size(); ++i) {
-        const auto& [field, column] = kChangeOrder[i];
-        const List* l = listOf(field);
-        changeOrder[i] = {.box = l ? nullptr : &box(boxOf(field)), .combo = l ? &list(*l) : nullptr, .list = l,
-                          .column = column};
-    }
 }
 
 Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
-    : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
+    : FieldWalkDialog(list, list.vsFG(), mode, {"Frm_BI_Stock", "【倉庫】登録・修正", kWidth, kHeight}), list_(list)
 {
-    setObjectName("Frm_BI_Stock");
-    setWindowTitle(kit::qs("【倉庫】登録・修正"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont font(kit::qs(kit::face::kGothic));
-    font.setPointSizeF(9);
-    setFont(font);
-    setFixedSize(ui::pixelsFromTwips(kWidth), ui::pixelsFromTwips(kHeight));
     buildControls();
     new ui::FocusHighlight(this);
     kit::FormLayout(*this);
 
     ui::FlexGrid& g = list_.vsFG();
-    c().next.setEnabled(current() < g.rows() - 1);
-    c().before.setEnabled(g.rows() > 1);
+    nextButton().setEnabled(current() < g.rows() - 1);
+    beforeButton().setEnabled(g.rows() > 1);
     fillFromRow();
     c().confirm.setEnabled(false);
     SetStructureFieldsEnabled(Trim(c().no.text().toStdString()).empty());
     kit::SwitchTimer(false);
 }
 
-Frm_BI_Stock::~Frm_BI_Stock()
-{
-    if (!closing()) kit::SwitchTimer(true);
-}
-
-QPushButton& Frm_BI_Stock::beforeButton() const
-{
-    return c().before;
-}
-
-QPushButton& Frm_BI_Stock::nextButton() const
-{
-    return c().next;
-}
+Frm_BI_Stock::~Frm_BI_Stock() = default;
 
 void Frm_BI_Stock::buildControls()
 {
-    const auto keep = [this](std::string s) { return texts_.emplace_back(std::move(s)).c_str(); };
     int top[2] = {kRowTop, kRowTop};
     const auto label = [&](const char* name, const char* caption, bool right, bool required) {
         const int left = right ? kRightColumn : kLeftColumn;
         const int y = top[right ? 1 : 0];
-        if (required)
-            rows_.push_back({.kind = ControlKind::Label,
-                             .name = keep(std::string("lblRequired_") + name),
-                             .caption = "*",
-                             .rect = {left - 120, y + 30, 120, 300},
-                             .style = "color: red"});
-        rows_.push_back({.kind = ControlKind::Label,
-                         .name = keep(std::string("lbl_") + name),
-                         .caption = caption,
-                         .rect = {left, y + 30, kLabelWidth, 300},
-                         .align = Qt::AlignRight | Qt::AlignVCenter});
+        addCaption(name, caption, {left, y + 30, kLabelWidth, 300}, required, "lblRequired_", {left - 120, y + 30, 120, 300});
         return kit::TwipsRect{left + kBoxLeftGap, y, 2500, 330};
     };
     const auto place = [&](const char* name, bool right) {
@@ -375,10 +212,11 @@ void Frm_BI_Stock::buildControls()
             r.width = b.limit * 120 + 240;
             rows_.push_back({.kind = ControlKind::TextBox, .name = b.name, .rect = r, .limit = b.limit});
         }
-        if (const List* l = listOf(name)) {
-            const kit::TwipsRect r = label(l->name, l->label, l->right, !l->blankFirst || l->structure);
-            rows_.push_back({.kind = ControlKind::ListCombo, .name = l->name, .rect = r});
-        }
+        for (const List& l : kLists)
+            if (name == std::string_view(l.name))
+                rows_.push_back({.kind = ControlKind::ListCombo,
+                                 .name = l.name,
+                                 .rect = label(l.name, l.label, l.right, !l.blankFirst || l.structure)});
         top[right ? 1 : 0] += kRowHeight;
     };
     for (const char* name : {"edt_No", "edt_Name", "cmb_Type", "cmb_GoodsType", "edt_MaxBank", "edt_MaxLevel",
@@ -387,7 +225,7 @@ void Frm_BI_Stock::buildControls()
     for (const char* name : {"cmb_FifoFlg", "cmb_MixFlg", "cmb_TanaFlg", "edt_Length", "edt_Height", "edt_Width",
                              "edt_MaxWeight", "Cmb_InSet", "Cmb_OutSet"})
         place(name, true);
-    const Box& start = boxOf("edt_StartNo");
+    const Box& start = kBoxes.back();
     rows_.push_back({.kind = ControlKind::TextBox,
                      .name = start.name,
                      .rect = {0, 0, 600, 330},
@@ -420,29 +258,8 @@ void Frm_BI_Stock::buildControls()
                      .name = "pb",
                      .rect = {kLeftColumn + 3000, frameTop, 5600, 300},
                      .start = kit::StartState::Hidden});
-    const int panelTop = kHeight - 900 - 480;
-    rows_.push_back({.kind = ControlKind::Panel, .name = "Panel_Commands", .rect = {60, panelTop, kWidth - 180, 900}});
-    int left = 120;
-    const int buttonWidth = (kWidth - 480) / 4;
-    for (const auto& [name, tip, keyLabel] :
-         {std::tuple{"SCmd_Before", "前へ", "(F1)"}, std::tuple{"SCmd_Next", "次へ", "(F2)"},
-          std::tuple{"SCmd_Confirm", "確認", "(F5)"}, std::tuple{"SCmd_Cancel", "キャンセル", "(ESC)"}}) {
-        rows_.push_back({.kind = ControlKind::Button,
-                         .name = name,
-                         .caption = keep(std::string(tip) + "\n" + keyLabel),
-                         .rect = {left, 60, buttonWidth - 60, 780},
-                         .parent = "Panel_Commands"});
-        left += buttonWidth;
-    }
-    controls_ = kit::BuildControls(*this, rows_);
+    buildRows();
     ui_ = std::make_unique<Controls>(controls_);
-    bindWalk(c().before, c().next, c().confirm);
-    connect(&c().before, &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
-    connect(&c().next, &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
-    connect(&c().confirm, &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
-    connect(&c().cancel, &QPushButton::clicked, this, [this] { SCmd_Cancel_Click(); });
-    for (QPushButton* button : {&c().before, &c().next, &c().confirm, &c().cancel})
-        button->setToolTip(button->text().section('\n', 0, 0));
 
     for (const Box& b : kBoxes) {
         QLineEdit& box = c().box(b);
@@ -473,11 +290,6 @@ void Frm_BI_Stock::buildControls()
     }
 }
 
-std::string Frm_BI_Stock::cell(int column) const
-{
-    return Trim(list_.vsFG().textMatrix(current(), column));
-}
-
 std::string Frm_BI_Stock::typeCode() const
 {
     return codeOf(c().type.currentText().toStdString(), "：");
@@ -488,22 +300,22 @@ void Frm_BI_Stock::fillFromRow()
     filling_ = true;
     for (const Box& b : kBoxes) {
         const bool blank = b.blankToAdd && mode_ == EditMode::Add;
-        c().box(b).setText(blank ? QString() : kit::qs(cell(b.column)));
+        c().box(b).setText(blank ? QString() : kit::qs(rowText(b.column)));
     }
     for (const List& l : kLists) {
         QComboBox& combo = c().list(l);
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
-            const std::string word = cell(l.wordColumn);
+            const std::string word = rowText(l.wordColumn);
             const std::vector<std::string> items = itemsOf(l.items());
             combo.setCurrentIndex(-1);
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
             continue;
         }
-        kit::FindComboItem(combo, cell(l.codeColumn), true);
+        kit::FindComboItem(combo, rowText(l.codeColumn), true);
     }
-    ShowCallOut(cell(20), cell(21));
+    ShowCallOut(rowText(20), rowText(21));
     filling_ = false;
     if (mode_ == EditMode::Add) applyTypeRule();
     RefreshConfirmButton();
@@ -522,11 +334,11 @@ void Frm_BI_Stock::clearFields()
 
 void Frm_BI_Stock::applyTypeRule()
 {
-    const TypeRule* rule = typeRuleOf(typeCode());
+    const TypeRule* rule = TypeRuleOf(typeCode());
     if (!rule) return;
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::pair<QLineEdit*, const Dimension*> dims[] = {
+    const std::pair<QLineEdit*, const RackDimension*> dims[] = {
         {&c().maxBank, &rule->bank}, {&c().maxBay, &rule->bay}, {&c().maxLevel, &rule->level}, {&c().maxMix, &rule->mix}};
     for (const auto& [box, d] : dims) {
         box->setText(d->value ? kit::qs(d->value) : QString());
@@ -542,21 +354,21 @@ void Frm_BI_Stock::applyTypeRule()
 
 bool Frm_BI_Stock::IsModified() const
 {
-    for (const Controls::Compared& f : c().changeOrder) {
-        std::string shown;
-        if (const List* l = f.list) {
-            const std::string item = f.combo->currentText().toStdString();
-            shown = l->compare == Compare::Code ? codeOf(item, l->colon) : wordOf(item, l->colon);
-        } else {
-            shown = f.box->text().toStdString();
-        }
-        if (shown != cell(f.column)) return true;
+    // The shown boxes by their text; the lists by their code or word.
+    for (std::size_t i = 0; i < kShownBoxes; ++i)
+        if (c().boxes[i]->text().toStdString() != rowText(kBoxes[i].column)) return true;
+    for (const List& l : kLists) {
+        if (l.compare == Compare::GoodsWord) continue;
+        const std::string item = c().list(l).currentText().toStdString();
+        const bool byCode = l.compare == Compare::Code;
+        if ((byCode ? codeOf(item, l.colon) : wordOf(item, l.colon)) != rowText(byCode ? l.codeColumn : l.wordColumn))
+            return true;
     }
     if (mode_ != EditMode::Modify) return false;
     const std::string callOut = BuildCallOut();
-    if (callOut.substr(0, 1) != cell(20) || callOut.substr(1, 1) != cell(21)) return true;
+    if (callOut.substr(0, 1) != rowText(20) || callOut.substr(1, 1) != rowText(21)) return true;
     const std::string goods = c().goodsType.currentText().toStdString();
-    return (goods.size() > 2 ? goods.substr(2) : std::string()) != cell(30);
+    return (goods.size() > 2 ? goods.substr(2) : std::string()) != rowText(30);
 }
 
 void Frm_BI_Stock::RefreshConfirmButton()
@@ -593,17 +405,6 @@ void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
     }
 }
 
-bool Frm_BI_Stock::refuse(QWidget* field, const std::string& message, bool warning)
-{
-    if (warning)
-        frame::WarningBox(message);
-    else
-        frame::ErrorBox(message);
-    if (field && field->isEnabled()) field->setFocus();
-    checkFailed_ = true;
-    return false;
-}
-
 bool Frm_BI_Stock::checkFields()
 {
     const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
@@ -616,23 +417,23 @@ bool Frm_BI_Stock::checkFields()
                                                  : item.substr(0, 1);
     };
     const Controls& u = c();
-    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired, false);
-    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true);
+    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired);
+    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true, true);
     for (QComboBox* list : {&u.type, &u.goodsType, &u.tana, &u.fifo, &u.mix})
-        if (chosen(*list).empty()) return refuse(list, kit::kRequired, false);
+        if (chosen(*list).empty()) return refuse(list, kit::kRequired);
     const std::string type = typeCode();
     const DimensionTexts dims{text(u.maxBank), text(u.maxBay), text(u.maxLevel), text(u.maxMix)};
     const std::array<QLineEdit*, 5> dimensionBoxes = u.dimensions();
     if (const auto failed = CheckDimensions(type, dims))
-        return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message,
+        return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, true,
                       failed->box == CheckBox::Warning);
-    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired, false);
+    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired);
     for (QLineEdit* size : {&u.length, &u.height, &u.width, &u.maxWeight})
-        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly, false);
+        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly);
     // Only a new warehouse gets cells from its dimensions.
     if (c().maxWeight.isEnabled())
         if (const auto failed = CheckCellCount(type, dims))
-            return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, false);
+            return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message);
     return true;
 }
 
@@ -647,16 +448,16 @@ void Frm_BI_Stock::copyToRecord()
     stock_.CellFlag = static_cast<std::int16_t>(item(c().tana)[0] - '0');
     stock_.FIFOFlag = static_cast<std::int16_t>(item(c().fifo)[0] - '0');
     stock_.MixFlag = static_cast<std::int16_t>(item(c().mix)[0] - '0');
-    stock_.StartNo = doubleOf(text(c().startNo));
-    stock_.MaxBank = wholeOf(text(c().maxBank));
-    stock_.MaxBay = wholeOf(text(c().maxBay));
-    stock_.MaxLevel = wholeOf(text(c().maxLevel));
-    stock_.Maxmix = wholeOf(text(c().maxMix));
+    stock_.StartNo = NumberOf(text(c().startNo));
+    stock_.MaxBank = WholeOf(text(c().maxBank));
+    stock_.MaxBay = WholeOf(text(c().maxBay));
+    stock_.MaxLevel = WholeOf(text(c().maxLevel));
+    stock_.Maxmix = WholeOf(text(c().maxMix));
     stock_.WeightUnit = codeOf(item(c().weightUnit), "：");
-    stock_.Length = doubleOf(text(c().length));
-    stock_.Height = doubleOf(text(c().height));
-    stock_.Width = doubleOf(text(c().width));
-    stock_.MaxWeight = doubleOf(text(c().maxWeight));
+    stock_.Length = NumberOf(text(c().length));
+    stock_.Height = NumberOf(text(c().height));
+    stock_.Width = NumberOf(text(c().width));
+    stock_.MaxWeight = NumberOf(text(c().maxWeight));
     const std::string in = codeOf(item(c().inSet), "："), out = codeOf(item(c().outSet), "：");
     stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
     stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
@@ -676,7 +477,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
             // The window's events run between the cells; no command may
             // act on the list meanwhile.
             std::vector<QPushButton*> held;
-            for (QPushButton* b : {&c().before, &c().next, &c().confirm, &c().cancel})
+            for (QPushButton* b : {&beforeButton(), &nextButton(), &c().confirm, &c().cancel})
                 if (b->isEnabled()) {
                     b->setEnabled(false);
                     held.push_back(b);
@@ -709,7 +510,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
         clearFields();
         c().no.setFocus();
     }
-    c().before.setEnabled(current() > 1);
+    beforeButton().setEnabled(current() > 1);
     list_.setRowCommands();
     c().confirm.setEnabled(false);
     return SaveOutcome::Saved;
@@ -727,10 +528,10 @@ void Frm_BI_Stock::writeRow()
     set(6, std::to_string(stock_.MaxBay));
     set(7, std::to_string(stock_.MaxLevel));
     set(8, std::to_string(stock_.Maxmix));
-    set(10, numberShown(stock_.Length));
-    set(11, numberShown(stock_.Height));
-    set(12, numberShown(stock_.Width));
-    set(13, numberShown(stock_.MaxWeight));
+    set(10, NumberShown(stock_.Length));
+    set(11, NumberShown(stock_.Height));
+    set(12, NumberShown(stock_.Width));
+    set(13, NumberShown(stock_.MaxWeight));
     set(16, codes::CallOrderWord(stock_.CallOut.substr(0, 1)));
     set(17, codes::CallOrderWord(stock_.CallOut.substr(1, 1)));
     set(20, stock_.CallOut.substr(0, 1));
@@ -783,28 +584,9 @@ bool Frm_BI_Stock::leaveCheck(QObject* watched)
     for (const Box& b : kBoxes) {
         QLineEdit& box = c().box(b);
         if (watched != &box) continue;
-        std::string text = box.text().toStdString();
-        bool ok = true;
-        switch (b.leave) {
-            case Leave::None:
-                break;
-            case Leave::Code:
-                if (Trim(text).empty()) break;
-                ok = numeric(text) && text.find('-') == std::string::npos;
-                if (ok) box.setText(kit::qs(values::ZeroPadCode(text, 2)));
-                break;
-            case Leave::PadIfVertical:
-            case Leave::PadThenCheck:
-                if (b.leave == Leave::PadThenCheck || typeCode() == "1") {
-                    text = values::ZeroPadCode(text, 2);
-                    box.setText(kit::qs(text));
-                }
-                [[fallthrough]];
-            case Leave::Check:
-                ok = Trim(text).empty() || numeric(text);
-                break;
-        }
-        if (ok) return true;
+        const LeftBox left = LeaveBox(b.leave, box.text().toStdString(), typeCode() == "1");
+        if (left.shown) box.setText(kit::qs(*left.shown));
+        if (left.stands) return true;
         frame::WarningBox(kit::kDigitsOnly);
         box.setFocus();
         return false;
