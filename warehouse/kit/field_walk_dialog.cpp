@@ -99,4 +99,49 @@ void FieldWalkDialog::showText(QLineEdit& box, int limit, const std::string& val
     box.setText(shown);
 }
 
+void FieldWalkDialog::numberKeys(QLineEdit& box, bool point, bool byText)
+{
+    AttachKeyFilter(box, [&box, point, byText](int ch) {
+        if (!byText) return NumericKeyFilter(ch, point, true, "", "");
+        return NumericKeyFilter(ch, point, true, box.text().toStdString(), box.selectedText().toStdString());
+    });
+}
+
+std::vector<std::string> FieldWalkDialog::listItems(std::string_view list)
+{
+    std::vector<std::string> items;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        items.emplace_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return items;
+}
+
+std::string FieldWalkDialog::codeOf(const std::string& item, std::string_view colon)
+{
+    const std::size_t at = item.find(colon);
+    return at == std::string::npos ? std::string() : platform::vb::Trim(item.substr(0, at));
+}
+
+std::string FieldWalkDialog::wordOf(const std::string& item, std::string_view colon)
+{
+    const std::size_t at = item.find(colon);
+    return at == std::string::npos ? std::string() : platform::vb::Trim(item.substr(at + colon.size()));
+}
+
+void FieldWalkDialog::runHeld(const std::function<void()>& run)
+{
+    std::vector<QPushButton*> held;
+    for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
+        if (auto& b = controls_.get<QPushButton>(name); b.isEnabled()) {
+            b.setEnabled(false);
+            held.push_back(&b);
+        }
+    busy_ = true;
+    run();
+    busy_ = false;
+    for (QPushButton* b : held) b->setEnabled(true);
+}
+
 }  // namespace kit

@@ -72,6 +72,8 @@ struct ItemField {
     Open open;
     std::string Cls_Item::*property;
     int list = kNoList;  // the InitCBData list, or the two flag items
+    // A text: what a new part's box starts with and an empty row's box
+    // takes; a flag: its first choice.
     const char* start = "";
     const char* unit = nullptr;
     bool right = false;
@@ -117,13 +119,6 @@ enum Field : std::size_t { fCode, fType, fQm740, fName, fPeriod, fStock, fCheckF
     fSupply, fMemo4, fContent, fMemo5, fBaseLine, kFieldCount };
 static_assert(kFieldCount == kFields.size());
 
-// The boxes that take "0" when they come empty from a row.
-constexpr std::array<Field, 5> kZeroWhenEmpty = {fPeriod, fPrice, fWeight, fTare, fScaleNo};
-
-bool numeric(const std::string& text)
-{
-    return platform::vb::IsNumeric(text);
-}
 
 int atoCheck()
 {
@@ -283,10 +278,7 @@ void Frm_BI_Item::buildControls()
                     if (kept == 0) sayRefusedKey(box, kRefusedMark);
                     return kept;
                 });
-            if (f.keys != Keys::None && f.keys != Keys::Code) {
-                const bool point = f.keys == Keys::Decimal;
-                kit::AttachKeyFilter(box, [point](int ch) { return kit::NumericKeyFilter(ch, point, true, "", ""); });
-            }
+            if (f.keys != Keys::None && f.keys != Keys::Code) numberKeys(box, f.keys == Keys::Decimal, false);
             connect(&box, &QLineEdit::textChanged, this, [this] { SetConfirmState(); });
             continue;
         }
@@ -348,15 +340,14 @@ void Frm_BI_Item::fillFromRow(bool keepCode)
         const std::string value = rowText(f.column);
         if (f.kind == Kind::Text) {
             if (keepCode && f.column == kCode) continue;
-            showText(c().box(f), f.limit, value);
+            // An empty row's box takes the field's start.
+            showText(c().box(f), f.limit, value.empty() ? f.start : value);
         } else if (f.list != kFlagList || !value.empty()) {
             // A stored code no longer in its list shows the blank item.
             kit::FindComboItem(c().combo(f), value, true);
         }
     }
     if (Trim(text(c().box<fQm740>())).empty()) c().box<fQm740>().setText(kit::qs(NextDeviceNo()));
-    for (const Field name : kZeroWhenEmpty)
-        if (QLineEdit& zeroed = c().box(kFields[name]); zeroed.text().isEmpty()) zeroed.setText("0");
     filling_ = false;
 }
 
@@ -639,13 +630,11 @@ void Frm_BI_Item::clearForNext()
     g.setRow(current() + 1);
     filling_ = true;
     const Controls& u = c();
-    for (QLineEdit* box : {&u.box<fCode>(), &u.box<fType>(), &u.box<fName>(), &u.box<fContent>(), &u.box<fBaseLine>(), &u.box<fLength>(), &u.box<fHeight>(), &u.box<fWidth>(),
-                           &u.box<fMemo1>(), &u.box<fMemo2>(), &u.box<fMemo3>(), &u.box<fMemo4>(), &u.box<fMemo5>()})
-        box->clear();
-    for (QLineEdit* box : {&u.box<fPrice>(), &u.box<fWeight>(), &u.box<fTare>(), &u.box<fScaleNo>()}) box->setText("0");
     ComboReady = false;
-    for (QComboBox* combo : {&u.combo<fClass>(), &u.combo<fDept>(), &u.combo<fUnit>(), &u.combo<fCaseUnit>(), &u.combo<fSupply>(), &u.combo<fStock>()})
-        if (combo->count() > 0) combo->setCurrentIndex(0);
+    for (const ItemField& f : kFields) {
+        if (f.kind == Kind::Text && &f != &kFields[fPeriod]) u.box(f).setText(kit::qs(f.start));
+        if (f.kind == Kind::List && f.list != kFlagList && u.combo(f).count() > 0) u.combo(f).setCurrentIndex(0);
+    }
     ComboReady = true;
     item_.Code.clear();
     item_.itemtype.clear();
@@ -701,7 +690,7 @@ bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
         }
     if (watched == &c().box<fQm740>() && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         const auto why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !numeric(text(c().box<fQm740>()))) {
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !platform::vb::IsNumeric(text(c().box<fQm740>()))) {
             leaving_ = true;
             frame::ErrorBox(kit::kDigitsOnly);
             c().box<fQm740>().setFocus();

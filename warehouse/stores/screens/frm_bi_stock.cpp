@@ -106,30 +106,6 @@ const std::array<List, 8> kLists = {{
 
 const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
 
-std::vector<std::string> itemsOf(const std::string& list)
-{
-    std::vector<std::string> items;
-    std::string_view rest = list;
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        items.emplace_back(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return items;
-}
-
-// The code before the item's colon and the word after it.
-std::string codeOf(const std::string& item, const char* colon)
-{
-    const std::size_t at = item.find(colon);
-    return at == std::string::npos ? std::string() : Trim(item.substr(0, at));
-}
-std::string wordOf(const std::string& item, const char* colon)
-{
-    const std::size_t at = item.find(colon);
-    return at == std::string::npos ? std::string() : Trim(item.substr(at + std::string_view(colon).size()));
-}
-
 bool numeric(const std::string& text)
 {
     return platform::vb::IsNumeric(text);
@@ -148,7 +124,7 @@ struct Frm_BI_Stock::Controls {
     QComboBox &type, &goodsType, &weightUnit, &fifo, &mix, &tana, &inSet, &outSet;
     QLabel& panMsg;
     QProgressBar& pb;
-    QPushButton &confirm, &cancel;
+    QPushButton& confirm;
     std::array<QRadioButton*, 4> optIn{}, optOut{};
     // Per row of kBoxes and kLists.
     std::array<QLineEdit*, kBoxes.size()> boxes{};
@@ -167,7 +143,7 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
       weightUnit(m.get<QComboBox>("cmb_WeightUnit")), fifo(m.get<QComboBox>("cmb_FifoFlg")),
       mix(m.get<QComboBox>("cmb_MixFlg")), tana(m.get<QComboBox>("cmb_TanaFlg")), inSet(m.get<QComboBox>("Cmb_InSet")),
       outSet(m.get<QComboBox>("Cmb_OutSet")), panMsg(m.get<QLabel>("Pan_Msg")), pb(m.get<QProgressBar>("pb")),
-      confirm(m.get<QPushButton>("SCmd_Confirm")), cancel(m.get<QPushButton>("SCmd_Cancel"))
+      confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
     for (int i = 0; i < 4; ++i) {
         optIn.at(i) = &m.get<QRadioButton>("Opt_In" + std::to_string(i));
@@ -263,21 +239,15 @@ void Frm_BI_Stock::buildControls()
 
     for (const Box& b : kBoxes) {
         QLineEdit& box = c().box(b);
-        if (b.keys == Keys::Integer)
-            kit::AttachKeyFilter(box, [&box](int ch) {
-                return kit::NumericKeyFilter(ch, false, true, box.text().toStdString(),
-                                             box.selectedText().toStdString());
-            });
         // Every point passes; a second one is caught when the box is left.
-        if (b.keys == Keys::Decimal)
-            kit::AttachKeyFilter(box, [](int ch) { return kit::NumericKeyFilter(ch, true, true, "", ""); });
+        if (b.keys != Keys::Any) numberKeys(box, b.keys == Keys::Decimal, b.keys == Keys::Integer);
         if (b.leave != Leave::None) box.installEventFilter(this);
         connect(&box, &QLineEdit::textChanged, this, [this] { RefreshConfirmButton(); });
     }
     for (const List& l : kLists) {
         QComboBox& combo = c().list(l);
         if (l.blankFirst) combo.addItem(QString());
-        for (const std::string& item : itemsOf(l.items())) combo.addItem(kit::qs(item));
+        for (const std::string& item : listItems(l.items())) combo.addItem(kit::qs(item));
         connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
             RefreshConfirmButton();
             if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
@@ -307,7 +277,7 @@ void Frm_BI_Stock::fillFromRow()
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
             const std::string word = rowText(l.wordColumn);
-            const std::vector<std::string> items = itemsOf(l.items());
+            const std::vector<std::string> items = listItems(l.items());
             combo.setCurrentIndex(-1);
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
@@ -473,16 +443,8 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
         c().panMsg.show();
         auto& bar = c().pb;
         bar.show();
-        {
-            // The window's events run between the cells; no command may
-            // act on the list meanwhile.
-            std::vector<QPushButton*> held;
-            for (QPushButton* b : {&beforeButton(), &nextButton(), &c().confirm, &c().cancel})
-                if (b->isEnabled()) {
-                    b->setEnabled(false);
-                    held.push_back(b);
-                }
-            busy_ = true;  // Esc and the window's close wait too
+        // The window's events run between the cells.
+        runHeld([&] {
             kit::ProgressRun run(this);
             int shown = -1;
             rc = AddStockWithCells(stock_, [&](int percent) {
@@ -491,9 +453,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
                 bar.setValue(percent);
                 run.step(percent, 100);
             });
-            busy_ = false;
-            for (QPushButton* b : held) b->setEnabled(true);
-        }
+        });
         bar.hide();
         c().panMsg.hide();
     } else {

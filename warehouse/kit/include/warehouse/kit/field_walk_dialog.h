@@ -9,7 +9,9 @@
 #include "warehouse/kit/record_walk_dialog.h"
 
 #include <deque>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QComboBox;
@@ -55,6 +57,17 @@ protected:
     // The length limit holds the user's typing; a longer text the program
     // puts in stays whole.
     static void showText(QLineEdit& box, int limit, const std::string& value);
+    // A number box's keys: digits, and a point when point; byText: the
+    // box's text and selection judge a sign.
+    static void numberKeys(QLineEdit& box, bool point, bool byText);
+    // The items of a comma-separated list; the code before an item's colon
+    // and the word after it (empty without the colon).
+    static std::vector<std::string> listItems(std::string_view list);
+    static std::string codeOf(const std::string& item, std::string_view colon);
+    static std::string wordOf(const std::string& item, std::string_view colon);
+    // A run during which the window's events go on (a progress shown): the
+    // four commands, Esc and the close box wait until it ends.
+    void runHeld(const std::function<void()>& run);
 
     std::deque<std::string> texts_;
     std::vector<ControlSpec> rows_;
