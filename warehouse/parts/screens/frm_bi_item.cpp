@@ -111,14 +111,13 @@ constexpr std::array<ItemField, 28> kFields = {{
     {"edt_Memo5", "部品備考5：", Kind::Text, 16, Keys::None, false, kMemo5, -1, Open::Always, &Cls_Item::Memo5},
     {"edt_baseLine", "基準在庫数：", Kind::Text, 6, Keys::Digits, false, kBaseline, -1, Open::Always, &Cls_Item::baseLine, kNoList, "", nullptr, true},
 }};
-// clang-format on
 
 // The fields by their place in kFields.
 enum Field : std::size_t { fCode, fType, fQm740, fName, fPeriod, fStock, fCheckFlag, fCell, fTrackFlag, fClass,
     fScaleNo, fDept, fWeight, fLength, fTare, fWidth, fPrice, fHeight, fMemo1, fCaseUnit, fMemo2, fUnit, fMemo3,
     fSupply, fMemo4, fContent, fMemo5, fBaseLine, kFieldCount };
+// clang-format on
 static_assert(kFieldCount == kFields.size());
-
 
 int atoCheck()
 {
@@ -186,8 +185,7 @@ Frm_BI_Item::Controls::Controls(const kit::ControlMap& m)
 QWidget* Frm_BI_Item::Controls::input(std::string Cls_Item::*property) const
 {
     for (std::size_t i = 0; i < kFields.size(); ++i)
-        if (property && kFields[i].property == property)
-            return boxes[i] ? static_cast<QWidget*>(boxes[i]) : combos[i];
+        if (property && kFields[i].property == property) return boxes[i] ? static_cast<QWidget*>(boxes[i]) : combos[i];
     return nullptr;
 }
 
@@ -241,10 +239,11 @@ void Frm_BI_Item::buildControls()
     }
     // The default pair's check box and the standby pair hold values the
     // change check and the save read; nobody sees them.
-    for (const auto& [kind, name, caption, width] :
-         {std::tuple{ControlKind::CheckBox, "Chk_Stock", "", 1200}, {ControlKind::CheckBox, "Chk_Stock2", "", 1200},
-          {ControlKind::ListCombo, "Cmb_Stock2", "", 1200}, {ControlKind::EditCombo, "Cmb_Cell2", "", 1200},
-          {ControlKind::Label, "lbl_cell2", "棚番：", 600}})
+    for (const auto& [kind, name, caption, width] : {std::tuple{ControlKind::CheckBox, "Chk_Stock", "", 1200},
+                                                     {ControlKind::CheckBox, "Chk_Stock2", "", 1200},
+                                                     {ControlKind::ListCombo, "Cmb_Stock2", "", 1200},
+                                                     {ControlKind::EditCombo, "Cmb_Cell2", "", 1200},
+                                                     {ControlKind::Label, "lbl_cell2", "棚番：", 600}})
         rows_.push_back({.kind = kind,
                          .name = name,
                          .caption = caption,
@@ -295,8 +294,8 @@ void Frm_BI_Item::buildControls()
     c().cell2.lineEdit()->setMaxLength(6);
     c().box<fQm740>().installEventFilter(this);
     for (QLabel* image : c().image) image->installEventFilter(this);
-    for (const auto& [check, stock, cellBox] :
-         {std::tuple{&c().chkStock, &c().combo<fStock>(), &c().combo<fCell>()}, {&c().chkStock2, &c().stock2, &c().cell2}})
+    for (const auto& [check, stock, cellBox] : {std::tuple{&c().chkStock, &c().combo<fStock>(), &c().combo<fCell>()},
+                                                {&c().chkStock2, &c().stock2, &c().cell2}})
         connect(check, &QCheckBox::clicked, this, [this, stock, cellBox](bool ticked) {
             stock->setEnabled(ticked);
             cellBox->setEnabled(ticked);
@@ -690,7 +689,8 @@ bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
         }
     if (watched == &c().box<fQm740>() && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         const auto why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !platform::vb::IsNumeric(text(c().box<fQm740>()))) {
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+            !platform::vb::IsNumeric(text(c().box<fQm740>()))) {
             leaving_ = true;
             frame::ErrorBox(kit::kDigitsOnly);
             c().box<fQm740>().setFocus();

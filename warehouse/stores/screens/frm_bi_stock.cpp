@@ -6,7 +6,6 @@
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
-#include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/messages.h"
@@ -18,7 +17,6 @@
 #include "warehouse/values/text.h"
 #include "warehouse/values/warehouse_codes.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -29,8 +27,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <cmath>
-#include <cstdio>
 
 namespace stores::screens {
 namespace {
@@ -76,6 +72,11 @@ constexpr std::array<Box, 11> kBoxes = {{
     {"edt_StartNo", "開始棚番号：", 4, 2, Keys::Integer, Leave::PadThenCheck, true, false, false, false},
 }};
 constexpr std::size_t kShownBoxes = 10;  // the start bank stays hidden
+// The number boxes (by their row of kBoxes) and the record's members.
+constexpr std::pair<std::size_t, std::int16_t Cls_Stock::*> kWholeBoxes[] = {
+    {2, &Cls_Stock::MaxBank}, {3, &Cls_Stock::MaxLevel}, {4, &Cls_Stock::MaxBay}, {5, &Cls_Stock::Maxmix}};
+constexpr std::pair<std::size_t, double Cls_Stock::*> kDecimalBoxes[] = {
+    {6, &Cls_Stock::Length}, {7, &Cls_Stock::Height}, {8, &Cls_Stock::Width}, {9, &Cls_Stock::MaxWeight}};
 
 // How a list's item is compared with the row for the change test.
 enum class Compare { Code, Word, GoodsWord };
@@ -83,7 +84,7 @@ enum class Compare { Code, Word, GoodsWord };
 struct List {
     const char* name;
     const char* label;
-    std::string (*items)();
+    const char* items;  // null: the kinds of goods of the plant
     bool blankFirst;
     const char* colon;
     int codeColumn;  // loaded from (and written to) the row
@@ -94,17 +95,28 @@ struct List {
 };
 
 const std::array<List, 8> kLists = {{
-    {"cmb_Type", "倉庫種類：", [] { return std::string(codes::kTypeItems); }, true, "：", 14, 3, Compare::Code, true, false},
-    {"cmb_GoodsType", "管理対象：", codes::GoodsKindItems, false, ":", -1, 30, Compare::GoodsWord, true, false},
-    {"cmb_WeightUnit", "重量単位：", [] { return std::string(codes::kWeightUnitItems); }, true, "：", 15, 9, Compare::Code, true, false},
-    {"cmb_FifoFlg", "出庫順：", [] { return std::string(codes::kPickingItems); }, false, ":", 28, 25, Compare::Word, false, true},
-    {"cmb_MixFlg", "混載区分：", [] { return std::string(codes::kMixingItems); }, false, ":", 29, 26, Compare::Word, true, true},
-    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", [] { return std::string(codes::kLocationItems); }, false, ":", 27, 24, Compare::Word, true, true},
-    {"Cmb_InSet", "入庫作業方式：", [] { return std::string(codes::kHandlingUnitItems); }, true, "：", 22, 18, Compare::Word, false, true},
-    {"Cmb_OutSet", "出庫作業方式：", [] { return std::string(codes::kHandlingUnitItems); }, true, "：", 23, 19, Compare::Word, false, true},
+    {"cmb_Type", "倉庫種類：", codes::kTypeItems, true, "：", 14, 3, Compare::Code, true, false},
+    {"cmb_GoodsType", "管理対象：", nullptr, false, ":", -1, 30, Compare::GoodsWord, true, false},
+    {"cmb_WeightUnit", "重量単位：", codes::kWeightUnitItems, true, "：", 15, 9, Compare::Code, true, false},
+    {"cmb_FifoFlg", "出庫順：", codes::kPickingItems, false, ":", 28, 25, Compare::Word, false, true},
+    {"cmb_MixFlg", "混載区分：", codes::kMixingItems, false, ":", 29, 26, Compare::Word, true, true},
+    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", codes::kLocationItems, false, ":", 27, 24, Compare::Word, true, true},
+    {"Cmb_InSet", "入庫作業方式：", codes::kHandlingUnitItems, true, "：", 22, 18, Compare::Word, false, true},
+    {"Cmb_OutSet", "出庫作業方式：", codes::kHandlingUnitItems, true, "：", 23, 19, Compare::Word, false, true},
 }};
 
 const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
+
+std::vector<std::string> itemsOf(const List& l)
+{
+    return kit::FieldWalkDialog::listItems(l.items ? l.items : codes::GoodsKindItems());
+}
+
+// A list item's code: before a full-width colon, else its first character.
+std::string listCode(const List& l, const std::string& item)
+{
+    return l.colon == std::string_view("：") ? kit::FieldWalkDialog::codeOf(item, l.colon) : item.substr(0, 1);
+}
 
 bool numeric(const std::string& text)
 {
@@ -177,7 +189,8 @@ void Frm_BI_Stock::buildControls()
     const auto label = [&](const char* name, const char* caption, bool right, bool required) {
         const int left = right ? kRightColumn : kLeftColumn;
         const int y = top[right ? 1 : 0];
-        addCaption(name, caption, {left, y + 30, kLabelWidth, 300}, required, "lblRequired_", {left - 120, y + 30, 120, 300});
+        addCaption(name, caption, {left, y + 30, kLabelWidth, 300}, required, "lblRequired_",
+                   {left - 120, y + 30, 120, 300});
         return kit::TwipsRect{left + kBoxLeftGap, y, 2500, 330};
     };
     const auto place = [&](const char* name, bool right) {
@@ -247,7 +260,7 @@ void Frm_BI_Stock::buildControls()
     for (const List& l : kLists) {
         QComboBox& combo = c().list(l);
         if (l.blankFirst) combo.addItem(QString());
-        for (const std::string& item : listItems(l.items())) combo.addItem(kit::qs(item));
+        for (const std::string& item : itemsOf(l)) combo.addItem(kit::qs(item));
         connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
             RefreshConfirmButton();
             if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
@@ -277,7 +290,7 @@ void Frm_BI_Stock::fillFromRow()
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
             const std::string word = rowText(l.wordColumn);
-            const std::vector<std::string> items = listItems(l.items());
+            const std::vector<std::string> items = itemsOf(l);
             combo.setCurrentIndex(-1);
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
@@ -308,8 +321,10 @@ void Frm_BI_Stock::applyTypeRule()
     if (!rule) return;
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::pair<QLineEdit*, const RackDimension*> dims[] = {
-        {&c().maxBank, &rule->bank}, {&c().maxBay, &rule->bay}, {&c().maxLevel, &rule->level}, {&c().maxMix, &rule->mix}};
+    const std::pair<QLineEdit*, const RackDimension*> dims[] = {{&c().maxBank, &rule->bank},
+                                                                {&c().maxBay, &rule->bay},
+                                                                {&c().maxLevel, &rule->level},
+                                                                {&c().maxMix, &rule->mix}};
     for (const auto& [box, d] : dims) {
         box->setText(d->value ? kit::qs(d->value) : QString());
         box->setEnabled(!d->locked);
@@ -377,14 +392,11 @@ void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
 
 bool Frm_BI_Stock::checkFields()
 {
-    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
     const auto chosen = [this](const QComboBox& combo) {
         const List& l = kLists.at(static_cast<std::size_t>(
             std::find(c().lists.begin(), c().lists.end(), &combo) - c().lists.begin()));
         const std::string item = combo.currentText().toStdString();
-        if (combo.currentIndex() < 0 || item.empty()) return std::string();
-        return l.colon == std::string_view("：") ? codeOf(combo.currentText().toStdString(), l.colon)
-                                                 : item.substr(0, 1);
+        return combo.currentIndex() < 0 || item.empty() ? std::string() : listCode(l, item);
     };
     const Controls& u = c();
     if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired);
@@ -409,25 +421,19 @@ bool Frm_BI_Stock::checkFields()
 
 void Frm_BI_Stock::copyToRecord()
 {
-    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
     const auto item = [](const QComboBox& combo) { return combo.currentText().toStdString(); };
     stock_.StockNo = text(c().no);
     stock_.Name = Trim(text(c().name));
     stock_.StockType = typeCode();
     stock_.flag1 = std::to_string(std::max(0, c().goodsType.currentIndex()));
-    stock_.CellFlag = static_cast<std::int16_t>(item(c().tana)[0] - '0');
-    stock_.FIFOFlag = static_cast<std::int16_t>(item(c().fifo)[0] - '0');
-    stock_.MixFlag = static_cast<std::int16_t>(item(c().mix)[0] - '0');
+    for (const auto& [list, flag] : {std::pair{&c().tana, &Cls_Stock::CellFlag},
+                                     {&c().fifo, &Cls_Stock::FIFOFlag},
+                                     {&c().mix, &Cls_Stock::MixFlag}})
+        stock_.*flag = static_cast<std::int16_t>(item(*list)[0] - '0');
     stock_.StartNo = NumberOf(text(c().startNo));
-    stock_.MaxBank = WholeOf(text(c().maxBank));
-    stock_.MaxBay = WholeOf(text(c().maxBay));
-    stock_.MaxLevel = WholeOf(text(c().maxLevel));
-    stock_.Maxmix = WholeOf(text(c().maxMix));
+    for (const auto& [i, whole] : kWholeBoxes) stock_.*whole = WholeOf(text(*c().boxes[i]));
+    for (const auto& [i, number] : kDecimalBoxes) stock_.*number = NumberOf(text(*c().boxes[i]));
     stock_.WeightUnit = codeOf(item(c().weightUnit), "：");
-    stock_.Length = NumberOf(text(c().length));
-    stock_.Height = NumberOf(text(c().height));
-    stock_.Width = NumberOf(text(c().width));
-    stock_.MaxWeight = NumberOf(text(c().maxWeight));
     const std::string in = codeOf(item(c().inSet), "："), out = codeOf(item(c().outSet), "：");
     stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
     stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
@@ -484,14 +490,8 @@ void Frm_BI_Stock::writeRow()
     set(1, stock_.StockNo);
     set(2, stock_.Name);
     set(4, std::to_string(static_cast<int>(stock_.StartNo)));
-    set(5, std::to_string(stock_.MaxBank));
-    set(6, std::to_string(stock_.MaxBay));
-    set(7, std::to_string(stock_.MaxLevel));
-    set(8, std::to_string(stock_.Maxmix));
-    set(10, NumberShown(stock_.Length));
-    set(11, NumberShown(stock_.Height));
-    set(12, NumberShown(stock_.Width));
-    set(13, NumberShown(stock_.MaxWeight));
+    for (const auto& [i, whole] : kWholeBoxes) set(kBoxes[i].column, std::to_string(stock_.*whole));
+    for (const auto& [i, number] : kDecimalBoxes) set(kBoxes[i].column, NumberShown(stock_.*number));
     set(16, codes::CallOrderWord(stock_.CallOut.substr(0, 1)));
     set(17, codes::CallOrderWord(stock_.CallOut.substr(1, 1)));
     set(20, stock_.CallOut.substr(0, 1));
@@ -503,8 +503,7 @@ void Frm_BI_Stock::writeRow()
             continue;
         }
         set(l.wordColumn, wordOf(item, l.colon));
-        const std::string code = l.colon == std::string_view("：") ? codeOf(item, l.colon) : item.substr(0, 1);
-        set(l.codeColumn, code);
+        set(l.codeColumn, listCode(l, item));
     }
     set(18, codes::HandlingUnitWord(stock_.InMode));
     set(19, codes::HandlingUnitWord(stock_.OutMode));

@@ -26,6 +26,12 @@ public:
     // The controls by name, for tests that look at the dialog from outside.
     const ControlMap& controls() const { return controls_; }
 
+    // The items of a comma-separated list; the code before an item's colon
+    // and the word after it (empty without the colon).
+    static std::vector<std::string> listItems(std::string_view list);
+    static std::string codeOf(const std::string& item, std::string_view colon);
+    static std::string wordOf(const std::string& item, std::string_view colon);
+
 protected:
     // The window: its object name, caption and fixed size in twips.
     struct Frame {
@@ -60,11 +66,6 @@ protected:
     // A number box's keys: digits, and a point when point; byText: the
     // box's text and selection judge a sign.
     static void numberKeys(QLineEdit& box, bool point, bool byText);
-    // The items of a comma-separated list; the code before an item's colon
-    // and the word after it (empty without the colon).
-    static std::vector<std::string> listItems(std::string_view list);
-    static std::string codeOf(const std::string& item, std::string_view colon);
-    static std::string wordOf(const std::string& item, std::string_view colon);
     // A run during which the window's events go on (a progress shown): the
     // four commands, Esc and the close box wait until it ends.
     void runHeld(const std::function<void()>& run);
