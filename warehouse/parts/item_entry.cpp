@@ -1,6 +1,7 @@
 #include "warehouse/parts/item_entry.h"
 
 #include "platform/vb.h"
+#include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
@@ -89,6 +90,26 @@ void NormaliseItemEntry(Cls_Item& item)
     item.Weight = values::FormatQtyText(item.Weight, 1, values::kPartsQty);
     for (std::string* number : {&item.baseLine, &item.Length, &item.Height, &item.Width})
         *number = platform::vb::Format(values::BlankOrDouble(*number), "");
+}
+
+std::string NextDeviceNo(Cls_Item& item)
+{
+    return platform::vb::Format(static_cast<double>(item.GetMaxQM740No()), "0000");
+}
+
+std::string FlagMark(const std::string& flag)
+{
+    if (flag == "0") return "×";
+    if (flag == "1") return "●";
+    return "";
+}
+
+ItemLocations LocationsOf(Cls_Item& item)
+{
+    const std::string standby = item.GetStandbyStockAndCellNo(2);
+    return {.storedStock = frame::NthField(item.GetStandbyStockAndCellNo(1), 1, "\t"),
+            .standbyStock = frame::NthField(standby, 1, "\t"),
+            .standbyCell = frame::NthField(standby, 2, "\t")};
 }
 
 bool SaveItemEntry(Cls_Item& item, bool adding, bool located)

@@ -223,10 +223,8 @@ void Frm_BI_Item::buildControls()
         addCaption(f.name, f.caption, {left + 120, top + 30, kLabelWidth, 300}, f.marked, "lblMark_",
                    {left, top + 30, 120, 300});
         const kit::TwipsRect box = {left + 120 + kLabelWidth, top, kColumnWidth - kLabelWidth - 600, 330};
-        const ControlKind kind = f.kind == Kind::Text   ? ControlKind::TextBox
-                                 : f.kind == Kind::List ? ControlKind::ListCombo
-                                                        : ControlKind::EditCombo;
-        rows_.push_back({.kind = kind,
+        constexpr ControlKind kKinds[] = {ControlKind::TextBox, ControlKind::ListCombo, ControlKind::EditCombo};
+        rows_.push_back({.kind = kKinds[static_cast<int>(f.kind)],
                          .name = f.name,
                          .rect = box,
                          .limit = f.kind == Kind::Text ? f.limit : 0,
@@ -346,7 +344,7 @@ void Frm_BI_Item::fillFromRow(bool keepCode)
             kit::FindComboItem(c().combo(f), value, true);
         }
     }
-    if (Trim(text(c().box<fQm740>())).empty()) c().box<fQm740>().setText(kit::qs(NextDeviceNo()));
+    if (Trim(text(c().box<fQm740>())).empty()) c().box<fQm740>().setText(kit::qs(NextDeviceNo(item_)));
     filling_ = false;
 }
 
@@ -354,9 +352,7 @@ void Frm_BI_Item::loadLocation(bool onNewRow)
 {
     item_.Code = text(c().box<fCode>());
     item_.itemtype = text(c().box<fType>());
-    const std::string standby = item_.GetStandbyStockAndCellNo(2);
-    const std::string standbyStock = frame::NthField(standby, 1, "\t"), standbyCell = frame::NthField(standby, 2, "\t");
-    const std::string stored = frame::NthField(item_.GetStandbyStockAndCellNo(1), 1, "\t");
+    const auto [stored, standbyStock, standbyCell] = LocationsOf(item_);
     auto& stock = c().combo<fStock>();
     auto& cellBox = c().combo<fCell>();
     auto& stock2 = c().stock2;
@@ -428,18 +424,6 @@ void Frm_BI_Item::LockStoredLocation(const std::string& partCode, const std::str
             w->setEnabled(false);
 }
 
-std::string Frm_BI_Item::NextDeviceNo()
-{
-    return platform::vb::Format(static_cast<double>(item_.GetMaxQM740No()), "0000");
-}
-
-std::string Frm_BI_Item::FlagMark(const std::string& flag)
-{
-    if (flag == "0") return "×";
-    if (flag == "1") return "●";
-    return "";
-}
-
 void Frm_BI_Item::EnableKeyFields(bool enabled)
 {
     for (const ItemField& f : kFields)
@@ -501,7 +485,6 @@ void Frm_BI_Item::loadPictures()
 void Frm_BI_Item::choosePicture(int slot, const ItemPicture& picture)
 {
     pictures_.at(slot) = picture;
-    const std::string n = "(" + std::to_string(slot) + ")";
     c().image[slot]->setPixmap(picture.hasPicture() ? QPixmap::fromImage(picture.image) : QPixmap());
     const QSignalBlocker quiet(c().imageName[slot]);
     c().imageName[slot]->setText(kit::qs(picture.name));
@@ -589,12 +572,7 @@ Frm_BI_Item::SaveOutcome Frm_BI_Item::write()
     OldCellNo2 = item_.CellNo;
     OldChkStock2 = c().chkStock2.isChecked();
     OldChkStock = located;
-    ItemPictures store;
-    for (int i = 0; i < kItemPictureSlots; ++i) {
-        if (pictures_[i] == loadedPictures_[i]) continue;
-        if (store.StoreItemPictureName(item_.Code, item_.itemtype, i, pictures_[i]) == 1)
-            loadedPictures_[i] = pictures_[i];
-    }
+    ItemPictures().StoreChangedPictures(item_.Code, item_.itemtype, pictures_, loadedPictures_);
     if (!nextButton().isEnabled()) clearForNext();
     if (current() > 2) beforeButton().setEnabled(true);
     list_.setRowCommands();
@@ -649,7 +627,7 @@ void Frm_BI_Item::clearForNext()
     c().chkStock2.setChecked(false);
     c().stock2.setEnabled(false);
     c().cell2.setEnabled(false);
-    c().box<fQm740>().setText(kit::qs(NextDeviceNo()));
+    c().box<fQm740>().setText(kit::qs(NextDeviceNo(item_)));
     filling_ = false;
     if (c().box<fCode>().isEnabled()) c().box<fCode>().setFocus();
     loadPictures();

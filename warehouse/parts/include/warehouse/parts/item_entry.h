@@ -45,6 +45,17 @@ std::optional<ItemRefusal> CheckItemEntry(Cls_Item& item, const ItemEntry& entry
 // The texts trimmed, the quantities in the plant's decimals, the sizes as
 // plain numbers.
 void NormaliseItemEntry(Cls_Item& item);
+// The next storage-device number proposed, four digits at least.
+std::string NextDeviceNo(Cls_Item& item);
+// A flag as the list marks it: "0" a cross, "1" a dot, else nothing.
+std::string FlagMark(const std::string& flag);
+// Where the part is kept: its stored default warehouse (empty: none) and
+// its standby warehouse and cell.
+struct ItemLocations {
+    std::string storedStock, standbyStock, standbyCell;
+};
+ItemLocations LocationsOf(Cls_Item& item);
+
 // A new part (located: with its default location) or the change as given,
 // the mixing number taken; false with the box shown.
 bool SaveItemEntry(Cls_Item& item, bool adding, bool located);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "warehouse/kit/field_walk_dialog.h"
-#include "warehouse/parts/item.h"
 #include "warehouse/parts/item_entry.h"
 #include "warehouse/parts/item_pictures.h"
 
@@ -35,8 +34,6 @@ public:
     void SetConfirmState();
     void EnableKeyFields(bool enabled);
     void LockStoredLocation(const std::string& code, const std::string& type);
-    std::string NextDeviceNo();
-    static std::string FlagMark(const std::string& flag);
 
     // The pictures held for the two slots (a chosen one replaces a slot
     // until the part is saved).
