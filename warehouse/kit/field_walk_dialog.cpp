@@ -64,6 +64,7 @@ void FieldWalkDialog::buildRows()
              controls_.get<QPushButton>("SCmd_Confirm"));
     bindCommands(
         controls_, [this] { SCmd_Before_Click(); }, [this] { SCmd_Next_Click(); }, [this] { SCmd_Confirm_Click(); });
+    cancel_ = &controls_.get<QPushButton>("SCmd_Cancel");
 }
 
 std::string FieldWalkDialog::rowText(int column) const
@@ -133,10 +134,10 @@ std::string FieldWalkDialog::wordOf(const std::string& item, std::string_view co
 void FieldWalkDialog::runHeld(const std::function<void()>& run)
 {
     std::vector<QPushButton*> held;
-    for (const char* name : {"SCmd_Before", "SCmd_Next", "SCmd_Confirm", "SCmd_Cancel"})
-        if (auto& b = controls_.get<QPushButton>(name); b.isEnabled()) {
-            b.setEnabled(false);
-            held.push_back(&b);
+    for (QPushButton* b : {&beforeButton(), &nextButton(), &confirmButton(), cancel_})
+        if (b->isEnabled()) {
+            b->setEnabled(false);
+            held.push_back(b);
         }
     busy_ = true;
     run();

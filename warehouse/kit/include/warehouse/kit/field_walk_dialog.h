@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace kit {
 
@@ -77,6 +78,9 @@ protected:
     bool leaving_ = false;
     int width_;
     int height_;
+
+private:
+    QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace kit
