@@ -212,4 +212,12 @@ std::int32_t ItemPictures::StoreItemPictureName(const std::string& code, const s
     return StoreItemPictures(code, type, changed);
 }
 
+void ItemPictures::StoreChangedPictures(const std::string& code, const std::string& type,
+                                        const std::array<ItemPicture, kItemPictureSlots>& held,
+                                        std::array<ItemPicture, kItemPictureSlots>& loaded)
+{
+    for (int i = 0; i < kItemPictureSlots; ++i)
+        if (!(held[i] == loaded[i]) && StoreItemPictureName(code, type, i, held[i]) == 1) loaded[i] = held[i];
+}
+
 }  // namespace parts

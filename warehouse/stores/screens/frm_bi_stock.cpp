@@ -6,18 +6,17 @@
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
-#include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/stores/cell_generation.h"
+#include "warehouse/stores/stock_entry.h"
 #include "warehouse/values/code_table.h"
 #include "warehouse/values/text.h"
 #include "warehouse/values/warehouse_codes.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -28,8 +27,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <cmath>
-#include <cstdio>
 
 namespace stores::screens {
 namespace {
@@ -45,14 +42,7 @@ constexpr int kRowTop = 180, kRowHeight = 400, kLabelWidth = 1860, kBoxLeftGap =
 constexpr int kLeftColumn = 120, kRightColumn = 4680;
 
 enum class Keys { Any, Integer, Decimal };
-// What leaving a box does beyond its colour.
-enum class Leave {
-    None,
-    Code,           // blank stays; a number without "-" takes two digits; else warn
-    PadThenCheck,   // two digits, then a text that is no number warns
-    PadIfVertical,  // as PadThenCheck, the digits only for vertical stores
-    Check,          // a text that is no number warns
-};
+using stores::Leave;
 
 struct Box {
     const char* name;
@@ -82,6 +72,11 @@ constexpr std::array<Box, 11> kBoxes = {{
     {"edt_StartNo", "開始棚番号：", 4, 2, Keys::Integer, Leave::PadThenCheck, true, false, false, false},
 }};
 constexpr std::size_t kShownBoxes = 10;  // the start bank stays hidden
+// The number boxes (by their row of kBoxes) and the record's members.
+constexpr std::pair<std::size_t, std::int16_t Cls_Stock::*> kWholeBoxes[] = {
+    {2, &Cls_Stock::MaxBank}, {3, &Cls_Stock::MaxLevel}, {4, &Cls_Stock::MaxBay}, {5, &Cls_Stock::Maxmix}};
+constexpr std::pair<std::size_t, double Cls_Stock::*> kDecimalBoxes[] = {
+    {6, &Cls_Stock::Length}, {7, &Cls_Stock::Height}, {8, &Cls_Stock::Width}, {9, &Cls_Stock::MaxWeight}};
 
 // How a list's item is compared with the row for the change test.
 enum class Compare { Code, Word, GoodsWord };
@@ -89,7 +84,7 @@ enum class Compare { Code, Word, GoodsWord };
 struct List {
     const char* name;
     const char* label;
-    std::string (*items)();
+    const char* items;  // null: the kinds of goods of the plant
     bool blankFirst;
     const char* colon;
     int codeColumn;  // loaded from (and written to) the row
@@ -99,157 +94,33 @@ struct List {
     bool right;
 };
 
-std::string typeItems()
-{
-    return codes::kTypeItems;
-}
-std::string weightItems()
-{
-    return codes::kWeightUnitItems;
-}
-std::string handlingItems()
-{
-    return codes::kHandlingUnitItems;
-}
-std::string locationItems()
-{
-    return codes::kLocationItems;
-}
-std::string pickingItems()
-{
-    return codes::kPickingItems;
-}
-std::string mixingItems()
-{
-    return codes::kMixingItems;
-}
-
 const std::array<List, 8> kLists = {{
-    {"cmb_Type", "倉庫種類：", typeItems, true, "：", 14, 3, Compare::Code, true, false},
-    {"cmb_GoodsType", "管理対象：", codes::GoodsKindItems, false, ":", -1, 30, Compare::GoodsWord, true, false},
-    {"cmb_WeightUnit", "重量単位：", weightItems, true, "：", 15, 9, Compare::Code, true, false},
-    {"cmb_FifoFlg", "出庫順：", pickingItems, false, ":", 28, 25, Compare::Word, false, true},
-    {"cmb_MixFlg", "混載区分：", mixingItems, false, ":", 29, 26, Compare::Word, true, true},
-    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", locationItems, false, ":", 27, 24, Compare::Word, true, true},
-    {"Cmb_InSet", "入庫作業方式：", handlingItems, true, "：", 22, 18, Compare::Word, false, true},
-    {"Cmb_OutSet", "出庫作業方式：", handlingItems, true, "：", 23, 19, Compare::Word, false, true},
-}};
-
-// The change test in its order: a field and the row column it is held
-// against (lists by their compare rule).
-constexpr std::array<std::pair<const char*, int>, 17> kChangeOrder = {{
-    {"Cmb_InSet", 18},
-    {"Cmb_OutSet", 19},
-    {"edt_No", 1},
-    {"edt_Name", 2},
-    {"cmb_Type", 14},
-    {"cmb_TanaFlg", 24},
-    {"cmb_FifoFlg", 25},
-    {"cmb_MixFlg", 26},
-    {"edt_MaxBank", 5},
-    {"edt_MaxBay", 6},
-    {"edt_MaxLevel", 7},
-    {"edt_MaxMix", 8},
-    {"cmb_WeightUnit", 15},
-    {"edt_Length", 10},
-    {"edt_Height", 11},
-    {"edt_Width", 12},
-    {"edt_MaxWeight", 13},
+    {"cmb_Type", "倉庫種類：", codes::kTypeItems, true, "：", 14, 3, Compare::Code, true, false},
+    {"cmb_GoodsType", "管理対象：", nullptr, false, ":", -1, 30, Compare::GoodsWord, true, false},
+    {"cmb_WeightUnit", "重量単位：", codes::kWeightUnitItems, true, "：", 15, 9, Compare::Code, true, false},
+    {"cmb_FifoFlg", "出庫順：", codes::kPickingItems, false, ":", 28, 25, Compare::Word, false, true},
+    {"cmb_MixFlg", "混載区分：", codes::kMixingItems, false, ":", 29, 26, Compare::Word, true, true},
+    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", codes::kLocationItems, false, ":", 27, 24, Compare::Word, true, true},
+    {"Cmb_InSet", "入庫作業方式：", codes::kHandlingUnitItems, true, "：", 22, 18, Compare::Word, false, true},
+    {"Cmb_OutSet", "出庫作業方式：", codes::kHandlingUnitItems, true, "：", 23, 19, Compare::Word, false, true},
 }};
 
 const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
 
-// The rules a type puts on the rack boxes of a new warehouse: a value and
-// a lock per dimension, the bay box's digits, the start bank.
-struct Dimension {
-    bool locked;
-    const char* value;  // put in by the rule; null: left blank
-};
-struct TypeRule {
-    const char* type;
-    Dimension bank, bay, level, mix;
-    int bayDigits;
-    bool startLocked;
-    const char* startWhenBlank;
-};
-constexpr std::array<TypeRule, 5> kTypeRules = {{
-    {"", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
-    {"0", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, false, nullptr},
-    {"1", {true, "1"}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 2, true, "01"},
-    {"2", {true, "0"}, {true, "0"}, {true, "0"}, {true, "0"}, 1, false, nullptr},
-    {"9", {false, nullptr}, {false, nullptr}, {false, nullptr}, {false, nullptr}, 1, true, "1"},
-}};
-
-const TypeRule* typeRuleOf(const std::string& type)
+std::vector<std::string> itemsOf(const List& l)
 {
-    for (const TypeRule& r : kTypeRules)
-        if (type == r.type) return &r;
-    return nullptr;
+    return kit::FieldWalkDialog::listItems(l.items ? l.items : codes::GoodsKindItems());
 }
 
-std::vector<std::string> itemsOf(const std::string& list)
+// A list item's code: before a full-width colon, else its first character.
+std::string listCode(const List& l, const std::string& item)
 {
-    std::vector<std::string> items;
-    std::string_view rest = list;
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        items.emplace_back(rest.substr(0, comma));
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return items;
-}
-
-// The code before the item's colon and the word after it.
-std::string codeOf(const std::string& item, const char* colon)
-{
-    const std::size_t at = item.find(colon);
-    return at == std::string::npos ? std::string() : Trim(item.substr(0, at));
-}
-std::string wordOf(const std::string& item, const char* colon)
-{
-    const std::size_t at = item.find(colon);
-    return at == std::string::npos ? std::string() : Trim(item.substr(at + std::string_view(colon).size()));
-}
-
-const Box& boxOf(std::string_view name)
-{
-    for (const Box& b : kBoxes)
-        if (name == b.name) return b;
-    throw std::logic_error("Frm_BI_Stock has no box " + std::string(name));
-}
-const List* listOf(std::string_view name)
-{
-    for (const List& l : kLists)
-        if (name == l.name) return &l;
-    return nullptr;
+    return l.colon == std::string_view("：") ? kit::FieldWalkDialog::codeOf(item, l.colon) : item.substr(0, 1);
 }
 
 bool numeric(const std::string& text)
 {
     return platform::vb::IsNumeric(text);
-}
-
-// A stored number as the list shows it: "12.5", "1500".
-std::string numberShown(double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
-std::int16_t wholeOf(const std::string& text)
-{
-    if (!numeric(text)) return 0;
-    const double v = platform::vb::Val(text);
-    return static_cast<std::int16_t>(std::clamp(std::nearbyint(v), -32768.0, 32767.0));
-}
-
-double doubleOf(const std::string& text)
-{
-    return numeric(text) ? platform::vb::Val(text) : 0;
 }
 
 }  // namespace
@@ -265,19 +136,11 @@ struct Frm_BI_Stock::Controls {
     QComboBox &type, &goodsType, &weightUnit, &fifo, &mix, &tana, &inSet, &outSet;
     QLabel& panMsg;
     QProgressBar& pb;
-    QPushButton &before, &next, &confirm, &cancel;
+    QPushButton& confirm;
     std::array<QRadioButton*, 4> optIn{}, optOut{};
     // Per row of kBoxes and kLists.
     std::array<QLineEdit*, kBoxes.size()> boxes{};
     std::array<QComboBox*, kLists.size()> lists{};
-    // kChangeOrder's fields: a box, or a list with its row.
-    struct Compared {
-        QLineEdit* box = nullptr;
-        QComboBox* combo = nullptr;
-        const List* list = nullptr;
-        int column = 0;
-    };
-    std::array<Compared, kChangeOrder.size()> changeOrder{};
     // The boxes of a failed dimension check, by its field.
     std::array<QLineEdit*, 5> dimensions() const { return {&maxBank, &maxBay, &maxLevel, &maxMix, &maxWeight}; }
 };
@@ -292,8 +155,7 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
       weightUnit(m.get<QComboBox>("cmb_WeightUnit")), fifo(m.get<QComboBox>("cmb_FifoFlg")),
       mix(m.get<QComboBox>("cmb_MixFlg")), tana(m.get<QComboBox>("cmb_TanaFlg")), inSet(m.get<QComboBox>("Cmb_InSet")),
       outSet(m.get<QComboBox>("Cmb_OutSet")), panMsg(m.get<QLabel>("Pan_Msg")), pb(m.get<QProgressBar>("pb")),
-      before(m.get<QPushButton>("SCmd_Before")), next(m.get<QPushButton>("SCmd_Next")),
-      confirm(m.get<QPushButton>("SCmd_Confirm")), cancel(m.get<QPushButton>("SCmd_Cancel"))
+      confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
     for (int i = 0; i < 4; ++i) {
         optIn.at(i) = &m.get<QRadioButton>("Opt_In" + std::to_string(i));
@@ -301,70 +163,34 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
     }
     for (const Box& b : kBoxes) boxes.at(static_cast<std::size_t>(&b - kBoxes.data())) = &m.get<QLineEdit>(b.name);
     for (const List& l : kLists) lists.at(static_cast<std::size_t>(&l - kLists.data())) = &m.get<QComboBox>(l.name);
-    for (std::size_t i = 0; i < kChangeOrder.size(); ++i) {
-        const auto& [field, column] = kChangeOrder[i];
-        const List* l = listOf(field);
-        changeOrder[i] = {.box = l ? nullptr : &box(boxOf(field)), .combo = l ? &list(*l) : nullptr, .list = l,
-                          .column = column};
-    }
 }
 
 Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
-    : RecordWalkDialog(list, list.vsFG(), mode), list_(list)
+    : FieldWalkDialog(list, list.vsFG(), mode, {"Frm_BI_Stock", "【倉庫】登録・修正", kWidth, kHeight}), list_(list)
 {
-    setObjectName("Frm_BI_Stock");
-    setWindowTitle(kit::qs("【倉庫】登録・修正"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont font(kit::qs(kit::face::kGothic));
-    font.setPointSizeF(9);
-    setFont(font);
-    setFixedSize(ui::pixelsFromTwips(kWidth), ui::pixelsFromTwips(kHeight));
     buildControls();
     new ui::FocusHighlight(this);
     kit::FormLayout(*this);
 
     ui::FlexGrid& g = list_.vsFG();
-    c().next.setEnabled(current() < g.rows() - 1);
-    c().before.setEnabled(g.rows() > 1);
+    nextButton().setEnabled(current() < g.rows() - 1);
+    beforeButton().setEnabled(g.rows() > 1);
     fillFromRow();
     c().confirm.setEnabled(false);
     SetStructureFieldsEnabled(Trim(c().no.text().toStdString()).empty());
     kit::SwitchTimer(false);
 }
 
-Frm_BI_Stock::~Frm_BI_Stock()
-{
-    if (!closing()) kit::SwitchTimer(true);
-}
-
-QPushButton& Frm_BI_Stock::beforeButton() const
-{
-    return c().before;
-}
-
-QPushButton& Frm_BI_Stock::nextButton() const
-{
-    return c().next;
-}
+Frm_BI_Stock::~Frm_BI_Stock() = default;
 
 void Frm_BI_Stock::buildControls()
 {
-    const auto keep = [this](std::string s) { return texts_.emplace_back(std::move(s)).c_str(); };
     int top[2] = {kRowTop, kRowTop};
     const auto label = [&](const char* name, const char* caption, bool right, bool required) {
         const int left = right ? kRightColumn : kLeftColumn;
         const int y = top[right ? 1 : 0];
-        if (required)
-            rows_.push_back({.kind = ControlKind::Label,
-                             .name = keep(std::string("lblRequired_") + name),
-                             .caption = "*",
-                             .rect = {left - 120, y + 30, 120, 300},
-                             .style = "color: red"});
-        rows_.push_back({.kind = ControlKind::Label,
-                         .name = keep(std::string("lbl_") + name),
-                         .caption = caption,
-                         .rect = {left, y + 30, kLabelWidth, 300},
-                         .align = Qt::AlignRight | Qt::AlignVCenter});
+        addCaption(name, caption, {left, y + 30, kLabelWidth, 300}, required, "lblRequired_",
+                   {left - 120, y + 30, 120, 300});
         return kit::TwipsRect{left + kBoxLeftGap, y, 2500, 330};
     };
     const auto place = [&](const char* name, bool right) {
@@ -375,10 +201,11 @@ void Frm_BI_Stock::buildControls()
             r.width = b.limit * 120 + 240;
             rows_.push_back({.kind = ControlKind::TextBox, .name = b.name, .rect = r, .limit = b.limit});
         }
-        if (const List* l = listOf(name)) {
-            const kit::TwipsRect r = label(l->name, l->label, l->right, !l->blankFirst || l->structure);
-            rows_.push_back({.kind = ControlKind::ListCombo, .name = l->name, .rect = r});
-        }
+        for (const List& l : kLists)
+            if (name == std::string_view(l.name))
+                rows_.push_back({.kind = ControlKind::ListCombo,
+                                 .name = l.name,
+                                 .rect = label(l.name, l.label, l.right, !l.blankFirst || l.structure)});
         top[right ? 1 : 0] += kRowHeight;
     };
     for (const char* name : {"edt_No", "edt_Name", "cmb_Type", "cmb_GoodsType", "edt_MaxBank", "edt_MaxLevel",
@@ -387,7 +214,7 @@ void Frm_BI_Stock::buildControls()
     for (const char* name : {"cmb_FifoFlg", "cmb_MixFlg", "cmb_TanaFlg", "edt_Length", "edt_Height", "edt_Width",
                              "edt_MaxWeight", "Cmb_InSet", "Cmb_OutSet"})
         place(name, true);
-    const Box& start = boxOf("edt_StartNo");
+    const Box& start = kBoxes.back();
     rows_.push_back({.kind = ControlKind::TextBox,
                      .name = start.name,
                      .rect = {0, 0, 600, 330},
@@ -420,47 +247,20 @@ void Frm_BI_Stock::buildControls()
                      .name = "pb",
                      .rect = {kLeftColumn + 3000, frameTop, 5600, 300},
                      .start = kit::StartState::Hidden});
-    const int panelTop = kHeight - 900 - 480;
-    rows_.push_back({.kind = ControlKind::Panel, .name = "Panel_Commands", .rect = {60, panelTop, kWidth - 180, 900}});
-    int left = 120;
-    const int buttonWidth = (kWidth - 480) / 4;
-    for (const auto& [name, tip, keyLabel] :
-         {std::tuple{"SCmd_Before", "前へ", "(F1)"}, std::tuple{"SCmd_Next", "次へ", "(F2)"},
-          std::tuple{"SCmd_Confirm", "確認", "(F5)"}, std::tuple{"SCmd_Cancel", "キャンセル", "(ESC)"}}) {
-        rows_.push_back({.kind = ControlKind::Button,
-                         .name = name,
-                         .caption = keep(std::string(tip) + "\n" + keyLabel),
-                         .rect = {left, 60, buttonWidth - 60, 780},
-                         .parent = "Panel_Commands"});
-        left += buttonWidth;
-    }
-    controls_ = kit::BuildControls(*this, rows_);
+    buildRows();
     ui_ = std::make_unique<Controls>(controls_);
-    bindWalk(c().before, c().next, c().confirm);
-    connect(&c().before, &QPushButton::clicked, this, [this] { SCmd_Before_Click(); });
-    connect(&c().next, &QPushButton::clicked, this, [this] { SCmd_Next_Click(); });
-    connect(&c().confirm, &QPushButton::clicked, this, [this] { SCmd_Confirm_Click(); });
-    connect(&c().cancel, &QPushButton::clicked, this, [this] { SCmd_Cancel_Click(); });
-    for (QPushButton* button : {&c().before, &c().next, &c().confirm, &c().cancel})
-        button->setToolTip(button->text().section('\n', 0, 0));
 
     for (const Box& b : kBoxes) {
         QLineEdit& box = c().box(b);
-        if (b.keys == Keys::Integer)
-            kit::AttachKeyFilter(box, [&box](int ch) {
-                return kit::NumericKeyFilter(ch, false, true, box.text().toStdString(),
-                                             box.selectedText().toStdString());
-            });
         // Every point passes; a second one is caught when the box is left.
-        if (b.keys == Keys::Decimal)
-            kit::AttachKeyFilter(box, [](int ch) { return kit::NumericKeyFilter(ch, true, true, "", ""); });
+        if (b.keys != Keys::Any) numberKeys(box, b.keys == Keys::Decimal, b.keys == Keys::Integer);
         if (b.leave != Leave::None) box.installEventFilter(this);
         connect(&box, &QLineEdit::textChanged, this, [this] { RefreshConfirmButton(); });
     }
     for (const List& l : kLists) {
         QComboBox& combo = c().list(l);
         if (l.blankFirst) combo.addItem(QString());
-        for (const std::string& item : itemsOf(l.items())) combo.addItem(kit::qs(item));
+        for (const std::string& item : itemsOf(l)) combo.addItem(kit::qs(item));
         connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
             RefreshConfirmButton();
             if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
@@ -473,11 +273,6 @@ void Frm_BI_Stock::buildControls()
     }
 }
 
-std::string Frm_BI_Stock::cell(int column) const
-{
-    return Trim(list_.vsFG().textMatrix(current(), column));
-}
-
 std::string Frm_BI_Stock::typeCode() const
 {
     return codeOf(c().type.currentText().toStdString(), "：");
@@ -488,22 +283,22 @@ void Frm_BI_Stock::fillFromRow()
     filling_ = true;
     for (const Box& b : kBoxes) {
         const bool blank = b.blankToAdd && mode_ == EditMode::Add;
-        c().box(b).setText(blank ? QString() : kit::qs(cell(b.column)));
+        c().box(b).setText(blank ? QString() : kit::qs(rowText(b.column)));
     }
     for (const List& l : kLists) {
         QComboBox& combo = c().list(l);
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
-            const std::string word = cell(l.wordColumn);
-            const std::vector<std::string> items = itemsOf(l.items());
+            const std::string word = rowText(l.wordColumn);
+            const std::vector<std::string> items = itemsOf(l);
             combo.setCurrentIndex(-1);
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
             continue;
         }
-        kit::FindComboItem(combo, cell(l.codeColumn), true);
+        kit::FindComboItem(combo, rowText(l.codeColumn), true);
     }
-    ShowCallOut(cell(20), cell(21));
+    ShowCallOut(rowText(20), rowText(21));
     filling_ = false;
     if (mode_ == EditMode::Add) applyTypeRule();
     RefreshConfirmButton();
@@ -522,12 +317,14 @@ void Frm_BI_Stock::clearFields()
 
 void Frm_BI_Stock::applyTypeRule()
 {
-    const TypeRule* rule = typeRuleOf(typeCode());
+    const TypeRule* rule = TypeRuleOf(typeCode());
     if (!rule) return;
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::pair<QLineEdit*, const Dimension*> dims[] = {
-        {&c().maxBank, &rule->bank}, {&c().maxBay, &rule->bay}, {&c().maxLevel, &rule->level}, {&c().maxMix, &rule->mix}};
+    const std::pair<QLineEdit*, const RackDimension*> dims[] = {{&c().maxBank, &rule->bank},
+                                                                {&c().maxBay, &rule->bay},
+                                                                {&c().maxLevel, &rule->level},
+                                                                {&c().maxMix, &rule->mix}};
     for (const auto& [box, d] : dims) {
         box->setText(d->value ? kit::qs(d->value) : QString());
         box->setEnabled(!d->locked);
@@ -542,21 +339,21 @@ void Frm_BI_Stock::applyTypeRule()
 
 bool Frm_BI_Stock::IsModified() const
 {
-    for (const Controls::Compared& f : c().changeOrder) {
-        std::string shown;
-        if (const List* l = f.list) {
-            const std::string item = f.combo->currentText().toStdString();
-            shown = l->compare == Compare::Code ? codeOf(item, l->colon) : wordOf(item, l->colon);
-        } else {
-            shown = f.box->text().toStdString();
-        }
-        if (shown != cell(f.column)) return true;
+    // The shown boxes by their text; the lists by their code or word.
+    for (std::size_t i = 0; i < kShownBoxes; ++i)
+        if (c().boxes[i]->text().toStdString() != rowText(kBoxes[i].column)) return true;
+    for (const List& l : kLists) {
+        if (l.compare == Compare::GoodsWord) continue;
+        const std::string item = c().list(l).currentText().toStdString();
+        const bool byCode = l.compare == Compare::Code;
+        if ((byCode ? codeOf(item, l.colon) : wordOf(item, l.colon)) != rowText(byCode ? l.codeColumn : l.wordColumn))
+            return true;
     }
     if (mode_ != EditMode::Modify) return false;
     const std::string callOut = BuildCallOut();
-    if (callOut.substr(0, 1) != cell(20) || callOut.substr(1, 1) != cell(21)) return true;
+    if (callOut.substr(0, 1) != rowText(20) || callOut.substr(1, 1) != rowText(21)) return true;
     const std::string goods = c().goodsType.currentText().toStdString();
-    return (goods.size() > 2 ? goods.substr(2) : std::string()) != cell(30);
+    return (goods.size() > 2 ? goods.substr(2) : std::string()) != rowText(30);
 }
 
 void Frm_BI_Stock::RefreshConfirmButton()
@@ -593,70 +390,50 @@ void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
     }
 }
 
-bool Frm_BI_Stock::refuse(QWidget* field, const std::string& message, bool warning)
-{
-    if (warning)
-        frame::WarningBox(message);
-    else
-        frame::ErrorBox(message);
-    if (field && field->isEnabled()) field->setFocus();
-    checkFailed_ = true;
-    return false;
-}
-
 bool Frm_BI_Stock::checkFields()
 {
-    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
     const auto chosen = [this](const QComboBox& combo) {
         const List& l = kLists.at(static_cast<std::size_t>(
             std::find(c().lists.begin(), c().lists.end(), &combo) - c().lists.begin()));
         const std::string item = combo.currentText().toStdString();
-        if (combo.currentIndex() < 0 || item.empty()) return std::string();
-        return l.colon == std::string_view("：") ? codeOf(combo.currentText().toStdString(), l.colon)
-                                                 : item.substr(0, 1);
+        return combo.currentIndex() < 0 || item.empty() ? std::string() : listCode(l, item);
     };
     const Controls& u = c();
-    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired, false);
-    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true);
+    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired);
+    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true, true);
     for (QComboBox* list : {&u.type, &u.goodsType, &u.tana, &u.fifo, &u.mix})
-        if (chosen(*list).empty()) return refuse(list, kit::kRequired, false);
+        if (chosen(*list).empty()) return refuse(list, kit::kRequired);
     const std::string type = typeCode();
     const DimensionTexts dims{text(u.maxBank), text(u.maxBay), text(u.maxLevel), text(u.maxMix)};
     const std::array<QLineEdit*, 5> dimensionBoxes = u.dimensions();
     if (const auto failed = CheckDimensions(type, dims))
-        return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message,
+        return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, true,
                       failed->box == CheckBox::Warning);
-    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired, false);
+    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired);
     for (QLineEdit* size : {&u.length, &u.height, &u.width, &u.maxWeight})
-        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly, false);
+        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly);
     // Only a new warehouse gets cells from its dimensions.
     if (c().maxWeight.isEnabled())
         if (const auto failed = CheckCellCount(type, dims))
-            return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, false);
+            return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message);
     return true;
 }
 
 void Frm_BI_Stock::copyToRecord()
 {
-    const auto text = [](const QLineEdit& box) { return box.text().toStdString(); };
     const auto item = [](const QComboBox& combo) { return combo.currentText().toStdString(); };
     stock_.StockNo = text(c().no);
     stock_.Name = Trim(text(c().name));
     stock_.StockType = typeCode();
     stock_.flag1 = std::to_string(std::max(0, c().goodsType.currentIndex()));
-    stock_.CellFlag = static_cast<std::int16_t>(item(c().tana)[0] - '0');
-    stock_.FIFOFlag = static_cast<std::int16_t>(item(c().fifo)[0] - '0');
-    stock_.MixFlag = static_cast<std::int16_t>(item(c().mix)[0] - '0');
-    stock_.StartNo = doubleOf(text(c().startNo));
-    stock_.MaxBank = wholeOf(text(c().maxBank));
-    stock_.MaxBay = wholeOf(text(c().maxBay));
-    stock_.MaxLevel = wholeOf(text(c().maxLevel));
-    stock_.Maxmix = wholeOf(text(c().maxMix));
+    for (const auto& [list, flag] : {std::pair{&c().tana, &Cls_Stock::CellFlag},
+                                     {&c().fifo, &Cls_Stock::FIFOFlag},
+                                     {&c().mix, &Cls_Stock::MixFlag}})
+        stock_.*flag = static_cast<std::int16_t>(item(*list)[0] - '0');
+    stock_.StartNo = NumberOf(text(c().startNo));
+    for (const auto& [i, whole] : kWholeBoxes) stock_.*whole = WholeOf(text(*c().boxes[i]));
+    for (const auto& [i, number] : kDecimalBoxes) stock_.*number = NumberOf(text(*c().boxes[i]));
     stock_.WeightUnit = codeOf(item(c().weightUnit), "：");
-    stock_.Length = doubleOf(text(c().length));
-    stock_.Height = doubleOf(text(c().height));
-    stock_.Width = doubleOf(text(c().width));
-    stock_.MaxWeight = doubleOf(text(c().maxWeight));
     const std::string in = codeOf(item(c().inSet), "："), out = codeOf(item(c().outSet), "：");
     stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
     stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
@@ -672,16 +449,8 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
         c().panMsg.show();
         auto& bar = c().pb;
         bar.show();
-        {
-            // The window's events run between the cells; no command may
-            // act on the list meanwhile.
-            std::vector<QPushButton*> held;
-            for (QPushButton* b : {&c().before, &c().next, &c().confirm, &c().cancel})
-                if (b->isEnabled()) {
-                    b->setEnabled(false);
-                    held.push_back(b);
-                }
-            busy_ = true;  // Esc and the window's close wait too
+        // The window's events run between the cells.
+        runHeld([&] {
             kit::ProgressRun run(this);
             int shown = -1;
             rc = AddStockWithCells(stock_, [&](int percent) {
@@ -690,9 +459,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
                 bar.setValue(percent);
                 run.step(percent, 100);
             });
-            busy_ = false;
-            for (QPushButton* b : held) b->setEnabled(true);
-        }
+        });
         bar.hide();
         c().panMsg.hide();
     } else {
@@ -709,7 +476,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
         clearFields();
         c().no.setFocus();
     }
-    c().before.setEnabled(current() > 1);
+    beforeButton().setEnabled(current() > 1);
     list_.setRowCommands();
     c().confirm.setEnabled(false);
     return SaveOutcome::Saved;
@@ -723,14 +490,8 @@ void Frm_BI_Stock::writeRow()
     set(1, stock_.StockNo);
     set(2, stock_.Name);
     set(4, std::to_string(static_cast<int>(stock_.StartNo)));
-    set(5, std::to_string(stock_.MaxBank));
-    set(6, std::to_string(stock_.MaxBay));
-    set(7, std::to_string(stock_.MaxLevel));
-    set(8, std::to_string(stock_.Maxmix));
-    set(10, numberShown(stock_.Length));
-    set(11, numberShown(stock_.Height));
-    set(12, numberShown(stock_.Width));
-    set(13, numberShown(stock_.MaxWeight));
+    for (const auto& [i, whole] : kWholeBoxes) set(kBoxes[i].column, std::to_string(stock_.*whole));
+    for (const auto& [i, number] : kDecimalBoxes) set(kBoxes[i].column, NumberShown(stock_.*number));
     set(16, codes::CallOrderWord(stock_.CallOut.substr(0, 1)));
     set(17, codes::CallOrderWord(stock_.CallOut.substr(1, 1)));
     set(20, stock_.CallOut.substr(0, 1));
@@ -742,8 +503,7 @@ void Frm_BI_Stock::writeRow()
             continue;
         }
         set(l.wordColumn, wordOf(item, l.colon));
-        const std::string code = l.colon == std::string_view("：") ? codeOf(item, l.colon) : item.substr(0, 1);
-        set(l.codeColumn, code);
+        set(l.codeColumn, listCode(l, item));
     }
     set(18, codes::HandlingUnitWord(stock_.InMode));
     set(19, codes::HandlingUnitWord(stock_.OutMode));
@@ -783,28 +543,9 @@ bool Frm_BI_Stock::leaveCheck(QObject* watched)
     for (const Box& b : kBoxes) {
         QLineEdit& box = c().box(b);
         if (watched != &box) continue;
-        std::string text = box.text().toStdString();
-        bool ok = true;
-        switch (b.leave) {
-            case Leave::None:
-                break;
-            case Leave::Code:
-                if (Trim(text).empty()) break;
-                ok = numeric(text) && text.find('-') == std::string::npos;
-                if (ok) box.setText(kit::qs(values::ZeroPadCode(text, 2)));
-                break;
-            case Leave::PadIfVertical:
-            case Leave::PadThenCheck:
-                if (b.leave == Leave::PadThenCheck || typeCode() == "1") {
-                    text = values::ZeroPadCode(text, 2);
-                    box.setText(kit::qs(text));
-                }
-                [[fallthrough]];
-            case Leave::Check:
-                ok = Trim(text).empty() || numeric(text);
-                break;
-        }
-        if (ok) return true;
+        const LeftBox left = LeaveBox(b.leave, box.text().toStdString(), typeCode() == "1");
+        if (left.shown) box.setText(kit::qs(*left.shown));
+        if (left.stands) return true;
         frame::WarningBox(kit::kDigitsOnly);
         box.setFocus();
         return false;

@@ -74,6 +74,11 @@ public:
     // One slot, as the dialog's save asks for each changed one.
     std::int32_t StoreItemPictureName(const std::string& code, const std::string& type, int slot,
                                       const ItemPicture& picture);
+    // Each slot held that differs from its loaded one, one by one; loaded
+    // takes each slot once it is stored.
+    void StoreChangedPictures(const std::string& code, const std::string& type,
+                              const std::array<ItemPicture, kItemPictureSlots>& held,
+                              std::array<ItemPicture, kItemPictureSlots>& loaded);
 };
 
 }  // namespace parts

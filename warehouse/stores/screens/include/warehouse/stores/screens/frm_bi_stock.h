@@ -4,23 +4,16 @@
 // on the protocol of the master dialogs.
 #pragma once
 
-#include "warehouse/kit/controls.h"
+#include "warehouse/kit/field_walk_dialog.h"
 #include "warehouse/kit/master_list_screen.h"
-#include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/stores/stock.h"
 
-#include <QDialog>
-#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
-
-class QPushButton;
-class QWidget;
 
 namespace stores::screens {
 
-class Frm_BI_Stock : public kit::RecordWalkDialog {
+class Frm_BI_Stock : public kit::FieldWalkDialog {
     Q_OBJECT
 public:
     using SaveOutcome = kit::SaveOutcome;
@@ -35,11 +28,6 @@ public:
     void SetStructureFieldsEnabled(bool enabled);
     std::string BuildCallOut() const;
     void ShowCallOut(const std::string& in, const std::string& out);
-
-    QPushButton& beforeButton() const;
-    QPushButton& nextButton() const;
-    // The controls by name, for tests that look at the dialog from outside.
-    const kit::ControlMap& controls() const { return controls_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,21 +45,14 @@ private:
     void clearFields();
     void applyTypeRule();
     bool checkFields();
-    bool refuse(QWidget* field, const std::string& message, bool warning);
     void copyToRecord();
     void writeRow();
     bool leaveCheck(QObject* box);
-    std::string cell(int column) const;
     std::string typeCode() const;
 
     kit::MasterListScreen& list_;
     Cls_Stock stock_;
-    std::deque<std::string> texts_;
-    std::vector<kit::ControlSpec> rows_;
-    kit::ControlMap controls_;
     std::unique_ptr<Controls> ui_;
-    bool filling_ = false;
-    bool leaving_ = false;
 };
 
 }  // namespace stores::screens
