@@ -142,6 +142,19 @@ TEST_P(VbFormat, NumberPatterns)
 
 INSTANTIATE_TEST_SUITE_P(Vb, VbFormat, ::testing::ValuesIn(kFormats), platform::testing::CaseName{});
 
+// A grid formats column after column: each value comes out in its own
+// pattern, whatever pattern came before it, and a pattern used again
+// gives what it gave the first time.
+TEST(VbFormatInTurns, EachValueTakesItsOwnPattern)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const NumberFormat& c : kFormats) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name;
+    for (const NumberFormat& c : kFormats) {
+        EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name;
+        EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name << " again";
+    }
+}
+
 TEST(VbRound, HalfAwayOnTheWrittenNumber)
 {
     EXPECT_DOUBLE_EQ(RoundHalfAway(1.005, 2), 1.01);
