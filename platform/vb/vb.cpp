@@ -106,6 +106,12 @@ std::optional<double> parseDecimal(std::string_view s)
         i = j;
     }
     if (i != s.size()) return std::nullopt;
+    // Read without the program's locale, whose decimal point may not be a
+    // point; a number out of range reads as the C library reads it.
+    const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size()) return value;
     return std::strtod(digits.c_str(), nullptr);
 }
 
