@@ -242,11 +242,13 @@ public:
             return empty();
         }
         const Stamp now = stampOf(st);
+        std::shared_ptr<const Entry> known;
         {
             std::lock_guard lock(mutex_);
             auto it = entries_.find(path);
-            if (it != entries_.end() && it->second.settled && it->second.stamp == now) return it->second.doc;
+            if (it != entries_.end()) known = it->second;
         }
+        if (known && known->settled && known->stamp == now) return known->doc;
         // Taken before the read: a change after it is stamped at this time
         // or later, so a file last changed well before it shows the change.
         timespec readAt{};
@@ -257,12 +259,24 @@ public:
             forget(path);
             return empty();
         }
-        Entry e{stamp, settled(stamp, readAt), std::make_shared<const Document>(Document::parse(content))};
-        std::lock_guard lock(mutex_);
-        // A process that reads files of changing names keeps only a few.
-        if (entries_.size() >= kMostFiles) entries_.clear();
-        entries_[path] = e;
-        return e.doc;
+        // A file read again within its settle window (a counter taken a
+        // moment ago, by this process or another) is parsed again only
+        // when its bytes differ from the parsed copy's.
+        std::shared_ptr<const Document> doc = known && known->content == content
+                                                  ? known->doc
+                                                  : std::make_shared<const Document>(Document::parse(content));
+        keep(path, std::make_shared<const Entry>(
+                       Entry{stamp, settled(stamp, readAt), std::move(content), doc}));
+        return doc;
+    }
+
+    // What a writer of this process has just written and parsed: the next
+    // read still reads the file, and parses it only when another writer
+    // has changed it since.
+    void written(const std::string& path, std::string content, Document doc)
+    {
+        keep(path, std::make_shared<const Entry>(
+                       Entry{{}, false, std::move(content), std::make_shared<const Document>(std::move(doc))}));
     }
 
     void forget(const std::string& path)
@@ -273,11 +287,22 @@ public:
 
 private:
     static constexpr std::size_t kMostFiles = 64;
+    // The bytes a copy was parsed from and the stamp they were read
+    // under; a writer's copy has no stamp and is never settled.
     struct Entry {
         Stamp stamp;
         bool settled = false;
+        std::string content;
         std::shared_ptr<const Document> doc;
     };
+
+    void keep(const std::string& path, std::shared_ptr<const Entry> e)
+    {
+        std::lock_guard lock(mutex_);
+        // A process that reads files of changing names keeps only a few.
+        if (entries_.size() >= kMostFiles && !entries_.count(path)) entries_.clear();
+        entries_[path] = std::move(e);
+    }
 
     static bool settled(const Stamp& s, const timespec& readAt)
     {
@@ -288,7 +313,7 @@ private:
 
     static inline bool gone_ = false;
     std::mutex mutex_;
-    std::unordered_map<std::string, Entry> entries_;
+    std::unordered_map<std::string, std::shared_ptr<const Entry>> entries_;
 };
 
 DocumentCache* cache()
@@ -332,11 +357,12 @@ bool editFile(const std::string& linkOrFile, Edit edit)
     const Edited edited = edit(doc);
     if (edited == Edited::Refused) return false;
     if (edited == Edited::Unchanged) return true;
-    const std::string next = doc.serialize();
+    std::string next = doc.serialize();
     const bool written = rewriteInPlace(lock.fd(), content, next) || replaceFile(path, lock, next);
     if (DocumentCache* c = cache()) {
-        c->forget(linkOrFile);
         c->forget(path);
+        c->forget(linkOrFile);
+        if (written) c->written(linkOrFile, std::move(next), std::move(doc));
     }
     return written;
 }

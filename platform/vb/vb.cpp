@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::vb {
@@ -104,6 +106,12 @@ std::optional<double> parseDecimal(std::string_view s)
         i = j;
     }
     if (i != s.size()) return std::nullopt;
+    // Read without the program's locale, whose decimal point may not be a
+    // point; a number out of range reads as the C library reads it.
+    const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size()) return value;
     return std::strtod(digits.c_str(), nullptr);
 }
 
@@ -232,8 +240,19 @@ std::string fillIntegerPlaces(const std::string& digits, const std::string& plac
     return digits.substr(0, next) + out;
 }
 
-std::string formatSection(double value, const std::string& section, bool withSign)
+// One section of a number pattern taken apart: the literals around the
+// placeholders, the integer and fraction places, and what they ask for.
+struct NumberSection {
+    bool placeholders = false;  // false: the section is its literal text
+    std::string prefix, suffix, intPattern, fracPlaces;
+    bool point = false, percent = false, thousands = false, literalPlaces = false;
+    int decimals = 0;
+    std::size_t minInt = 0;
+};
+
+NumberSection parseSection(const std::string& section)
 {
+    NumberSection n;
     // prefix literals, the placeholder body, suffix literals
     std::size_t first = std::string::npos, last = std::string::npos;
     bool quoted = false;
@@ -249,42 +268,67 @@ std::string formatSection(double value, const std::string& section, bool withSig
             last = i;
         }
     }
-    if (first == std::string::npos) return literal(section);
-    std::string prefix = literal(section.substr(0, first));
+    if (first == std::string::npos) {
+        n.prefix = literal(section);
+        return n;
+    }
+    n.placeholders = true;
+    n.prefix = literal(section.substr(0, first));
     std::string body = section.substr(first, last - first + 1);
-    std::string suffix = literal(section.substr(last + 1));
-    if (section.find('%') != std::string::npos) value *= 100;
+    n.suffix = literal(section.substr(last + 1));
+    n.percent = section.find('%') != std::string::npos;
 
     auto point = body.find('.');
-    std::string intPattern = body.substr(0, point);
-    std::string fracPattern = point == std::string::npos ? "" : body.substr(point + 1);
-    int decimals = 0;
-    for (char c : fracPattern) decimals += (c == '0' || c == '#');
-    std::size_t minInt = 0;
-    for (char c : intPattern) minInt += (c == '0');
-    bool thousands = intPattern.find(',') != std::string::npos;
+    n.point = point != std::string::npos;
+    n.intPattern = body.substr(0, point);
+    const std::string fracPattern = point == std::string::npos ? "" : body.substr(point + 1);
+    for (char c : fracPattern) n.decimals += (c == '0' || c == '#');
+    for (char c : n.intPattern) n.minInt += (c == '0');
+    n.thousands = n.intPattern.find(',') != std::string::npos;
+    n.literalPlaces = n.intPattern.find_first_not_of("0#,") != std::string::npos;
+    if (n.literalPlaces) n.intPattern = literal(n.intPattern);
+    for (char c : fracPattern)
+        if (c == '0' || c == '#') n.fracPlaces += c;
+    return n;
+}
 
-    auto [integer, fraction] = roundedDigits(value, decimals);
+std::string formatSection(double value, const NumberSection& n, bool withSign)
+{
+    if (!n.placeholders) return n.prefix;
+    if (n.percent) value *= 100;
+    auto [integer, fraction] = roundedDigits(value, n.decimals);
     bool zero = integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
-    if (intPattern.find_first_not_of("0#,") != std::string::npos) {
-        integer = fillIntegerPlaces(integer, literal(intPattern));
+    if (n.literalPlaces) {
+        integer = fillIntegerPlaces(integer, n.intPattern);
     } else {
-        if (integer.size() < minInt) integer.insert(0, minInt - integer.size(), '0');
-        if (thousands)
+        if (integer.size() < n.minInt) integer.insert(0, n.minInt - integer.size(), '0');
+        if (n.thousands)
             for (int i = static_cast<int>(integer.size()) - 3; i > 0; i -= 3)
                 integer.insert(static_cast<std::size_t>(i), ",");
     }
     // '#' places at the end of the fraction drop their zeros.
-    std::string fracPlaces;
-    for (char c : fracPattern)
-        if (c == '0' || c == '#') fracPlaces += c;
-    while (!fraction.empty() && fracPlaces[fraction.size() - 1] == '#' && fraction.back() == '0') fraction.pop_back();
+    while (!fraction.empty() && n.fracPlaces[fraction.size() - 1] == '#' && fraction.back() == '0')
+        fraction.pop_back();
 
-    std::string out = prefix;
+    std::string out = n.prefix;
     if (withSign && value < 0 && !zero) out += '-';
     out += integer;
-    if (point != std::string::npos) out += "." + fraction;
-    return out + suffix;
+    if (n.point) out += "." + fraction;
+    return out + n.suffix;
+}
+
+// A pattern's sections, taken apart once: a grid formats every row of a
+// column with the same pattern.
+const std::vector<NumberSection>& sectionsOf(std::string_view pattern)
+{
+    thread_local std::string last;
+    thread_local std::vector<NumberSection> sections;
+    if (sections.empty() || pattern != last) {
+        sections.clear();
+        for (const std::string& s : splitSections(pattern)) sections.push_back(parseSection(s));
+        last.assign(pattern);
+    }
+    return sections;
 }
 
 struct DateToken {
@@ -457,7 +501,7 @@ double RoundHalfAway(double value, int decimals)
 std::string Format(double value, std::string_view pattern)
 {
     if (pattern.empty()) return shortest(value);
-    auto sections = splitSections(pattern);
+    const std::vector<NumberSection>& sections = sectionsOf(pattern);
     if (value < 0 && sections.size() >= 2) return formatSection(-value, sections[1], false);
     if (value == 0 && sections.size() >= 3) return formatSection(value, sections[2], false);
     return formatSection(value, sections[0], true);

@@ -595,6 +595,32 @@ TEST(IniCachedCopyOfOurOwnWrite, IsDroppedByTheWrite)
     EXPECT_EQ(readString(path, "A", "k", "<none>"), "<none>");
 }
 
+// Within the settle window a file is read again at every use, but parsed
+// again only when its bytes changed: after a read of our own, and after a
+// write of our own, whose parsed form the cache keeps. Whoever changes it
+// next, in the same tick and at the same size, is still seen.
+TEST(IniCachedCopyOfAFreshFile, IsParsedAgainOnlyWhenItsBytesChange)
+{
+    TempDir dir;
+    const std::string path = (dir / "MARQUILL.INI").string();
+    writeFile(path, kCounterFile);
+    const std::shared_ptr<const Document> read = cachedDocument(path);
+    EXPECT_EQ(cachedDocument(path), read) << "the same bytes are not parsed again";
+    overwriteInPlace(path, kCounterDigitsAt, "2000");
+    EXPECT_EQ(readString(path, "Global Counter", "Counter1"), "2000 1 1 9999");
+
+    ASSERT_TRUE(update(path, "Global Counter", "Counter1", [](const std::optional<std::string>&) {
+        return std::optional<std::string>("2001 1 1 9999");
+    }));
+    const std::shared_ptr<const Document> written = cachedDocument(path);
+    EXPECT_EQ(written->value("Global Counter", "Counter1"), "2001 1 1 9999");
+    EXPECT_EQ(cachedDocument(path), written) << "our own write is not parsed again";
+    overwriteInPlace(path, kCounterDigitsAt, "2002");
+    EXPECT_EQ(readString(path, "Global Counter", "Counter1"), "2002 1 1 9999");
+    std::filesystem::remove(path);
+    EXPECT_EQ(readString(path, "Global Counter", "Counter1", "<none>"), "<none>");
+}
+
 // ---- What a write costs ----------------------------------------------------
 
 TEST(IniUnchangedWrite, LeavesTheFileAsItIs)

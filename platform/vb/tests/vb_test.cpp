@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 using namespace platform::vb;
 
 namespace {
@@ -101,6 +104,19 @@ TEST_P(VbNumeric, IsNumericAndVal)
 
 INSTANTIATE_TEST_SUITE_P(Vb, VbNumeric, ::testing::ValuesIn(kNumeric), platform::testing::CaseName{});
 
+// CDbl reads a whole decimal text as the nearest double, whatever its
+// sign, point or exponent looks like; one too large for a double is
+// infinite.
+TEST(VbCDbl, ReadsEveryFormOfADecimalText)
+{
+    const std::pair<const char*, double> kTexts[] = {
+        {"+2.5", 2.5},     {"5.", 5},        {".5", 0.5},         {"-0.1", -0.1},   {"1,234.5", 1234.5},
+        {"1D3", 1000},     {"2.5E-3", 0.0025}, {"5000.25", 5000.25}, {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+        {"0.30000000000000004", 0.30000000000000004},
+    };
+    for (const auto& [text, value] : kTexts) EXPECT_EQ(CDbl(text), value) << text;
+}
+
 struct NumberFormat {
     const char* name;
     double value;
@@ -141,6 +157,19 @@ TEST_P(VbFormat, NumberPatterns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, VbFormat, ::testing::ValuesIn(kFormats), platform::testing::CaseName{});
+
+// A grid formats column after column: each value comes out in its own
+// pattern, whatever pattern came before it, and a pattern used again
+// gives what it gave the first time.
+TEST(VbFormatInTurns, EachValueTakesItsOwnPattern)
+{
+    for (int round = 0; round < 2; ++round)
+        for (const NumberFormat& c : kFormats) EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name;
+    for (const NumberFormat& c : kFormats) {
+        EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name;
+        EXPECT_EQ(Format(c.value, c.pattern), c.expected) << c.name << " again";
+    }
+}
 
 TEST(VbRound, HalfAwayOnTheWrittenNumber)
 {

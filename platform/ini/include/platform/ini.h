@@ -87,9 +87,10 @@ private:
 // same device, inode, size, modification and change times, and read more
 // than kSettledSeconds after its last change, because a file system stamps
 // times coarsely (a tick of the kernel's clock, two seconds on FAT) and a
-// change within the same tick would keep the same times. Writes through
-// this layer drop the copy of their file. A missing file gives an empty
-// document.
+// change within the same tick would keep the same times. Otherwise the
+// file is read again, and parsed again only when its bytes differ from the
+// copy's; a write through this layer keeps what it wrote as the copy. A
+// missing file gives an empty document.
 constexpr int kSettledSeconds = 3;
 std::shared_ptr<const Document> cachedDocument(const std::string& path);
 
