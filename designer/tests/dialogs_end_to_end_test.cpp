@@ -33,6 +33,17 @@ constexpr std::uint16_t kEdge = 1000;  // a label of 100 x 100 mm
 constexpr int kDensity = 120;          // the raster's 12 dots per mm
 constexpr int kDots = kEdge * kDensity / 100, kRowBytes = kDots / 8;
 
+// A blank label of the test's size for the raster output (type 170), drawn
+// at the raster's density.
+void openBlankLabel(ObjectDialogEnv& env)
+{
+    Spec blank;
+    blank.sheetWidth = blank.sheetHeight = kEdge;
+    blank.printerType = 170;
+    env.open(blank);
+    env.frame.workspace().density = kDensity;
+}
+
 const Step kOk = kOkStep;
 const Step kFixed{Act::Press, 19305};
 const Step kPosition{Act::Press, app::kIdPosition}, kDatePosition{Act::Press, app::kIdDatePosition};
@@ -156,11 +167,7 @@ std::string writeBand(const std::string& raster, const Symbol& s, const fs::path
 // Makes every kind through its dialog and saves the format.
 fs::path makeAndSave(ObjectDialogEnv& env)
 {
-    Spec blank;
-    blank.sheetWidth = blank.sheetHeight = kEdge;
-    blank.printerType = 170;
-    env.open(blank);
-    env.frame.workspace().density = kDensity;
+    openBlankLabel(env);
     env.dialogs.setLanguage(app::kLanguageJapanese);
     const std::string editor = IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME";
     auto& scripts = env.runner.scripts;
@@ -301,11 +308,7 @@ TEST(DialogsEndToEnd, DataItemsPrintTheirComposedValues)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     ObjectDialogEnv env;
-    Spec blank;
-    blank.sheetWidth = blank.sheetHeight = kEdge;
-    blank.printerType = 170;
-    env.open(blank);
-    env.frame.workspace().density = kDensity;
+    openBlankLabel(env);
     env.doc().header().counterValues[0] = 42;
     env.doc().header().counterSteps[0] = 1;
     env.doc().header().counterMinimums[0] = 1;
@@ -391,11 +394,7 @@ TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
 {
     ASSERT_EQ(cubemark::testing::missingReaders(), "");
     ObjectDialogEnv env;
-    Spec blank;
-    blank.sheetWidth = blank.sheetHeight = kEdge;
-    blank.printerType = 170;
-    env.open(blank);
-    env.frame.workspace().density = kDensity;
+    openBlankLabel(env);
     const fs::path names = env.dir / "NAMES.DBS";
     makeNames(names);
     auto& scripts = env.runner.scripts;
@@ -463,11 +462,7 @@ TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
 TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrintedAndReturnDataHandsTheValueBack)
 {
     ObjectDialogEnv env;
-    Spec blank;
-    blank.sheetWidth = blank.sheetHeight = kEdge;
-    blank.printerType = 170;
-    env.open(blank);
-    env.frame.workspace().density = kDensity;
+    openBlankLabel(env);
     std::ofstream(env.dir / "MARQUILL.INI", std::ios::app)
         << "[PRINTER DATA]\r\nRasterFolder=" << (env.dir / "Print").string() << "\r\n";
     auto& scripts = env.runner.scripts;
