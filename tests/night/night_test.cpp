@@ -313,12 +313,14 @@ TEST_F(Night, TheProgramRunsTheNightByItself)
     EXPECT_EQ(one("SELECT count(*) FROM t_history WHERE orderno = 'NIGHT'"), "1");
     EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'NIGHT'"), "0");
     EXPECT_GT(labelPictures(), 0u) << "the day report printed no label picture";
-    // The close's backup reads back, with the line that arrived before it.
+    // The close's backup reads back as the installation's database, with
+    // the part it held before the night (the ticks may bring the
+    // instruction line before or after the close).
     std::string copied;
     EXPECT_TRUE(commandOutput("sqlite3 -readonly " + shellQuoted((backup / "PallexoII.db").string()) +
-                                  " \"SELECT count(*) FROM t_input WHERE orderno = 'IN-3'\"",
+                                  " \"SELECT name FROM t_item WHERE code = 'B100'\"",
                               copied));
-    EXPECT_EQ(copied, "1\n") << "the close's backup";
+    EXPECT_EQ(copied, "ボルト\n") << "the close's backup";
     // The task log: the close ran its two steps once, the backup by the
     // installation's script into the folder chosen.
     const std::string log = taskLog();
