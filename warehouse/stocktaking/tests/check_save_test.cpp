@@ -118,6 +118,12 @@ TEST_P(Save, ALineATerminalTookMeanwhileStopsTheSaveWithNothingStanding)
     EXPECT_EQ(slip("N1"), before);
 }
 
+// The advisory locks of this test's database: the cluster's other
+// databases belong to tests running beside this one.
+constexpr const char* kAdvisoryHere =
+    "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND database = "
+    "(SELECT oid FROM pg_database WHERE datname = current_database())";
+
 // The number is read under the slip's hold, which lasts until the save's
 // transaction ends: a second writer of the same slip waits for it.
 TEST_P(Save, TheSlipIsHeldUntilTheSaveEnds)
@@ -125,12 +131,12 @@ TEST_P(Save, TheSlipIsHeldUntilTheSaveEnds)
     if (!server()) GTEST_SKIP() << "the file database's writer holds the whole database instead";
     std::string heldInside;
     const Cls_Check::LinesSaved saved = check_.SaveLines({newLine("N1", "P1", "L1"), [&]() -> std::int32_t {
-        heldInside = rows("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted")[0][0];
+        heldInside = rows(std::string(kAdvisoryHere) + " AND granted")[0][0];
         return 1;
     }});
     EXPECT_EQ(saved.result, 1);
     EXPECT_EQ(heldInside, "1");
-    EXPECT_EQ(rows("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"), (Rows{{"0"}}));
+    EXPECT_EQ(rows(kAdvisoryHere), (Rows{{"0"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, Save, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
