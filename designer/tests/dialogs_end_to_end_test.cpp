@@ -13,13 +13,22 @@
 #include "lookup_dialogs.h"
 #include "numeric_dialogs.h"
 #include "print_xy_dialog.h"
+#include "designer/scale_object.h"
+#include "scale_dialog.h"
+#include "split_dialogs.h"
 #include "two_d_dialogs.h"
 
 #include "items_table.h"
+#include "platform/serial/tests/pty_pair.h"
 #include "raster_print.h"
 #include "symbol_testing.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -505,6 +514,101 @@ TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrintedAndReturnDataH
         history->readField(row, 0, lot, sizeof lot - 1);
         EXPECT_STREQ(lot, "LOT-77") << row;
     }
+}
+
+// ---- Scale objects ---------------------------------------------------------
+
+// Whether the raster's band (millimetres) holds no black dot.
+bool blank(const std::string& raster, int x0, int y0, int x1, int y1)
+{
+    const int dotsPerMm = kDensity / 10;
+    for (int y = y0 * dotsPerMm; y < y1 * dotsPerMm; ++y)
+        for (int x = x0 * dotsPerMm; x < x1 * dotsPerMm; ++x)
+            if (!(static_cast<unsigned char>(raster[kRasterHeader + y * kRowBytes + x / 8]) & (0x80 >> (x % 8))))
+                return false;
+    return true;
+}
+
+// A scale object made through its dialog on COM2 at 9600 baud, seven data
+// bits, two stop bits and odd parity, beside a Code 128 of a fixed text.
+// COM2 is one end of a pseudo-terminal pair; a simulated scale on the other
+// end has sent a weight. The engine's job sets the object's line on the
+// port (a new pseudo-terminal starts at 38 400 baud, one stop bit, no
+// parity) and throws away what the scale sent: no reading is taken, so the
+// object prints what composition gives it, which for its source is
+// nothing, and the weight appears nowhere on the label.
+TEST(DialogsEndToEnd, AScaleObjectSetsItsPortForTheJobAndPrintsNoReading)
+{
+    namespace serial = platform::serial::testing;
+    ASSERT_EQ(cubemark::testing::missingReaders(), "");
+    serial::PtyPair pty;
+    ObjectDialogEnv env;
+    openBlankLabel(env);
+    std::ofstream(env.dir / "MARQUILL.INI", std::ios::app) << "[Serial Port]\nCOM2=" << pty.second() << "\n";
+    const termios fresh = serial::readBack(pty.second());
+    ASSERT_EQ(cfgetospeed(&fresh), B38400) << "the pseudo-terminal's own speed, which the job must change";
+    ASSERT_EQ(fresh.c_cflag & (CSTOPB | PARODD), 0u);
+
+    auto& scripts = env.runner.scripts;
+    const auto portChoice = [](int field, int choice) {
+        return press(app::kIdPortFirst + app::kPortFieldStride * field + choice);
+    };
+    scripts["DIALOG_SCALE"].push_back({press(app::kIdScalePort), type(app::kIdScaleLength, "9"),
+                                       press(app::kIdScalePosition), kOk});
+    scripts["DIALOG_COM_CONFIG"].push_back(
+        {portChoice(0, 1), portChoice(1, 1), portChoice(2, 1), portChoice(3, 2), portChoice(4, 1), kOk});
+    scripts["DIALOG_PRINTXY"].push_back(at(50, 50));
+    env.frame.FmtCommandFnV(2450 + labelformat::kKindScale);
+    scripts["DIALOG_BARCODE"].push_back({{Act::Choose, app::kIdCodeType, "CODE128"},
+                                         {Act::Choose, app::kIdCodeModule, moduleText(3)},
+                                         kFixed,
+                                         kPosition,
+                                         kOk});
+    scripts["DIALOG_FIX"].push_back(fixed("W-0042"));
+    scripts["DIALOG_PRINTXY"].push_back(at(5, 3));
+    env.frame.FmtCommandFnV(2452);
+    ASSERT_EQ(env.doc().count(), 2u);
+    ASSERT_EQ(env.doc().entries()[0].kind(), labelformat::kKindScale);
+    // COM2, 9600 baud, 8 - 7 data bits, two stop bits, odd parity.
+    EXPECT_EQ(get16(env.record(0), designer::kScalePort), 0x0195);
+    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
+    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
+    const fs::path saved = env.dir / "scale.fmt";
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(reopenedAndSaved(saved, 2), bytes);
+
+    // The scale's weight reaches the port before the job; a watcher opened
+    // ahead of the engine sees whether it is still there afterwards.
+    const int watcher = ::open(pty.second().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int scale = ::open(pty.first().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(scale, 0);
+    const std::string weight = "ST,+012.34kg\r\n";
+    ASSERT_EQ(::write(scale, weight.data(), weight.size()), static_cast<ssize_t>(weight.size()));
+    pollfd arrived{watcher, POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 10000), 1) << "the weight never reached the port";
+
+    const std::string raster = rasterOfOneJob(saved);
+    EXPECT_EQ(serial::pendingBytes(watcher), 0) << "the job's start throws away what the scale sent";
+    ::close(scale);
+    ::close(watcher);
+    const termios t = serial::readBack(pty.second());
+    EXPECT_EQ(cfgetospeed(&t), B9600);
+    EXPECT_EQ(cfgetispeed(&t), B9600);
+    EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+    EXPECT_NE(t.c_cflag & PARODD, 0u);
+
+    ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
+    const std::string pgm =
+        writeRasterBand(raster, {.dots = kDots, .density = kDensity, .x0 = 0, .y0 = 0, .x1 = 100, .y1 = 22},
+                        env.dir / "code.pgm");
+    std::vector<std::pair<std::string, std::string>> byZxing;
+    for (const auto& r : cubemark::testing::zxing(pgm)) byZxing.emplace_back(r.format, r.text);
+    EXPECT_EQ(byZxing, (std::vector<std::pair<std::string, std::string>>{{"Code128", "W-0042"}}));
+    EXPECT_TRUE(blank(raster, 0, 25, 100, 100)) << "nothing below the symbol: the scale object printed no reading";
 }
 
 }  // namespace
