@@ -113,8 +113,8 @@ DialogResult ObjectDialogs::run(const EditKind& kind, EditSession& session)
     for (const TemplateRow& row : kTemplates)
         if (kind.dialog && w_ && std::strcmp(row.name, kind.dialog) == 0)
             return row.open(*this, owner_, runner_, *w_, session, messages_);
-    notBuilt(kind.dialog ? kind.dialog : "");
-    return DialogResult::NotBuilt;
+    noDialog(kind);
+    return DialogResult::NoDialog;
 }
 
 std::string notAvailableYet(const std::string& what)
@@ -124,13 +124,18 @@ std::string notAvailableYet(const std::string& what)
     return platform::text::utf8(text) + "\n" + what;
 }
 
-void ObjectDialogs::notBuilt(const char* name)
+void ObjectDialogs::noDialog(const EditKind& kind)
 {
-    missing_.emplace_back(name);
+    const std::string name = kind.dialog ? kind.dialog : "";
+    missing_.push_back(name);
+    const std::string what = name.empty() ? "kind " + std::to_string(kind.kind) : name;
     platform::ui::MessageRequest r;
     r.title = "YvFmt";
-    r.text = interfaceLanguage() == kJapaneseInterface ? notAvailableYet(name)
-                                                       : std::string("The dialog ") + name + " is not built yet.";
+    r.text = interfaceLanguage() == kJapaneseInterface
+                 ? "このオブジェクトの設定画面はありません (" + what +
+                       ")。オブジェクトはそのまま残ります。移動と削除はキャンバスでできます。"
+                 : "This program has no dialog for the object (" + what +
+                       "): the object is kept as it is; it can still be moved or deleted on the canvas.";
     r.icon = platform::ui::Icon::Information;
     platform::ui::showMessage(r);
 }

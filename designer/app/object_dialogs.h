@@ -1,6 +1,6 @@
 // The object dialogs of the kinds, by template name, and the sub-dialogs
-// they share. A kind whose dialog is not built says so and gives NotBuilt;
-// a sub-dialog not built says so and counts as cancelled.
+// they share. A kind without a dialog (an object of a kind this program
+// edits no other way) says so and gives NoDialog.
 #pragma once
 
 #include "common/yvlib.h"
@@ -66,11 +66,11 @@ public:
     // unless set).
     void setColourPicker(ColourPicker picker) { colourPicker_ = std::move(picker); }
 
-    // The names of the dialogs that said they are not built, in order.
+    // The dialog names of the kinds that had no dialog, in order.
     const std::vector<std::string>& missing() const { return missing_; }
 
 private:
-    void notBuilt(const char* name);
+    void noDialog(const EditKind& kind);
     ColumnList columnList();
 
     QWidget* owner_;

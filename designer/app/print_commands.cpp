@@ -2,7 +2,6 @@
 
 #include "common/yvlib.h"
 #include "condition_dialog.h"
-#include "printer_settings_dialog.h"
 #include "labelformat/format_document.h"
 #include "printengine/builtin.h"
 
@@ -74,10 +73,6 @@ void PrintCommands::condition()
         const QString folder = QFileDialog::getExistingDirectory(window_);
         if (folder.isEmpty()) return std::nullopt;
         return std::filesystem::path(folder.toStdString());
-    };
-    seams.printerSettings = [this, &h](QWidget* dialog, std::uint16_t type) {
-        condition::SettingsSeams settings{.messages = messages_};
-        condition::PrinterSettingsDialogFnBL(dialog, type, h, settings);
     };
     labelformat::PrintConditionBytes c = h.condition;
     if (condition::CondDialogFnSL(window_, c, seams) == 1) {

@@ -253,7 +253,7 @@ int EditProtocol::openWithSteps(std::size_t row, std::uint8_t kind, bool isNew)
     }
     if (k.load) k.load(s);
     const DialogResult result = dialogs_.run(k, s);
-    if (result == DialogResult::NotBuilt) return -1;
+    if (result == DialogResult::NoDialog) return -1;
     // The working copy keeps the dialog's settings for the next new object.
     working_[workingSlot(kind)] = s.working;
     if (result != DialogResult::Ok) return -1;

@@ -388,7 +388,7 @@ EditSession sessionFor(const Opening& o)
 int runAndWrite(const Opening& o, EditSession& s, std::uint8_t dialogKind, std::uint8_t kind)
 {
     const DialogResult result = o.p.dialogs().run(editKind(dialogKind), s);
-    if (result == DialogResult::NotBuilt) return -1;
+    if (result == DialogResult::NoDialog) return -1;
     o.p.workingCopy(o.kind) = s.working;
     if (result != DialogResult::Ok) return -1;
     ShapeWork work = shapeWork(s);

@@ -283,18 +283,33 @@ TEST(ConditionDialog, ThePlugInsCallbackAdjustsTheDialogAsItOpens)
     EXPECT_EQ(cutDefault, "463");
 }
 
-TEST(ConditionDialog, SettingsOfABuiltInTypeSayTheyAreNotThereYet)
+// With no settings dialog of the caller's, the button opens the type's own
+// settings page on the header, through the same exec: the parallel port's
+// page for type 3, and 40133 for a label without a size.
+TEST(ConditionDialog, SettingsButtonOpensTheTypesOwnSettingsPage)
 {
-    DialogEnv env;
-    labelformat::PrintConditionBytes c = conditionOf(1);
-    env.seams.exec = [](QDialog& d) {
-        ui::enableItem(&d, kSettings, true);
-        click(d, kSettings);
-        click(d, app::kIdCancel);
-        return d.result();
-    };
-    CondDialogFnSL(nullptr, c, env.seams);
-    EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{0});
+    for (const bool sized : {true, false}) {
+        DialogEnv env("3");
+        env.formatOpenedOn(3);
+        env.header.sheetWidth = sized ? 500 : 0;
+        env.header.sheetHeight = sized ? 300 : 0;
+        labelformat::PrintConditionBytes c = conditionOf(3);
+        std::vector<std::string> shown;
+        env.seams.exec = [&](QDialog& d) {
+            shown.push_back(d.objectName().toStdString());
+            if (shown.size() > 1) return static_cast<int>(QDialog::Rejected);
+            ui::enableItem(&d, kSettings, true);
+            click(d, kSettings);
+            click(d, app::kIdCancel);
+            return d.result();
+        };
+        EXPECT_EQ(CondDialogFnSL(nullptr, c, env.seams), 0);
+        ASSERT_FALSE(shown.empty());
+        const std::vector<std::string> pages(shown.begin() + 1, shown.end());
+        EXPECT_EQ(pages, sized ? std::vector<std::string>{"DIALOG_DUMB"} : std::vector<std::string>{}) << sized;
+        EXPECT_EQ(env.messages.errors, sized ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{40133})
+            << sized;
+    }
 }
 
 // After the printer settings (and the maintenance behind them) the

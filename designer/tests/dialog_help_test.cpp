@@ -49,24 +49,27 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"Scale", 2469, "DIALOG_SCALE", 321}),
     platform::testing::CaseName());
 
-// A kind whose dialog is not built says so in the interface's language,
-// with the dialog's name.
-TEST(DialogNotBuilt, SaysSoInJapaneseForAJapaneseInterface)
+// A kind without a dialog says so in the interface's language, naming the
+// dialog, or the kind when it has none, and that the object stays.
+TEST(NoDialog, SaysWhichAndThatTheObjectStays)
 {
     ASSERT_EQ(interfaceLanguage(), 1041);
     ObjectDialogEnv env;
     platform::ui::ScriptedResponder boxes;
-    boxes.then(platform::ui::Button::Ok);
-    const EditKind unknown{.kind = 30, .dialog = "DIALOG_UNKNOWN"};
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
     EditSession session;
-    EXPECT_EQ(env.dialogs.run(unknown, session), DialogResult::NotBuilt);
-    EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{"DIALOG_UNKNOWN"});
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "この処理はまだ使用できません。\nDIALOG_UNKNOWN");
+    EXPECT_EQ(env.dialogs.run(EditKind{.kind = 30, .dialog = "DIALOG_UNKNOWN"}, session), DialogResult::NoDialog);
+    EXPECT_EQ(env.dialogs.run(EditKind{.kind = 23, .dialog = nullptr}, session), DialogResult::NoDialog);
+    EXPECT_EQ(env.dialogs.missing(), (std::vector<std::string>{"DIALOG_UNKNOWN", ""}));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "このオブジェクトの設定画面はありません (DIALOG_UNKNOWN)。オブジェクトはそのまま残ります。"
+              "移動と削除はキャンバスでできます。");
+    EXPECT_NE(boxes.shown()[1].text.find("(kind 23)"), std::string::npos) << boxes.shown()[1].text;
 }
 
 // Every kind the palette makes opens its dialog.
-TEST(DialogNotBuilt, EveryNewObjectOpensItsDialog)
+TEST(NoDialog, EveryNewObjectOpensItsDialog)
 {
     ObjectDialogEnv env;
     for (int command = 2451; command <= 2478; ++command) {

@@ -261,7 +261,7 @@ TEST(EditProtocol, CancelLeavesTheFormatAlone)
 TEST(EditProtocol, KindsWithoutTheirDialogSaySo)
 {
     DesignerEnv env;
-    env.dialogs.answer = [](const EditKind&, EditSession&) { return DialogResult::NotBuilt; };
+    env.dialogs.answer = [](const EditKind&, EditSession&) { return DialogResult::NoDialog; };
     env.frame.FmtCommandFnV(2451);
     EXPECT_EQ(env.doc().count(), 0u);
     EXPECT_EQ(env.dialogs.opened, std::vector<std::string>{"DIALOG_STRING"});

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "print.h"
+#include "printer_settings_dialog.h"
 #include "printengine/builtin.h"
 
 #include <QComboBox>
@@ -28,7 +29,6 @@ constexpr std::uint32_t kInitDialog = 0x110, kCommand = 0x111;
 constexpr int kHelpContext = 825;
 constexpr std::uint16_t kMsgFolderDone = 40420;
 constexpr int kAnchor = 21122;
-constexpr std::uint16_t kTextSettingsLater = 0;
 
 // The layout: the printer and its numbers on top, the option bits in the
 // middle, and below the anchor the one item group the printer type shows
@@ -339,17 +339,18 @@ private:
             if (bitmap && seams_.releaseBitmap) seams_.releaseBitmap(bitmap);
             return;
         }
+        const std::uint16_t numberB = c.override2;
         if (seams_.printerSettings) {
-            const std::uint16_t numberB = c.override2;
             seams_.printerSettings(w(), c.type);
-            // The maintenance may have tuned the defaults, and number B
-            // follows them: OK reads the fields again.
-            showNumbers(current().type);
-            if (current().override2 != numberB && current().override2 != 0)
-                ui::setItemText(w(), kOverride2, std::to_string(current().override2 - 1));
-            return;
+        } else {
+            SettingsSeams settings{.messages = seams_.messages, .exec = seams_.exec};
+            PrinterSettingsDialogFnBL(w(), c.type, seams_.header, settings);
         }
-        seams_.messages.error(kTextSettingsLater, "The printer settings dialogs are not there yet.");
+        // The maintenance may have tuned the defaults, and number B
+        // follows them: OK reads the fields again.
+        showNumbers(current().type);
+        if (current().override2 != numberB && current().override2 != 0)
+            ui::setItemText(w(), kOverride2, std::to_string(current().override2 - 1));
     }
 
     pe::PrinterPlugIn* plugInArray() { return list_.plugIns().empty() ? nullptr : list_.plugIns().data(); }

@@ -30,8 +30,8 @@ struct ConditionSeams {
     std::function<int(QDialog&)> exec = [](QDialog& d) { return d.exec(); };
     // GetDirNameFnSW: a folder, or none when cancelled.
     std::function<std::optional<std::filesystem::path>()> askFolder = {};
-    // PrinterSettingsDialogFnBL for a built-in type; empty: the settings
-    // dialogs are not there yet and the button says so.
+    // The settings dialog of a built-in type; empty: PrinterSettingsDialogFnBL
+    // on the header, run through exec.
     std::function<void(QWidget* dialog, std::uint16_t type)> printerSettings = {};
     // The plug-in's own settings dialog gets the current label drawn at
     // the printer's density (a 1-bit bitmap the caller releases).

@@ -3,8 +3,8 @@
 // working copy, the edit position in dots, and the steps by which the
 // opener writes the object back (always appended at the end of the data
 // area). Dialogs run through a seam, so every step is the same with a
-// widget dialog and with a scripted one; kinds whose dialog is not there
-// yet say so through the same seam.
+// widget dialog and with a scripted one; a kind without a dialog says so
+// through the same seam.
 #pragma once
 
 #include "designer/fonts.h"
@@ -75,13 +75,13 @@ struct EditKind {
 // The table of kinds, by kind code (23 and 30 have no dialog).
 const EditKind& editKind(std::uint8_t kind);
 
-enum class DialogResult { Ok, Cancelled, NotBuilt };
+enum class DialogResult { Ok, Cancelled, NoDialog };
 
 class DialogSeam {
 public:
     virtual ~DialogSeam() = default;
-    // Runs the kind's dialog modally. A kind whose dialog is not there yet
-    // says so and gives NotBuilt.
+    // Runs the kind's dialog modally. A kind without a dialog says so and
+    // gives NoDialog.
     virtual DialogResult run(const EditKind& kind, EditSession& session) = 0;
 };
 
