@@ -36,7 +36,7 @@ constexpr ControlRow kScsiRows[] = {
     {kIdSettingsCardRoad, Control::Radio, "SCSIボード", {12, 34, 70, 12}, 1},
     {kIdSettingsAspiRoad, Control::Radio, "ASPI", {12, 48, 70, 12}, 1},
     {0, Control::Label, "ターゲットID", {6, 72, 50, 10}},
-    {kIdSettingsTarget, Control::DropList, "", {60, 70, 40, 60}},
+    {kIdSettingsTarget, Control::DropList, "", {60, 70, 40, 12}},
     {kIdSettingsOption, Control::Check, "拡張", {110, 70, 60, 12}},
     {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
 };
@@ -58,7 +58,7 @@ constexpr ControlRow kIsaRows[] = {
     {kIdSettingsPort, Control::Edit, "", {60, 6, 40, 12}},
     {kIdSettingsMaintenance, Control::Button, "メンテナンス...", {110, 6, 64, 14}},
     {0, Control::Label, "印字位置補正", {6, 24, 50, 10}},
-    {kIdMaintOffset, Control::DropList, "", {60, 22, 40, 120}},
+    {kIdMaintOffset, Control::DropList, "", {60, 22, 40, 12}},
     {kIdSettingsSensor, Control::Button, "センサー...", {110, 22, 64, 14}},
     {0, Control::Label, "接続", {6, 40, 50, 10}},
     {kIdSettingsChain, Control::Edit, "", {60, 38, 160, 12}},
