@@ -126,6 +126,17 @@ struct ScriptedDialogs : DialogSeam {
 // Points the common library's settings file into a fresh folder.
 void useIniIn(const fs::path& folder);
 
+// Where a test leaves a window's screenshot to be looked at: the build
+// folder's screenshots, made when missing.
+#ifdef WMS_SCREENSHOT_DIR
+inline fs::path screenshotPath(const std::string& name)
+{
+    const fs::path folder = WMS_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    return folder / (name + ".png");
+}
+#endif
+
 struct DesignerEnv {
     platform::testing::TempDir dir;
     RecordingMessages messages;

@@ -120,6 +120,8 @@ TEST(MaintenanceDialog, OkWritesTheFieldsUnderTheTypesKey)
         ui::setItemText(&d, 20101, "77");
         ui::setItemText(&d, 20113, "4000000000");
         ui::checkItem(&d, 20108, true);  // bit 0 of position 22 (66: bit 1 set, bit 0 clear)
+        d.show();
+        EXPECT_TRUE(d.grab().save(QString::fromStdString(screenshotPath("DIALOG_MAINTENANCE").string())));
     };
     EXPECT_TRUE(MaintenanceDialogFnV(nullptr, 4, 2, env.seams));
     EXPECT_EQ(env.shown, std::vector<std::string>{"DIALOG_MAINTENANCE"});

@@ -1,4 +1,5 @@
-// The printer settings dialog on the offscreen platform: the SCSI page
+// The printer settings dialog on the offscreen platform (each page's
+// screenshot left in the build folder): the SCSI page
 // leaves on ASPI with its message, the parallel port's delay count is kept
 // signed, a port of 0 is refused and Cancel writes the record as it stood;
 // types without settings pass and unknown ones are refused.
@@ -155,6 +156,8 @@ TEST_P(PrinterDataShown, OnEveryPage)
                              kIdSettingsModel2})
             shown[id] = ui::itemText(&d, id);
         editable = !qobject_cast<QLineEdit*>(ui::dialogItem(&d, kIdSettingsDensity))->isReadOnly();
+        d.show();
+        EXPECT_TRUE(d.grab().save(QString::fromStdString(screenshotPath(c.shown).string())));
     }, false);
     EXPECT_EQ(env.shown, std::vector<std::string>{c.shown});
     EXPECT_EQ(shown, (std::map<int, std::optional<std::string>>{{kIdSettingsDensity, "8.0"},
