@@ -9,7 +9,6 @@
 #include "platform/ui/dialog_items.h"
 
 #include "common/yvlib.h"
-#include "platform/text.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
@@ -200,15 +199,10 @@ struct ObjectDialogEnv {
 };
 
 // The saved format opened in a designer of its own and saved again: the
-// second file's bytes. The caller's settings file is its own again after:
-// the engine that prints the format next reads it, not the removed one of
-// the second designer.
+// second file's bytes. The settings file is then the second designer's,
+// in a folder already removed.
 inline std::string reopenedAndSaved(const fs::path& saved, std::size_t objects)
 {
-    struct CallersSettings {
-        fs::path folder = fs::path(platform::text::utf8(MQLGetIniFileName())).parent_path();
-        ~CallersSettings() { useIniIn(folder); }
-    } callers;
     ObjectDialogEnv again;
     again.host.openNames.push_back(saved);
     again.frame.FmtCommandFnV(2023);

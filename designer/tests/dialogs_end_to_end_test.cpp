@@ -247,6 +247,23 @@ TEST(DialogsEndToEnd, EveryKindSavedReopensByteEqualAndItsSymbolsRead)
     }
 }
 
+// Saves the format under the name in the test's folder, and checks that a
+// designer of its own reopens and saves it again byte for byte. The test's
+// settings file is its own again after, so that the engine printing the
+// format next reads the test's settings (a scale's serial port, the raster
+// folder), not the second designer's removed ones.
+fs::path savedAndReopened(ObjectDialogEnv& env, const char* name)
+{
+    const fs::path saved = env.dir / name;
+    env.host.saveNames.push_back(saved);
+    env.frame.FmtCommandFnV(2025);
+    const std::string bytes = platform::testing::readFile(saved);
+    EXPECT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(reopenedAndSaved(saved, env.doc().count()), bytes) << name;
+    useIniIn(env.dir.path());
+    return saved;
+}
+
 // ---- Data items ----------------------------------------------------------
 
 // The raster of one job: the buffer sized beforehand, so that no query of
@@ -353,12 +370,7 @@ TEST(DialogsEndToEnd, DataItemsPrintTheirComposedValues)
     ASSERT_EQ(env.doc().count(), 2 + 2 * items.size());
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
     EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
-    const fs::path saved = env.dir / "items.fmt";
-    env.host.saveNames.push_back(saved);
-    env.frame.FmtCommandFnV(2025);
-    const std::string bytes = platform::testing::readFile(saved);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(reopenedAndSaved(saved, env.doc().count()), bytes);
+    const fs::path saved = savedAndReopened(env, "items.fmt");
 
     const std::string raster = rasterOfOneJob(saved);
     ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
@@ -443,12 +455,7 @@ TEST(DialogsEndToEnd, ACalloutPrintsItsRowAndAnItemJumpLeavesOutWhatItJumpsOver)
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
     EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
 
-    const fs::path saved = env.dir / "lookups.fmt";
-    env.host.saveNames.push_back(saved);
-    env.frame.FmtCommandFnV(2025);
-    const std::string bytes = platform::testing::readFile(saved);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(reopenedAndSaved(saved, 6), bytes);
+    const fs::path saved = savedAndReopened(env, "lookups.fmt");
 
     const std::string raster = rasterOfOneJob(saved);
     ASSERT_EQ(raster.size(), std::size_t(kRasterHeader + kDots * kRowBytes));
@@ -489,12 +496,7 @@ TEST(DialogsEndToEnd, AHistoryObjectLeavesARowForEveryLabelPrintedAndReturnDataH
     EXPECT_EQ(env.doc().entries()[2].kind(), labelformat::kKindReturnData);
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
     env.doc().header().printMethodFlags |= 0x8;  // the print history recorded
-    const fs::path saved = env.dir / "history.fmt";
-    env.host.saveNames.push_back(saved);
-    env.frame.FmtCommandFnV(2025);
-    const std::string bytes = platform::testing::readFile(saved);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(reopenedAndSaved(saved, 3), bytes);
+    const fs::path saved = savedAndReopened(env, "history.fmt");
 
     ASSERT_EQ(YvOpenDezDll(nullptr, nullptr), 1);
     ASSERT_EQ(YvSetFmtDbs(saved.string().c_str(), 0), 0);
@@ -573,12 +575,7 @@ TEST(DialogsEndToEnd, AScaleObjectSetsItsPortForTheJobAndPrintsNoReading)
     EXPECT_EQ(get16(env.record(0), designer::kScalePort), 0x0195);
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{});
     EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
-    const fs::path saved = env.dir / "scale.fmt";
-    env.host.saveNames.push_back(saved);
-    env.frame.FmtCommandFnV(2025);
-    const std::string bytes = platform::testing::readFile(saved);
-    ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(reopenedAndSaved(saved, 2), bytes);
+    const fs::path saved = savedAndReopened(env, "scale.fmt");
 
     // The scale's weight reaches the port before the job; a watcher opened
     // ahead of the engine sees whether it is still there afterwards.
