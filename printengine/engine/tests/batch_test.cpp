@@ -432,27 +432,30 @@ TEST_F(BatchTest, NewRowsAfterAFailedJobStartAtTheFirst)
     EXPECT_EQ(labelsSent(), 1);
 }
 
-// Rows of 2 000 bytes: the job reads the file a block of rows at a time,
-// and these rows fill several blocks. Each row's own quantity prints, and
-// a job stopped in a later block goes on there without a label twice.
+// Rows of 4 000 bytes: the job reads the file a block of rows at a time,
+// and these rows fill three blocks. Each row's own quantity prints, and a
+// job stopped in a later block goes on there without a label twice.
 TEST_F(BatchTest, WideRowsOverSeveralReadsPrintEachRowsQuantityOnce)
 {
     ini("[Global Counter]\r\nCounter1=1 1 1 99999\r\n");
-    loadBatch({named("A", 500), named("B", 500), named("C", 500), named("D", 500), counter(0, 5)});
-    constexpr int kRows = 300;
+    std::vector<lt::Object> objects;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) objects.push_back(named(name, 500));
+    objects.push_back(counter(0, 5));
+    loadBatch(objects);
+    constexpr int kRows = 140;
     int labels = 0;
     for (int i = 0; i < kRows; ++i) {
-        const int quantity = 1 + (i * 7) % 5;
+        const int quantity = i % 4 == 0 ? 2 : 1;
         labels += quantity;
-        const std::string v = std::to_string(i);
-        ASSERT_EQ(YvSetPrintData((v + "," + v + "," + v + "," + v + "," + std::to_string(quantity)).c_str(), i ? 0 : -1),
-                  0);
+        std::string record;
+        for (std::size_t k = 0; k < 8; ++k) record += std::to_string(i) + ",";
+        ASSERT_EQ(YvSetPrintData((record + std::to_string(quantity)).c_str(), i ? 0 : -1), 0);
     }
     ASSERT_EQ(rows().size(), std::size_t{kRows});
-    script("1 send@700 60401\n");
+    script("1 send@150 60401\n");
     boxes.then(platform::ui::Button::Cancel);
     EXPECT_EQ(YvPrintLabel(), -1);
-    EXPECT_EQ(labelsSent(), 699);
+    EXPECT_EQ(labelsSent(), 149);
     script("");
     EXPECT_EQ(YvPrintLabel(), 0);
     EXPECT_EQ(labelsSent(), labels);
