@@ -50,8 +50,7 @@ void writeSettings(const Fixture& f)
     const std::string text = "[SYSTEM]\r\nSKIPSET=1\r\n[FACTGETSET]\r\nIIPMODE=0\r\n[CSV_COL]\r\n"
                              "INPLAN_COL=1,3,8,9,10,11,13,17\r\n[SET]\r\nSENDSET4=0\r\n[PATH]\r\nIDESIGNATION=" +
                              (f.root.dat() / "in.csv").string() + "\r\n";
-    std::ofstream(f.root.ini() / "KSB.ini", std::ios::binary) << platform::text::cp932(text);
-    frame::program().settings.load(frame::program().paths.settingsFile);
+    bench_db::writeSettings(f, text);
 }
 
 void importGoodsIn(benchmark::State& state, Dialect d)

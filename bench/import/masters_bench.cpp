@@ -60,8 +60,7 @@ void writeSettings(const Fixture& f)
                              (f.root.dat() / "stock.csv").string() + "\r\nITEMPATH=" + (f.root.dat() / "items.csv").string() +
                              "\r\nRELATION=" + (f.root.dat() / "relation.csv").string() +
                              "\r\nCOMBINATION=" + (f.root.dat() / "combination.csv").string() + "\r\n";
-    std::ofstream(f.root.ini() / "KSB.ini", std::ios::binary) << platform::text::cp932(text);
-    frame::program().settings.load(frame::program().paths.settingsFile);
+    bench_db::writeSettings(f, text);
 }
 
 std::string stockFile()

@@ -38,8 +38,7 @@ void writeSettings(const Fixture& f)
     const std::string text = "[SYSTEM]\r\nSKIPSET=1\r\nNUMPRECISION=2\r\n[CSV_COL]\r\nINT_GOODS_COL=1,2,3,4,5,6,7,8,9,10\r\n"
                              "[SET]\r\nSENDSET17=0\r\n[PATH]\r\nGOODS=" + (f.root.dat() / "goods.csv").string() +
                              "\r\nPICTUREFOLDER=" + f.root.dat().string() + "\r\n";
-    std::ofstream(f.root.ini() / "KSB.ini", std::ios::binary) << platform::text::cp932(text);
-    frame::program().settings.load(frame::program().paths.settingsFile);
+    bench_db::writeSettings(f, text);
 }
 
 std::string goodsFile()

@@ -5,8 +5,9 @@
 // file, then the job reads the rows back, fills the objects and prints
 // them; the other road fills the objects itself and composes, draws and
 // writes each label. The two run in turns in one benchmark, each timed in
-// the thread's processor time, on one core; every record has a lot of its
-// own in its Code 128 and QR Code. Goal: the batch road's records per
+// the thread's processor time, on one core, three times with the order of
+// the two changed each time, so that a machine busier for a while weighs on
+// both; every record has a lot of its own in its Code 128 and QR Code. Goal: the batch road's records per
 // second no more than 10 % below the labels per second of the other
 // (ratio 0.9 or more). Beside them, jobs of one record each, the way a
 // scanner station prints, each job the next of the 1 000 records (goal:
@@ -114,19 +115,24 @@ void BM_BatchRoadBesideComposeAndRender(benchmark::State& st)
     std::vector<std::string> records;
     for (int n = 0; n < kRecords; ++n) records.push_back(record(n));
     double alone = 0, batch = 0;
-    for (auto _ : st) {
+    // Each road timed on its own: false when it did not print.
+    const auto timed = [&](double& sum, auto road) {
         const double t0 = threadSeconds();
-        if (!composeAndRenderAlone(out)) {
-            st.SkipWithError("the label did not print");
+        const bool printed = road();
+        sum += threadSeconds() - t0;
+        return printed;
+    };
+    const auto aloneRoad = [&] { return composeAndRenderAlone(out); };
+    const auto batchJob = [&] { return batchRoad(out, records); };
+    bool batchFirst = false;
+    for (auto _ : st) {
+        const bool printed = batchFirst ? timed(batch, batchJob) && timed(alone, aloneRoad)
+                                        : timed(alone, aloneRoad) && timed(batch, batchJob);
+        if (!printed) {
+            st.SkipWithError("a label or the batch did not print");
             return;
         }
-        const double t1 = threadSeconds();
-        if (!batchRoad(out, records)) {
-            st.SkipWithError("the batch did not print");
-            return;
-        }
-        alone += t1 - t0;
-        batch += threadSeconds() - t1;
+        batchFirst = !batchFirst;
     }
     if (alone <= 0 || batch <= 0) return;
     const double labels = double(st.iterations()) * kRecords;
@@ -135,7 +141,7 @@ void BM_BatchRoadBesideComposeAndRender(benchmark::State& st)
     st.counters["ratio"] = alone / batch;
     st.counters["goal ratio"] = 0.9;
 }
-BENCHMARK(BM_BatchRoadBesideComposeAndRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BatchRoadBesideComposeAndRender)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OneLabelJobs(benchmark::State& st)
 {

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,6 +70,14 @@ inline Fixture* fixture(Dialect d, Fill fill)
     if (f->connection < 0) f->connection = frame::OpenDb(f->db->dsn(), "", "");
     frame::program().DbConnection = f->connection;
     return f->connection < 0 ? nullptr : f;
+}
+
+// The fixture's KSB.ini written from text (UTF-8, stored as CP932 the way
+// the suite keeps it) and read again by the program's settings.
+inline void writeSettings(const Fixture& f, const std::string& text)
+{
+    std::ofstream(f.root.ini() / "KSB.ini", std::ios::binary) << platform::text::cp932(text);
+    frame::program().settings.load(frame::program().paths.settingsFile);
 }
 
 // The same for a benchmark, which is skipped with a word when the dialect

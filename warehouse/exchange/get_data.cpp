@@ -10,8 +10,6 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
 
-#include "platform/text.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -202,10 +200,8 @@ bool Cls_GetData::HoldLine(bool IOFlag)
     }
     const std::string table = sideOf(IOFlag).lines;
     const std::vector<Column> row = newLineRow(*this, IOFlag, *orderDate);
-    for (const Column& c : row)
-        if (c.value.kind == SqlValue::Kind::Text && c.value.value &&
-            platform::text::byteWidth(*c.value.value) > records::ColumnBytes(table, c.name))
-            return false;
+    if (!textsFit(row, [&](const char* c, const std::string& v) { return fits("HoldLine", table, {{c, v}}); }))
+        return false;
     if (held_.rows.empty()) {
         held_.goodsOut = IOFlag;
         held_.columns.clear();

@@ -281,11 +281,17 @@ int takeBatchFile(const std::string& path)
     return 0;
 }
 
+// Whether the rows carry a unit count: the file's flags say.
+bool unitCountIn(const dbs::DbsFile& file)
+{
+    return (file.header().listFlags & dbs::kListUnitColumn) != 0;
+}
+
 // The record split over the row's columns, its fields in the order of the
 // format's objects whatever order a kept file has: the row, or nullopt
 // when the record is malformed.
 std::optional<std::string> rowOf(const dbs::DbsFile& file, const std::vector<std::size_t>& order,
-                                 std::string_view record)
+                                 std::string_view record, const RecordForm& form)
 {
     std::string row(file.header().rowLength + 1u, '\0');
     if (record.empty()) {
@@ -299,13 +305,13 @@ std::optional<std::string> rowOf(const dbs::DbsFile& file, const std::vector<std
         pairs.push_back({c.offset, static_cast<std::uint16_t>(c.width)});
     }
     SplitOptions o;
-    o.unitCount = (file.header().listFlags & dbs::kListUnitColumn) != 0;
+    o.unitCount = unitCountIn(file);
     o.activeUnitNumber = HasUnitNoFnB() != 0;
     o.activePrintNumber = HasPrintNoFnB() != 0;
     o.writeFlag = true;
     o.flagDefault = '1';
     o.batchQuotes = true;
-    if (SplitPrintDataFnSW(pairs, record, row.data(), LoadRecordFormFnV(o.unitCount), o) != 1) return std::nullopt;
+    if (SplitPrintDataFnSW(pairs, record, row.data(), form, o) != 1) return std::nullopt;
     row.pop_back();
     return row;
 }
@@ -322,11 +328,9 @@ int rowsNotWritten(const dbs::DbsFile& file)
 
 // A delimited record loses one line end: its line feed, then its
 // carriage return, and one leading carriage return.
-std::string_view trimmedRecord(std::string_view record)
+std::string_view trimmedRecord(std::string_view record, const RecordForm& form)
 {
-    std::uint8_t delimiter = ',', quote = '"';
-    LoadStopParamFnV(&delimiter, &quote, nullptr);
-    if (delimiter <= 1) return record;
+    if (form.fixedWidth()) return record;
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);
     if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
     if (!record.empty() && record.front() == '\r') record.remove_prefix(1);
@@ -459,14 +463,19 @@ int SetPrintDataExFnSW(const char* record, int method)
     if (!s.szBthName[0] && BuildBatchFileFnSW(1, 1) == -1) return -1;
     if (!b.held && takeBatchFile(s.szBthName) == -1) return -1;
     dbs::DbsFile& file = *b.held;
-    if (!file.refresh()) return -1;
+    // While the job holds the file no other program adds rows: the header
+    // this process last wrote is the file's.
+    if (!file.locked() && !file.refresh()) return -1;
     const bool anew = (s.DataMethodUB & 2) != 0;
     const std::uint32_t rows = anew ? 0 : file.header().rowCount;
     if (rows >= kMostBatchRows) {
         ErrorMessageBFnV(s.hParentWnd, kMsgBatchFull, 0);
         return -1;
     }
-    const std::optional<std::string> row = rowOf(file, b.recordColumns, trimmedRecord(record ? record : ""));
+    // One read of the record form serves the trimming and the split.
+    const RecordForm form = LoadRecordFormFnV(unitCountIn(file));
+    const std::optional<std::string> row =
+        rowOf(file, b.recordColumns, trimmedRecord(record ? record : "", form), form);
     if (!row) {
         // A job whose first record is refused prints nothing: not the rows
         // an earlier job left in the file either.

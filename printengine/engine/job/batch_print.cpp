@@ -73,12 +73,45 @@ bool namesItsOwnFormat(const std::string& batchPath, const std::string& formatPa
     return !ec && a == b;
 }
 
+// The file's rows read a block at a time: a job goes through them twice
+// (the fingerprint, then the print), each time in order, and a read per
+// row would be one system call per row each time.
+class RowBlocks {
+public:
+    explicit RowBlocks(const dbs::DbsFile& file) : file_(file) {}
+
+    // Row i, or nullopt beyond the rows or when it cannot be read.
+    std::optional<std::string> row(std::uint32_t i)
+    {
+        const std::uint32_t length = file_.header().rowLength;
+        if (i >= file_.header().rowCount) return std::nullopt;
+        if (i < first_ || i >= first_ + count_) {
+            // As many rows as fit 256 KiB, one at least (a row of 250
+            // columns of 600 bytes is 150 000 bytes).
+            const std::uint32_t fit = std::max<std::uint32_t>(kBlockBytes / std::max<std::uint32_t>(length, 1), 1);
+            const std::uint32_t n = std::min(fit, file_.header().rowCount - i);
+            count_ = 0;
+            if (!file_.readRows(i, n, block_)) return std::nullopt;
+            first_ = i;
+            count_ = n;
+        }
+        return block_.substr(std::size_t{i - first_} * length, length);
+    }
+
+private:
+    static constexpr std::uint32_t kBlockBytes = 256 * 1024;
+    const dbs::DbsFile& file_;
+    std::string block_;
+    std::uint32_t first_ = 0, count_ = 0;
+};
+
 // The rows as they stand: a failed job goes on only over the same rows.
 std::uint64_t fingerprint(const dbs::DbsFile& file)
 {
     std::uint64_t h = 0xcbf29ce484222325ull ^ file.header().rowCount;
+    RowBlocks rows(file);
     for (std::uint32_t i = 0; i < file.header().rowCount; ++i) {
-        const std::optional<std::string> row = file.row(i);
+        const std::optional<std::string> row = rows.row(i);
         if (!row) break;
         for (char c : *row) h = (h ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
     }
@@ -114,14 +147,17 @@ RowCounts applyRow(const dbs::DbsFile& file, const std::string& row)
     const auto& objects = jobState().batch.columnObjects;
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const dbs::DbsColumn& c = columns[k];
-        const std::string field = dbs::fieldText(row.data() + c.offset, c.width);
+        // The control columns' text; an input column is copied as it stands.
+        const auto field = [&] { return dbs::fieldText(row.data() + c.offset, c.width); };
         switch (c.kind) {
-            case kBatchQuantity:
-                counts.blankQuantity = IsEmptyStrFnB(field.c_str(), static_cast<int>(field.size())) != 0;
-                counts.quantity = counts.blankQuantity ? 0 : static_cast<std::int32_t>(std::atol(field.c_str()));
+            case kBatchQuantity: {
+                const std::string quantity = field();
+                counts.blankQuantity = IsEmptyStrFnB(quantity.c_str(), static_cast<int>(quantity.size())) != 0;
+                counts.quantity = counts.blankQuantity ? 0 : static_cast<std::int32_t>(std::atol(quantity.c_str()));
                 break;
+            }
             case kBatchUnits:
-                counts.units = static_cast<std::uint32_t>(std::strtoul(field.c_str(), nullptr, 10));
+                counts.units = static_cast<std::uint32_t>(std::strtoul(field().c_str(), nullptr, 10));
                 break;
             case kBatchInput: {
                 const int object = k < objects.size() ? objects[k] : -1;
@@ -233,8 +269,9 @@ bool printRows(const dbs::DbsFile& file)
     const bool resuming = b.resume && b.resumeRows == rows;
     b.resume = false;
     const std::uint32_t count = file.header().rowCount;
+    RowBlocks blocks(file);
     for (std::uint32_t i = resuming ? b.resumeRow : 0; i < count; ++i) {
-        const std::optional<std::string> row = file.row(i);
+        const std::optional<std::string> row = blocks.row(i);
         if (!row) return false;
         const Layout before = layoutNow();
         if (!loadRowFormat(file, *row)) return false;

@@ -432,6 +432,36 @@ TEST_F(BatchTest, NewRowsAfterAFailedJobStartAtTheFirst)
     EXPECT_EQ(labelsSent(), 1);
 }
 
+// Rows of 4 000 bytes: the job reads the file a block of rows at a time,
+// and these rows fill three blocks. Each row's own quantity prints, and a
+// job stopped in a later block goes on there without a label twice.
+TEST_F(BatchTest, WideRowsOverSeveralReadsPrintEachRowsQuantityOnce)
+{
+    ini("[Global Counter]\r\nCounter1=1 1 1 99999\r\n");
+    std::vector<lt::Object> objects;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"}) objects.push_back(named(name, 500));
+    objects.push_back(counter(0, 5));
+    loadBatch(objects);
+    constexpr int kRows = 140;
+    int labels = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const int quantity = i % 4 == 0 ? 2 : 1;
+        labels += quantity;
+        std::string record;
+        for (std::size_t k = 0; k < 8; ++k) record += std::to_string(i) + ",";
+        ASSERT_EQ(YvSetPrintData((record + std::to_string(quantity)).c_str(), i ? 0 : -1), 0);
+    }
+    ASSERT_EQ(rows().size(), std::size_t{kRows});
+    script("1 send@150 60401\n");
+    boxes.then(platform::ui::Button::Cancel);
+    EXPECT_EQ(YvPrintLabel(), -1);
+    EXPECT_EQ(labelsSent(), 149);
+    script("");
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(labelsSent(), labels);
+    EXPECT_EQ(globalCounter(), std::to_string(1 + labels) + " 1 1 99999");
+}
+
 struct FeedCase {
     const char* name;
     std::uint16_t option;
