@@ -10,6 +10,8 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -200,7 +202,12 @@ bool Cls_GetData::HoldLine(bool IOFlag)
     }
     const std::string table = sideOf(IOFlag).lines;
     const std::vector<Column> row = newLineRow(*this, IOFlag, *orderDate);
-    if (!textsFit(row, [&](const char* c, const std::string& v) { return fits("HoldLine", table, {{c, v}}); }))
+    // A text too wide is not held but left to the direct write, which
+    // refuses it with its message: checked quietly here, so that the line
+    // is reported once.
+    if (!textsFit(row, [&](const char* c, const std::string& v) {
+            return platform::text::byteWidth(v) <= records::ColumnBytes(table, c);
+        }))
         return false;
     if (held_.rows.empty()) {
         held_.goodsOut = IOFlag;
