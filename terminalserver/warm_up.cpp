@@ -82,15 +82,30 @@ bool lookAtTables(odbc::Connection& db, std::span<const char* const> tables, std
     return true;
 }
 
+// The commands' reads, made outside any request.
+struct NoRequest {
+    const RequestFrame request{std::string()};
+    ReplyFrame reply{request.bytes(), 0};
+    CommandContext c;
+
+    NoRequest(odbc::Connection& db, const ServerData& data)
+        : c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db}
+    {
+    }
+    // What the last read that failed says.
+    std::string failure(const char* read) const
+    {
+        return std::string(read) + ": " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+    }
+};
+
 bool readLines(odbc::Connection& db, const ServerData& data, std::string& failure)
 {
-    const RequestFrame request{std::string()};
-    ReplyFrame reply(request.bytes(), 0);
-    CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
+    NoRequest r(db, data);
     for (const LineChoice& choice : LineRequestReads(data)) {
         LineRecord line;
-        if (ReadLineRecord(c, choice, line) != kReadFailed) continue;
-        failure = "line read: " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+        if (ReadLineRecord(r.c, choice, line) != kReadFailed) continue;
+        failure = r.failure("line read");
         return false;
     }
     return true;
@@ -100,17 +115,15 @@ bool readLines(odbc::Connection& db, const ServerData& data, std::string& failur
 // run once with values that match no code.
 bool prepareSearches(odbc::Connection& db, const ServerData& data, std::string& failure)
 {
-    const RequestFrame request{std::string()};
-    ReplyFrame reply(request.bytes(), 0);
-    CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
+    NoRequest r(db, data);
     std::set<std::string> done;
     for (const std::string& list : data.warehouseLists)
         for (const Sql& sql : KeypadQueryShapes(TerminalWarehouses(list))) {
             if (!done.insert(sql.text).second) continue;
             std::vector<std::string> codes;
-            ReadCodeList(c, sql, codes);
-            if (c.outcome.ok) continue;
-            failure = "item search: " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+            ReadCodeList(r.c, sql, codes);
+            if (r.c.outcome.ok) continue;
+            failure = r.failure("item search");
             return false;
         }
     return true;
