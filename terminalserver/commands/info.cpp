@@ -171,7 +171,8 @@ std::vector<CodeRange> prefixRanges(const std::vector<std::string_view>& chars)
 // pattern, so that a connection prepares and plans each shape once (the
 // warm-up does it before the worker serves) rather than each pattern's
 // text: planning a search costs several times its run. The ranges are
-// padded with empty ones to the next of kRangeShapes, the positions with
+// padded to the next of kRangeShapes with ranges without bounds (NULL),
+// which both databases skip without a seek, the positions with
 // repeats of the first to the next of kPositionShapes, each position's
 // characters with repeats of its last to the widest key, and the
 // warehouses with repeats of the last to the next power of two. A repeat
@@ -215,18 +216,21 @@ struct PositionTest {
 // per-position test into each of them: copied, it costs the server's
 // planner and the file database's run as many times over as there are
 // ranges. The per-position test decides; the ranges only narrow.
-Sql searchSql(const std::vector<std::string_view>& chars, std::vector<CodeRange> ranges,
+Sql searchSql(const std::vector<std::string_view>& chars, const std::vector<CodeRange>& ranges,
               const std::vector<std::string>& warehouses)
 {
     Sql sql{"SELECT code FROM ", {}};
     if (!ranges.empty()) {
-        ranges.resize(shapeOf(kRangeShapes, ranges.size()));
         sql.text += "(";
-        for (std::size_t i = 0; i < ranges.size(); ++i) {
+        for (std::size_t i = 0; i < shapeOf(kRangeShapes, ranges.size()); ++i) {
             sql.text += std::string(i ? " UNION ALL " : "") +
                         "SELECT code, stock_no FROM t_item WHERE code >= ? AND code < ?";
-            sql.params.emplace_back(ranges[i].from);
-            sql.params.emplace_back(ranges[i].above);
+            if (i < ranges.size()) {
+                sql.params.emplace_back(ranges[i].from);
+                sql.params.emplace_back(ranges[i].above);
+            } else {
+                sql.params.insert(sql.params.end(), 2, std::nullopt);
+            }
         }
         sql.text += " LIMIT 2147483647) AS candidates";
     } else {
