@@ -8,6 +8,7 @@
 
 #include <array>
 #include <exception>
+#include <set>
 
 namespace terminalserver {
 
@@ -29,22 +30,33 @@ constexpr std::array<const char*, 24> kTables{
 // its first five runs and only then weighs one plan for all values; for
 // the commands' look-ups by key it then keeps the plan for all values
 // every time. Planning the item search's ranges costs several times its
-// run, and a worker meets dozens of its texts: planned once for all
-// values from the first run, each text costs its planning once per
-// connection instead of five times.
-constexpr const char* kOnePlanForAllValues = "SET plan_cache_mode = force_generic_plan";
+// run: planned once for all values from the first run, each text costs
+// its planning once per connection instead of five times.
+//
+// Weighed for all values, the item search's ranges look wide enough to
+// share among helper processes: starting them costs tens of milliseconds,
+// for a search of one. None of the commands reads enough rows to gain by
+// them.
+constexpr std::array<const char*, 2> kSessionSettings{
+    "SET plan_cache_mode = force_generic_plan",
+    "SET max_parallel_workers_per_gather = 0",
+};
 
-bool planOnceForAllValues(odbc::Connection& db, std::string& failure)
+bool setSession(odbc::Connection& db, std::string& failure)
 {
+    const char* failed = kSessionSettings.front();
     const odbc::TransactionReport r = db.transaction(
         [&](odbc::Connection& c) {
-            odbc::Statement s(c.env(), c.dbc(), "warm-up");
-            if (!s.run(kOnePlanForAllValues)) return odbc::WorkOutcome::failed(s);
+            for (const char* setting : kSessionSettings) {
+                odbc::Statement s(c.env(), c.dbc(), "warm-up");
+                failed = setting;
+                if (!s.run(setting)) return odbc::WorkOutcome::failed(s);
+            }
             return odbc::WorkOutcome{};
         },
         1);
     if (r.result == odbc::TransactionResult::Committed) return true;
-    failure = std::string(kOnePlanForAllValues) + ": " + r.last.message;
+    failure = std::string(failed) + ": " + r.last.message;
     return false;
 }
 
@@ -70,17 +82,50 @@ bool lookAtTables(odbc::Connection& db, std::span<const char* const> tables, std
     return true;
 }
 
+// The commands' reads, made outside any request.
+struct NoRequest {
+    const RequestFrame request{std::string()};
+    ReplyFrame reply{request.bytes(), 0};
+    CommandContext c;
+
+    NoRequest(odbc::Connection& db, const ServerData& data)
+        : c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db}
+    {
+    }
+    // What the last read that failed says.
+    std::string failure(const char* read) const
+    {
+        return std::string(read) + ": " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+    }
+};
+
 bool readLines(odbc::Connection& db, const ServerData& data, std::string& failure)
 {
-    const RequestFrame request{std::string()};
-    ReplyFrame reply(request.bytes(), 0);
-    CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
+    NoRequest r(db, data);
     for (const LineChoice& choice : LineRequestReads(data)) {
         LineRecord line;
-        if (ReadLineRecord(c, choice, line) != kReadFailed) continue;
-        failure = "line read: " + (c.trace.empty() ? c.outcome.message : c.trace.back().text);
+        if (ReadLineRecord(r.c, choice, line) != kReadFailed) continue;
+        failure = r.failure("line read");
         return false;
     }
+    return true;
+}
+
+// The item search's few texts for the terminals' warehouse lists, each
+// run once with values that match no code.
+bool prepareSearches(odbc::Connection& db, const ServerData& data, std::string& failure)
+{
+    NoRequest r(db, data);
+    std::set<std::string> done;
+    for (const std::string& list : data.warehouseLists)
+        for (const Sql& sql : KeypadQueryShapes(TerminalWarehouses(list))) {
+            if (!done.insert(sql.text).second) continue;
+            std::vector<std::string> codes;
+            ReadCodeList(r.c, sql, codes);
+            if (r.c.outcome.ok) continue;
+            failure = r.failure("item search");
+            return false;
+        }
     return true;
 }
 
@@ -97,13 +142,14 @@ bool WarmUpConnection(odbc::Connection& db, const ServerData& data, std::string*
     std::string failure;
     bool planned = true, read = false;
     try {
-        // A server that does not know the setting plans as before: the
+        // A server that does not know a setting plans as before: the
         // reads are made ready all the same.
-        if (db.dbms() == odbc::Dbms::PostgreSQL) planned = planOnceForAllValues(db, failure);
+        if (db.dbms() == odbc::Dbms::PostgreSQL) planned = setSession(db, failure);
         std::string readFailure;
         db.transaction(
             [&](odbc::Connection& c) {
-                read = lookAtTables(c, tables, readFailure) && readLines(c, data, readFailure);
+                read = lookAtTables(c, tables, readFailure) && readLines(c, data, readFailure) &&
+                       prepareSearches(c, data, readFailure);
                 // Never committed: whatever the reads did ends with them.
                 return odbc::WorkOutcome{false, "", "warm-up done"};
             },

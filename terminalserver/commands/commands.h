@@ -111,6 +111,9 @@ void HandleDestinationProgressRequest(CommandContext& context);  // 0054
 // The search's statement: the codes of the warehouses that begin as the
 // keypad pattern does, in code order.
 Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& warehouses);
+// The few texts every search of the warehouses runs as, each with values
+// that match no code: what a connection prepares ahead of the searches.
+std::vector<Sql> KeypadQueryShapes(const std::vector<std::string>& warehouses);
 // cancel.cpp: a terminal abandoning its work on a line.
 void HandleCancelRequest(CommandContext& context);  // 0051
 

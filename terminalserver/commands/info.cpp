@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -166,7 +167,43 @@ std::vector<CodeRange> prefixRanges(const std::vector<std::string_view>& chars)
     return ranges;
 }
 
-}  // namespace
+// The statement's text falls into a few shapes that do not depend on the
+// pattern, so that a connection prepares and plans each shape once (the
+// warm-up does it before the worker serves) rather than each pattern's
+// text: planning a search costs several times its run. The ranges are
+// padded to the next of kRangeShapes with ranges without bounds (NULL),
+// which both databases skip without a seek, the positions with
+// repeats of the first to the next of kPositionShapes, each position's
+// characters with repeats of its last to the widest key, and the
+// warehouses with repeats of the last to the next power of two. A repeat
+// changes nothing that matches. Each padding costs the file database a
+// little on every run: the steps are a compromise between the texts a
+// connection keeps and that cost.
+constexpr std::array<std::size_t, 4> kRangeShapes{4, 16, 32, kMostRanges};
+constexpr std::array<std::size_t, 3> kPositionShapes{4, 8, 16};  // 16: the pattern field's width
+constexpr std::size_t kShapeMatches = 9;                         // the widest key, "7PQRSpqrs"
+
+template <std::size_t N>
+std::size_t shapeOf(const std::array<std::size_t, N>& shapes, std::size_t n)
+{
+    for (std::size_t shape : shapes)
+        if (n <= shape) return shape;
+    return n;
+}
+
+void appendPaddedList(Sql& sql, std::vector<std::string> values, std::size_t size)
+{
+    if (values.empty()) return AppendInList(sql, values);
+    values.resize(std::max(size, values.size()), values.back());
+    AppendInList(sql, values);
+}
+
+// A character position's test: the position a value too, so that the
+// text is the same at every position.
+struct PositionTest {
+    std::int64_t position;
+    std::vector<std::string> matches;
+};
 
 // The codes that begin as the pattern does, position by position: a digit
 // matches any character of its key, any other character itself (an inner
@@ -174,34 +211,65 @@ std::vector<CodeRange> prefixRanges(const std::vector<std::string_view>& chars)
 // are read range by range of the code index, one branch of a UNION ALL a
 // range, so that a search reads the codes its first characters allow
 // rather than every code: asked as one OR of ranges beside the ORDER BY,
-// the file database walks the whole code index instead. The
-// per-position test decides; the ranges only narrow.
-Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& warehouses)
+// the file database walks the whole code index instead. The branches sit
+// below a limit no table reaches, so that neither database copies the
+// per-position test into each of them: copied, it costs the server's
+// planner and the file database's run as many times over as there are
+// ranges. The per-position test decides; the ranges only narrow.
+Sql searchSql(const std::vector<std::string_view>& chars, const std::vector<CodeRange>& ranges,
+              const std::vector<std::string>& warehouses)
 {
     Sql sql{"SELECT code FROM ", {}};
-    const std::vector<std::string_view> chars = characters(pattern);
-    if (const std::vector<CodeRange> ranges = prefixRanges(chars); !ranges.empty()) {
+    if (!ranges.empty()) {
         sql.text += "(";
-        for (std::size_t i = 0; i < ranges.size(); ++i) {
+        for (std::size_t i = 0; i < shapeOf(kRangeShapes, ranges.size()); ++i) {
             sql.text += std::string(i ? " UNION ALL " : "") +
                         "SELECT code, stock_no FROM t_item WHERE code >= ? AND code < ?";
-            sql.params.emplace_back(ranges[i].from);
-            sql.params.emplace_back(ranges[i].above);
+            if (i < ranges.size()) {
+                sql.params.emplace_back(ranges[i].from);
+                sql.params.emplace_back(ranges[i].above);
+            } else {
+                sql.params.insert(sql.params.end(), 2, std::nullopt);
+            }
         }
-        sql.text += ") AS candidates";
+        sql.text += " LIMIT 2147483647) AS candidates";
     } else {
         sql.text += "t_item";
     }
     sql.text += " WHERE ";
-    for (std::size_t p = 0; p < chars.size(); ++p) {
-        sql.text += "substr(code, " + std::to_string(p + 1) + ", 1) IN ";
-        AppendInList(sql, matchesOf(chars[p]));
+    std::vector<PositionTest> tests;
+    for (std::size_t p = 0; p < chars.size(); ++p) tests.push_back({std::int64_t(p + 1), matchesOf(chars[p])});
+    if (!tests.empty()) tests.resize(shapeOf(kPositionShapes, tests.size()), tests.front());
+    for (const PositionTest& t : tests) {
+        sql.text += "substr(code, CAST(? AS INTEGER), 1) IN ";
+        sql.params.push_back(dbbridge::odbc::Parameter::integer(t.position));
+        appendPaddedList(sql, t.matches, kShapeMatches);
         sql.text += " AND ";
     }
     sql.text += "stock_no IN ";
-    AppendInList(sql, warehouses);
+    appendPaddedList(sql, warehouses, std::bit_ceil(warehouses.size()));
     sql.text += " ORDER BY code";
     return sql;
+}
+
+}  // namespace
+
+Sql KeypadQuery(std::string_view pattern, const std::vector<std::string>& warehouses)
+{
+    const std::vector<std::string_view> chars = characters(pattern);
+    return searchSql(chars, prefixRanges(chars), warehouses);
+}
+
+// The shapes' empty ranges read nothing.
+std::vector<Sql> KeypadQueryShapes(const std::vector<std::string>& warehouses)
+{
+    std::vector<Sql> shapes;
+    for (std::size_t positions : kPositionShapes) {
+        const std::vector<std::string_view> zeros(positions, "0");
+        for (std::size_t ranges : kRangeShapes)
+            shapes.push_back(searchSql(zeros, std::vector<CodeRange>(ranges), warehouses));
+    }
+    return shapes;
 }
 
 namespace {

@@ -203,6 +203,28 @@ TEST_P(ItemSearch, FiftyThousandCodesAsTheKeypadExpressionFindsThem)
     EXPECT_GT(tooMany, 0);
     EXPECT_GT(some, 3);
 }
+// The statement with its values written into its text, as the test
+// database runs it.
+std::string inlinedText(const Sql& sql)
+{
+    std::string inlined;
+    std::size_t value = 0;
+    for (char ch : sql.text) {
+        if (ch != '?') {
+            inlined += ch;
+            continue;
+        }
+        EXPECT_LT(value, sql.params.size());
+        if (value >= sql.params.size()) return inlined;
+        std::string text = sql.params[value++].value.value_or("");
+        for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
+            text.insert(at, 1, '\'');
+        inlined += "'" + text + "'";
+    }
+    EXPECT_EQ(value, sql.params.size());
+    return inlined;
+}
+
 // The search reads the codes its first characters allow through the code
 // index, never the whole index: walked code by code, 50 000 codes cost
 // the file database's one writer 150 ms a search, and a floor of
@@ -215,20 +237,7 @@ TEST_P(ItemSearch, ReadsTheCodeIndexByRangesNotWhole)
     addItems({"2A1", "2B2", "C3", "ZZ"});
     for (const char* pattern : {"234", "64M", "9", "1-1", "K7Q"}) {
         SCOPED_TRACE(pattern);
-        const Sql sql = KeypadQuery(pattern, {"01", "02"});
-        std::string inlined;
-        std::size_t value = 0;
-        for (char ch : sql.text) {
-            if (ch != '?') {
-                inlined += ch;
-                continue;
-            }
-            ASSERT_LT(value, sql.params.size());
-            std::string text = sql.params[value++].value.value_or("");
-            for (std::size_t at = text.find('\''); at != std::string::npos; at = text.find('\'', at + 2))
-                text.insert(at, 1, '\'');
-            inlined += "'" + text + "'";
-        }
+        const std::string inlined = inlinedText(KeypadQuery(pattern, {"01", "02"}));
         std::string plan;
         for (const std::vector<std::string>& row : this->db->query("EXPLAIN QUERY PLAN " + inlined))
             plan += row.back() + "\n";
@@ -237,7 +246,54 @@ TEST_P(ItemSearch, ReadsTheCodeIndexByRangesNotWhole)
     }
 }
 
+// A pattern whose first character is none of the keypad's reads no range:
+// it is tested position by position over every code.
+TEST_P(ItemSearch, APatternBeginningBeyondTheKeypadTestsEachCode)
+{
+    addItems({"あA1", "あB", "あa", "いA", "A", "あ"});
+    const Rows found = this->db->query(inlinedText(KeypadQuery("あ2", {"01"})));
+    EXPECT_EQ(found, (Rows{{"あA1"}, {"あB"}, {"あa"}}));
+}
+
 ON_BOTH_DATABASES(ItemSearch);
+
+// Every pattern of a warehouse list runs as one of the list's few texts,
+// whatever its length, keys and ranges: a connection plans each once.
+TEST(ItemSearchShapes, EveryPatternOfAListRunsAsOneOfItsTexts)
+{
+    const std::vector<std::string> lists[] = {{}, {"01"}, {"01", "02", "05"}, {"01", "02", "03", "04", "05"}};
+    // One key to four, 3 to 49 ranges; letters of one range; the widest
+    // pattern; marks.
+    const char* const patterns[] = {"2",   "23",   "234", "2345", "64M", "7777", "A",   "AB",
+                                    "K7Q", "1-1",  "0",   "9",    "99Z",  "0X5",  "77",  "2222222222222222", "ABCDEFGHIJKLMNOP"};
+    for (const std::vector<std::string>& list : lists) {
+        SCOPED_TRACE(list.size());
+        std::set<std::string> shapes;
+        for (const Sql& sql : KeypadQueryShapes(list)) {
+            shapes.insert(sql.text);
+            EXPECT_EQ(std::count(sql.text.begin(), sql.text.end(), '?'), std::ptrdiff_t(sql.params.size()));
+        }
+        EXPECT_EQ(shapes.size(), 12u);
+        for (const char* pattern : patterns) {
+            SCOPED_TRACE(pattern);
+            const Sql sql = KeypadQuery(pattern, list);
+            EXPECT_EQ(shapes.count(sql.text), 1u) << sql.text;
+        }
+    }
+    // Patterns of one to four ranges share their text up to four keys.
+    EXPECT_EQ(KeypadQuery("A", {"01"}).text, KeypadQuery("ABCD", {"01"}).text);
+    EXPECT_NE(KeypadQuery("A", {"01"}).text, KeypadQuery("ABCDE", {"01"}).text);
+    EXPECT_EQ(KeypadQuery("A", {"01"}).text, KeypadQuery("9", {"01"}).text);
+    EXPECT_NE(KeypadQuery("A", {"01"}).text, KeypadQuery("99", {"01"}).text);
+    // Lists of three and four warehouses share their texts, those of one
+    // and of five do not.
+    EXPECT_EQ(KeypadQuery("2", {"01", "02", "03"}).text, KeypadQuery("2", {"01", "02", "03", "04"}).text);
+    EXPECT_NE(KeypadQuery("2", {"01"}).text, KeypadQuery("2", {"01", "02"}).text);
+    EXPECT_NE(KeypadQuery("2", {"01", "02", "03", "04"}).text, KeypadQuery("2", {"1", "2", "3", "4", "5"}).text);
+    // Beyond the keypad no range is read, in one text up to four keys.
+    EXPECT_EQ(KeypadQuery("あ", {"01"}).text, KeypadQuery("あ234", {"01"}).text);
+    EXPECT_EQ(KeypadQuery("あ", {"01"}).text.find("code >= ?"), std::string::npos);
+}
 
 // ---- Slip progress (0052) ----------------------------------------------------
 

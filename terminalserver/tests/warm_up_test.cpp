@@ -5,6 +5,7 @@
 // warehouses' call orders make the line requests run.
 #include "terminalserver/warm_up.h"
 #include "commands/commands.h"
+#include "terminalserver/readers.h"
 #include "databases.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,57 @@ TEST_P(WarmUp, PlansTheConfiguredLineReadsForAnyValueAndNoOthers)
     EXPECT_EQ(onConnection("SHOW plan_cache_mode"), "force_generic_plan");
     // The tables were looked at without a statement kept for it.
     EXPECT_EQ(onConnection("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE '%LIMIT 0%'"), "0");
+}
+
+// A cold worker's first searches would each wait for their text's
+// planning, several times the search itself: the warm-up prepares the
+// search's few texts for each size of the terminals' lists, and a search
+// then runs on one of them without planning anew.
+TEST_P(WarmUp, PreparesTheItemSearchSoASearchPlansNothingNew)
+{
+    if (GetParam() != Dialect::PostgreSQL) GTEST_SKIP() << "only the server keeps plans";
+    db->exec("INSERT INTO t_item (code, type, stock_no) VALUES ('2A', 'T', '01'), ('3B', 'T', '01'), "
+             "('BX', 'T', '02')");
+    ServerData data = oneWarehouse("11", "1");
+    // Nine terminals in 01, one in three warehouses: two sizes of list.
+    data.warehouseLists[4] = "01, 02,03";
+    std::string error;
+    ASSERT_TRUE(WarmUpConnection(*connection, data, &error)) << error;
+    const std::string searches =
+        "SELECT count(*), sum(generic_plans), sum(custom_plans) FROM pg_prepared_statements "
+        "WHERE statement LIKE '%FROM t_item WHERE code >= $1 AND code < $2 UNION ALL %'";
+    auto kept = [&] {
+        std::vector<std::string> row;
+        connection->transaction([&](odbc::Connection& c) {
+            odbc::Statement s(c.env(), c.dbc(), "test");
+            if (!s.run(searches)) return odbc::WorkOutcome::failed(s);
+            if (s.fetch())
+                for (int column = 1; column <= 3; ++column) row.push_back(s.utf8Value(column, 64).value_or(""));
+            return odbc::WorkOutcome{};
+        });
+        return row;
+    };
+    EXPECT_EQ(kept(), (std::vector<std::string>{"24", "24", "0"}));
+    // Patterns of one range, of nine and of 21, in both lists.
+    std::vector<std::vector<std::string>> found;
+    connection->transaction([&](odbc::Connection& db) {
+        const RequestFrame request{std::string()};
+        ReplyFrame reply(request.bytes(), 0);
+        CommandContext c{.request = request, .reply = reply, .data = data, .slot = nullptr, .db = &db};
+        for (const std::vector<std::string>& list : {TerminalWarehouses("01"), TerminalWarehouses("01,02,03")})
+            for (const char* pattern : {"B", "77", "32"}) {
+                std::vector<std::string> codes;
+                ReadCodeList(c, KeypadQuery(pattern, list), codes);
+                EXPECT_TRUE(c.outcome.ok) << pattern << ": " << c.outcome.message;
+                found.push_back(codes);
+            }
+        return odbc::WorkOutcome{};
+    });
+    EXPECT_EQ(found, (std::vector<std::vector<std::string>>{{}, {}, {"3B"}, {"BX"}, {}, {"3B"}}));
+    EXPECT_EQ(kept(), (std::vector<std::string>{"24", "30", "0"}));
+    // A search's ranges, weighed for all values, would start helper
+    // processes at every run.
+    EXPECT_EQ(onConnection("SHOW max_parallel_workers_per_gather"), "0");
 }
 
 TEST_P(WarmUp, AFailedReadNamesItsTableAndLeavesTheConnectionUsable)

@@ -9,11 +9,13 @@
 // queued the floor's first rounds behind them. The warm-up pays what it
 // can before the worker serves: on PostgreSQL the session plans each kept
 // statement once for all values, from its first run (as the server itself
-// settles on for the commands' look-ups by key after five); a look at each
+// settles on for the commands' look-ups by key after five), and in no
+// helper processes; a look at each
 // table the commands use; and the line requests' reads of the configured
-// warehouses in their texts, with values that match no line, in a
-// transaction that is always rolled back, so that it writes nothing and
-// holds nothing once it is done.
+// warehouses in their texts, with values that match no line, and the item
+// search's few texts for the terminals' warehouse lists, with values that
+// match no code, in a transaction that is always rolled back, so that it
+// writes nothing and holds nothing once it is done.
 //
 // Only the reads the commands will run are kept prepared: the driver
 // manager looks for a statement among all of the process's statements on
@@ -32,7 +34,8 @@ namespace terminalserver {
 std::span<const char* const> WarmUpTables();
 
 // Sets the session's planning (PostgreSQL), looks at the tables, runs the
-// line reads of data's warehouses and rolls back. False, with what failed
+// line reads of data's warehouses and the item search's texts of its
+// terminals' warehouse lists, and rolls back. False, with what failed
 // and the driver's text in error, when a statement failed (a table that is
 // missing, a lost link); the reads after a failed one are not run.
 bool WarmUpConnection(dbbridge::odbc::Connection& db, const ServerData& data, std::string* error = nullptr,
