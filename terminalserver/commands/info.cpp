@@ -241,6 +241,8 @@ Sql searchSql(const std::vector<std::string_view>& chars, const std::vector<Code
     for (std::size_t p = 0; p < chars.size(); ++p) tests.push_back({std::int64_t(p + 1), matchesOf(chars[p])});
     if (!tests.empty()) tests.resize(shapeOf(kPositionShapes, tests.size()), tests.front());
     for (const PositionTest& t : tests) {
+        // A bound number reaches the server as a 64-bit integer, and its
+        // substr takes a 32-bit position only.
         sql.text += "substr(code, CAST(? AS INTEGER), 1) IN ";
         sql.params.push_back(dbbridge::odbc::Parameter::integer(t.position));
         appendPaddedList(sql, t.matches, kShapeMatches);
