@@ -152,6 +152,8 @@ public:
     void setCellData(int row, int col, std::string_view data);
     // Text and data value at once (the fill does this for every cell).
     void setCell(int row, int col, std::string_view text);
+    // The same with a text the caller made and may give to other cells.
+    void setSharedCell(int row, int col, const QString& text);
     VbColor cellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, VbColor color);
     VbColor cellBackColor(int row, int col) const;
