@@ -202,11 +202,20 @@ void FlexGridModel::setRows(int n)
     const bool tell = !bulk() && last >= first;
     if (n > had) {
         if (tell) beginInsertRows({}, first, last);
+        cells_.reserve(static_cast<std::size_t>(n));
+        while (rows() < n && !spare_.empty()) {
+            cells_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
         cells_.resize(static_cast<std::size_t>(n), emptyRow());
         rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endInsertRows();
     } else {
         if (tell) beginRemoveRows({}, first, last);
+        for (auto row = cells_.begin() + n; row != cells_.end(); ++row) {
+            std::fill(row->begin(), row->end(), Cell{});
+            spare_.push_back(std::move(*row));
+        }
         cells_.resize(static_cast<std::size_t>(n));
         rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endRemoveRows();
@@ -220,6 +229,7 @@ void FlexGridModel::setCols(int n)
     const int had = cols();
     if (n == had) return;
     const bool tell = !bulk();
+    spare_.clear();
     if (n > had) {
         if (tell) beginInsertColumns({}, had, n - 1);
         columns_.resize(static_cast<std::size_t>(n));

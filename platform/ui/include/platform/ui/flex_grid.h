@@ -126,6 +126,9 @@ private:
 
     std::vector<std::vector<Cell>> cells_;
     std::vector<RowInfo> rowInfo_;  // one per row, beside cells_
+    // Emptied rows of as many columns, kept for the next rows to come: a
+    // list filled again and again does not make its rows anew each time.
+    std::vector<std::vector<Cell>> spare_;
     std::vector<Column> columns_;
     GridStyle style_;
     int bulk_ = 0;
