@@ -14,6 +14,9 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace platform::ui {
@@ -199,11 +202,20 @@ void FlexGridModel::setRows(int n)
     const bool tell = !bulk() && last >= first;
     if (n > had) {
         if (tell) beginInsertRows({}, first, last);
+        cells_.reserve(static_cast<std::size_t>(n));
+        while (rows() < n && !spare_.empty()) {
+            cells_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
         cells_.resize(static_cast<std::size_t>(n), emptyRow());
         rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endInsertRows();
     } else {
         if (tell) beginRemoveRows({}, first, last);
+        for (auto row = cells_.begin() + n; row != cells_.end(); ++row) {
+            std::fill(row->begin(), row->end(), Cell{});
+            spare_.push_back(std::move(*row));
+        }
         cells_.resize(static_cast<std::size_t>(n));
         rowInfo_.resize(static_cast<std::size_t>(n));
         if (tell) endRemoveRows();
@@ -217,6 +229,7 @@ void FlexGridModel::setCols(int n)
     const int had = cols();
     if (n == had) return;
     const bool tell = !bulk();
+    spare_.clear();
     if (n > had) {
         if (tell) beginInsertColumns({}, had, n - 1);
         columns_.resize(static_cast<std::size_t>(n));
@@ -339,9 +352,14 @@ void FlexGrid::setCellData(int row, int col, std::string_view data)
 
 void FlexGrid::setCell(int row, int col, std::string_view text)
 {
+    setSharedCell(row, col, qs(text));
+}
+
+void FlexGrid::setSharedCell(int row, int col, const QString& text)
+{
     model_->change(row, col, [&](FlexGridModel::Cell& c) {
-        c.text = qs(text);
-        c.data = c.text;  // shared, not copied
+        c.text = text;
+        c.data = text;  // shared, not copied
     });
 }
 
@@ -650,23 +668,45 @@ void FlexGrid::widenColumnsToContents()
         if (at == shapedWidths.end()) at = shapedWidths.insert(shape, cellFont.horizontalAdvance(shape));
         return *at;
     };
-    bool widened = false;
-    for (int c = 0; c < cols(); ++c) {
-        auto& column = model_->column(c);
-        if (column.hidden || column.widthTwips <= 0) continue;
-        int needed = headerFont.horizontalAdvance(model_->cell(0, c).text);
-        const int room = std::max(0, pixelsFromTwips(column.widthTwips) - kCellMarginPixels);
-        // A text shared with the row above is the same text, already seen.
+    // What a column needs so far. A text shared with a cell above is the
+    // same text, already seen: it fitted then, or the column needs its
+    // width already. The row above and a table of the texts seen before,
+    // kept by where their characters are, find most of them without
+    // reading a character.
+    struct Measure {
+        int col;
+        int needed;
+        int room;
         const QChar* above = nullptr;
-        for (int r = 1; r < rows(); ++r) {
-            const QString& text = model_->cell(r, c).text;
-            if (text.constData() == above) continue;
-            above = text.constData();
-            if (qRound(sideBySide(text)) <= std::max(needed, room)) continue;
-            needed = std::max(needed, shaped(text));
+        std::array<const QChar*, 256> seen{};
+    };
+    std::vector<Measure> measures;
+    for (int c = 0; c < cols(); ++c) {
+        const auto& column = model_->column(c);
+        if (column.hidden || column.widthTwips <= 0) continue;
+        measures.push_back({.col = c,
+                            .needed = headerFont.horizontalAdvance(model_->cell(0, c).text),
+                            .room = std::max(0, pixelsFromTwips(column.widthTwips) - kCellMarginPixels)});
+    }
+    // Row by row, in the order the cells and their texts were made.
+    for (int r = 1; r < rows(); ++r)
+        for (Measure& m : measures) {
+            const QString& text = model_->cell(r, m.col).text;
+            const QChar* at = text.constData();
+            if (at == m.above) continue;
+            m.above = at;
+            const QChar*& slot =
+                m.seen[(reinterpret_cast<std::uintptr_t>(at) / alignof(std::max_align_t)) % m.seen.size()];
+            if (slot == at) continue;
+            slot = at;
+            if (qRound(sideBySide(text)) <= std::max(m.needed, m.room)) continue;
+            m.needed = std::max(m.needed, shaped(text));
         }
-        const int twips = twipsFromPixels(needed + kCellMarginPixels);
-        if (needed > 0 && twips > column.widthTwips) {
+    bool widened = false;
+    for (const Measure& m : measures) {
+        auto& column = model_->column(m.col);
+        const int twips = twipsFromPixels(m.needed + kCellMarginPixels);
+        if (m.needed > 0 && twips > column.widthTwips) {
             column.widthTwips = twips;
             widened = true;
         }

@@ -451,6 +451,11 @@ double Val(std::string_view text)
     return std::strtod(num.c_str(), nullptr);
 }
 
+std::optional<double> NumericValue(std::string_view text)
+{
+    return toNumber(text);
+}
+
 double CDbl(std::string_view text)
 {
     auto v = toNumber(text);
@@ -610,11 +615,16 @@ std::string Mid(std::string_view text, std::size_t start, std::size_t count)
     return std::string(count == std::string_view::npos ? rest : rest.substr(0, offsetOf(rest, count)));
 }
 
-std::string Trim(std::string_view text)
+std::string_view TrimView(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return std::string(text);
+    return text;
+}
+
+std::string Trim(std::string_view text)
+{
+    return std::string(TrimView(text));
 }
 
 std::size_t LenB(std::string_view text)

@@ -7,6 +7,7 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
 
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <cmath>
@@ -58,17 +59,45 @@ void resetHeader(FlexGrid& grid, int columns)
     grid.setColWidth(0, kNumberColumnTwips);
 }
 
-void fillRow(FlexGrid& grid, int row, int shown, std::vector<std::string>& fields, const ColumnPlan& plan)
+// A cell's text from its field: a number of a formatted column read once
+// and formatted, the blanks around cut, a code given its name.
+QString cellText(std::string_view field, const values::CHashArray* table, const std::optional<std::string>& format)
+{
+    std::string formatted;
+    if (format && !field.empty())
+        if (const std::optional<double> number = vb::NumericValue(field)) {
+            formatted = vb::Format(*number, *format);
+            field = formatted;
+        }
+    field = vb::TrimView(field);
+    if (!table) return QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
+    const std::string named = table->GetValueNoEmpty(field);
+    return QString::fromUtf8(named.data(), static_cast<qsizetype>(named.size()));
+}
+
+// A column's field on the row above and the text made of it: the same
+// field again is the same text, which the cells then share (a list's
+// classes, units and remarks repeat down it).
+struct AboveCell {
+    std::string field;
+    QString text;
+    bool made = false;
+};
+
+void fillRow(FlexGrid& grid, int row, const std::vector<std::string>& fields, const ColumnPlan& plan,
+             std::vector<AboveCell>& above)
 {
     const std::size_t columns = plan.table.size() - 1;
     for (std::size_t k = 1; k <= columns; ++k) {
-        std::string& f = fields[k];
-        if (plan.format[k] && !f.empty() && vb::IsNumeric(f)) f = vb::Format(vb::CDbl(f), *plan.format[k]);
-        std::string cell = platform::vb::Trim(f);
-        if (plan.table[k]) cell = plan.table[k]->GetValueNoEmpty(cell);
-        grid.setCell(row, static_cast<int>(k), cell);
+        AboveCell& a = above[k];
+        if (!a.made || a.field != fields[k]) {
+            a.text = cellText(fields[k], plan.table[k], plan.format[k]);
+            a.field = fields[k];
+            a.made = true;
+        }
+        grid.setSharedCell(row, static_cast<int>(k), a.text);
     }
-    grid.setTextMatrix(row, 0, std::to_string(shown));
+    grid.setSharedText(row, 0, QString::number(row));
 }
 
 struct ReadOutcome {
@@ -80,6 +109,7 @@ struct ReadOutcome {
 ReadOutcome readLines(FlexGrid& grid, std::ifstream& in, int columns, const ColumnPlan& plan, int page)
 {
     std::vector<std::string> fields(static_cast<std::size_t>(columns) + 1);
+    std::vector<AboveCell> above(fields.size());
     std::string line;
     ReadOutcome r;
     for (long n = 0; GridFillActive && std::getline(in, line); ++n) {
@@ -93,7 +123,7 @@ ReadOutcome readLines(FlexGrid& grid, std::ifstream& in, int columns, const Colu
         }
         ++r.shown;
         if (r.shown >= grid.rows()) grid.setRows(r.shown + 1);
-        fillRow(grid, r.shown, r.shown, fields, plan);
+        fillRow(grid, r.shown, fields, plan, above);
     }
     return r;
 }

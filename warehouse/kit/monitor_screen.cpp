@@ -218,10 +218,6 @@ std::int64_t count(std::string_view field)
 // each without the blanks around it; a field the line lacks is empty.
 void splitLine(std::string_view line, std::array<std::string_view, kPgCols>& fields)
 {
-    const auto trimmed = [](std::string_view f) {
-        const std::size_t b = f.find_first_not_of(' ');
-        return b == std::string_view::npos ? std::string_view() : f.substr(b, f.find_last_not_of(' ') - b + 1);
-    };
     std::size_t start = 0;
     for (int c = kPgOrder; c < kPgCols; ++c) {
         if (start > line.size()) {
@@ -229,7 +225,7 @@ void splitLine(std::string_view line, std::array<std::string_view, kPgCols>& fie
             continue;
         }
         const std::size_t tab = std::min(line.find('\t', start), line.size());
-        fields[c] = trimmed(line.substr(start, tab - start));
+        fields[c] = platform::vb::TrimView(line.substr(start, tab - start));
         start = tab + 1;
     }
 }
@@ -367,7 +363,7 @@ void ProgressMonitorScreen::fill()
         int r = 1;
         for (const std::string& line : lines) {
             splitLine(line, fields);
-            g.setTextMatrix(r, kPgNo, std::to_string(r));
+            g.setSharedText(r, kPgNo, QString::number(r));
             for (int c = kPgOrder; c < kPgCols; ++c) {
                 if (!aboveText[c] || fields[c] != above[c]) {
                     aboveText[c] = &shared(fields[c]);

@@ -28,15 +28,6 @@ std::string configured(std::string_view text)
     return values::FormatQtyText(text, 1, values::kPartsQty);
 }
 
-// The unrounded batch count as plain decimal text: no grouping, no fixed
-// decimals.
-std::string plainNumber(double value)
-{
-    std::string t = vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-}
-
 // A typed number shown as the edition shows it: whole numbers held in 16
 // bits, nothing for a value beyond them.
 std::optional<std::string> shown(std::string_view typed, bool wholeNumbers)
@@ -78,10 +69,10 @@ RowFigures RecalcFigures(const RowFigures& row, int col)
                  g = FullNumber(row.recipe);
     if (col == kWeightCol || col == kQuantityCol) {
         const double n = q * g / (w * s * 1000);
-        out.exact = plainNumber(n);
+        out.exact = values::PlainNumberText(n);
         out.batches = configured(out.exact);
     } else if (col == kBatchesCol) {
-        const double grams = LeadingNumber(plainNumber(w * 1000));
+        const double grams = LeadingNumber(values::PlainNumberText(w * 1000));
         out.quantity = values::FormatQty(s * FullNumber(row.exact) * grams / g, 1, values::kPartsQty);
     }
     return out;
@@ -124,7 +115,7 @@ FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bo
             if (LeadingNumber(row.weight) == 0) return refuse(FigureBox::Warning, kZeroBatchWeight);
             const std::optional<std::string> n = shown(text, wholeNumbers);
             if (!n) return refuse(FigureBox::Error, kOutOfRange);
-            cells.exact = plainNumber(t);
+            cells.exact = values::PlainNumberText(t);
             cells.batches = *n;
             break;
         }

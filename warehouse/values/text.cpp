@@ -131,6 +131,13 @@ std::string FormatQty(double quantity, int integerDigits, int kind)
     return FormatQtyText(vb::Format(quantity, ""), integerDigits, kind);
 }
 
+std::string PlainNumberText(double value)
+{
+    std::string t = vb::Format(value, "0.##########");
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
 double RoundQty(double quantity, int kind)
 {
     const int d = QtyDecimals(kind);

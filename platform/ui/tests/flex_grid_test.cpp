@@ -143,6 +143,30 @@ TEST_F(Grid, ColumnOfManyNumbersIsAsWideAsItsWidestAlone)
     EXPECT_EQ(widthFor(runs, false).second, runsAlone);
 }
 
+// Texts the cells share far apart down the list (a monitor's counts and
+// shares): the widest of them, met once in the middle and then again and
+// again, widens its column as it would alone.
+TEST_F(Grid, ColumnOfTextsSharedFarApartIsAsWideAsItsWidestAlone)
+{
+    const auto widthFor = [](const std::vector<QString>& texts, int rows) {
+        FlexGrid g;
+        g.setFormatString("^No.|>数");
+        g.setColWidth(1, 60);
+        g.setRedraw(false);
+        g.setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r)
+            g.setSharedText(r, 1, texts[static_cast<std::size_t>(r * 7 % static_cast<int>(texts.size()))]);
+        g.setRedraw(true);
+        return g.colWidth(1);
+    };
+    std::vector<QString> texts;
+    for (int n = 0; n < 3000; ++n) texts.push_back(QString::number(n % 100) + "%");
+    texts[2021] = "1,234,567,890.125%";
+    const int alone = widthFor({texts[2021]}, 1);
+    EXPECT_EQ(widthFor(texts, 20000), alone);
+    EXPECT_LT(widthFor({texts[0], texts[1], texts[99]}, 20000), alone);
+}
+
 // Numbered names of a script the grid's font lacks (shaped in a fallback
 // font, narrower than their characters side by side) and codes widen their
 // columns to their widest alone, the widest by each text's own measure.

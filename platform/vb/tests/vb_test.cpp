@@ -100,6 +100,13 @@ TEST_P(VbNumeric, IsNumericAndVal)
     const Numeric& c = GetParam();
     EXPECT_EQ(IsNumeric(c.text), c.numeric);
     EXPECT_DOUBLE_EQ(Val(c.text), c.val);
+    // The one read gives what the two do: nothing where IsNumeric refuses,
+    // else CDbl's number.
+    const std::optional<double> once = NumericValue(c.text);
+    ASSERT_EQ(once.has_value(), c.numeric);
+    if (once) {
+        EXPECT_EQ(*once, CDbl(c.text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Vb, VbNumeric, ::testing::ValuesIn(kNumeric), platform::testing::CaseName{});

@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 #include <QWidget>
+#include <array>
 
 namespace kit {
 namespace {
@@ -70,6 +71,31 @@ TEST_F(Fill, WholeFileWithFormatsAndCodeTables)
     EXPECT_EQ(grid.cellData(1, 4), "する");
     EXPECT_EQ(grid.textMatrix(2500, 0), "2500");
     EXPECT_EQ(grid.row(), 1);
+}
+
+// Fields that repeat down the list, change and come back: every row shows
+// its own field's text, formatted and named as a field met once.
+TEST_F(Fill, RepeatedFieldsShowTheirOwnTexts)
+{
+    env.writeResult("code\tname\tqty\tflag\n"
+                    "A \t1\t2.5\t1\r\n"
+                    "A \t1\t2.5\t1\r\n"
+                    "B\t1\t2.50\t0\r\n"
+                    " A\t2\tabc\t1\r\n"
+                    "A \t\t2.5\t5\r\n");
+    ASSERT_EQ(fill(0, 5), 0);
+    ASSERT_EQ(grid.rows(), 6);
+    const std::vector<std::array<std::string, 5>> expected = {
+        {"1", "A", "1", "2.50", "する"},   {"2", "A", "1", "2.50", "する"}, {"3", "B", "1", "2.50", "しない"},
+        {"4", "A", "2", "abc", "する"},    {"5", "A", "", "2.50", "5"},
+    };
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(grid.textMatrix(r, c), expected[r - 1][c]) << "row " << r << " column " << c;
+            if (c > 0) {
+                EXPECT_EQ(grid.cellData(r, c), expected[r - 1][c]) << "row " << r << " column " << c;
+            }
+        }
 }
 
 TEST_F(Fill, PagesHoldAThousandLinesNumberedFromOne)

@@ -87,6 +87,16 @@ TEST(Qty, NoDecimalsLeavesTheQuantityAsItIs)
     EXPECT_EQ(FormatQty(3.456, 1, kPartsQty), "3");
 }
 
+TEST(Qty, PlainNumberTextHasNoGroupingNorTrailingPoint)
+{
+    EXPECT_EQ(PlainNumberText(3), "3");
+    EXPECT_EQ(PlainNumberText(2.5), "2.5");
+    EXPECT_EQ(PlainNumberText(-0.125), "-0.125");
+    EXPECT_EQ(PlainNumberText(12345.5), "12345.5");
+    EXPECT_EQ(PlainNumberText(1.0 / 3), "0.3333333333");
+    EXPECT_EQ(PlainNumberText(0), "0");
+}
+
 struct QuoteCase {
     std::string name;
     std::string text;

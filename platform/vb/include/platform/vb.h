@@ -47,6 +47,9 @@ double Val(std::string_view text);
 // A text as a number, as CDbl does: raises kTypeMismatch when it is not
 // numeric.
 double CDbl(std::string_view text);
+// The number a text converts to, read once: CDbl's value for a text that
+// IsNumeric accepts, nothing for any other.
+std::optional<double> NumericValue(std::string_view text);
 
 // Round half to even into the type's range, raising kOverflow outside it.
 std::int16_t CInt(double value);
@@ -84,6 +87,8 @@ std::string Right(std::string_view text, std::size_t count);
 // Mid from a 1-based start; count npos runs to the end.
 std::string Mid(std::string_view text, std::size_t start, std::size_t count = std::string_view::npos);
 std::string Trim(std::string_view text);
+// What Trim keeps, as a view into the text.
+std::string_view TrimView(std::string_view text);
 // Byte length of the text in the ANSI code page (CP932).
 std::size_t LenB(std::string_view text);
 

@@ -126,6 +126,9 @@ private:
 
     std::vector<std::vector<Cell>> cells_;
     std::vector<RowInfo> rowInfo_;  // one per row, beside cells_
+    // Emptied rows of as many columns, kept for the next rows to come: a
+    // list filled again and again does not make its rows anew each time.
+    std::vector<std::vector<Cell>> spare_;
     std::vector<Column> columns_;
     GridStyle style_;
     int bulk_ = 0;
@@ -152,6 +155,8 @@ public:
     void setCellData(int row, int col, std::string_view data);
     // Text and data value at once (the fill does this for every cell).
     void setCell(int row, int col, std::string_view text);
+    // The same with a text the caller made and may give to other cells.
+    void setSharedCell(int row, int col, const QString& text);
     VbColor cellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, VbColor color);
     VbColor cellBackColor(int row, int col) const;

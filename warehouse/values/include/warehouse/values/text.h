@@ -34,6 +34,9 @@ int QtyDecimals(int kind);
 std::string FormatQtyText(std::string_view quantity, int integerDigits, int kind);
 std::string FormatQty(double quantity, int integerDigits, int kind);
 double RoundQty(double quantity, int kind);
+// A number as plain decimal text: no grouping, no fixed decimals, up to
+// ten places ("2.5", "3", "-0.125").
+std::string PlainNumberText(double value);
 
 // One field of a print record: the text in double quotes, with a blank
 // before the closing quote for a double-byte text of odd character count.
