@@ -123,6 +123,23 @@ private:
     std::vector<QWidget*> widgets_;  // one per row, in the table's order
 };
 
+// The base of a screen's typed controls, each member bound where it is
+// declared, once, as the screen is built:
+//   struct Controls : kit::ControlBindings {
+//       QComboBox& items = get<QComboBox>("cmb_itemcode");
+//   };
+//   Controls c_{{buildControls(kControls)}};
+// A name the table lacks, or a control of another kind, throws as
+// ControlMap::get does, so the screen fails when it is made.
+struct ControlBindings {
+    const ControlMap& map;
+    template <class T>
+    T& get(std::string_view name) const
+    {
+        return map.get<T>(name);
+    }
+};
+
 // Builds the rows in order (a parent panel comes before its controls) and
 // sets their start states. Every control gets its row's name as
 // objectName. A parent that is no earlier Panel row, a name used twice, or
