@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,14 @@ struct ControlBindings {
     T& get(std::string_view name) const
     {
         return map.get<T>(name);
+    }
+    // The controls of these names, in their order.
+    template <class T>
+    std::vector<T*> getEach(std::initializer_list<std::string_view> names) const
+    {
+        std::vector<T*> found;
+        for (std::string_view name : names) found.push_back(&get<T>(name));
+        return found;
     }
 };
 
