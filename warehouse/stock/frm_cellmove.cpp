@@ -18,9 +18,6 @@
 #include "warehouse/stock/total.h"
 #include "warehouse/stores/stock.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <vector>
 
 namespace stock {
@@ -94,15 +91,6 @@ CellMove moveOf(const ui::FlexGrid& g, int row)
     return kit::RowRecord<CellMove>(g, row, kColumns);
 }
 
-std::string itemCode(const QComboBox& items)
-{
-    return values::ComboCode(kit::WidgetText(&items));
-}
-
-std::string itemType(const QComboBox& items)
-{
-    return frame::NthField(kit::WidgetText(&items), 2, values::kComboColon);
-}
 
 // The move grid: its look and columns, one row selected at a time, only the tick
 // taking input.
@@ -154,8 +142,9 @@ Frm_CellMove::~Frm_CellMove() = default;
 
 Cls_Total& Frm_CellMove::itemTotal()
 {
-    total_->MatCode = itemCode(c_.items);
-    total_->MatType = itemType(c_.items);
+    const std::string entry = kit::WidgetText(&c_.items);
+    total_->MatCode = values::ComboCode(entry);
+    total_->MatType = frame::NthField(entry, 2, values::kComboColon);
     return *total_;
 }
 
@@ -168,16 +157,15 @@ void Frm_CellMove::fillItems()
         const std::string code = row.field(1), type = row.field(2);
         entries << qs(type.empty() ? code : code + std::string(values::kComboColon) + type);
     }
-    QComboBox& box = c_.items;
     {
-        QSignalBlocker quiet(&box);
-        box.clear();
+        QSignalBlocker quiet(&c_.items);
+        c_.items.clear();
         itemIndex_ = -1;
-        box.addItems(entries);
-        box.setCurrentIndex(-1);
+        c_.items.addItems(entries);
+        c_.items.setCurrentIndex(-1);
     }
     // Selecting the first entry loads its item.
-    if (box.count() > 0) box.setCurrentIndex(0);
+    if (c_.items.count() > 0) c_.items.setCurrentIndex(0);
 }
 
 void Frm_CellMove::itemChosen(int index)
@@ -250,8 +238,9 @@ void Frm_CellMove::targetStockChosen()
     if (!chosen) return;
     item_->StockNo = *chosen;
     item_->CellNo = kit::WidgetText(&c_.sourceCells);
-    item_->Code = itemCode(c_.items);
-    item_->itemtype = itemType(c_.items);
+    const Cls_Total& item = itemTotal();
+    item_->Code = item.MatCode;
+    item_->itemtype = item.MatType;
     const bool otherStock = *chosen != kit::TrimmedText(&c_.sourceStock);
     fillFirstColumn(c_.targetCells, item_->GetDestCell(otherStock, false));
 }
@@ -261,8 +250,9 @@ void Frm_CellMove::tuika_Click()
     // Only an entry of the list counts, not typed text that matches none.
     if (c_.items.currentIndex() < 0 || c_.items.currentText() != c_.items.itemText(c_.items.currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    const CellMove move{.code = itemCode(c_.items),
-                        .type = itemType(c_.items),
+    const Cls_Total& item = itemTotal();
+    const CellMove move{.code = item.MatCode,
+                        .type = item.MatType,
                         .name = values::ComboName(kit::WidgetText(&c_.itemName)),
                         .qty = kit::WidgetText(&c_.stockQty),
                         .fromStock = kit::TrimmedText(&c_.sourceStock),
