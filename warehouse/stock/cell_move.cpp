@@ -8,6 +8,7 @@
 #include "warehouse/stock/total.h"
 #include "warehouse/stores/cell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -76,6 +77,19 @@ bool MoveMakesSense(const CellMove& move, Cls_Total& total)
     return true;
 }
 
+bool MayJoin(const CellMove& move, const std::vector<CellMove>& listed, Cls_Total& total)
+{
+    using platform::vb::Trim;
+    if (move.code.empty() || move.fromStock.empty() || Trim(move.fromCell).empty() || move.toStock.empty() ||
+        Trim(move.toCell).empty())
+        return false;
+    if (std::ranges::any_of(listed, [&](const CellMove& m) { return SameSource(m, move); })) {
+        frame::ErrorBox("この移動元は既にありますので、追加できません！");
+        return false;
+    }
+    return MoveMakesSense(move, total);
+}
+
 bool EveryCellGoes(bool otherWarehouse, const std::vector<std::string>& listed,
                    const std::vector<std::string>& ticked)
 {
@@ -105,6 +119,21 @@ std::string RunCellMove(const CellMove& move, Cls_Total& total, const std::strin
     // Only a move that was done is logged as one.
     if (result.empty()) frame::LogLine("RP", logText(move));
     return result;
+}
+
+void CellMoveRun::run(const CellMove& m)
+{
+    const std::string result = RunCellMove(m, total_, date_, cellFlag_);
+    if (!result.empty())
+        (result == "0" ? empty_ : failed_) +=
+            m.code + " " + m.fromStock + "/" + m.fromCell + " → " + m.toStock + "/" + m.toCell + "\n";
+}
+
+void CellMoveRun::tell() const
+{
+    if (!failed_.empty()) frame::ErrorBox("次の移動はできませんでした。在庫は移動前のままです。", failed_);
+    if (!empty_.empty())
+        frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty_);
 }
 
 }  // namespace stock

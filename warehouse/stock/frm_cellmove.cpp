@@ -2,7 +2,6 @@
 
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/screen.h"
-#include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/kit/combo.h"
@@ -19,9 +18,6 @@
 #include "warehouse/stock/total.h"
 #include "warehouse/stores/stock.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <vector>
 
 namespace stock {
@@ -56,7 +52,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::TextBox, .name = "txt_itemname", .rect = {6300, 60, 4200, 330}, .parent = "ItemCon", .start = StartState::ReadOnly},
     {.kind = ControlKind::Label, .name = "Label3", .caption = "移動元倉庫：", .rect = {60, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "Cmb_stock_0", .rect = {1620, 480, 900, 330}, .parent = "ItemCon"},
-    {.kind = ControlKind::TextBox, .name = "txt_Stockno", .rect = {1620, 480, 900, 330}, .parent = "ItemCon"},
+    {.kind = ControlKind::TextBox, .name = "txt_Stockno", .rect = {1620, 480, 900, 330}, .parent = "ItemCon", .start = StartState::Hidden},
     {.kind = ControlKind::TextBox, .name = "txt_StockName", .rect = {2580, 480, 2040, 330}, .parent = "ItemCon", .start = StartState::ReadOnly},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "移動元棚番：", .rect = {4740, 510, 1500, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_CellnoSrc", .rect = {6300, 480, 1800, 330}, .parent = "ItemCon"},
@@ -92,9 +88,22 @@ static_assert(kit::ColumnsInOrder(kColumns) && std::size(kColumns) == kCellMoveC
 
 CellMove moveOf(const ui::FlexGrid& g, int row)
 {
-    CellMove m;
-    kit::RowToRecord<CellMove>(g, row, kColumns, m);
-    return m;
+    return kit::RowRecord<CellMove>(g, row, kColumns);
+}
+
+
+// The move grid: its look and columns, one row selected at a time, only the tick
+// taking input.
+void buildGrid(ui::FlexGrid& g, const kit::ScreenContext& context)
+{
+    kit::ApplyUnstripedGridStyle(g, 0);
+    kit::BuildGridColumns<CellMove>(g, kColumns, context);
+    // The headers of the columns from the source warehouse on stand left.
+    for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);
+    g.setColWidth(kMoveTick, kit::kNumberColumnTwips);
+    g.setColTick(kMoveTick, true);
+    g.setTickEditColumn(kMoveTick);
+    g.setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 // Fills a list from the first column of the query result file; the first
@@ -108,15 +117,11 @@ void fillFirstColumn(QComboBox& box, int rows)
 }  // namespace
 
 Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
-    : kit::GridScreen(kFormName, "棚移動", context, parent), c_(bind(buildControls(kControls)))
+    : kit::GridScreen(kFormName, "棚移動", context, parent), c_{{buildControls(kControls)}}
 {
-    // The locked number stands where the list is; the list chooses.
-    c_.sourceStock.setReadOnly(true);
-    c_.sourceStock.hide();
     setGrid(&controls().get<ui::FlexGrid>("vsFG"));
-    kit::ApplyUnstripedGridStyle(*grid(), 0);
     kit::FormLayout(*this);
-    buildGrid();
+    buildGrid(*grid(), context);
     bindHandlers<Frm_CellMove>(kHandlers);
     connect(&c_.items, &QComboBox::currentIndexChanged, this, &Frm_CellMove::itemChosen);
     // Picking the entry the box stands on is a choice too; another entry
@@ -135,53 +140,12 @@ Frm_CellMove::Frm_CellMove(const kit::ScreenContext& context, QWidget* parent)
 
 Frm_CellMove::~Frm_CellMove() = default;
 
-Frm_CellMove::Controls Frm_CellMove::bind(const kit::ControlMap& controls)
-{
-    return {
-        .items = controls.get<QComboBox>("cmb_itemcode"),
-        .itemName = controls.get<QLineEdit>("txt_itemname"),
-        .sourceStocks = controls.get<QComboBox>("Cmb_stock_0"),
-        .sourceStock = controls.get<QLineEdit>("txt_Stockno"),
-        .sourceStockName = controls.get<QLineEdit>("txt_StockName"),
-        .sourceCells = controls.get<QComboBox>("cmb_CellnoSrc"),
-        .stockQty = controls.get<QLineEdit>("txt_realNum"),
-        .targetStocks = controls.get<QComboBox>("cmb_Stock"),
-        .targetStock = controls.get<QLineEdit>("txt_Stockno1"),
-        .targetStockName = controls.get<QLineEdit>("txt_StockName2"),
-        .targetCells = controls.get<QComboBox>("cmb_Cellno"),
-        .move = controls.get<QPushButton>("kimatta"),
-        .remove = controls.get<QPushButton>("cmd_delete"),
-    };
-}
-
-void Frm_CellMove::buildGrid()
-{
-    ui::FlexGrid& g = *grid();
-    kit::BuildGridColumns<CellMove>(g, kColumns, context());
-    // The headers of the columns from the source warehouse on stand left.
-    for (int c = kMoveFromStock + 1; c < kCellMoveCols; ++c) g.setHeaderAlignment(c, ui::CellAlign::Left);
-    g.setColWidth(kMoveTick, kit::kNumberColumnTwips);
-    g.setColTick(kMoveTick, true);
-    // Only the tick takes input.
-    g.setTickEditColumn(kMoveTick);
-    g.setSelectionMode(QAbstractItemView::SingleSelection);
-}
-
 Cls_Total& Frm_CellMove::itemTotal()
 {
-    total_->MatCode = itemCode();
-    total_->MatType = itemType();
+    const std::string entry = kit::WidgetText(&c_.items);
+    total_->MatCode = values::ComboCode(entry);
+    total_->MatType = frame::NthField(entry, 2, values::kComboColon);
     return *total_;
-}
-
-std::string Frm_CellMove::itemCode() const
-{
-    return values::ComboCode(kit::WidgetText(&c_.items));
-}
-
-std::string Frm_CellMove::itemType() const
-{
-    return frame::NthField(kit::WidgetText(&c_.items), 2, values::kComboColon);
 }
 
 void Frm_CellMove::fillItems()
@@ -193,16 +157,15 @@ void Frm_CellMove::fillItems()
         const std::string code = row.field(1), type = row.field(2);
         entries << qs(type.empty() ? code : code + std::string(values::kComboColon) + type);
     }
-    QComboBox& box = c_.items;
     {
-        QSignalBlocker quiet(&box);
-        box.clear();
+        QSignalBlocker quiet(&c_.items);
+        c_.items.clear();
         itemIndex_ = -1;
-        box.addItems(entries);
-        box.setCurrentIndex(-1);
+        c_.items.addItems(entries);
+        c_.items.setCurrentIndex(-1);
     }
     // Selecting the first entry loads its item.
-    if (box.count() > 0) box.setCurrentIndex(0);
+    if (c_.items.count() > 0) c_.items.setCurrentIndex(0);
 }
 
 void Frm_CellMove::itemChosen(int index)
@@ -239,14 +202,21 @@ void Frm_CellMove::itemChosen(int index)
     c_.targetStocks.setEnabled(true);
 }
 
+std::optional<std::string> Frm_CellMove::showStock(const QComboBox& list, QLineEdit& number, QLineEdit& name)
+{
+    const std::string chosen = values::ComboCode(kit::WidgetText(&list));
+    if (chosen == kit::TrimmedText(&number)) return std::nullopt;
+    number.setText(qs(chosen));
+    name.setText(qs(stock_->GetStocknName(chosen)));
+    return chosen;
+}
+
 void Frm_CellMove::sourceStockChosen()
 {
-    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.sourceStocks));
-    if (chosen == kit::TrimmedText(&c_.sourceStock)) return;
     ui::WaitCursor wait;
-    c_.sourceStock.setText(qs(chosen));
-    c_.sourceStockName.setText(qs(stock_->GetStocknName(chosen)));
-    itemTotal().Stock_No = chosen;
+    const std::optional<std::string> chosen = showStock(c_.sourceStocks, c_.sourceStock, c_.sourceStockName);
+    if (!chosen) return;
+    itemTotal().Stock_No = *chosen;
     fillFirstColumn(c_.sourceCells, total_->GetCellList());
     sourceCellChosen();
     c_.targetStock.clear();
@@ -263,16 +233,15 @@ void Frm_CellMove::sourceCellChosen()
 
 void Frm_CellMove::targetStockChosen()
 {
-    const std::string chosen = values::ComboCode(kit::WidgetText(&c_.targetStocks));
-    if (chosen == kit::TrimmedText(&c_.targetStock)) return;
     ui::WaitCursor wait;
-    c_.targetStock.setText(qs(chosen));
-    c_.targetStockName.setText(qs(stock_->GetStocknName(chosen)));
-    item_->StockNo = chosen;
+    const std::optional<std::string> chosen = showStock(c_.targetStocks, c_.targetStock, c_.targetStockName);
+    if (!chosen) return;
+    item_->StockNo = *chosen;
     item_->CellNo = kit::WidgetText(&c_.sourceCells);
-    item_->Code = itemCode();
-    item_->itemtype = itemType();
-    const bool otherStock = chosen != kit::TrimmedText(&c_.sourceStock);
+    const Cls_Total& item = itemTotal();
+    item_->Code = item.MatCode;
+    item_->itemtype = item.MatType;
+    const bool otherStock = *chosen != kit::TrimmedText(&c_.sourceStock);
     fillFirstColumn(c_.targetCells, item_->GetDestCell(otherStock, false));
 }
 
@@ -281,29 +250,21 @@ void Frm_CellMove::tuika_Click()
     // Only an entry of the list counts, not typed text that matches none.
     if (c_.items.currentIndex() < 0 || c_.items.currentText() != c_.items.itemText(c_.items.currentIndex())) return;
     ui::FlexGrid& g = *grid();
-    const CellMove move{.code = itemCode(),
-                        .type = itemType(),
+    const Cls_Total& item = itemTotal();
+    const CellMove move{.code = item.MatCode,
+                        .type = item.MatType,
                         .name = values::ComboName(kit::WidgetText(&c_.itemName)),
                         .qty = kit::WidgetText(&c_.stockQty),
                         .fromStock = kit::TrimmedText(&c_.sourceStock),
                         .fromCell = kit::WidgetText(&c_.sourceCells),
                         .toStock = values::ComboCode(kit::WidgetText(&c_.targetStocks)),
                         .toCell = kit::WidgetText(&c_.targetCells)};
-    const bool blank = kit::TrimmedText(&c_.items).empty() || move.fromStock.empty() ||
-                       platform::vb::Trim(move.fromCell).empty() || kit::TrimmedText(&c_.targetStocks).empty() ||
-                       platform::vb::Trim(move.toCell).empty();
-    if (!blank) {
-        bool twice = false;
-        for (int r = 1; r < g.rows() && !twice; ++r) twice = SameSource(moveOf(g, r), move);
-        if (twice) {
-            frame::ErrorBox("この移動元は既にありますので、追加できません！");
-        } else if (MoveMakesSense(move, *total_)) {
-            const int row = g.rows();
-            g.setRows(row + 1);
-            g.setCellChecked(row, kMoveTick, true);
-            kit::RecordToRow<CellMove>(move, g, row, kColumns);
-            c_.move.setEnabled(true);
-        }
+    if (MayJoin(move, kit::RowRecords<CellMove>(g, kColumns), *total_)) {
+        const int row = g.rows();
+        g.setRows(row + 1);
+        g.setCellChecked(row, kMoveTick, true);
+        kit::RecordToRow<CellMove>(move, g, row, kColumns);
+        c_.move.setEnabled(true);
     }
     c_.remove.setEnabled(true);
     c_.targetStocks.setEnabled(false);
@@ -319,13 +280,10 @@ void Frm_CellMove::cmd_delete_Click()
         return;
     }
     const CellMove chosen = moveOf(g, row);
-    if (kit::TrimmedText(&c_.targetStock) != chosen.fromStock) {
-        // A move into another warehouse takes the item's cells together.
-        for (int r = g.rows() - 1; r >= 1; --r)
-            if (SameItemAndStock(moveOf(g, r), chosen)) g.removeItem(r);
-    } else {
-        g.removeItem(row);
-    }
+    // A move into another warehouse takes the item's cells together.
+    const bool together = kit::TrimmedText(&c_.targetStock) != chosen.fromStock;
+    for (int r = g.rows() - 1; r >= 1; --r)
+        if (r == row || (together && SameItemAndStock(moveOf(g, r), chosen))) g.removeItem(r);
     if (g.rows() < 2) {
         c_.remove.setEnabled(false);
         c_.targetStocks.setEnabled(true);
@@ -343,26 +301,17 @@ void Frm_CellMove::kimatta_Click()
         frame::ErrorBox("移動先の倉庫と移動元の倉庫は間違いますので、全部棚番の部品移動してください。");
         return;
     }
-    std::string failed, empty;
+    // The destinations offered share the source warehouse's rules.
+    CellMoveRun run(*total_, stock_.made() ? stock_->CellFlag : 0);
     {
         kit::ProgressRun progress(this);
-        const std::string today = MoveDate();
         const int rows = g.rows() - 1;
         for (int r = 1; r <= rows; ++r) {
-            if (g.cellChecked(r, kMoveTick)) {
-                const CellMove m = moveOf(g, r);
-                // The destinations offered share the source warehouse's rules.
-                const std::string result = RunCellMove(m, *total_, today, stock_.made() ? stock_->CellFlag : 0);
-                if (!result.empty())
-                    (result == "0" ? empty : failed) +=
-                        m.code + " " + m.fromStock + "/" + m.fromCell + " → " + m.toStock + "/" + m.toCell + "\n";
-            }
+            if (g.cellChecked(r, kMoveTick)) run.run(moveOf(g, r));
             progress.step(r, rows);
         }
     }
-    if (!failed.empty()) frame::ErrorBox("次の移動はできませんでした。在庫は移動前のままです。", failed);
-    if (!empty.empty())
-        frame::WarningBox("次の移動は移動元の棚に在庫がなくなっていたため、何も移動しませんでした。\n" + empty);
+    run.tell();
     g.setRows(1);
     c_.move.setEnabled(false);
     c_.remove.setEnabled(false);

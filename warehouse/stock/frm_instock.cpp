@@ -170,7 +170,7 @@ void appendLotRecord(kit::LotTable<LotRecord, &LotRecord::GroupIndex>& lots, con
 Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
     : kit::EditableInquiryScreen(kFormName, "在庫照会と訂正", context, {"PageEdit", "TotalPage", "SearchBTN"},
                                  {.spaceCol = kQty}, parent),
-      c_(bind(buildControls(kControls)))
+      c_{{buildControls(kControls)}}
 {
     auto* g = &c_.grid;
     setGrid(g);
@@ -208,36 +208,6 @@ Frm_InStock::Frm_InStock(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_InStock::~Frm_InStock() = default;
-
-Frm_InStock::Controls Frm_InStock::bind(const kit::ControlMap& controls)
-{
-    Controls c{
-        .grid = controls.get<ui::FlexGrid>("vsFG"),
-        .stock = controls.get<QComboBox>("cmb_Stock"),
-        .supplierCode = controls.get<QLineEdit>("SupCode_txt"),
-        .sort = controls.get<QComboBox>("cmbSort"),
-        .planType = controls.get<QComboBox>("cmbPlanType"),
-        .classes = controls.get<QComboBox>("Cmb_Class"),
-        .dept = controls.get<QComboBox>("Cmb_Dept"),
-        .zeroStock = controls.get<QCheckBox>("Check1"),
-        .belowBaseline = controls.get<QCheckBox>("Check2"),
-        .expired = controls.get<QCheckBox>("Check3"),
-        .firstInDate = controls.get<kit::DatePicker>("DTP_ZsDate"),
-        .sumPrice = controls.get<QLabel>("lbl_sumprice"),
-        .del = controls.get<QPushButton>("SCmd_Del"),
-        .delZero = controls.get<QPushButton>("Scmd_del0"),
-        .print = controls.get<QPushButton>("SCmd_Print"),
-        .save = controls.get<QPushButton>("Scmd_Save"),
-        .list = controls.get<QComboBox>("Cmb_List1"),
-        .number = controls.get<QLineEdit>("edt_Num"),
-        .offInZeroMode = {},
-    };
-    // What the zero-stock mode turns off: lots, opening and the baseline
-    // filter belong to stock rows.
-    for (const char* name : {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"})
-        c.offInZeroMode.push_back(&controls.get<QWidget>(name));
-    return c;
-}
 
 void Frm_InStock::firstShown()
 {

@@ -64,6 +64,40 @@ TEST(ControlMapTest, GivesEachControlByNameAndKind)
     EXPECT_EQ(map.spec("SCmd_Exit")->key, 12);
 }
 
+// Typed members bound where they are declared: each the widget of its
+// row, a list of them in the order named, and a struct naming a control
+// the table lacks or of another kind fails as it is made.
+struct Bound : ControlBindings {
+    QPushButton& save = get<QPushButton>("Scmd_Save");
+    QLineEdit& name = get<QLineEdit>("txt_Name");
+    std::vector<QWidget*> both = getEach<QWidget>({"txt_Code", "Check1"});
+};
+struct BoundMisspelt : ControlBindings {
+    QPushButton& save = get<QPushButton>("SCmd_save");
+};
+struct BoundWrongKind : ControlBindings {
+    QPushButton& name = get<QPushButton>("txt_Name");
+};
+struct BoundListMisspelt : ControlBindings {
+    std::vector<QWidget*> both = getEach<QWidget>({"txt_Code", "Check2"});
+};
+
+TEST(ControlMapTest, BindsTypedMembersWhereTheyAreDeclared)
+{
+    testing::KitEnv env;
+    QWidget window;
+    window.setObjectName("Frm_Test");
+    const ControlMap map = BuildControls(window, kRows);
+    const Bound c{{map}};
+    EXPECT_EQ(&c.save, Control<QPushButton>(window, "Scmd_Save"));
+    EXPECT_TRUE(c.name.isReadOnly()) << "the row's own widget, as built";
+    EXPECT_EQ(c.both,
+              (std::vector<QWidget*>{Control<QWidget>(window, "txt_Code"), Control<QWidget>(window, "Check1")}));
+    EXPECT_THROW(BoundMisspelt{{map}}, std::logic_error);
+    EXPECT_THROW(BoundWrongKind{{map}}, std::logic_error);
+    EXPECT_THROW(BoundListMisspelt{{map}}, std::logic_error);
+}
+
 struct WrongName {
     std::string name;
     std::string control;

@@ -212,6 +212,29 @@ const BindCase kBindings[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Kit, RowBinding, ::testing::ValuesIn(kBindings), platform::testing::CaseName{});
 
+// Every data row as a record of its own: row 0 (the headers) is no
+// record, and a cell its property refuses leaves the property at its
+// default rather than at the row before's value.
+TEST(GridColumnsTest, ReadsEachDataRowAsAFreshRecord)
+{
+    testing::KitEnv env;
+    platform::ui::FlexGrid grid;
+    BuildGridColumns<Line>(grid, kLineTable, {});
+    EXPECT_TRUE(RowRecords<Line>(grid, kLineTable).empty()) << "the header row only";
+    grid.setRows(3);
+    grid.setTextMatrix(1, kLMemo, "first");
+    grid.setTextMatrix(1, kLQty, "12.5");
+    grid.setTextMatrix(2, kLMemo, "second");
+    grid.setTextMatrix(2, kLQty, "many");
+    const std::vector<Line> lines = RowRecords<Line>(grid, kLineTable);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].memo, "first");
+    EXPECT_EQ(lines[0].qty, 12.5);
+    EXPECT_EQ(lines[1].memo, "second");
+    EXPECT_EQ(lines[1].qty, 7) << "refused: the record's default";
+    EXPECT_EQ(RowRecord<Line>(grid, 2, kLineTable).memo, "second");
+}
+
 TEST(GridColumnsTest, AScopeCopiesOnlyItsColumns)
 {
     testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");

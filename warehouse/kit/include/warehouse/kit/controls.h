@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,31 @@ private:
     QWidget* window_ = nullptr;
     std::span<const ControlSpec> rows_;
     std::vector<QWidget*> widgets_;  // one per row, in the table's order
+};
+
+// The base of a screen's typed controls, each member bound where it is
+// declared, once, as the screen is built:
+//   struct Controls : kit::ControlBindings {
+//       QComboBox& items = get<QComboBox>("cmb_itemcode");
+//   };
+//   Controls c_{{buildControls(kControls)}};
+// A name the table lacks, or a control of another kind, throws as
+// ControlMap::get does, so the screen fails when it is made.
+struct ControlBindings {
+    const ControlMap& map;
+    template <class T>
+    T& get(std::string_view name) const
+    {
+        return map.get<T>(name);
+    }
+    // The controls of these names, in their order.
+    template <class T>
+    std::vector<T*> getEach(std::initializer_list<std::string_view> names) const
+    {
+        std::vector<T*> found;
+        for (std::string_view name : names) found.push_back(&get<T>(name));
+        return found;
+    }
 };
 
 // Builds the rows in order (a parent panel comes before its controls) and

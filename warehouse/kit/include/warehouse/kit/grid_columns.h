@@ -229,6 +229,25 @@ RowRead RowToRecord(const platform::ui::FlexGrid& grid, int row, std::span<const
     return columns::ReadRow(grid, row, table, record, scope);
 }
 
+// A row as a fresh record: a cell its property refuses leaves that
+// property at its default (RowToRecord names the column).
+template <class Record>
+Record RowRecord(const platform::ui::FlexGrid& grid, int row, std::span<const GridColumn<Record>> table)
+{
+    Record record{};
+    columns::ReadRow(grid, row, table, record, std::nullopt);
+    return record;
+}
+
+// Every data row (from row 1) as RowRecord reads it.
+template <class Record>
+std::vector<Record> RowRecords(const platform::ui::FlexGrid& grid, std::span<const GridColumn<Record>> table)
+{
+    std::vector<Record> records;
+    for (int r = 1; r < grid.rows(); ++r) records.push_back(RowRecord<Record>(grid, r, table));
+    return records;
+}
+
 // The record's bound properties into the grid row as loaded (text and
 // data value): texts in their cell form, numbers with their column's
 // decimals. Unbound columns are left alone.

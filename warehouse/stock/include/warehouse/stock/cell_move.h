@@ -34,6 +34,12 @@ std::optional<MoveSource> FirstMoveSource(Cls_Total& total);
 // that holds none of the item. total does the look-up.
 bool MoveMakesSense(const CellMove& move, Cls_Total& total);
 
+// Whether the move may join the listed ones: a move without the item's
+// code, a warehouse or a cell is passed over, one whose source is listed
+// already is refused with its box, the rest are checked as MoveMakesSense
+// checks them.
+bool MayJoin(const CellMove& move, const std::vector<CellMove>& listed, Cls_Total& total);
+
 // Into another warehouse every cell of the item must go, or its default
 // location would move while stock stays behind: the cells of the ticked
 // moves must be the source's listed cells. Within one warehouse, or from a
@@ -48,5 +54,23 @@ std::string MoveDate();
 // location rule cellFlag going along; a move done is logged as its "RP"
 // line. UpdateItem's answer: empty when it moved.
 std::string RunCellMove(const CellMove& move, Cls_Total& total, const std::string& date, std::int16_t cellFlag);
+
+// Moves run one after another on today's date, each as RunCellMove runs
+// it; what they left undone is told once at the end, a line per move: the
+// moves that failed (their item stays where it was), and those whose
+// source cell had emptied meanwhile.
+class CellMoveRun {
+public:
+    CellMoveRun(Cls_Total& total, std::int16_t cellFlag) : total_(total), cellFlag_(cellFlag) {}
+    void run(const CellMove& move);
+    // The boxes of the moves left undone; none when every move was done.
+    void tell() const;
+
+private:
+    Cls_Total& total_;
+    std::int16_t cellFlag_;
+    std::string date_ = MoveDate();
+    std::string failed_, empty_;
+};
 
 }  // namespace stock

@@ -6,11 +6,11 @@
 #include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/record_on_use.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <optional>
 #include <string>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 namespace parts {
 class Cls_Item;
@@ -52,34 +52,33 @@ public:
 
 private:
     // The controls the handlers use, bound once from the table.
-    struct Controls {
-        QComboBox& items;
-        QLineEdit& itemName;
-        QComboBox& sourceStocks;
-        QLineEdit& sourceStock;  // the chosen source warehouse's number
-        QLineEdit& sourceStockName;
-        QComboBox& sourceCells;
-        QLineEdit& stockQty;
-        QComboBox& targetStocks;
-        QLineEdit& targetStock;  // the chosen target warehouse's number
-        QLineEdit& targetStockName;
-        QComboBox& targetCells;
-        QPushButton& move;
-        QPushButton& remove;
+    struct Controls : kit::ControlBindings {
+        QComboBox& items = get<QComboBox>("cmb_itemcode");
+        QLineEdit& itemName = get<QLineEdit>("txt_itemname");
+        QComboBox& sourceStocks = get<QComboBox>("Cmb_stock_0");
+        QLineEdit& sourceStock = get<QLineEdit>("txt_Stockno");  // the chosen source warehouse's number
+        QLineEdit& sourceStockName = get<QLineEdit>("txt_StockName");
+        QComboBox& sourceCells = get<QComboBox>("cmb_CellnoSrc");
+        QLineEdit& stockQty = get<QLineEdit>("txt_realNum");
+        QComboBox& targetStocks = get<QComboBox>("cmb_Stock");
+        QLineEdit& targetStock = get<QLineEdit>("txt_Stockno1");  // the chosen target warehouse's number
+        QLineEdit& targetStockName = get<QLineEdit>("txt_StockName2");
+        QComboBox& targetCells = get<QComboBox>("cmb_Cellno");
+        QPushButton& move = get<QPushButton>("kimatta");
+        QPushButton& remove = get<QPushButton>("cmd_delete");
     };
-    static Controls bind(const kit::ControlMap& controls);
 
-    void buildGrid();
     // The item box filled with the items in stock, the first chosen.
     void fillItems();
     void itemChosen(int index);
     void sourceStockChosen();
     void sourceCellChosen();
     void targetStockChosen();
+    // The warehouse chosen in the list into its number and name boxes;
+    // none when the number box already shows it.
+    std::optional<std::string> showStock(const QComboBox& list, QLineEdit& number, QLineEdit& name);
     // The stock record with the chosen item's code and type.
     Cls_Total& itemTotal();
-    std::string itemCode() const;
-    std::string itemType() const;
 
     Controls c_;
     kit::RecordOnUse<Cls_Total> total_;

@@ -4,6 +4,7 @@
 // list print. Data goes only through the record classes.
 #pragma once
 
+#include "warehouse/kit/date_picker.h"
 #include "warehouse/kit/editable_inquiry_screen.h"
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/lot_rows.h"
@@ -15,16 +16,13 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QString;
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
-namespace kit {
-class DatePicker;
-}
+class QString;
 
 namespace goodsin {
 class Cls_Input;
@@ -125,28 +123,30 @@ protected:
 
 private:
     // The controls the handlers use, bound once from the table.
-    struct Controls {
-        platform::ui::FlexGrid& grid;
-        QComboBox& stock;
-        QLineEdit& supplierCode;
-        QComboBox& sort;
-        QComboBox& planType;
-        QComboBox& classes;
-        QComboBox& dept;
-        QCheckBox& zeroStock;
-        QCheckBox& belowBaseline;
-        QCheckBox& expired;
-        kit::DatePicker& firstInDate;
-        QLabel& sumPrice;
-        QPushButton& del;
-        QPushButton& delZero;
-        QPushButton& print;
-        QPushButton& save;
-        QComboBox& list;    // the grid's list editor
-        QLineEdit& number;  // the grid's text editor
-        std::vector<QWidget*> offInZeroMode;
+    struct Controls : kit::ControlBindings {
+        platform::ui::FlexGrid& grid = get<platform::ui::FlexGrid>("vsFG");
+        QComboBox& stock = get<QComboBox>("cmb_Stock");
+        QLineEdit& supplierCode = get<QLineEdit>("SupCode_txt");
+        QComboBox& sort = get<QComboBox>("cmbSort");
+        QComboBox& planType = get<QComboBox>("cmbPlanType");
+        QComboBox& classes = get<QComboBox>("Cmb_Class");
+        QComboBox& dept = get<QComboBox>("Cmb_Dept");
+        QCheckBox& zeroStock = get<QCheckBox>("Check1");
+        QCheckBox& belowBaseline = get<QCheckBox>("Check2");
+        QCheckBox& expired = get<QCheckBox>("Check3");
+        kit::DatePicker& firstInDate = get<kit::DatePicker>("DTP_ZsDate");
+        QLabel& sumPrice = get<QLabel>("lbl_sumprice");
+        QPushButton& del = get<QPushButton>("SCmd_Del");
+        QPushButton& delZero = get<QPushButton>("Scmd_del0");
+        QPushButton& print = get<QPushButton>("SCmd_Print");
+        QPushButton& save = get<QPushButton>("Scmd_Save");
+        QComboBox& list = get<QComboBox>("Cmb_List1");  // the grid's list editor
+        QLineEdit& number = get<QLineEdit>("edt_Num");  // the grid's text editor
+        // What the zero-stock mode turns off: lots, opening and the baseline
+        // filter belong to stock rows.
+        std::vector<QWidget*> offInZeroMode = getEach<QWidget>(
+            {"edt_Lot1", "edt_Lot2", "Cmd_Expand", "cmd_AllExpand", "Check2", "Scmd_del0", "DTP_Date2"});
     };
-    static Controls bind(const kit::ControlMap& controls);
 
     void refillCombo(QComboBox& combo, int kind);
     // The listing's filter from the controls.
