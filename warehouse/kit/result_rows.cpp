@@ -1,17 +1,9 @@
 #include "warehouse/kit/result_rows.h"
 
-#include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/program.h"
 
 namespace kit {
-
-std::string PlainNumberText(double value)
-{
-    std::string t = platform::vb::Format(value, "0.##########");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    return t;
-}
 
 std::string ResultRow::field(int n) const
 {

@@ -3,6 +3,8 @@
 // query can write the file under a loop that lets events run.
 #pragma once
 
+#include "warehouse/values/text.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -11,7 +13,7 @@ namespace kit {
 
 // A quantity a result screen works out (a line's sum of its lots) as plain
 // decimal text: no grouping, no fixed decimals.
-std::string PlainNumberText(double value);
+using values::PlainNumberText;
 
 class ResultRow {
 public:
