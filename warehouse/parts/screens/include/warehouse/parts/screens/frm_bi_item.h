@@ -49,6 +49,7 @@ protected:
     void keyFields(bool open) override { EnableKeyFields(open); }
     void focusAfterMove() override;
     SaveOutcome write() override;
+    void fieldChanged(std::size_t field) override;
 
 private:
     struct Controls;
