@@ -135,22 +135,9 @@ std::string trackSetting()
 
 // The dialog's controls, bound once when it is built: a name its table
 // lacks, or a field of another kind than its row, fails there.
-struct Frm_BI_Item::Controls {
+struct Frm_BI_Item::Controls : kit::TableFields<kFields> {
     Controls(const kit::ControlMap& m, const FieldWalkDialog& d);
-    template <Field f>
-    QLineEdit& box() const
-    {
-        static_assert(kFields[f].field.kind == kit::FieldControl::Text);
-        return dialog.fieldBox(f);
-    }
-    template <Field f>
-    QComboBox& combo() const
-    {
-        static_assert(kFields[f].field.kind != kit::FieldControl::Text);
-        return dialog.fieldList(f);
-    }
 
-    const FieldWalkDialog& dialog;
     QComboBox &stock2, &cell2;
     QCheckBox &chkStock, &chkStock2;
     QLabel& lblCell2;
@@ -160,7 +147,7 @@ struct Frm_BI_Item::Controls {
 };
 
 Frm_BI_Item::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
-    : dialog(d),
+    : TableFields(d),
       stock2(m.get<QComboBox>("Cmb_Stock2")),
       cell2(m.get<QComboBox>("Cmb_Cell2")),
       chkStock(m.get<QCheckBox>("Chk_Stock")),
@@ -228,11 +215,11 @@ void Frm_BI_Item::buildControls()
     }
     buildRows();
     ui_ = std::make_unique<Controls>(controls_, *this);
-    c().combo<fCell>().installEventFilter(this);
+    c().list<fCell>().installEventFilter(this);
     c().cell2.lineEdit()->setMaxLength(6);
     c().box<fQm740>().installEventFilter(this);
     for (QLabel* image : c().image) image->installEventFilter(this);
-    for (const auto& [check, stock, cellBox] : {std::tuple{&c().chkStock, &c().combo<fStock>(), &c().combo<fCell>()},
+    for (const auto& [check, stock, cellBox] : {std::tuple{&c().chkStock, &c().list<fStock>(), &c().list<fCell>()},
                                                 {&c().chkStock2, &c().stock2, &c().cell2}})
         connect(check, &QCheckBox::clicked, this, [this, stock, cellBox](bool ticked) {
             stock->setEnabled(ticked);
@@ -267,9 +254,9 @@ void Frm_BI_Item::fillCombos()
         }
         combo.setCurrentIndex(0);
     }
-    kit::FindComboItem(c().combo<fCheckFlag>(), "1", true);
+    kit::FindComboItem(c().list<fCheckFlag>(), "1", true);
     // TRACK is "0" or "1"; anything else leaves the flag at "0".
-    kit::FindComboItem(c().combo<fTrackFlag>(), trackSetting() == "1" ? "1" : "0", true);
+    kit::FindComboItem(c().list<fTrackFlag>(), trackSetting() == "1" ? "1" : "0", true);
     filling_ = false;
     ComboReady = true;
 }
@@ -299,8 +286,8 @@ void Frm_BI_Item::loadLocation(bool onNewRow)
     item_.Code = text(c().box<fCode>());
     item_.itemtype = text(c().box<fType>());
     const auto [stored, standbyStock, standbyCell] = LocationsOf(item_);
-    auto& stock = c().combo<fStock>();
-    auto& cellBox = c().combo<fCell>();
+    auto& stock = c().list<fStock>();
+    auto& cellBox = c().list<fCell>();
     auto& stock2 = c().stock2;
     auto& cell2 = c().cell2;
     stock2.setEnabled(false);
@@ -311,7 +298,7 @@ void Frm_BI_Item::loadLocation(bool onNewRow)
     if (onNewRow) {
         cellBox.clear();
         if (!stock.currentText().isEmpty()) {
-            item_.StockNo = code(c().combo<fStock>());
+            item_.StockNo = code(c().list<fStock>());
             const std::string first = item_.GetFirstRow();
             cellBox.setEditText(kit::qs(first));
             cell2.setEditText(kit::qs(first));
@@ -342,8 +329,8 @@ void Frm_BI_Item::stockTest()
     item_.Code = text(c().box<fCode>());
     item_.itemtype = text(c().box<fType>());
     if (item_.IsItemNew() > 0) {
-        c().combo<fStock>().setEnabled(false);
-        c().combo<fCell>().setEnabled(false);
+        c().list<fStock>().setEnabled(false);
+        c().list<fCell>().setEnabled(false);
     }
 }
 
@@ -351,16 +338,16 @@ void Frm_BI_Item::LockStoredLocation(const std::string& partCode, const std::str
 {
     auto& check = c().chkStock;
     if (partCode.empty()) {
-        c().combo<fStock>().setEnabled(true);
-        c().combo<fCell>().setEnabled(true);
+        c().list<fStock>().setEnabled(true);
+        c().list<fCell>().setEnabled(true);
         check.setChecked(true);
         return;
     }
     item_.Code = partCode;
     item_.itemtype = type;
     if (item_.ChkCell(1) > 0) {
-        c().combo<fStock>().setEnabled(false);
-        c().combo<fCell>().setEnabled(false);
+        c().list<fStock>().setEnabled(false);
+        c().list<fCell>().setEnabled(false);
         check.setEnabled(false);
     } else {
         check.setEnabled(true);
@@ -378,16 +365,16 @@ void Frm_BI_Item::EnableKeyFields(bool enabled)
         box.setText(kit::qs(std::to_string(item_.atoChck())));
         box.setEnabled(false);
     }
-    if (trackSetting() == "0") c().combo<fTrackFlag>().setEnabled(false);
+    if (trackSetting() == "0") c().list<fTrackFlag>().setEnabled(false);
 }
 
 void Frm_BI_Item::warehouseChanged()
 {
     if (!ComboReady || filling_) return;
-    auto& cellBox = c().combo<fCell>();
+    auto& cellBox = c().list<fCell>();
     cellBox.clear();
-    if (c().combo<fStock>().currentText().isEmpty()) return;
-    item_.StockNo = code(c().combo<fStock>());
+    if (c().list<fStock>().currentText().isEmpty()) return;
+    item_.StockNo = code(c().list<fStock>());
     const bool ownWarehouse = mode_ == EditMode::Modify && item_.StockNo == rowText(kStockNo);
     cellBox.setEditText(kit::qs(ownWarehouse ? rowText(kCellNo) : item_.GetFirstRow()));
 }
@@ -395,13 +382,13 @@ void Frm_BI_Item::warehouseChanged()
 // The candidate cells, asked afresh each time the list opens.
 void Frm_BI_Item::fillCellList()
 {
-    auto& cellBox = c().combo<fCell>();
+    auto& cellBox = c().list<fCell>();
     const std::string typed = cellBox.currentText().toStdString();
     const QSignalBlocker quiet(cellBox);
     cellBox.clear();
-    if (c().combo<fStock>().currentText().isEmpty()) return;
+    if (c().list<fStock>().currentText().isEmpty()) return;
     ui::WaitCursor wait;
-    item_.StockNo = code(c().combo<fStock>());
+    item_.StockNo = code(c().list<fStock>());
     if (mode_ != EditMode::Add) {
         item_.Code = text(c().box<fCode>());
         item_.itemtype = text(c().box<fType>());
@@ -562,7 +549,7 @@ void Frm_BI_Item::clearForNext()
     ComboReady = true;
     item_.Code.clear();
     item_.itemtype.clear();
-    for (const auto& [stock, cellBox] : {std::pair{&u.combo<fStock>(), &u.combo<fCell>()}, {&u.stock2, &u.cell2}}) {
+    for (const auto& [stock, cellBox] : {std::pair{&u.list<fStock>(), &u.list<fCell>()}, {&u.stock2, &u.cell2}}) {
         QComboBox& box = *cellBox;
         box.clear();
         item_.StockNo = code(*stock);
@@ -605,7 +592,7 @@ void Frm_BI_Item::focusAfterMove()
 
 bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &c().combo<fCell>() && event->type() == QEvent::MouseButtonPress) fillCellList();
+    if (watched == &c().list<fCell>() && event->type() == QEvent::MouseButtonPress) fillCellList();
     for (int i = 0; i < kItemPictureSlots; ++i)
         if (watched == c().image[i] && event->type() == QEvent::MouseButtonRelease) {
             ChooseItemPicture(i);

@@ -137,27 +137,14 @@ bool numeric(const std::string& text)
 
 // The dialog's controls, bound once when it is built: a name its table
 // lacks, or a field of another kind than its row, fails there.
-struct Frm_BI_Stock::Controls {
+struct Frm_BI_Stock::Controls : kit::TableFields<kFields> {
     Controls(const kit::ControlMap& m, const FieldWalkDialog& d);
-    template <Field f>
-    QLineEdit& box() const
-    {
-        static_assert(kFields[f].field.kind == kit::FieldControl::Text);
-        return dialog.fieldBox(f);
-    }
-    template <Field f>
-    QComboBox& list() const
-    {
-        static_assert(kFields[f].field.kind == kList);
-        return dialog.fieldList(f);
-    }
     // The boxes of a failed dimension check, by its field.
     std::array<QLineEdit*, 5> dimensions() const
     {
         return {&box<fMaxBank>(), &box<fMaxBay>(), &box<fMaxLevel>(), &box<fMaxMix>(), &box<fMaxWeight>()};
     }
 
-    const FieldWalkDialog& dialog;
     QLabel& panMsg;
     QProgressBar& pb;
     QPushButton& confirm;
@@ -165,7 +152,7 @@ struct Frm_BI_Stock::Controls {
 };
 
 Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
-    : dialog(d),
+    : TableFields(d),
       panMsg(m.get<QLabel>("Pan_Msg")),
       pb(m.get<QProgressBar>("pb")),
       confirm(m.get<QPushButton>("SCmd_Confirm"))

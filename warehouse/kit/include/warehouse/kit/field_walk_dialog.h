@@ -148,4 +148,27 @@ private:
     std::vector<QWidget*> bound_;
 };
 
+// A dialog's fields by their place in its constant table, checked against
+// the row's control when the dialog is compiled.
+template <const auto& table>
+class TableFields {
+public:
+    explicit TableFields(const FieldWalkDialog& dialog) : dialog_(dialog) {}
+    template <std::size_t f>
+    QLineEdit& box() const
+    {
+        static_assert(table[f].field.kind == FieldControl::Text);
+        return dialog_.fieldBox(f);
+    }
+    template <std::size_t f>
+    QComboBox& list() const
+    {
+        static_assert(table[f].field.kind != FieldControl::Text);
+        return dialog_.fieldList(f);
+    }
+
+private:
+    const FieldWalkDialog& dialog_;
+};
+
 }  // namespace kit
