@@ -1,5 +1,7 @@
 #include "warehouse/parts/screens/frm_bi_item.h"
 
+#include "item_picture_slots.h"
+
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"
 #include "platform/ui/screen.h"
@@ -23,7 +25,6 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <array>
 #include <optional>
@@ -142,8 +143,6 @@ struct Frm_BI_Item::Controls : kit::TableFields<kFields> {
     QCheckBox &chkStock, &chkStock2;
     QLabel& lblCell2;
     QPushButton& confirm;
-    std::array<QLabel*, kItemPictureSlots> image{};
-    std::array<QLineEdit*, kItemPictureSlots> imageName{};
 };
 
 Frm_BI_Item::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
@@ -155,16 +154,12 @@ Frm_BI_Item::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog&
       lblCell2(m.get<QLabel>("lbl_cell2")),
       confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
-    for (int i = 0; i < kItemPictureSlots; ++i) {
-        const std::string n = "(" + std::to_string(i) + ")";
-        image.at(i) = &m.get<QLabel>("Item_Image" + n);
-        imageName.at(i) = &m.get<QLineEdit>("edt_ImageName" + n);
-    }
 }
 
 Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode)
     : FieldWalkDialog(list, list.vsFG(), mode, {"Frm_BI_Item", kItemDialogCaption, kDialogWidth, kDialogHeight}),
-      list_(list)
+      list_(list),
+      slots_(std::make_unique<ItemPictureSlots>())
 {
     ui::WaitCursor wait;
     buildControls();
@@ -202,23 +197,13 @@ void Frm_BI_Item::buildControls()
                          .caption = caption,
                          .rect = {0, 0, width, width == 600 ? 300 : 330},
                          .start = kit::StartState::Hidden});
-    for (int i = 0; i < kItemPictureSlots; ++i) {
-        const int left = kDialogWidth - 2 * 1800 + i * 1800;
-        const std::string n = "(" + std::to_string(i) + ")";
-        rows_.push_back({.kind = ControlKind::Label, .name = keep("Item_Image" + n), .rect = {left, 60, 1560, 1500}});
-        rows_.push_back({.kind = ControlKind::TextBox,
-                         .name = keep("edt_ImageName" + n),
-                         .rect = {left, 1500, 1560, 270},
-                         .limit = 32,
-                         .align = Qt::AlignCenter,
-                         .start = kit::StartState::Disabled});
-    }
+    ItemPictureSlots::addRows(rows_, texts_, kDialogWidth);
     buildRows();
+    slots_->bind(controls_, *this);
     ui_ = std::make_unique<Controls>(controls_, *this);
     c().list<fCell>().installEventFilter(this);
     c().cell2.lineEdit()->setMaxLength(6);
     c().box<fQm740>().installEventFilter(this);
-    for (QLabel* image : c().image) image->installEventFilter(this);
     for (const auto& [check, stock, cellBox] : {std::tuple{&c().chkStock, &c().list<fStock>(), &c().list<fCell>()},
                                                 {&c().chkStock2, &c().stock2, &c().cell2}})
         connect(check, &QCheckBox::clicked, this, [this, stock, cellBox](bool ticked) {
@@ -406,21 +391,19 @@ void Frm_BI_Item::fillCellList()
 
 void Frm_BI_Item::loadPictures()
 {
-    ItemPictures store;
-    pictures_ = {};
-    const std::string partCode = text(c().box<fCode>());
-    if (!Trim(partCode).empty()) store.LoadItemPictures(partCode, text(c().box<fType>()), pictures_);
-    loadedPictures_ = pictures_;
-    for (int i = 0; i < kItemPictureSlots; ++i) choosePicture(i, pictures_[i]);
+    slots_->load(text(c().box<fCode>()), text(c().box<fType>()));
+    SetConfirmState();
 }
 
 void Frm_BI_Item::choosePicture(int slot, const ItemPicture& picture)
 {
-    pictures_.at(slot) = picture;
-    c().image[slot]->setPixmap(picture.hasPicture() ? QPixmap::fromImage(picture.image) : QPixmap());
-    const QSignalBlocker quiet(c().imageName[slot]);
-    c().imageName[slot]->setText(kit::qs(picture.name));
+    slots_->show(slot, picture);
     SetConfirmState();
+}
+
+const ItemPicture& Frm_BI_Item::picture(int slot) const
+{
+    return slots_->picture(slot);
 }
 
 void Frm_BI_Item::ChooseItemPicture(int slot)
@@ -452,10 +435,7 @@ bool Frm_BI_Item::IsDataChanged() const
     if (c().chkStock2.isChecked() != OldChkStock2 || code(c().stock2) != OldStockNo2 ||
         c().cell2.currentText().toStdString() != OldCellNo2)
         return true;
-    if (located != OldChkStock) return true;
-    for (int i = 0; i < kItemPictureSlots; ++i)
-        if (!(pictures_[i] == loadedPictures_[i])) return true;
-    return false;
+    return located != OldChkStock || slots_->changed();
 }
 
 void Frm_BI_Item::SetConfirmState()
@@ -505,7 +485,7 @@ Frm_BI_Item::SaveOutcome Frm_BI_Item::write()
     OldCellNo2 = item_.CellNo;
     OldChkStock2 = c().chkStock2.isChecked();
     OldChkStock = located;
-    ItemPictures().StoreChangedPictures(item_.Code, item_.itemtype, pictures_, loadedPictures_);
+    slots_->store(item_.Code, item_.itemtype);
     if (!nextButton().isEnabled()) clearForNext();
     if (current() > 2) beforeButton().setEnabled(true);
     list_.setRowCommands();
@@ -593,11 +573,10 @@ void Frm_BI_Item::focusAfterMove()
 bool Frm_BI_Item::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &c().list<fCell>() && event->type() == QEvent::MouseButtonPress) fillCellList();
-    for (int i = 0; i < kItemPictureSlots; ++i)
-        if (watched == c().image[i] && event->type() == QEvent::MouseButtonRelease) {
-            ChooseItemPicture(i);
-            return true;
-        }
+    if (const int slot = slots_->clicked(watched, *event); slot >= 0) {
+        ChooseItemPicture(slot);
+        return true;
+    }
     if (watched == &c().box<fQm740>() && event->type() == QEvent::FocusOut && !closing() && !leaving_) {
         const auto why = static_cast<QFocusEvent*>(event)->reason();
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
