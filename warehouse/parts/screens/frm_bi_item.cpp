@@ -1,5 +1,6 @@
 #include "warehouse/parts/screens/frm_bi_item.h"
 
+#include "item_location.h"
 #include "item_picture_slots.h"
 
 #include "platform/ui/flex_grid.h"
@@ -19,22 +20,18 @@
 #include "warehouse/values/lookups.h"
 #include "warehouse/values/text.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
 #include <optional>
-#include <tuple>
 
 namespace parts::screens {
 namespace {
 
 namespace ui = platform::ui;
-using kit::ControlKind;
 using kit::EditMode;
 using platform::vb::Trim;
 
@@ -139,19 +136,12 @@ std::string trackSetting()
 struct Frm_BI_Item::Controls : kit::TableFields<kFields> {
     Controls(const kit::ControlMap& m, const FieldWalkDialog& d);
 
-    QComboBox &stock2, &cell2;
-    QCheckBox &chkStock, &chkStock2;
-    QLabel& lblCell2;
     QPushButton& confirm;
 };
 
 Frm_BI_Item::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
     : TableFields(d),
-      stock2(m.get<QComboBox>("Cmb_Stock2")),
-      cell2(m.get<QComboBox>("Cmb_Cell2")),
-      chkStock(m.get<QCheckBox>("Chk_Stock")),
-      chkStock2(m.get<QCheckBox>("Chk_Stock2")),
-      lblCell2(m.get<QLabel>("lbl_cell2")),
+
       confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
 }
@@ -159,7 +149,8 @@ Frm_BI_Item::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog&
 Frm_BI_Item::Frm_BI_Item(Frm_ItemGrid& list, EditMode mode)
     : FieldWalkDialog(list, list.vsFG(), mode, {"Frm_BI_Item", kItemDialogCaption, kDialogWidth, kDialogHeight}),
       list_(list),
-      slots_(std::make_unique<ItemPictureSlots>())
+      slots_(std::make_unique<ItemPictureSlots>()),
+      location_(std::make_unique<ItemLocation>(item_))
 {
     ui::WaitCursor wait;
     buildControls();
@@ -185,32 +176,14 @@ Frm_BI_Item::~Frm_BI_Item() = default;
 void Frm_BI_Item::buildControls()
 {
     addFields(kFields, kLayout);
-    // The default pair's check box and the standby pair hold values the
-    // change check and the save read; nobody sees them.
-    for (const auto& [kind, name, caption, width] : {std::tuple{ControlKind::CheckBox, "Chk_Stock", "", 1200},
-                                                     {ControlKind::CheckBox, "Chk_Stock2", "", 1200},
-                                                     {ControlKind::ListCombo, "Cmb_Stock2", "", 1200},
-                                                     {ControlKind::EditCombo, "Cmb_Cell2", "", 1200},
-                                                     {ControlKind::Label, "lbl_cell2", "棚番：", 600}})
-        rows_.push_back({.kind = kind,
-                         .name = name,
-                         .caption = caption,
-                         .rect = {0, 0, width, width == 600 ? 300 : 330},
-                         .start = kit::StartState::Hidden});
+    ItemLocation::addRows(rows_);
     ItemPictureSlots::addRows(rows_, texts_, kDialogWidth);
     buildRows();
     slots_->bind(controls_, *this);
     ui_ = std::make_unique<Controls>(controls_, *this);
     c().list<fCell>().installEventFilter(this);
-    c().cell2.lineEdit()->setMaxLength(6);
     c().box<fQm740>().installEventFilter(this);
-    for (const auto& [check, stock, cellBox] : {std::tuple{&c().chkStock, &c().list<fStock>(), &c().list<fCell>()},
-                                                {&c().chkStock2, &c().stock2, &c().cell2}})
-        connect(check, &QCheckBox::clicked, this, [this, stock, cellBox](bool ticked) {
-            stock->setEnabled(ticked);
-            cellBox->setEnabled(ticked);
-            SetConfirmState();
-        });
+    location_->bind(controls_, c().list<fStock>(), c().list<fCell>(), *this, [this] { SetConfirmState(); });
 }
 
 void Frm_BI_Item::fieldChanged(std::size_t field)
@@ -229,9 +202,7 @@ void Frm_BI_Item::fillCombos()
             for (const char* item : kFlagItems) combo.addItem(kit::qs(item));
         } else if (f.list == kPartsWarehouses) {
             kit::FillComboFromResult(combo, item_.InitCBData(f.list), true, false, 0);
-            auto& standby = c().stock2;
-            for (int i = 0; i < combo.count(); ++i) standby.addItem(combo.itemText(i));
-            if (standby.count() > 0) standby.setCurrentIndex(0);
+            location_->fillStandby();
             continue;
         } else {
             kit::FillComboFromResult(combo, item_.InitCBData(f.list), true, false, 0);
@@ -243,7 +214,7 @@ void Frm_BI_Item::fillCombos()
     // TRACK is "0" or "1"; anything else leaves the flag at "0".
     kit::FindComboItem(c().list<fTrackFlag>(), trackSetting() == "1" ? "1" : "0", true);
     filling_ = false;
-    ComboReady = true;
+    location_->ready = true;
 }
 
 // The row's values into the fields; the location is loadLocation's.
@@ -270,76 +241,20 @@ void Frm_BI_Item::loadLocation(bool onNewRow)
 {
     item_.Code = text(c().box<fCode>());
     item_.itemtype = text(c().box<fType>());
-    const auto [stored, standbyStock, standbyCell] = LocationsOf(item_);
-    auto& stock = c().list<fStock>();
-    auto& cellBox = c().list<fCell>();
-    auto& stock2 = c().stock2;
-    auto& cell2 = c().cell2;
-    stock2.setEnabled(false);
-    cell2.setEnabled(false);
-    stock.setEnabled(!stored.empty());
-    cellBox.setEnabled(!stored.empty());
-    c().chkStock.setChecked(!stored.empty());
-    if (onNewRow) {
-        cellBox.clear();
-        if (!stock.currentText().isEmpty()) {
-            item_.StockNo = code(c().list<fStock>());
-            const std::string first = item_.GetFirstRow();
-            cellBox.setEditText(kit::qs(first));
-            cell2.setEditText(kit::qs(first));
-        }
-    } else {
-        const std::string w = rowText(kStockNo), storedCell = rowText(kCellNo);
-        ComboReady = false;
-        if (!w.empty()) kit::FindComboItem(stock, w, true);
-        ComboReady = true;
-        cellBox.setEditText(kit::qs(storedCell));
-        if (!standbyStock.empty()) kit::FindComboItem(stock2, standbyStock, true);
-        cell2.setEditText(kit::qs(standbyCell));
-        if (cell2.currentText().isEmpty() && !code(stock2).empty()) {
-            item_.StockNo = code(stock2);
-            cell2.setEditText(kit::qs(item_.GetFirstRow()));
-        }
-    }
-    OldStockNo2 = code(c().stock2);
-    OldCellNo2 = cell2.currentText().toStdString();
-    OldChkStock2 = c().chkStock2.isChecked();
-    OldChkStock = c().chkStock.isChecked();
+    location_->load(onNewRow, rowText(kStockNo), rowText(kCellNo));
     LockStoredLocation(text(c().box<fCode>()), text(c().box<fType>()));
 }
 
-// A part with stock rows keeps its location.
 void Frm_BI_Item::stockTest()
 {
     item_.Code = text(c().box<fCode>());
     item_.itemtype = text(c().box<fType>());
-    if (item_.IsItemNew() > 0) {
-        c().list<fStock>().setEnabled(false);
-        c().list<fCell>().setEnabled(false);
-    }
+    location_->stockTest();
 }
 
 void Frm_BI_Item::LockStoredLocation(const std::string& partCode, const std::string& type)
 {
-    auto& check = c().chkStock;
-    if (partCode.empty()) {
-        c().list<fStock>().setEnabled(true);
-        c().list<fCell>().setEnabled(true);
-        check.setChecked(true);
-        return;
-    }
-    item_.Code = partCode;
-    item_.itemtype = type;
-    if (item_.ChkCell(1) > 0) {
-        c().list<fStock>().setEnabled(false);
-        c().list<fCell>().setEnabled(false);
-        check.setEnabled(false);
-    } else {
-        check.setEnabled(true);
-    }
-    if (item_.ChkCell(2) > 0)
-        for (QWidget* w : std::initializer_list<QWidget*>{&c().stock2, &c().cell2, &c().chkStock2, &c().lblCell2})
-            w->setEnabled(false);
+    location_->lock(partCode, type);
 }
 
 void Frm_BI_Item::EnableKeyFields(bool enabled)
@@ -355,38 +270,15 @@ void Frm_BI_Item::EnableKeyFields(bool enabled)
 
 void Frm_BI_Item::warehouseChanged()
 {
-    if (!ComboReady || filling_) return;
-    auto& cellBox = c().list<fCell>();
-    cellBox.clear();
-    if (c().list<fStock>().currentText().isEmpty()) return;
-    item_.StockNo = code(c().list<fStock>());
-    const bool ownWarehouse = mode_ == EditMode::Modify && item_.StockNo == rowText(kStockNo);
-    cellBox.setEditText(kit::qs(ownWarehouse ? rowText(kCellNo) : item_.GetFirstRow()));
+    if (!location_->ready || filling_) return;
+    location_->warehouseChanged(mode_ == EditMode::Modify, rowText(kStockNo), rowText(kCellNo));
 }
 
 // The candidate cells, asked afresh each time the list opens.
 void Frm_BI_Item::fillCellList()
 {
-    auto& cellBox = c().list<fCell>();
-    const std::string typed = cellBox.currentText().toStdString();
-    const QSignalBlocker quiet(cellBox);
-    cellBox.clear();
-    if (c().list<fStock>().currentText().isEmpty()) return;
-    ui::WaitCursor wait;
-    item_.StockNo = code(c().list<fStock>());
-    if (mode_ != EditMode::Add) {
-        item_.Code = text(c().box<fCode>());
-        item_.itemtype = text(c().box<fType>());
-    }
-    const std::int32_t n = item_.GetStockInfo(false, false);
-    ComboReady = false;
-    if (n > 0) kit::FillComboFromResult(cellBox, n, false, false, 0);
-    ComboReady = true;
-    if (cellBox.count() == 0) {
+    if (!location_->fillCells(mode_ == EditMode::Add, text(c().box<fCode>()), text(c().box<fType>())))
         SetConfirmState();
-        return;
-    }
-    kit::FindComboItem(cellBox, typed, true);
 }
 
 void Frm_BI_Item::loadPictures()
@@ -425,17 +317,14 @@ bool Frm_BI_Item::IsDataChanged() const
 {
     if (text(c().box<fCode>()) != rowText(kCode) || text(c().box<fType>()) != rowText(kType)) return true;
     if (mode_ != EditMode::Modify) return false;
-    const bool located = c().chkStock.isChecked();
+    const bool located = location_->located();
     for (const ItemField& f : kFields) {
         if (f.field.column == kCode || f.field.column == kType) continue;
         if (f.open == Open::Location && !located) continue;
         const std::string shown = isText(f) ? fieldValue(at(f)) : code(fieldList(at(f)));
         if (shown != rowText(f.field.column)) return true;
     }
-    if (c().chkStock2.isChecked() != OldChkStock2 || code(c().stock2) != OldStockNo2 ||
-        c().cell2.currentText().toStdString() != OldCellNo2)
-        return true;
-    return located != OldChkStock || slots_->changed();
+    return location_->changed() || slots_->changed();
 }
 
 void Frm_BI_Item::SetConfirmState()
@@ -451,8 +340,8 @@ bool Frm_BI_Item::checkFields()
     for (const ItemField& f : kFields) item_.*f.property = fieldValue(at(f));
     const bool adding = mode_ == EditMode::Add;
     const auto refused = CheckItemEntry(item_, {.adding = adding,
-                                                .located = c().chkStock.isChecked(),
-                                                .standbyLocated = c().chkStock2.isChecked(),
+                                                .located = location_->located(),
+                                                .standbyLocated = location_->standbyLocated(),
                                                 .storedDeviceNo = adding ? "" : rowText(kQm740),
                                                 .storedCell = adding ? "" : rowText(kCellNo)});
     if (!refused) return true;
@@ -477,14 +366,10 @@ Frm_BI_Item::SaveOutcome Frm_BI_Item::write()
 {
     if (!checkFields()) return SaveOutcome::FieldRefused;
     copyToRecord();
-    if (!SaveItemEntry(item_, mode_ == EditMode::Add, c().chkStock.isChecked())) return SaveOutcome::RecordRefused;
+    if (!SaveItemEntry(item_, mode_ == EditMode::Add, location_->located())) return SaveOutcome::RecordRefused;
     list_.renumber();
     writeRow();
-    const bool located = c().chkStock.isChecked();
-    OldStockNo2 = item_.StockNo;
-    OldCellNo2 = item_.CellNo;
-    OldChkStock2 = c().chkStock2.isChecked();
-    OldChkStock = located;
+    location_->saved();
     slots_->store(item_.Code, item_.itemtype);
     if (!nextButton().isEnabled()) clearForNext();
     if (current() > 2) beforeButton().setEnabled(true);
@@ -498,7 +383,7 @@ void Frm_BI_Item::writeRow()
 {
     ui::FlexGrid& g = list_.vsFG();
     const int r = current();
-    const bool located = c().chkStock.isChecked();
+    const bool located = location_->located();
     for (const ItemField& f : kFields) {
         std::string value = item_.*f.property;
         if (f.open == Open::Location && !located) value.clear();
@@ -519,28 +404,16 @@ void Frm_BI_Item::clearForNext()
     g.setRows(g.rows() + 1);
     g.setRow(current() + 1);
     filling_ = true;
-    const Controls& u = c();
-    ComboReady = false;
+    location_->ready = false;
     for (const ItemField& f : kFields) {
         if (isText(f) && &f != &kFields[fPeriod]) fieldBox(at(f)).setText(kit::qs(f.start));
         if (f.field.kind == kList && f.list != kFlagList && fieldList(at(f)).count() > 0)
             fieldList(at(f)).setCurrentIndex(0);
     }
-    ComboReady = true;
+    location_->ready = true;
     item_.Code.clear();
     item_.itemtype.clear();
-    for (const auto& [stock, cellBox] : {std::pair{&u.list<fStock>(), &u.list<fCell>()}, {&u.stock2, &u.cell2}}) {
-        QComboBox& box = *cellBox;
-        box.clear();
-        item_.StockNo = code(*stock);
-        if (!item_.StockNo.empty()) {
-            const std::int32_t n = item_.GetStockInfo(false, false);
-            if (n > 0) kit::FillComboFromResult(box, n, false, false, 0);
-        }
-    }
-    c().chkStock2.setChecked(false);
-    c().stock2.setEnabled(false);
-    c().cell2.setEnabled(false);
+    location_->clearForNext();
     c().box<fQm740>().setText(kit::qs(NextDeviceNo(item_)));
     filling_ = false;
     if (c().box<fCode>().isEnabled()) c().box<fCode>().setFocus();

@@ -16,6 +16,7 @@
 namespace parts::screens {
 
 class Frm_ItemGrid;
+class ItemLocation;
 class ItemPictureSlots;
 
 inline constexpr const char* kItemDialogCaption = "【部品】登録・修正";
@@ -72,9 +73,7 @@ private:
     Cls_Item item_;
     std::unique_ptr<Controls> ui_;
     std::unique_ptr<ItemPictureSlots> slots_;
-    std::string OldStockNo2, OldCellNo2;
-    bool OldChkStock2 = false, OldChkStock = false;
-    bool ComboReady = false;
+    std::unique_ptr<ItemLocation> location_;
 };
 
 }  // namespace parts::screens
