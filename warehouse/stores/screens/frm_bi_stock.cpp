@@ -1,5 +1,7 @@
 #include "warehouse/stores/screens/frm_bi_stock.h"
 
+#include "call_order_options.h"
+
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"
 #include "platform/ui/screen.h"
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -115,8 +116,6 @@ bool isText(const StockField& f)
     return f.field.kind == kit::FieldControl::Text;
 }
 
-const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
-
 std::vector<std::string> itemsOf(const StockField& l)
 {
     return kit::FieldWalkDialog::listItems(l.items ? l.items : codes::GoodsKindItems());
@@ -148,7 +147,7 @@ struct Frm_BI_Stock::Controls : kit::TableFields<kFields> {
     QLabel& panMsg;
     QProgressBar& pb;
     QPushButton& confirm;
-    std::array<QRadioButton*, 4> optIn{}, optOut{};
+    CallOrderOptions callOrders;
 };
 
 Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
@@ -157,10 +156,6 @@ Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog
       pb(m.get<QProgressBar>("pb")),
       confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
-    for (int i = 0; i < 4; ++i) {
-        optIn.at(i) = &m.get<QRadioButton>("Opt_In" + std::to_string(i));
-        optOut.at(i) = &m.get<QRadioButton>("Opt_Out" + std::to_string(i));
-    }
 }
 
 Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
@@ -184,21 +179,7 @@ Frm_BI_Stock::~Frm_BI_Stock() = default;
 void Frm_BI_Stock::buildControls()
 {
     int frameTop = addFields(kFields, kLayout) + 120;
-    for (const auto& [frame, caption, prefix, left] :
-         {std::tuple{"Fra_In", "入庫指示呼出順序：", "Opt_In", kLeftColumn},
-          std::tuple{"Fra_Out", "出庫指示呼出順序：", "Opt_Out", kRightColumn}}) {
-        rows_.push_back({.kind = ControlKind::Label,
-                         .name = keep(std::string("lbl_") + frame),
-                         .caption = caption,
-                         .rect = {left, frameTop, 3000, 300}});
-        rows_.push_back({.kind = ControlKind::Panel, .name = frame, .rect = {left, frameTop + 300, 4300, 780}});
-        for (int i = 0; i < 4; ++i)
-            rows_.push_back({.kind = ControlKind::Option,
-                             .name = keep(std::string(prefix) + std::to_string(i)),
-                             .caption = kCallOptions[i],
-                             .rect = {60 + (i % 2) * 2100, 60 + (i / 2) * 340, 2040, 300},
-                             .parent = frame});
-    }
+    CallOrderOptions::addRows(rows_, texts_, frameTop, {kLeftColumn, kRightColumn});
     frameTop += 1200;
     rows_.push_back({.kind = ControlKind::Label,
                      .name = "Pan_Msg",
@@ -222,11 +203,7 @@ void Frm_BI_Stock::buildControls()
         for (const std::string& item : itemsOf(f)) combo.addItem(kit::qs(item));
     }
     filling_ = false;
-    for (const auto* options : {&c().optIn, &c().optOut}) {
-        options->front()->setChecked(true);
-        for (QRadioButton* option : *options)
-            connect(option, &QRadioButton::toggled, this, [this] { RefreshConfirmButton(); });
-    }
+    ui_->callOrders.bind(controls_, *this, [this] { RefreshConfirmButton(); });
 }
 
 void Frm_BI_Stock::fieldChanged(std::size_t field)
@@ -333,22 +310,12 @@ void Frm_BI_Stock::SetStructureFieldsEnabled(bool enabled)
 
 std::string Frm_BI_Stock::BuildCallOut() const
 {
-    std::string code;
-    for (const auto* options : {&c().optIn, &c().optOut})
-        for (int i = 0; i < 4; ++i)
-            if (options->at(i)->isChecked()) code += char('1' + i);
-    return code;
+    return c().callOrders.code();
 }
 
 void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
 {
-    for (const auto& [options, code] : {std::pair{&c().optIn, &in}, std::pair{&c().optOut, &out}}) {
-        const std::string given = Trim(*code);
-        const int option = given.empty()                                               ? 0
-                           : (given.size() == 1 && given[0] >= '1' && given[0] <= '4') ? given[0] - '1'
-                                                                                       : -1;
-        if (option >= 0) options->at(option)->setChecked(true);
-    }
+    c().callOrders.show(in, out);
 }
 
 bool Frm_BI_Stock::checkFields()
