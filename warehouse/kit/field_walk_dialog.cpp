@@ -4,6 +4,7 @@
 #include "platform/ui/screen.h"
 #include "platform/vb.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/widget_text.h"
@@ -12,11 +13,16 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolTip>
 #include <algorithm>
+#include <stdexcept>
 
 namespace kit {
 
 namespace ui = platform::ui;
+
+// A code holds letters and digits only, as the code filter lets through.
+constexpr const char* kRefusedKey = "特殊な記号が含まれています。";
 
 FieldWalkDialog::FieldWalkDialog(QWidget& list, ui::FlexGrid& grid, EditMode mode, const Frame& frame)
     : RecordWalkDialog(list, grid, mode), width_(frame.widthTwips), height_(frame.heightTwips)
@@ -56,15 +62,136 @@ void FieldWalkDialog::addCaption(const char* field, const char* text, TwipsRect 
                      .align = Qt::AlignRight | Qt::AlignVCenter});
 }
 
+int FieldWalkDialog::addFields(const std::vector<const FieldRow*>& fields, const FieldLayout& layout)
+{
+    const int columns = static_cast<int>(layout.lefts.size());
+    std::vector<int> tops(layout.lefts.size(), layout.top);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const FieldRow& f = *fields[i];
+        fields_.push_back(&f);
+        constexpr ControlKind kKinds[] = {ControlKind::TextBox, ControlKind::ListCombo, ControlKind::EditCombo};
+        const ControlKind kind = kKinds[static_cast<int>(f.kind)];
+        const int limit = f.kind == FieldControl::Text ? f.limit : 0;
+        if (!f.caption) {
+            rows_.push_back(
+                {.kind = kind, .name = f.name, .rect = {0, 0, 600, 330}, .limit = limit, .start = StartState::Hidden});
+            continue;
+        }
+        const std::size_t side = static_cast<std::size_t>(f.side >= 0 ? f.side : static_cast<int>(i) % columns);
+        const int left = layout.lefts.at(side), top = tops.at(side);
+        tops[side] += layout.rowHeight;
+        addCaption(f.name, f.caption, {left, top + 30, layout.labelWidth, 300}, f.required, layout.markPrefix,
+                   {left - 120, top + 30, 120, 300});
+        const bool byLimit = layout.textByLimit && f.kind == FieldControl::Text;
+        const TwipsRect box = {left + layout.boxGap, top, byLimit ? f.limit * 120 + 240 : layout.boxWidth, 330};
+        rows_.push_back({.kind = kind,
+                         .name = f.name,
+                         .rect = box,
+                         .limit = limit,
+                         .align = f.right ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment{}});
+        if (f.unit)
+            rows_.push_back({.kind = ControlKind::Label,
+                             .name = keep(std::string("lblUnit_") + f.name),
+                             .caption = f.unit,
+                             .rect = {box.left + box.width + 60, top + 30, 420, 300}});
+    }
+    return *std::max_element(tops.begin(), tops.end());
+}
+
 void FieldWalkDialog::buildRows()
 {
     addCommandRows(rows_, texts_, width_, height_);
     controls_ = BuildControls(*this, rows_);
+    bindFields();
     bindWalk(controls_.get<QPushButton>("SCmd_Before"), controls_.get<QPushButton>("SCmd_Next"),
              controls_.get<QPushButton>("SCmd_Confirm"));
     bindCommands(
         controls_, [this] { SCmd_Before_Click(); }, [this] { SCmd_Next_Click(); }, [this] { SCmd_Confirm_Click(); });
     cancel_ = &controls_.get<QPushButton>("SCmd_Cancel");
+}
+
+void FieldWalkDialog::bindFields()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const FieldRow& f = *fields_[i];
+        if (f.kind != FieldControl::Text) {
+            auto& list = controls_.get<QComboBox>(f.name);
+            bound_.push_back(&list);
+            if (f.kind == FieldControl::EditList) list.lineEdit()->setMaxLength(f.limit);
+            connect(&list, &QComboBox::currentIndexChanged, this, [this, i] { fieldChanged(i); });
+            continue;
+        }
+        auto& box = controls_.get<QLineEdit>(f.name);
+        bound_.push_back(&box);
+        switch (f.keys) {
+            case FieldKeys::Any:
+                break;
+            case FieldKeys::Bytes:
+                box.setValidator(new ByteLimit(static_cast<std::size_t>(f.limit), &box));
+                break;
+            case FieldKeys::Code:
+                // A dropped key is said beside the box, not in a message box,
+                // which would take the keys typed after it and lose them.
+                AttachKeyFilter(box, [&box](int ch) {
+                    const int kept = CodeKeyFilter(ch, false);
+                    if (kept == 0) QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())), qs(kRefusedKey), &box);
+                    return kept;
+                });
+                break;
+            case FieldKeys::Digits:
+            case FieldKeys::Decimal:
+            case FieldKeys::Integer:
+                // The filters drop keys; a second point or a pasted text is
+                // caught when the box is left or the record saved.
+                numberKeys(box, f.keys == FieldKeys::Decimal, f.keys == FieldKeys::Integer);
+                break;
+        }
+        connect(&box, &QLineEdit::textChanged, this, [this, i] { fieldChanged(i); });
+    }
+}
+
+QLineEdit& FieldWalkDialog::fieldBox(std::size_t field) const
+{
+    if (fields_.at(field)->kind != FieldControl::Text)
+        throw std::logic_error(std::string(fields_[field]->name) + " is a list, not a text box");
+    return static_cast<QLineEdit&>(*bound_.at(field));
+}
+
+QComboBox& FieldWalkDialog::fieldList(std::size_t field) const
+{
+    if (fields_.at(field)->kind == FieldControl::Text)
+        throw std::logic_error(std::string(fields_[field]->name) + " is a text box, not a list");
+    return static_cast<QComboBox&>(*bound_.at(field));
+}
+
+std::string FieldWalkDialog::fieldValue(std::size_t field) const
+{
+    switch (fields_.at(field)->kind) {
+        case FieldControl::Text:
+            return text(fieldBox(field));
+        case FieldControl::List:
+            return code(fieldList(field));
+        case FieldControl::EditList:
+            break;
+    }
+    return fieldList(field).currentText().toStdString();
+}
+
+void FieldWalkDialog::showField(std::size_t field, const std::string& value)
+{
+    const FieldRow& f = *fields_.at(field);
+    if (f.kind == FieldControl::Text)
+        showText(fieldBox(field), f.limit, value);
+    else if (f.kind == FieldControl::List)
+        FindComboItem(fieldList(field), value, true);
+    else
+        fieldList(field).setEditText(qs(value));
+}
+
+void FieldWalkDialog::openKeyFields(bool open)
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i]->key) bound_.at(i)->setEnabled(open);
 }
 
 std::string FieldWalkDialog::rowText(int column) const

@@ -1,5 +1,7 @@
 #include "warehouse/stores/screens/frm_bi_stock.h"
 
+#include "call_order_options.h"
+
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"
 #include "platform/ui/screen.h"
@@ -23,7 +25,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -38,82 +39,90 @@ using kit::EditMode;
 using platform::vb::Trim;
 
 constexpr int kWidth = 9240, kHeight = 7680;
-constexpr int kRowTop = 180, kRowHeight = 400, kLabelWidth = 1860, kBoxLeftGap = 1920;
 constexpr int kLeftColumn = 120, kRightColumn = 4680;
+// Two columns of captions and boxes, each filled from the top.
+const kit::FieldLayout kLayout = {.lefts = {kLeftColumn, kRightColumn},
+                                  .top = 180,
+                                  .rowHeight = 400,
+                                  .labelWidth = 1860,
+                                  .boxGap = 1920,
+                                  .boxWidth = 2500,
+                                  .textByLimit = true,
+                                  .markPrefix = "lblRequired_"};
 
-enum class Keys { Any, Integer, Decimal };
 using stores::Leave;
-
-struct Box {
-    const char* name;
-    const char* label;
-    int column;  // of the list row
-    int limit;
-    Keys keys;
-    Leave leave;
-    bool structure;   // locked once the warehouse exists
-    bool blankToAdd;  // blank when the dialog opens to add
-    bool required;
-    bool right;  // the right column of the dialog
-};
-
-// The boxes in screen order; the start bank is kept but never shown.
-constexpr std::array<Box, 11> kBoxes = {{
-    {"edt_No", "倉庫番号：", 1, 2, Keys::Integer, Leave::Code, true, false, true, false},
-    {"edt_Name", "倉庫名称：", 2, 20, Keys::Any, Leave::None, false, false, false, false},
-    {"edt_MaxBank", "最大棚数：", 5, 2, Keys::Integer, Leave::PadThenCheck, true, true, true, false},
-    {"edt_MaxLevel", "最大段数：", 7, 2, Keys::Integer, Leave::PadThenCheck, true, true, true, false},
-    {"edt_MaxBay", "最大列数：", 6, 1, Keys::Integer, Leave::PadIfVertical, true, true, true, false},
-    {"edt_MaxMix", "最大仕切数：", 8, 1, Keys::Integer, Leave::Check, true, true, true, false},
-    {"edt_Length", "セル長さ：", 10, 8, Keys::Decimal, Leave::Check, true, true, false, true},
-    {"edt_Height", "セル高さ：", 11, 8, Keys::Decimal, Leave::Check, true, true, false, true},
-    {"edt_Width", "セル幅：", 12, 8, Keys::Decimal, Leave::Check, true, true, false, true},
-    {"edt_MaxWeight", "セル最大支え重量：", 13, 8, Keys::Decimal, Leave::Check, true, true, false, true},
-    {"edt_StartNo", "開始棚番号：", 4, 2, Keys::Integer, Leave::PadThenCheck, true, false, false, false},
-}};
-constexpr std::size_t kShownBoxes = 10;  // the start bank stays hidden
-// The number boxes (by their row of kBoxes) and the record's members.
-constexpr std::pair<std::size_t, std::int16_t Cls_Stock::*> kWholeBoxes[] = {
-    {2, &Cls_Stock::MaxBank}, {3, &Cls_Stock::MaxLevel}, {4, &Cls_Stock::MaxBay}, {5, &Cls_Stock::Maxmix}};
-constexpr std::pair<std::size_t, double Cls_Stock::*> kDecimalBoxes[] = {
-    {6, &Cls_Stock::Length}, {7, &Cls_Stock::Height}, {8, &Cls_Stock::Width}, {9, &Cls_Stock::MaxWeight}};
 
 // How a list's item is compared with the row for the change test.
 enum class Compare { Code, Word, GoodsWord };
 
-struct List {
-    const char* name;
-    const char* label;
-    const char* items;  // null: the kinds of goods of the plant
-    bool blankFirst;
-    const char* colon;
-    int codeColumn;  // loaded from (and written to) the row
-    int wordColumn;  // written to, and the change test's column by word
-    Compare compare;
-    bool structure;
-    bool right;
+// The key fields are the structure, locked once the warehouse exists.
+struct StockField {
+    kit::FieldRow field;
+    Leave leave = Leave::None;  // the test when the box is left
+    bool blankToAdd = false;    // blank when the dialog opens to add
+    // The record's number the box holds.
+    std::int16_t Cls_Stock::*whole = nullptr;
+    double Cls_Stock::*number = nullptr;
+    // A list: its items (null: the kinds of goods of the plant), a blank
+    // item first, the colon after an item's code, the row's column of its
+    // word (written to, and the change test's column by word).
+    const char* items = nullptr;
+    bool blankFirst = false;
+    const char* colon = ":";
+    int wordColumn = -1;
+    Compare compare = Compare::Code;
 };
 
-const std::array<List, 8> kLists = {{
-    {"cmb_Type", "倉庫種類：", codes::kTypeItems, true, "：", 14, 3, Compare::Code, true, false},
-    {"cmb_GoodsType", "管理対象：", nullptr, false, ":", -1, 30, Compare::GoodsWord, true, false},
-    {"cmb_WeightUnit", "重量単位：", codes::kWeightUnitItems, true, "：", 15, 9, Compare::Code, true, false},
-    {"cmb_FifoFlg", "出庫順：", codes::kPickingItems, false, ":", 28, 25, Compare::Word, false, true},
-    {"cmb_MixFlg", "混載区分：", codes::kMixingItems, false, ":", 29, 26, Compare::Word, true, true},
-    {"cmb_TanaFlg", "ﾛｹｰｼｮﾝ区分：", codes::kLocationItems, false, ":", 27, 24, Compare::Word, true, true},
-    {"Cmb_InSet", "入庫作業方式：", codes::kHandlingUnitItems, true, "：", 22, 18, Compare::Word, false, true},
-    {"Cmb_OutSet", "出庫作業方式：", codes::kHandlingUnitItems, true, "：", 23, 19, Compare::Word, false, true},
+using FK = kit::FieldKeys;
+constexpr kit::FieldControl kList = kit::FieldControl::List;
+
+// The fields in tab order, the left column's then the right's; the start
+// bank is kept but never shown.
+// clang-format off
+constexpr std::array<StockField, 19> kFields = {{
+    {.field = {.name = "edt_No", .caption = "倉庫番号：", .limit = 2, .keys = FK::Integer, .required = true, .key = true, .column = 1, .side = 0}, .leave = Leave::Code},
+    {.field = {.name = "edt_Name", .caption = "倉庫名称：", .limit = 20, .column = 2, .side = 0}},
+    {.field = {.name = "cmb_Type", .caption = "倉庫種類：", .kind = kList, .required = true, .key = true, .column = 14, .side = 0}, .items = codes::kTypeItems, .blankFirst = true, .colon = "：", .wordColumn = 3},
+    {.field = {.name = "cmb_GoodsType", .caption = "管理対象：", .kind = kList, .required = true, .key = true, .side = 0}, .wordColumn = 30, .compare = Compare::GoodsWord},
+    {.field = {.name = "edt_MaxBank", .caption = "最大棚数：", .limit = 2, .keys = FK::Integer, .required = true, .key = true, .column = 5, .side = 0}, .leave = Leave::PadThenCheck, .blankToAdd = true, .whole = &Cls_Stock::MaxBank},
+    {.field = {.name = "edt_MaxLevel", .caption = "最大段数：", .limit = 2, .keys = FK::Integer, .required = true, .key = true, .column = 7, .side = 0}, .leave = Leave::PadThenCheck, .blankToAdd = true, .whole = &Cls_Stock::MaxLevel},
+    {.field = {.name = "edt_MaxBay", .caption = "最大列数：", .limit = 1, .keys = FK::Integer, .required = true, .key = true, .column = 6, .side = 0}, .leave = Leave::PadIfVertical, .blankToAdd = true, .whole = &Cls_Stock::MaxBay},
+    {.field = {.name = "edt_MaxMix", .caption = "最大仕切数：", .limit = 1, .keys = FK::Integer, .required = true, .key = true, .column = 8, .side = 0}, .leave = Leave::Check, .blankToAdd = true, .whole = &Cls_Stock::Maxmix},
+    {.field = {.name = "cmb_WeightUnit", .caption = "重量単位：", .kind = kList, .required = true, .key = true, .column = 15, .side = 0}, .items = codes::kWeightUnitItems, .blankFirst = true, .colon = "：", .wordColumn = 9},
+    {.field = {.name = "cmb_FifoFlg", .caption = "出庫順：", .kind = kList, .required = true, .column = 28, .side = 1}, .items = codes::kPickingItems, .wordColumn = 25, .compare = Compare::Word},
+    {.field = {.name = "cmb_MixFlg", .caption = "混載区分：", .kind = kList, .required = true, .key = true, .column = 29, .side = 1}, .items = codes::kMixingItems, .wordColumn = 26, .compare = Compare::Word},
+    {.field = {.name = "cmb_TanaFlg", .caption = "ﾛｹｰｼｮﾝ区分：", .kind = kList, .required = true, .key = true, .column = 27, .side = 1}, .items = codes::kLocationItems, .wordColumn = 24, .compare = Compare::Word},
+    {.field = {.name = "edt_Length", .caption = "セル長さ：", .limit = 8, .keys = FK::Decimal, .key = true, .column = 10, .side = 1}, .leave = Leave::Check, .blankToAdd = true, .number = &Cls_Stock::Length},
+    {.field = {.name = "edt_Height", .caption = "セル高さ：", .limit = 8, .keys = FK::Decimal, .key = true, .column = 11, .side = 1}, .leave = Leave::Check, .blankToAdd = true, .number = &Cls_Stock::Height},
+    {.field = {.name = "edt_Width", .caption = "セル幅：", .limit = 8, .keys = FK::Decimal, .key = true, .column = 12, .side = 1}, .leave = Leave::Check, .blankToAdd = true, .number = &Cls_Stock::Width},
+    {.field = {.name = "edt_MaxWeight", .caption = "セル最大支え重量：", .limit = 8, .keys = FK::Decimal, .key = true, .column = 13, .side = 1}, .leave = Leave::Check, .blankToAdd = true, .number = &Cls_Stock::MaxWeight},
+    {.field = {.name = "Cmb_InSet", .caption = "入庫作業方式：", .kind = kList, .column = 22, .side = 1}, .items = codes::kHandlingUnitItems, .blankFirst = true, .colon = "：", .wordColumn = 18, .compare = Compare::Word},
+    {.field = {.name = "Cmb_OutSet", .caption = "出庫作業方式：", .kind = kList, .column = 23, .side = 1}, .items = codes::kHandlingUnitItems, .blankFirst = true, .colon = "：", .wordColumn = 19, .compare = Compare::Word},
+    {.field = {.name = "edt_StartNo", .limit = 2, .keys = FK::Integer, .key = true, .column = 4}, .leave = Leave::PadThenCheck},
 }};
+// The fields by their place in kFields.
+enum Field : std::size_t { fNo, fName, fType, fGoodsType, fMaxBank, fMaxLevel, fMaxBay, fMaxMix, fWeightUnit, fFifo,
+    fMix, fTana, fLength, fHeight, fWidth, fMaxWeight, fInSet, fOutSet, fStartNo, kFieldCount };
+// clang-format on
+static_assert(kFieldCount == 19);
 
-const char* const kCallOptions[] = {"指示明細順", "部品コード順", "棚番号順", "PDA呼出順"};
+std::size_t at(const StockField& f)
+{
+    return static_cast<std::size_t>(&f - kFields.data());
+}
 
-std::vector<std::string> itemsOf(const List& l)
+bool isText(const StockField& f)
+{
+    return f.field.kind == kit::FieldControl::Text;
+}
+
+std::vector<std::string> itemsOf(const StockField& l)
 {
     return kit::FieldWalkDialog::listItems(l.items ? l.items : codes::GoodsKindItems());
 }
 
 // A list item's code: before a full-width colon, else its first character.
-std::string listCode(const List& l, const std::string& item)
+std::string listCode(const StockField& l, const std::string& item)
 {
     return l.colon == std::string_view("：") ? kit::FieldWalkDialog::codeOf(item, l.colon) : item.substr(0, 1);
 }
@@ -126,43 +135,27 @@ bool numeric(const std::string& text)
 }  // namespace
 
 // The dialog's controls, bound once when it is built: a name its table
-// lacks fails there.
-struct Frm_BI_Stock::Controls {
-    explicit Controls(const kit::ControlMap& m);
-    QLineEdit& box(const Box& b) const { return *boxes.at(static_cast<std::size_t>(&b - kBoxes.data())); }
-    QComboBox& list(const List& l) const { return *lists.at(static_cast<std::size_t>(&l - kLists.data())); }
+// lacks, or a field of another kind than its row, fails there.
+struct Frm_BI_Stock::Controls : kit::TableFields<kFields> {
+    Controls(const kit::ControlMap& m, const FieldWalkDialog& d);
+    // The boxes of a failed dimension check, by its field.
+    std::array<QLineEdit*, 5> dimensions() const
+    {
+        return {&box<fMaxBank>(), &box<fMaxBay>(), &box<fMaxLevel>(), &box<fMaxMix>(), &box<fMaxWeight>()};
+    }
 
-    QLineEdit &no, &name, &maxBank, &maxLevel, &maxBay, &maxMix, &length, &height, &width, &maxWeight, &startNo;
-    QComboBox &type, &goodsType, &weightUnit, &fifo, &mix, &tana, &inSet, &outSet;
     QLabel& panMsg;
     QProgressBar& pb;
     QPushButton& confirm;
-    std::array<QRadioButton*, 4> optIn{}, optOut{};
-    // Per row of kBoxes and kLists.
-    std::array<QLineEdit*, kBoxes.size()> boxes{};
-    std::array<QComboBox*, kLists.size()> lists{};
-    // The boxes of a failed dimension check, by its field.
-    std::array<QLineEdit*, 5> dimensions() const { return {&maxBank, &maxBay, &maxLevel, &maxMix, &maxWeight}; }
+    CallOrderOptions callOrders;
 };
 
-Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m)
-    : no(m.get<QLineEdit>("edt_No")), name(m.get<QLineEdit>("edt_Name")), maxBank(m.get<QLineEdit>("edt_MaxBank")),
-      maxLevel(m.get<QLineEdit>("edt_MaxLevel")), maxBay(m.get<QLineEdit>("edt_MaxBay")),
-      maxMix(m.get<QLineEdit>("edt_MaxMix")), length(m.get<QLineEdit>("edt_Length")),
-      height(m.get<QLineEdit>("edt_Height")), width(m.get<QLineEdit>("edt_Width")),
-      maxWeight(m.get<QLineEdit>("edt_MaxWeight")), startNo(m.get<QLineEdit>("edt_StartNo")),
-      type(m.get<QComboBox>("cmb_Type")), goodsType(m.get<QComboBox>("cmb_GoodsType")),
-      weightUnit(m.get<QComboBox>("cmb_WeightUnit")), fifo(m.get<QComboBox>("cmb_FifoFlg")),
-      mix(m.get<QComboBox>("cmb_MixFlg")), tana(m.get<QComboBox>("cmb_TanaFlg")), inSet(m.get<QComboBox>("Cmb_InSet")),
-      outSet(m.get<QComboBox>("Cmb_OutSet")), panMsg(m.get<QLabel>("Pan_Msg")), pb(m.get<QProgressBar>("pb")),
+Frm_BI_Stock::Controls::Controls(const kit::ControlMap& m, const FieldWalkDialog& d)
+    : TableFields(d),
+      panMsg(m.get<QLabel>("Pan_Msg")),
+      pb(m.get<QProgressBar>("pb")),
       confirm(m.get<QPushButton>("SCmd_Confirm"))
 {
-    for (int i = 0; i < 4; ++i) {
-        optIn.at(i) = &m.get<QRadioButton>("Opt_In" + std::to_string(i));
-        optOut.at(i) = &m.get<QRadioButton>("Opt_Out" + std::to_string(i));
-    }
-    for (const Box& b : kBoxes) boxes.at(static_cast<std::size_t>(&b - kBoxes.data())) = &m.get<QLineEdit>(b.name);
-    for (const List& l : kLists) lists.at(static_cast<std::size_t>(&l - kLists.data())) = &m.get<QComboBox>(l.name);
 }
 
 Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
@@ -177,7 +170,7 @@ Frm_BI_Stock::Frm_BI_Stock(kit::MasterListScreen& list, EditMode mode)
     beforeButton().setEnabled(g.rows() > 1);
     fillFromRow();
     c().confirm.setEnabled(false);
-    SetStructureFieldsEnabled(Trim(c().no.text().toStdString()).empty());
+    SetStructureFieldsEnabled(Trim(c().box<fNo>().text().toStdString()).empty());
     kit::SwitchTimer(false);
 }
 
@@ -185,58 +178,8 @@ Frm_BI_Stock::~Frm_BI_Stock() = default;
 
 void Frm_BI_Stock::buildControls()
 {
-    int top[2] = {kRowTop, kRowTop};
-    const auto label = [&](const char* name, const char* caption, bool right, bool required) {
-        const int left = right ? kRightColumn : kLeftColumn;
-        const int y = top[right ? 1 : 0];
-        addCaption(name, caption, {left, y + 30, kLabelWidth, 300}, required, "lblRequired_",
-                   {left - 120, y + 30, 120, 300});
-        return kit::TwipsRect{left + kBoxLeftGap, y, 2500, 330};
-    };
-    const auto place = [&](const char* name, bool right) {
-        for (std::size_t i = 0; i < kShownBoxes; ++i) {
-            const Box& b = kBoxes[i];
-            if (name != std::string_view(b.name)) continue;
-            kit::TwipsRect r = label(b.name, b.label, b.right, b.required);
-            r.width = b.limit * 120 + 240;
-            rows_.push_back({.kind = ControlKind::TextBox, .name = b.name, .rect = r, .limit = b.limit});
-        }
-        for (const List& l : kLists)
-            if (name == std::string_view(l.name))
-                rows_.push_back({.kind = ControlKind::ListCombo,
-                                 .name = l.name,
-                                 .rect = label(l.name, l.label, l.right, !l.blankFirst || l.structure)});
-        top[right ? 1 : 0] += kRowHeight;
-    };
-    for (const char* name : {"edt_No", "edt_Name", "cmb_Type", "cmb_GoodsType", "edt_MaxBank", "edt_MaxLevel",
-                             "edt_MaxBay", "edt_MaxMix", "cmb_WeightUnit"})
-        place(name, false);
-    for (const char* name : {"cmb_FifoFlg", "cmb_MixFlg", "cmb_TanaFlg", "edt_Length", "edt_Height", "edt_Width",
-                             "edt_MaxWeight", "Cmb_InSet", "Cmb_OutSet"})
-        place(name, true);
-    const Box& start = kBoxes.back();
-    rows_.push_back({.kind = ControlKind::TextBox,
-                     .name = start.name,
-                     .rect = {0, 0, 600, 330},
-                     .limit = start.limit,
-                     .start = kit::StartState::Hidden});
-
-    int frameTop = std::max(top[0], top[1]) + 120;
-    for (const auto& [frame, caption, prefix, left] :
-         {std::tuple{"Fra_In", "入庫指示呼出順序：", "Opt_In", kLeftColumn},
-          std::tuple{"Fra_Out", "出庫指示呼出順序：", "Opt_Out", kRightColumn}}) {
-        rows_.push_back({.kind = ControlKind::Label,
-                         .name = keep(std::string("lbl_") + frame),
-                         .caption = caption,
-                         .rect = {left, frameTop, 3000, 300}});
-        rows_.push_back({.kind = ControlKind::Panel, .name = frame, .rect = {left, frameTop + 300, 4300, 780}});
-        for (int i = 0; i < 4; ++i)
-            rows_.push_back({.kind = ControlKind::Option,
-                             .name = keep(std::string(prefix) + std::to_string(i)),
-                             .caption = kCallOptions[i],
-                             .rect = {60 + (i % 2) * 2100, 60 + (i / 2) * 340, 2040, 300},
-                             .parent = frame});
-    }
+    int frameTop = addFields(kFields, kLayout) + 120;
+    CallOrderOptions::addRows(rows_, texts_, frameTop, {kLeftColumn, kRightColumn});
     frameTop += 1200;
     rows_.push_back({.kind = ControlKind::Label,
                      .name = "Pan_Msg",
@@ -248,45 +191,42 @@ void Frm_BI_Stock::buildControls()
                      .rect = {kLeftColumn + 3000, frameTop, 5600, 300},
                      .start = kit::StartState::Hidden});
     buildRows();
-    ui_ = std::make_unique<Controls>(controls_);
+    ui_ = std::make_unique<Controls>(controls_, *this);
 
-    for (const Box& b : kBoxes) {
-        QLineEdit& box = c().box(b);
+    filling_ = true;
+    for (const StockField& f : kFields) {
         // Every point passes; a second one is caught when the box is left.
-        if (b.keys != Keys::Any) numberKeys(box, b.keys == Keys::Decimal, b.keys == Keys::Integer);
-        if (b.leave != Leave::None) box.installEventFilter(this);
-        connect(&box, &QLineEdit::textChanged, this, [this] { RefreshConfirmButton(); });
+        if (f.leave != Leave::None) fieldBox(at(f)).installEventFilter(this);
+        if (f.field.kind != kList) continue;
+        QComboBox& combo = fieldList(at(f));
+        if (f.blankFirst) combo.addItem(QString());
+        for (const std::string& item : itemsOf(f)) combo.addItem(kit::qs(item));
     }
-    for (const List& l : kLists) {
-        QComboBox& combo = c().list(l);
-        if (l.blankFirst) combo.addItem(QString());
-        for (const std::string& item : itemsOf(l)) combo.addItem(kit::qs(item));
-        connect(&combo, &QComboBox::currentIndexChanged, this, [this, &l] {
-            RefreshConfirmButton();
-            if (&l == &kLists[0] && !filling_ && mode_ == EditMode::Add) applyTypeRule();
-        });
-    }
-    for (const auto* options : {&c().optIn, &c().optOut}) {
-        options->front()->setChecked(true);
-        for (QRadioButton* option : *options)
-            connect(option, &QRadioButton::toggled, this, [this] { RefreshConfirmButton(); });
-    }
+    filling_ = false;
+    ui_->callOrders.bind(controls_, *this, [this] { RefreshConfirmButton(); });
+}
+
+void Frm_BI_Stock::fieldChanged(std::size_t field)
+{
+    RefreshConfirmButton();
+    if (field == fType && !filling_ && mode_ == EditMode::Add) applyTypeRule();
 }
 
 std::string Frm_BI_Stock::typeCode() const
 {
-    return codeOf(c().type.currentText().toStdString(), "：");
+    return codeOf(c().list<fType>().currentText().toStdString(), "：");
 }
 
 void Frm_BI_Stock::fillFromRow()
 {
     filling_ = true;
-    for (const Box& b : kBoxes) {
-        const bool blank = b.blankToAdd && mode_ == EditMode::Add;
-        c().box(b).setText(blank ? QString() : kit::qs(rowText(b.column)));
-    }
-    for (const List& l : kLists) {
-        QComboBox& combo = c().list(l);
+    for (const StockField& l : kFields) {
+        if (isText(l)) {
+            const bool blank = l.blankToAdd && mode_ == EditMode::Add;
+            fieldBox(at(l)).setText(blank ? QString() : kit::qs(rowText(l.field.column)));
+            continue;
+        }
+        QComboBox& combo = fieldList(at(l));
         if (l.compare == Compare::GoodsWord) {
             // By its word; a row of another word keeps the list unchosen.
             const std::string word = rowText(l.wordColumn);
@@ -296,7 +236,7 @@ void Frm_BI_Stock::fillFromRow()
                 if (items[i].substr(2) == word) combo.setCurrentIndex(static_cast<int>(i));
             continue;
         }
-        kit::FindComboItem(combo, rowText(l.codeColumn), true);
+        showField(at(l), rowText(l.field.column));
     }
     ShowCallOut(rowText(20), rowText(21));
     filling_ = false;
@@ -307,9 +247,11 @@ void Frm_BI_Stock::fillFromRow()
 void Frm_BI_Stock::clearFields()
 {
     filling_ = true;
-    for (QLineEdit* box : c().boxes) box->clear();
-    for (const List& l : kLists)
-        if (l.compare != Compare::GoodsWord) c().list(l).setCurrentIndex(0);
+    for (const StockField& f : kFields)
+        if (isText(f))
+            fieldBox(at(f)).clear();
+        else if (f.compare != Compare::GoodsWord)
+            fieldList(at(f)).setCurrentIndex(0);
     ShowCallOut("1", "1");
     filling_ = false;
     applyTypeRule();
@@ -321,16 +263,16 @@ void Frm_BI_Stock::applyTypeRule()
     if (!rule) return;
     const bool wasFilling = filling_;
     filling_ = true;
-    const std::pair<QLineEdit*, const RackDimension*> dims[] = {{&c().maxBank, &rule->bank},
-                                                                {&c().maxBay, &rule->bay},
-                                                                {&c().maxLevel, &rule->level},
-                                                                {&c().maxMix, &rule->mix}};
+    const std::pair<QLineEdit*, const RackDimension*> dims[] = {{&c().box<fMaxBank>(), &rule->bank},
+                                                                {&c().box<fMaxBay>(), &rule->bay},
+                                                                {&c().box<fMaxLevel>(), &rule->level},
+                                                                {&c().box<fMaxMix>(), &rule->mix}};
     for (const auto& [box, d] : dims) {
         box->setText(d->value ? kit::qs(d->value) : QString());
         box->setEnabled(!d->locked);
     }
-    c().maxBay.setMaxLength(rule->bayDigits);
-    auto& start = c().startNo;
+    c().box<fMaxBay>().setMaxLength(rule->bayDigits);
+    auto& start = c().box<fStartNo>();
     start.setEnabled(!rule->startLocked);
     if (rule->startWhenBlank && Trim(start.text().toStdString()).empty()) start.setText(kit::qs(rule->startWhenBlank));
     filling_ = wasFilling;
@@ -340,19 +282,18 @@ void Frm_BI_Stock::applyTypeRule()
 bool Frm_BI_Stock::IsModified() const
 {
     // The shown boxes by their text; the lists by their code or word.
-    for (std::size_t i = 0; i < kShownBoxes; ++i)
-        if (c().boxes[i]->text().toStdString() != rowText(kBoxes[i].column)) return true;
-    for (const List& l : kLists) {
-        if (l.compare == Compare::GoodsWord) continue;
-        const std::string item = c().list(l).currentText().toStdString();
+    for (const StockField& l : kFields) {
+        if (isText(l) && l.field.caption && fieldValue(at(l)) != rowText(l.field.column)) return true;
+        if (isText(l) || l.compare == Compare::GoodsWord) continue;
+        const std::string item = fieldList(at(l)).currentText().toStdString();
         const bool byCode = l.compare == Compare::Code;
-        if ((byCode ? codeOf(item, l.colon) : wordOf(item, l.colon)) != rowText(byCode ? l.codeColumn : l.wordColumn))
+        if ((byCode ? codeOf(item, l.colon) : wordOf(item, l.colon)) != rowText(byCode ? l.field.column : l.wordColumn))
             return true;
     }
     if (mode_ != EditMode::Modify) return false;
     const std::string callOut = BuildCallOut();
     if (callOut.substr(0, 1) != rowText(20) || callOut.substr(1, 1) != rowText(21)) return true;
-    const std::string goods = c().goodsType.currentText().toStdString();
+    const std::string goods = c().list<fGoodsType>().currentText().toStdString();
     return (goods.size() > 2 ? goods.substr(2) : std::string()) != rowText(30);
 }
 
@@ -364,56 +305,43 @@ void Frm_BI_Stock::RefreshConfirmButton()
 
 void Frm_BI_Stock::SetStructureFieldsEnabled(bool enabled)
 {
-    for (const Box& b : kBoxes)
-        if (b.structure) c().box(b).setEnabled(enabled);
-    for (const List& l : kLists)
-        if (l.structure) c().list(l).setEnabled(enabled);
+    openKeyFields(enabled);
 }
 
 std::string Frm_BI_Stock::BuildCallOut() const
 {
-    std::string code;
-    for (const auto* options : {&c().optIn, &c().optOut})
-        for (int i = 0; i < 4; ++i)
-            if (options->at(i)->isChecked()) code += char('1' + i);
-    return code;
+    return c().callOrders.code();
 }
 
 void Frm_BI_Stock::ShowCallOut(const std::string& in, const std::string& out)
 {
-    for (const auto& [options, code] : {std::pair{&c().optIn, &in}, std::pair{&c().optOut, &out}}) {
-        const std::string given = Trim(*code);
-        const int option = given.empty()                                                   ? 0
-                           : (given.size() == 1 && given[0] >= '1' && given[0] <= '4') ? given[0] - '1'
-                                                                                           : -1;
-        if (option >= 0) options->at(option)->setChecked(true);
-    }
+    c().callOrders.show(in, out);
 }
 
 bool Frm_BI_Stock::checkFields()
 {
-    const auto chosen = [this](const QComboBox& combo) {
-        const List& l = kLists.at(static_cast<std::size_t>(
-            std::find(c().lists.begin(), c().lists.end(), &combo) - c().lists.begin()));
+    const auto chosen = [this](Field f) {
+        const QComboBox& combo = fieldList(f);
         const std::string item = combo.currentText().toStdString();
-        return combo.currentIndex() < 0 || item.empty() ? std::string() : listCode(l, item);
+        return combo.currentIndex() < 0 || item.empty() ? std::string() : listCode(kFields[f], item);
     };
     const Controls& u = c();
-    if (Trim(text(u.no)).empty()) return refuse(&u.no, kit::kRequired);
-    if (!numeric(text(u.no))) return refuse(&u.no, kit::kDigitsOnly, true, true);
-    for (QComboBox* list : {&u.type, &u.goodsType, &u.tana, &u.fifo, &u.mix})
-        if (chosen(*list).empty()) return refuse(list, kit::kRequired);
+    QLineEdit& no = u.box<fNo>();
+    if (Trim(text(no)).empty()) return refuse(&no, kit::kRequired);
+    if (!numeric(text(no))) return refuse(&no, kit::kDigitsOnly, true, true);
+    for (const Field list : {fType, fGoodsType, fTana, fFifo, fMix})
+        if (chosen(list).empty()) return refuse(&fieldList(list), kit::kRequired);
     const std::string type = typeCode();
-    const DimensionTexts dims{text(u.maxBank), text(u.maxBay), text(u.maxLevel), text(u.maxMix)};
+    const DimensionTexts dims{fieldValue(fMaxBank), fieldValue(fMaxBay), fieldValue(fMaxLevel), fieldValue(fMaxMix)};
     const std::array<QLineEdit*, 5> dimensionBoxes = u.dimensions();
     if (const auto failed = CheckDimensions(type, dims))
         return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message, true,
                       failed->box == CheckBox::Warning);
-    if (chosen(u.weightUnit).empty()) return refuse(&u.weightUnit, kit::kRequired);
-    for (QLineEdit* size : {&u.length, &u.height, &u.width, &u.maxWeight})
-        if (!text(*size).empty() && !numeric(text(*size))) return refuse(size, kit::kDigitsOnly);
+    if (chosen(fWeightUnit).empty()) return refuse(&u.list<fWeightUnit>(), kit::kRequired);
+    for (const Field size : {fLength, fHeight, fWidth, fMaxWeight})
+        if (!fieldValue(size).empty() && !numeric(fieldValue(size))) return refuse(&fieldBox(size), kit::kDigitsOnly);
     // Only a new warehouse gets cells from its dimensions.
-    if (c().maxWeight.isEnabled())
+    if (c().box<fMaxWeight>().isEnabled())
         if (const auto failed = CheckCellCount(type, dims))
             return refuse(dimensionBoxes.at(static_cast<std::size_t>(failed->field)), failed->message);
     return true;
@@ -422,19 +350,21 @@ bool Frm_BI_Stock::checkFields()
 void Frm_BI_Stock::copyToRecord()
 {
     const auto item = [](const QComboBox& combo) { return combo.currentText().toStdString(); };
-    stock_.StockNo = text(c().no);
-    stock_.Name = Trim(text(c().name));
+    stock_.StockNo = fieldValue(fNo);
+    stock_.Name = Trim(fieldValue(fName));
     stock_.StockType = typeCode();
-    stock_.flag1 = std::to_string(std::max(0, c().goodsType.currentIndex()));
-    for (const auto& [list, flag] : {std::pair{&c().tana, &Cls_Stock::CellFlag},
-                                     {&c().fifo, &Cls_Stock::FIFOFlag},
-                                     {&c().mix, &Cls_Stock::MixFlag}})
+    stock_.flag1 = std::to_string(std::max(0, c().list<fGoodsType>().currentIndex()));
+    for (const auto& [list, flag] : {std::pair{&c().list<fTana>(), &Cls_Stock::CellFlag},
+                                     {&c().list<fFifo>(), &Cls_Stock::FIFOFlag},
+                                     {&c().list<fMix>(), &Cls_Stock::MixFlag}})
         stock_.*flag = static_cast<std::int16_t>(item(*list)[0] - '0');
-    stock_.StartNo = NumberOf(text(c().startNo));
-    for (const auto& [i, whole] : kWholeBoxes) stock_.*whole = WholeOf(text(*c().boxes[i]));
-    for (const auto& [i, number] : kDecimalBoxes) stock_.*number = NumberOf(text(*c().boxes[i]));
-    stock_.WeightUnit = codeOf(item(c().weightUnit), "：");
-    const std::string in = codeOf(item(c().inSet), "："), out = codeOf(item(c().outSet), "：");
+    stock_.StartNo = NumberOf(fieldValue(fStartNo));
+    for (const StockField& f : kFields) {
+        if (f.whole) stock_.*f.whole = WholeOf(fieldValue(at(f)));
+        if (f.number) stock_.*f.number = NumberOf(fieldValue(at(f)));
+    }
+    stock_.WeightUnit = codeOf(item(c().list<fWeightUnit>()), "：");
+    const std::string in = codeOf(item(c().list<fInSet>()), "："), out = codeOf(item(c().list<fOutSet>()), "：");
     stock_.InMode = in.empty() ? codes::kHandlingUnitNotSet : in;
     stock_.OutMode = out.empty() ? codes::kHandlingUnitNotSet : out;
     stock_.CallOut = BuildCallOut();
@@ -474,7 +404,7 @@ Frm_BI_Stock::SaveOutcome Frm_BI_Stock::write()
         g.setRows(g.rows() + 1);
         g.setRow(g.rows() - 1);
         clearFields();
-        c().no.setFocus();
+        c().box<fNo>().setFocus();
     }
     beforeButton().setEnabled(current() > 1);
     list_.setRowCommands();
@@ -490,20 +420,23 @@ void Frm_BI_Stock::writeRow()
     set(1, stock_.StockNo);
     set(2, stock_.Name);
     set(4, std::to_string(static_cast<int>(stock_.StartNo)));
-    for (const auto& [i, whole] : kWholeBoxes) set(kBoxes[i].column, std::to_string(stock_.*whole));
-    for (const auto& [i, number] : kDecimalBoxes) set(kBoxes[i].column, NumberShown(stock_.*number));
+    for (const StockField& f : kFields) {
+        if (f.whole) set(f.field.column, std::to_string(stock_.*f.whole));
+        if (f.number) set(f.field.column, NumberShown(stock_.*f.number));
+    }
     set(16, codes::CallOrderWord(stock_.CallOut.substr(0, 1)));
     set(17, codes::CallOrderWord(stock_.CallOut.substr(1, 1)));
     set(20, stock_.CallOut.substr(0, 1));
     set(21, stock_.CallOut.substr(1, 1));
-    for (const List& l : kLists) {
-        const std::string item = c().list(l).currentText().toStdString();
+    for (const StockField& l : kFields) {
+        if (isText(l)) continue;
+        const std::string item = fieldList(at(l)).currentText().toStdString();
         if (l.compare == Compare::GoodsWord) {
             set(l.wordColumn, item.size() > 2 ? item.substr(2) : std::string());
             continue;
         }
         set(l.wordColumn, wordOf(item, l.colon));
-        set(l.codeColumn, listCode(l, item));
+        set(l.field.column, listCode(l, item));
     }
     set(18, codes::HandlingUnitWord(stock_.InMode));
     set(19, codes::HandlingUnitWord(stock_.OutMode));
@@ -522,9 +455,9 @@ void Frm_BI_Stock::fill(bool appending)
 
 void Frm_BI_Stock::focusAfterMove()
 {
-    QLineEdit& name = c().name;
-    if (Trim(c().no.text().toStdString()).empty()) {
-        c().no.setFocus();
+    QLineEdit& name = c().box<fName>();
+    if (Trim(fieldValue(fNo)).empty()) {
+        c().box<fNo>().setFocus();
     } else {
         kit::HighlightText(name);
         name.setFocus();
@@ -534,14 +467,15 @@ void Frm_BI_Stock::focusAfterMove()
 
 void Frm_BI_Stock::saveRefusedOnMove()
 {
-    if (mode_ == EditMode::Modify) c().name.setFocus();
+    if (mode_ == EditMode::Modify) c().box<fName>().setFocus();
 }
 
 // The test a box makes when it is left; false when it took the focus back.
 bool Frm_BI_Stock::leaveCheck(QObject* watched)
 {
-    for (const Box& b : kBoxes) {
-        QLineEdit& box = c().box(b);
+    for (const StockField& b : kFields) {
+        if (!isText(b)) continue;
+        QLineEdit& box = fieldBox(at(b));
         if (watched != &box) continue;
         const LeftBox left = LeaveBox(b.leave, box.text().toStdString(), typeCode() == "1");
         if (left.shown) box.setText(kit::qs(*left.shown));

@@ -16,6 +16,8 @@
 namespace parts::screens {
 
 class Frm_ItemGrid;
+class ItemLocation;
+class ItemPictureSlots;
 
 inline constexpr const char* kItemDialogCaption = "【部品】登録・修正";
 inline constexpr const char* kPictureRefused = "画像ファイルを読み込めません。別のファイルを選んでください。";
@@ -41,7 +43,7 @@ public:
     // A click on a picture: an image file chosen, scaled and shown; a file
     // that cannot be read or decoded is refused and the slot kept.
     void ChooseItemPicture(int slot);
-    const ItemPicture& picture(int slot) const { return pictures_.at(slot); }
+    const ItemPicture& picture(int slot) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +51,7 @@ protected:
     void keyFields(bool open) override { EnableKeyFields(open); }
     void focusAfterMove() override;
     SaveOutcome write() override;
+    void fieldChanged(std::size_t field) override;
 
 private:
     struct Controls;
@@ -69,11 +72,8 @@ private:
     Frm_ItemGrid& list_;
     Cls_Item item_;
     std::unique_ptr<Controls> ui_;
-    std::array<ItemPicture, kItemPictureSlots> pictures_;
-    std::array<ItemPicture, kItemPictureSlots> loadedPictures_;
-    std::string OldStockNo2, OldCellNo2;
-    bool OldChkStock2 = false, OldChkStock = false;
-    bool ComboReady = false;
+    std::unique_ptr<ItemPictureSlots> slots_;
+    std::unique_ptr<ItemLocation> location_;
 };
 
 }  // namespace parts::screens

@@ -36,6 +36,7 @@ protected:
     void focusAfterMove() override;
     SaveOutcome write() override;
     void saveRefusedOnMove() override;
+    void fieldChanged(std::size_t field) override;
 
 private:
     struct Controls;
