@@ -199,18 +199,24 @@ struct ObjectDialogEnv {
 };
 
 // The saved format opened in a designer of its own and saved again: the
-// second file's bytes. The settings file is then the second designer's,
-// in a folder already removed.
+// second file's bytes. The caller's settings file is its own again
+// afterwards.
 inline std::string reopenedAndSaved(const fs::path& saved, std::size_t objects)
 {
-    ObjectDialogEnv again;
-    again.host.openNames.push_back(saved);
-    again.frame.FmtCommandFnV(2023);
-    EXPECT_EQ(again.doc().count(), objects) << "objects reopened";
-    const fs::path resaved = again.dir / "resaved.fmt";
-    again.host.saveNames.push_back(resaved);
-    again.frame.FmtCommandFnV(2025);
-    return platform::testing::readFile(resaved);
+    const fs::path settingsFolder = fs::path(MQLGetIniFileName()).parent_path();
+    std::string bytes;
+    {
+        ObjectDialogEnv again;
+        again.host.openNames.push_back(saved);
+        again.frame.FmtCommandFnV(2023);
+        EXPECT_EQ(again.doc().count(), objects) << "objects reopened";
+        const fs::path resaved = again.dir / "resaved.fmt";
+        again.host.saveNames.push_back(resaved);
+        again.frame.FmtCommandFnV(2025);
+        bytes = platform::testing::readFile(resaved);
+    }
+    useIniIn(settingsFolder);
+    return bytes;
 }
 
 using labelformat::testing::TextFields;

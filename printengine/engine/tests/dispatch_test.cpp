@@ -157,6 +157,27 @@ TEST_F(DispatchTest, RasterToAFileAndNoDebugPicture)
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
 }
 
+// With colour asked for on every printer type the surface is a colour one;
+// the raster still holds one bit a dot, each colour the nearer of black and
+// white.
+TEST_F(DispatchTest, RasterOfAColourSurfaceIsItsBlackAndWhite)
+{
+    ini("[System Data]\r\nColorFlag=2\r\n");
+    drawLabel(20, 3, {{0, 0}, {19, 2}});
+    gdi::setPixel(dc(), 10, 1, gdi::rgb(200, 0, 0));
+    gdi::setPixel(dc(), 5, 1, gdi::rgb(255, 255, 200));
+    gdi::BitmapDesc d;
+    ASSERT_TRUE(gdi::getBitmap(label(), &d));
+    ASSERT_GT(d.bitsPixel, 1) << "the surface is a colour one";
+    char buffer[100] = {};
+    state().DelImgReq = {2, buffer, sizeof buffer};
+    ASSERT_EQ(PrintOneLabelFnSW(1, label()), 0);
+    EXPECT_EQ(state().DelImgErrDW, 0u);
+    std::string expected = expectedRaster();
+    expected[50 + 3 + 1] = '\xDF';  // the dark red dot prints, the pale yellow one does not
+    EXPECT_EQ(std::string(buffer, 59), expected);
+}
+
 struct RasterFault {
     const char* name;
     std::int32_t mode;

@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "dispatch.h"
 #include "later_steps.h"
+#include "mono_label.h"
 #include "output_state.h"
 #include "plugin_host.h"
 #include "settings.h"
@@ -223,9 +224,10 @@ std::int16_t PostekPrintOneLabelFnSW(std::uint16_t copies, gdi::HBITMAP label)
     OutputState& s = outputState();
     gdi::BitmapDesc d;
     lastLabelFailed() = false;
-    if (!gdi::getBitmap(label, &d) || d.width <= 0 || d.height <= 0 || d.bitsPixel != 1) return 0;
+    const MonoLabel mono(label);
+    if (!mono.get() || !gdi::getBitmap(mono.get(), &d) || d.width <= 0 || d.height <= 0) return 0;
     std::vector<std::uint8_t> rows(gdi::bitmapRowBytes(d.width, 1) * static_cast<std::size_t>(d.height));
-    if (gdi::getBitmapBits(label, static_cast<long>(rows.size()), rows.data()) <= 0) return 0;
+    if (gdi::getBitmapBits(mono.get(), static_cast<long>(rows.size()), rows.data()) <= 0) return 0;
     const bool oldVersion = settings::integer(kSection, "IsOldVersion", 0) != 0;
     const std::vector<std::uint8_t> raster = postekRaster(rows, d.width, d.height, oldVersion);
     const auto rowBytes = static_cast<std::uint16_t>(gdi::bitmapRowBytes(d.width, 1));

@@ -1,6 +1,7 @@
 #include "port_label.h"
 
 #include "draw/bitmap.h"
+#include "mono_label.h"
 #include "output_state.h"
 #include "port_devices.h"
 #include "printengine/protocols/raster.h"
@@ -16,7 +17,8 @@ constexpr std::uint32_t kMirrorRows = 0x1, kMirrorOrder = 0x2;
 
 std::optional<pp::LabelBits> portLabelOf(platform::gdi::HBITMAP bitmap)
 {
-    const std::optional<protocols::MonoRaster> raster = protocols::rasterOf(bitmap);
+    const MonoLabel mono(bitmap);
+    const std::optional<protocols::MonoRaster> raster = protocols::rasterOf(mono.get());
     if (!raster) return std::nullopt;
     pp::LabelBits l{raster->width, raster->height, static_cast<std::size_t>((raster->width + 15) / 16 * 2), {}};
     l.bits.assign(l.rowBytes * static_cast<std::size_t>(l.rows), 0xFF);

@@ -3,6 +3,7 @@
 // job. The whole label goes at once, so the road states only its print
 // and its last error.
 #include "dispatch.h"
+#include "mono_label.h"
 
 #include "common/yvlib.h"
 #include "output_state.h"
@@ -230,15 +231,16 @@ const std::string& rasterBytes(gdi::HBITMAP label)
     static std::vector<std::uint8_t> rows;
     static std::string out;
     out.clear();
-    gdi::BitmapDesc desc;
-    if (!gdi::getBitmap(label, &desc) || desc.width <= 0 || desc.height <= 0) return out;
     const bool surface = label == static_cast<gdi::HBITMAP>(s().hLabelBmp);
+    const MonoLabel mono(label);
+    gdi::BitmapDesc desc;
+    if (!mono.get() || !gdi::getBitmap(mono.get(), &desc) || desc.width <= 0 || desc.height <= 0) return out;
     const std::int32_t dotWidth =
         surface && drawSurface().dotWidth > 0 ? std::min(drawSurface().dotWidth, desc.width) : desc.width;
     const std::size_t outRow = static_cast<std::size_t>(dotWidth + 7) / 8;
     const std::size_t inRow = gdi::bitmapRowBytes(desc.width, 1);
     rows.resize(inRow * static_cast<std::size_t>(desc.height));
-    const long got = desc.bitsPixel == 1 ? gdi::getBitmapBits(label, static_cast<long>(rows.size()), rows.data()) : 0;
+    const long got = gdi::getBitmapBits(mono.get(), static_cast<long>(rows.size()), rows.data());
     if (got <= 0) return out;
     // What the bitmap did not fill is blank, not the last label's.
     std::fill(rows.begin() + std::min<std::ptrdiff_t>(got, static_cast<std::ptrdiff_t>(rows.size())), rows.end(), 0);
