@@ -3,6 +3,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/kit/messages.h"
 
 #include "platform/vb.h"
 
@@ -98,7 +99,7 @@ int NumericKeyFilter(int ch, bool decimals, bool warn, std::string_view boxText,
         frame::WarningBox("正しい数字を入力してください。");
         return 0;
     }
-    if (warn) frame::WarningBox("半角数字を入力してください。");
+    if (warn) frame::WarningBox(kDigitsOnly);
     return 0;
 }
 

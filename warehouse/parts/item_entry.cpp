@@ -6,6 +6,7 @@
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/lookups.h"
+#include "warehouse/values/messages.h"
 #include "warehouse/values/text.h"
 
 namespace parts {
@@ -13,9 +14,9 @@ namespace {
 
 using platform::vb::Trim;
 
-constexpr const char* kRequired = "必須なデータを入力してください。";
-constexpr const char* kDigitsOnly = "半角数字を入力してください。";
-constexpr const char* kRecordGone = "このデータは既に削除されています。画面を開き直してから入力してください。";
+using values::kDigitsOnly;
+using values::kRecordGone;
+using values::kRequired;
 
 bool numeric(const std::string& text)
 {

@@ -5,6 +5,7 @@
 
 #include "platform/vb.h"
 #include "warehouse/values/text.h"
+#include "warehouse/values/messages.h"
 
 namespace products {
 namespace {
@@ -102,10 +103,10 @@ RecipeLineConfirm RecipeLineConfirmed(RecipeLineBoxes b)
         c.boxes = b;
         return c;
     };
-    if (b.num.empty()) return refuse("必須なデータを入力してください。", RecipeLineBox::Num);
+    if (b.num.empty()) return refuse(values::kRequired, RecipeLineBox::Num);
     if (b.maxNum.empty()) b.maxNum = b.num;
     if (b.minNum.empty()) b.minNum = b.num;
-    if (!platform::vb::IsNumeric(b.num)) return refuse("半角数字を入力してください。", RecipeLineBox::Num);
+    if (!platform::vb::IsNumeric(b.num)) return refuse(values::kDigitsOnly, RecipeLineBox::Num);
     const auto outOfRange = [](const std::string& percent) {
         const double p = platform::vb::IsNumeric(percent) ? number(percent) : 0;
         return p < 0 || p > 100;

@@ -6,6 +6,7 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/stores/stock.h"
 #include "warehouse/values/code_table.h"
+#include "warehouse/values/messages.h"
 #include "warehouse/values/files.h"
 
 #include <algorithm>
@@ -420,7 +421,7 @@ std::string pickerTime(const std::string& stored)
     return text;
 }
 
-constexpr const char* kDigitsOnly = "半角数字を入力してください。";
+using values::kDigitsOnly;
 constexpr const char* kNoSuchWarehouse = "設定した号機を利用できません。";
 
 std::string placeOf(const Setting& s)

@@ -5,6 +5,7 @@
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/values/messages.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,8 @@
 namespace stores {
 namespace {
 
-constexpr const char* kRequired = "必須なデータを入力してください。";
-constexpr const char* kDigitsOnly = "半角数字を入力してください。";
+using values::kDigitsOnly;
+using values::kRequired;
 constexpr const char* kTwoDigitRange = "入力データが範囲01-99を超えました！";
 constexpr const char* kOneDigitRange = "入力データが範囲1-9を超えました！";
 // Banks above the field's digits: the dialog words it as the sum with the

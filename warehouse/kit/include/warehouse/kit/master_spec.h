@@ -6,6 +6,7 @@
 
 #include "platform/ui/flex_grid.h"
 #include "warehouse/kit/record_walk_dialog.h"
+#include "warehouse/values/messages.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -179,9 +180,9 @@ struct MasterSpec {
 
 // The texts of the family.
 inline constexpr const char* kMasterChanged = "データが変更されています。保存しますか？";
-inline constexpr const char* kRequired = "必須なデータを入力してください。";
+using values::kRequired;
 inline constexpr const char* kNothingToPrint = "印刷対象データがありません！";
-inline constexpr const char* kRecordGone = "このデータは既に削除されています。画面を開き直してから入力してください。";
+using values::kRecordGone;
 // "他の部分に使われているので、" + count + "削除できません。"
 std::string InUseMessage(int count);
 

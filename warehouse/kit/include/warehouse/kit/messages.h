@@ -1,11 +1,13 @@
 // The texts more than one screen shows in its boxes, each once.
 #pragma once
 
+#include "warehouse/values/messages.h"
+
 namespace kit {
 
 inline constexpr const char* kUnsavedQuestion = "変更のデータが保存されていません。保存しますか？";
-inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
-inline constexpr const char* kDigitsOnly = "半角数字を入力してください。";
+using values::kDigitsOnly;
+using values::kSingleByteOnly;
 inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
 inline constexpr const char* kConfirmResultsQuestion =
     "確定したら実績数を変更できなくなります。確定してもよろしいですか？";

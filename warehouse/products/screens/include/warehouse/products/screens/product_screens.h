@@ -8,6 +8,7 @@
 #include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/parts/item_pictures.h"
 #include "warehouse/products/products.h"
+#include "warehouse/values/messages.h"
 
 #include <cstdint>
 #include <deque>
@@ -26,9 +27,9 @@ inline constexpr char kProductGrid[] = "Frm_ProductGrid";
 inline constexpr char kGoodsClassGrid[] = "Frm_GoodsClassGrid";
 
 inline constexpr const char* kCodeTaken = "入力されたコードは製品又は半製品に既に存在しています！";
-inline constexpr const char* kSingleByteOnly = "半角文字だけを入力してください。";
+using values::kSingleByteOnly;
 inline constexpr const char* kSymbolsInCode = "特殊な記号が含まれています。";
-inline constexpr const char* kNotANumber = "半角数字を入力してください。";
+inline constexpr const char* kNotANumber = values::kDigitsOnly;
 inline constexpr const char* kNoPicture = "画像なし";
 inline constexpr const char* kPictureRefused = "画像ファイルを読み込めません。別のファイルを選んでください。";
 
