@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -62,8 +63,15 @@ void quitOnSignals(QCoreApplication& app)
 // Start-up after the lock: the database first, then the listening socket.
 class Startup : public QObject {
 public:
-    Startup(FloorlinkSettings settings, TriggerFolder triggers, QCoreApplication& app, ServerView* view)
-        : settings_(std::move(settings)), triggers_(std::move(triggers)), app_(app), view_(view)
+    // serving: told once the server listens (the window's animation and
+    // notification icon), or null.
+    Startup(FloorlinkSettings settings, TriggerFolder triggers, QCoreApplication& app, ServerView* view,
+            std::function<void()> serving)
+        : settings_(std::move(settings)),
+          triggers_(std::move(triggers)),
+          app_(app),
+          view_(view),
+          serving_(std::move(serving))
     {
     }
 
@@ -119,12 +127,14 @@ private:
         }
         trace("IF", "待機開始: ポート番号 " + std::to_string(server_->port()) + " DBワーカー " +
                         std::to_string(server_->workerCount()));
+        if (serving_) serving_();
     }
 
     FloorlinkSettings settings_;
     TriggerFolder triggers_;
     QCoreApplication& app_;
     ServerView* view_;
+    std::function<void()> serving_;
     std::unique_ptr<odbc::Connection> db_;
     std::unique_ptr<TerminalServer> server_;
     int attempts_ = 0;
@@ -172,7 +182,9 @@ int main(int argc, char** argv)
         window = std::make_unique<FloorlinkWindow>(platform::SystemClock::instance());
         window->show();
     }
-    Startup startup(std::move(settings), {paths.ini, paths.settingsFile}, app, window.get());
+    std::function<void()> serving;
+    if (window) serving = [w = window.get()] { w->startServing(); };
+    Startup startup(std::move(settings), {paths.ini, paths.settingsFile}, app, window.get(), std::move(serving));
     QTimer::singleShot(0, &startup, [&startup] { startup.attempt(); });
     int rc = app.exec();
     trace("IF", "サービスを停止しました");
