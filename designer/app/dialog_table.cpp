@@ -26,12 +26,6 @@ namespace {
 
 namespace ui = platform::ui;
 
-QRect pixels(const QRect& units)
-{
-    return {units.x() * kDialogUnit, units.y() * kDialogUnit, units.width() * kDialogUnit,
-            units.height() * kDialogUnit};
-}
-
 QWidget* makeControl(QDialog& dialog, const ControlRow& row, const std::function<void(int)>& command,
                      const std::function<void(int)>& changed)
 {
@@ -112,7 +106,7 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
     QMap<int, QButtonGroup*> groups;
     for (const ControlRow& row : t.rows) {
         QWidget* control = makeControl(dialog, row, command, changed);
-        control->setGeometry(pixels(row.place));
+        control->setGeometry(ui::pixelsFromDialogUnits(row.place));
         if (row.id != 0) ui::setControlId(control, row.id);
         if (row.radioGroup != 0) {
             QButtonGroup*& g = groups[row.radioGroup];
@@ -134,7 +128,7 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
         if (!it->shown) continue;
         const ControlRow row{it->id, Control::Button, it->caption, QRect(right - 44, t.size.height() - 18, 44, 14)};
         QWidget* button = makeControl(dialog, row, command, changed);
-        button->setGeometry(pixels(row.place));
+        button->setGeometry(ui::pixelsFromDialogUnits(row.place));
         ui::setControlId(button, row.id);
         if (row.id == kIdOk) static_cast<QPushButton*>(button)->setDefault(true);
         right -= 50;

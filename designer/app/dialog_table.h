@@ -4,6 +4,8 @@
 // handlers that differ; commands arrive by control id.
 #pragma once
 
+#include "platform/ui/units.h"
+
 #include <QDialog>
 #include <QRect>
 
@@ -43,7 +45,7 @@ std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<cons
 inline constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 9;
 
 // Pixels per dialog unit.
-inline constexpr int kDialogUnit = 2;
+inline constexpr int kDialogUnit = platform::ui::kPixelsPerDialogUnit;
 
 // Builds the template's controls into dialog. Every button, check box and
 // radio button (the shared ones too) calls command with its id when

@@ -1,12 +1,11 @@
 #include "terminalserver/window.h"
 
 #include "platform/ui/message.h"
+#include "platform/ui/units.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -28,45 +27,36 @@ QString qs(std::string_view s)
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
-// The window is laid out in dialog units of two pixels.
-constexpr int kDialogUnit = 2;
-struct Place {
-    int x, y, width, height;
-};
-QRect pixels(const Place& p)
-{
-    return {p.x * kDialogUnit, p.y * kDialogUnit, p.width * kDialogUnit, p.height * kDialogUnit};
-}
+using platform::ui::pixelsFromDialogUnits;
 
-constexpr Place kClient{.x = 0, .y = 0, .width = 235, .height = 121};
-constexpr Place kReceived{.x = 104, .y = 18, .width = 113, .height = 12};
-constexpr Place kSent{.x = 104, .y = 36, .width = 113, .height = 12};
-constexpr Place kLog{.x = 11, .y = 67, .width = 210, .height = 40};
+// The window's places in dialog units.
+constexpr QRect kClient(0, 0, 235, 121);
+constexpr QRect kReceived(104, 18, 113, 12);
+constexpr QRect kSent(104, 36, 113, 12);
+constexpr QRect kLog(11, 67, 210, 40);
 
 // The fixed captions: the two groups first, so that what lies in them is
 // drawn over them.
 struct Caption {
     const char* text;
-    Place place;
+    QRect place;
     bool group;
 };
-// clang-format off
 constexpr Caption kCaptions[] = {
-    {.text = "状況", .place = {.x = 61, .y = 7, .width = 164, .height = 48}, .group = true},
-    {.text = "接続ログ", .place = {.x = 7, .y = 56, .width = 218, .height = 58}, .group = true},
-    {.text = "受信", .place = {.x = 65, .y = 18, .width = 30, .height = 10}, .group = false},
-    {.text = "送信", .place = {.x = 65, .y = 36, .width = 30, .height = 10}, .group = false},
+    {.text = "状況", .place = QRect(61, 7, 164, 48), .group = true},
+    {.text = "接続ログ", .place = QRect(7, 56, 218, 58), .group = true},
+    {.text = "受信", .place = QRect(65, 18, 30, 10), .group = false},
+    {.text = "送信", .place = QRect(65, 36, 30, 10), .group = false},
 };
-// clang-format on
 
 // Where the window sits: at the lower right of the desktop's work area.
 constexpr int kRightGap = 5, kBottomGap = 10;
 
-QLabel* statusLabel(QWidget* parent, const Place& place)
+QLabel* statusLabel(QWidget* parent, const QRect& place)
 {
     auto* label = new QLabel(qs(FloorlinkWindow::kIdleStatus), parent);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setGeometry(pixels(place));
+    label->setGeometry(pixelsFromDialogUnits(place));
     return label;
 }
 
@@ -82,7 +72,7 @@ void addCaptions(QWidget* window)
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             w = label;
         }
-        w->setGeometry(pixels(c.place));
+        w->setGeometry(pixelsFromDialogUnits(c.place));
     }
 }
 
@@ -130,12 +120,12 @@ FloorlinkWindow::FloorlinkWindow(const platform::Clock& clock, bool withTray, QW
 {
     setWindowTitle(qs(kCaption));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    setFixedSize(pixels(kClient).size());
+    setFixedSize(pixelsFromDialogUnits(kClient).size());
     addCaptions(this);
     received_ = statusLabel(this, kReceived);
     sent_ = statusLabel(this, kSent);
     log_ = new QListWidget(this);
-    log_->setGeometry(pixels(kLog));
+    log_->setGeometry(pixelsFromDialogUnits(kLog));
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.right() + 1 - width() - kRightGap, area.bottom() + 1 - height() - kBottomGap);
@@ -188,7 +178,7 @@ void FloorlinkWindow::startServing()
 
 void FloorlinkWindow::animationTick()
 {
-    update(QRect(kSquareX, kSquareY, kSquareEdge, kSquareEdge));
+    update(square());
     // About a second after serving began the window goes to the
     // notification area.
     if (!firstTick_) return;
@@ -206,7 +196,7 @@ void FloorlinkWindow::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (!serving_) return;
     QPainter p(this);
-    drawFrame(p, QRect(kSquareX, kSquareY, kSquareEdge, kSquareEdge), frame_);
+    drawFrame(p, square(), frame_);
     // Each paint shows the next frame.
     frame_ = (frame_ + 1) % kFrames;
 }
@@ -214,8 +204,7 @@ void FloorlinkWindow::paintEvent(QPaintEvent* event)
 void FloorlinkWindow::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    const QRect square(kSquareX, kSquareY, kSquareEdge, kSquareEdge);
-    if (event->button() != Qt::LeftButton || !square.contains(event->position().toPoint())) return;
+    if (event->button() != Qt::LeftButton || !square().contains(event->position().toPoint())) return;
     if (++clicks_ < kClicksToEnd) return;
     namespace ui = platform::ui;
     const ui::Button answer = ui::showMessage({.title = kExitCaption,

@@ -7,6 +7,7 @@
 #include "warehouse/kit/combo.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/values/code_table.h"
 
@@ -20,9 +21,6 @@
 namespace kit {
 
 namespace ui = platform::ui;
-
-// A code holds letters and digits only, as the code filter lets through.
-constexpr const char* kRefusedKey = "特殊な記号が含まれています。";
 
 FieldWalkDialog::FieldWalkDialog(QWidget& list, ui::FlexGrid& grid, EditMode mode, const Frame& frame)
     : RecordWalkDialog(list, grid, mode), width_(frame.widthTwips), height_(frame.heightTwips)
@@ -134,7 +132,7 @@ void FieldWalkDialog::bindFields()
                 // which would take the keys typed after it and lose them.
                 AttachKeyFilter(box, [&box](int ch) {
                     const int kept = CodeKeyFilter(ch, false);
-                    if (kept == 0) QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())), qs(kRefusedKey), &box);
+                    if (kept == 0) QToolTip::showText(box.mapToGlobal(QPoint(0, box.height())), qs(kSymbolsInCode), &box);
                     return kept;
                 });
                 break;

@@ -32,7 +32,7 @@ int codeFilter(int ch, bool warn, bool withMarks)
 {
     if (asciiLetter(ch) || digit(ch) || control(ch)) return ch;
     if (withMarks && (ch == kMinus || ch == kPoint)) return ch;
-    if (warn) frame::WarningBox("特殊な記号が含まれています。");
+    if (warn) frame::WarningBox(kSymbolsInCode);
     return 0;
 }
 

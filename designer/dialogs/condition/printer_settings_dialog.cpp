@@ -468,9 +468,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<int>(shownDelay(record.address)));
     } else if (qkd) {
         qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
-        const QRect place = kQkdPagePlace;
-        qkdPage.page->setGeometry(place.x() * app::kDialogUnit, place.y() * app::kDialogUnit,
-                                  place.width() * app::kDialogUnit, place.height() * app::kDialogUnit);
+        qkdPage.page->setGeometry(platform::ui::pixelsFromDialogUnits(kQkdPagePlace));
     } else if (lan) {
         showLan(dialog, link);
         const std::string version = seams.networkVersion(number).value_or("");

@@ -61,8 +61,7 @@ TEST(FloorlinkWindow, TheSquareTurnsAFrameAPaintOnceServing)
     FloorlinkWindow w(clock, false);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    const QRect square(FloorlinkWindow::kSquareX, FloorlinkWindow::kSquareY, FloorlinkWindow::kSquareEdge,
-                       FloorlinkWindow::kSquareEdge);
+    const QRect square = FloorlinkWindow::square();
     w.repaint(square);
     EXPECT_EQ(w.nextFrame(), 0) << "nothing turns before serving";
     w.startServing();
@@ -119,7 +118,7 @@ TEST(FloorlinkWindow, FiveClicksOnTheSquareAskToEndTheProgram)
     w.show();
     w.startServing();
     platform::ui::ScriptedResponder boxes;
-    const QPoint onSquare(FloorlinkWindow::kSquareX + 10, FloorlinkWindow::kSquareY + 10), elsewhere(300, 100);
+    const QPoint onSquare = FloorlinkWindow::square().topLeft() + QPoint(10, 10), elsewhere(300, 100);
     const auto click = [&w](QPoint at) { QTest::mouseClick(&w, Qt::LeftButton, {}, at); };
     for (int i = 0; i < 4; ++i) click(onSquare);
     click(elsewhere);

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "terminalserver/server_view.h"
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -29,7 +30,8 @@ public:
     static constexpr const char* kExitQuestion = "終了します。良いですか？";
     static constexpr const char* kExitCaption = "警告";
     // The square: its place in the window and its frames.
-    static constexpr int kSquareX = 20, kSquareY = 20, kSquareEdge = 64, kFrames = 11;
+    static constexpr QRect square() { return {20, 20, 64, 64}; }
+    static constexpr int kFrames = 11;
     static constexpr int kClicksToEnd = 5;
     static constexpr int kAnimationMs = 1000, kClickResetMs = 3000;
 
@@ -57,7 +59,6 @@ public:
     // The frame the next paint of the square shows, 0 to kFrames - 1.
     int nextFrame() const { return frame_; }
     int clicks() const { return clicks_; }
-    bool serving() const { return serving_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <cstdint>
 
 namespace platform::ui {
@@ -17,6 +18,14 @@ constexpr int pixelsFromTwips(int twips)
 constexpr int twipsFromPixels(int pixels)
 {
     return pixels * kTwipsPerPixel;
+}
+
+// The dialog templates' units: two pixels each way.
+constexpr int kPixelsPerDialogUnit = 2;
+constexpr QRect pixelsFromDialogUnits(const QRect& units)
+{
+    return {units.x() * kPixelsPerDialogUnit, units.y() * kPixelsPerDialogUnit, units.width() * kPixelsPerDialogUnit,
+            units.height() * kPixelsPerDialogUnit};
 }
 
 using VbColor = std::uint32_t;

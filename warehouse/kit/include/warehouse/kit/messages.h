@@ -8,6 +8,8 @@ namespace kit {
 inline constexpr const char* kUnsavedQuestion = "変更のデータが保存されていません。保存しますか？";
 using values::kDigitsOnly;
 using values::kSingleByteOnly;
+// A code holds letters and digits only, as the code filter lets through.
+inline constexpr const char* kSymbolsInCode = "特殊な記号が含まれています。";
 inline constexpr const char* kTooLarge = "入力した数字が大きすぎます！";
 inline constexpr const char* kConfirmResultsQuestion =
     "確定したら実績数を変更できなくなります。確定してもよろしいですか？";

@@ -5,6 +5,7 @@
 
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/master_list_screen.h"
+#include "warehouse/kit/messages.h"
 #include "warehouse/kit/record_walk_dialog.h"
 #include "warehouse/parts/item_pictures.h"
 #include "warehouse/products/products.h"
@@ -28,7 +29,7 @@ inline constexpr char kGoodsClassGrid[] = "Frm_GoodsClassGrid";
 
 inline constexpr const char* kCodeTaken = "入力されたコードは製品又は半製品に既に存在しています！";
 using values::kSingleByteOnly;
-inline constexpr const char* kSymbolsInCode = "特殊な記号が含まれています。";
+using kit::kSymbolsInCode;
 inline constexpr const char* kNotANumber = values::kDigitsOnly;
 inline constexpr const char* kNoPicture = "画像なし";
 inline constexpr const char* kPictureRefused = "画像ファイルを読み込めません。別のファイルを選んでください。";
