@@ -3,6 +3,7 @@
 #include "document_internal.h"
 #include "labelformat/kinds.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace labelformat {
@@ -82,10 +83,15 @@ void turnObject(const FmtObjectEntry& e, Record r, std::int64_t g)
             if (e.kind() == kKindCircle) turnArc(r);
             return;
         }
-        case TurnStyle::Polygon:
-            for (std::size_t i = 0; i < r.u16(kPolygonCountAt); ++i)
+        case TurnStyle::Polygon: {
+            // The points the record holds: records of a file may overlap, and
+            // turning another object may have changed this one's count.
+            const std::size_t room = r.size() > kPolygonPointsAt ? (r.size() - kPolygonPointsAt) / 4 : 0;
+            const std::size_t points = std::min<std::size_t>(r.u16(kPolygonCountAt), room);
+            for (std::size_t i = 0; i < points; ++i)
                 turnPoint(r, kPolygonPointsAt + 4 * i, kPolygonPointsAt + 4 * i + 2, g);
             return;
+        }
         case TurnStyle::Repeat:
             r.setU8(kRepeatDirectionAt, static_cast<std::uint8_t>((r.u8(kRepeatDirectionAt) + 1) & 3));
             return;
