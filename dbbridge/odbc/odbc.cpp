@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <unordered_map>
 
 namespace dbbridge::odbc {
@@ -127,6 +128,12 @@ SQLRETURN connectToSource(HDBC dbc, const std::string& dsn, const std::string& u
     const std::string text = sourceConnectionString(dsn, uid, pwd);
     SQLCHAR completed[1024];
     SQLSMALLINT length = 0;
+    // One connect at a time in the process: the PostgreSQL driver sets and
+    // reads the C locale while it connects, and two threads connecting at
+    // once (the terminal server's workers) read a locale name the other
+    // just freed.
+    static std::mutex connecting;
+    const std::lock_guard<std::mutex> one(connecting);
     return SQLDriverConnect(dbc, nullptr, (SQLCHAR*)text.c_str(), SQL_NTS, completed, sizeof completed, &length,
                             SQL_DRIVER_NOPROMPT);
 }
