@@ -610,6 +610,18 @@ void FlexGrid::resizeEvent(QResizeEvent* event)
     placeFrozen();
 }
 
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || frozenCols_ == 0 || index.column() < frozenCols_) return;
+    // The view knows nothing of the overlay: it may have put the cell at
+    // the left edge, under the frozen columns (a narrow window at the first
+    // load, then maximised, kept the first columns out of view). Back off
+    // until the cell stands to the right of them.
+    QScrollBar* bar = horizontalScrollBar();
+    while (bar->value() > bar->minimum() && visualRect(index).left() < frozenWidth()) bar->setValue(bar->value() - 1);
+}
+
 void FlexGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);

@@ -344,7 +344,9 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
             if (plain) r_.*rule.field = *plain;
             continue;
         }
-        result += labelText(captions_, rule.label, rule.word, kind) + "[" + value + "]" + tailText(rule.tail) + "；";
+        const std::int32_t width = rule.test == Test::Memo4 && yq && kind == kGuideOut ? kYqMemo4OutLimit : rule.limit;
+        result += labelText(captions_, rule.label, rule.word, kind) + "[" + values::MessageValue(value, width) + "]" +
+                  tailText(rule.tail) + "；";
     }
     return result;
 }

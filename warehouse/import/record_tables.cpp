@@ -95,9 +95,25 @@ std::string NumberText(double value)
     return out.str();
 }
 
-std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail)
+std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail,
+                             std::int32_t columnBytes)
 {
-    return caption + "[" + value + tailWords(tail) + "；";
+    return caption + "[" + values::MessageValue(value, columnBytes) + tailWords(tail) + "；";
+}
+
+std::int32_t ColumnBytes(CheckTest test, std::int32_t limit)
+{
+    switch (test) {
+        case CheckTest::MaxBytes:
+        case CheckTest::ExactBytes:
+            return limit;
+        case CheckTest::MaxChars:
+            return 2 * limit;
+        case CheckTest::EmptyOrNumeric:
+        case CheckTest::WholeUpTo:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace hostimport

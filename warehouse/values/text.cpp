@@ -69,6 +69,14 @@ std::string PadBytesZero(std::string_view text, int width)
     return std::string(static_cast<std::size_t>(std::max(0, width)) - used, '0') + out;
 }
 
+std::string MessageValue(std::string_view text, int columnBytes)
+{
+    const int shown = std::max(columnBytes, kMessageValueBytes);
+    if (ByteLength(text) <= shown) return std::string(text);
+    std::size_t used = 0;
+    return fitted(text, shown, used) + "…";
+}
+
 std::string CutAtNul(std::string_view text)
 {
     return std::string(text.substr(0, text.find('\0')));

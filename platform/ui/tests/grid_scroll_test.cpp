@@ -42,6 +42,26 @@ TEST_F(WideGrid, LeadingColumnsStayWhileTheOthersScrollSideways)
     EXPECT_EQ(frozen->width(), grid->columnWidth(0)) << "a hidden frozen column takes no room";
 }
 
+// A cell brought into view stands beside the frozen columns: a grid
+// loaded while its window was narrow, then widened, shows its first
+// scrolling column, and a cell to the right comes in at the right edge.
+TEST_F(WideGrid, ACellBroughtIntoViewStandsBesideTheFrozenColumns)
+{
+    grid->setFrozenCols(2);
+    window.resize(grid->columnWidth(0) + grid->columnWidth(1) + 40, 300);
+    QApplication::processEvents();
+    grid->setCurrentIndex(grid->gridModel().index(0, 2));
+    window.resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(grid->cellVisible(1, 2));
+
+    grid->setCurrentIndex(grid->gridModel().index(0, 15));
+    EXPECT_TRUE(grid->cellVisible(1, 15));
+    grid->setCurrentIndex(grid->gridModel().index(0, 3));
+    EXPECT_TRUE(grid->cellVisible(1, 3)) << "moving left brings the cell out from under the frozen ones";
+}
+
 TEST_F(WideGrid, RowValuesAndHiddenMarksTravelWithTheirRows)
 {
     grid->setRowData(10, 3);

@@ -38,6 +38,10 @@ const RuleCase kRuleCases[] = {
     {"ValidRecordPasses", "", kGuideIn, [](Record&) {}, [] { return std::string(); }},
     {"OrderNoOfSeventeenBytes", "", kGuideIn, [](Record& r) { r.OrderNo = std::string(17, 'A'); },
      [] { return over("伝票No", std::string(17, 'A')); }},
+    // A value far beyond its column is quoted cut, so that one field
+    // cannot fill the task log.
+    {"OrderNoOfAMegabyteIsQuotedCut", "", kGuideIn, [](Record& r) { r.OrderNo = std::string(1 << 20, 'A'); },
+     [] { return over("伝票No", std::string(64, 'A') + "…"); }},
     // Sixteen bytes fit the length, but no order list opens such an order.
     {"OrderNoOfEightDoubleByteCharactersIsNoSingleByteOrder", "", kGuideIn,
      [](Record& r) { r.OrderNo = "東京東京東京東京"; },
@@ -88,12 +92,12 @@ const RuleCase kRuleCases[] = {
     {"YqGoodsInMemo4IsNotTested", "YQ", kGuideIn, [](Record& r) { r.Memo4 = std::string(1000, 'm'); },
      [] { return std::string(); }},
     {"YqGoodsOutMemo4Over680Bytes", "YQ", kGuideOut, [](Record& r) { r.Memo4 = std::string(681, 'm'); },
-     [] { return over("出メモ4", std::string(681, 'm')); }},
+     [] { return over("出メモ4", std::string(680, 'm') + "…"); }},
     {"YqEmptyMemo7", "YQ", kGuideIn, [](Record& r) { r.Memo7.clear(); },
      [] { return std::string("入庫備考7[]エラー；"); }},
     {"EmptyMemo7OutsideYq", "", kGuideIn, [](Record& r) { r.Memo7.clear(); }, [] { return std::string(); }},
     {"YqGoodsOutMemo5Over64Bytes", "YQ", kGuideOut, [](Record& r) { r.Memo5 = std::string(65, 'x'); },
-     [] { return std::string("出庫備考5[") + std::string(65, 'x') + "]の長さはオーバーしました！；"; }},
+     [] { return std::string("出庫備考5[") + std::string(64, 'x') + "…]の長さはオーバーしました！；"; }},
     {"SupplierOfNineBytesOnGoodsIn", "", kGuideIn, [](Record& r) { r.Supply_Code = "SSSSSSSSS"; },
      [] { return over(values::UserFieldCaption("仕入先コード"), "SSSSSSSSS"); }},
     {"GoodsOutTestsTheDestinationNotTheSupplier", "", kGuideOut,

@@ -50,6 +50,12 @@ TEST(RecordTables, FailureTextsEndInTheirTail)
     EXPECT_EQ(CheckFailureText("棚番", "X", CheckTail::LengthError), "棚番[X]の長さエラー；");
     EXPECT_EQ(CheckFailureText("備考", "X", CheckTail::Over), "備考[X]の長さはオーバーしました！；");
     EXPECT_EQ(CheckFailureText("在庫数", "X", CheckTail::Error), "在庫数[X]エラー；");
+    // Far beyond its column a value is quoted cut at the column's width,
+    // a double-byte character whole, and marked.
+    EXPECT_EQ(CheckFailureText("備考", std::string(100, 'x'), CheckTail::Over, 80),
+              "備考[" + std::string(80, 'x') + "…]の長さはオーバーしました！；");
+    EXPECT_EQ(CheckFailureText("名称", "あ" + std::string(1 << 20, 'x'), CheckTail::Over, ColumnBytes(CheckTest::MaxChars, 1)),
+              "名称[あ" + std::string(62, 'x') + "…]の長さはオーバーしました！；");
     EXPECT_TRUE(PassesCheck(CheckTest::EmptyOrNumeric, 0, ""));
     EXPECT_TRUE(PassesCheck(CheckTest::EmptyOrNumeric, 0, "-12.5"));
     EXPECT_FALSE(PassesCheck(CheckTest::EmptyOrNumeric, 0, "12a"));

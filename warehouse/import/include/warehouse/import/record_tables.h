@@ -5,6 +5,7 @@
 #pragma once
 
 #include "warehouse/import/import_frame.h"
+#include "warehouse/values/text.h"
 
 #include <cstdint>
 #include <span>
@@ -57,8 +58,12 @@ std::string ConvertedField(std::string value, bool stripQuotes, int padWidth);
 bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value);
 // A number as a refusal quotes it: at most 15 significant digits.
 std::string NumberText(double value);
-// "caption[value]" and the tail's words, then "；".
-std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail);
+// "caption[value]" and the tail's words, then "；"; the value as
+// values::MessageValue quotes it for a column of columnBytes.
+std::string CheckFailureText(const std::string& caption, const std::string& value, CheckTail tail,
+                             std::int32_t columnBytes = 0);
+// The width in bytes of the column a check guards (0 where it gives none).
+std::int32_t ColumnBytes(CheckTest test, std::int32_t limit);
 
 // Stores every field of the table, converted, into the record; a field the
 // line does not carry is stored as an empty text.
@@ -80,7 +85,7 @@ std::string CheckRecordFields(const Record& record, std::span<const CheckRow<Rec
     std::string failures;
     for (const CheckRow<Record>& c : checks)
         if (!PassesCheck(c.test, c.limit, record.*c.property))
-            failures += CheckFailureText(c.caption, record.*c.property, c.tail);
+            failures += CheckFailureText(c.caption, record.*c.property, c.tail, ColumnBytes(c.test, c.limit));
     return failures;
 }
 

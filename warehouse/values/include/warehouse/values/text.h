@@ -15,6 +15,13 @@ bool IsSingleByte(std::string_view text);
 std::string PadBytes(std::string_view text, int width);
 // The same with "0" characters added at the left of a shorter text.
 std::string PadBytesZero(std::string_view text, int width);
+// A value as a refusal quotes it: whole up to the column's width, or up
+// to kMessageValueBytes where that is more, so that a value a little too
+// long reads whole; beyond that cut (a double-byte character whole or not
+// at all) and followed by "…", so that one over-long field cannot fill the
+// task log.
+inline constexpr int kMessageValueBytes = 64;
+std::string MessageValue(std::string_view text, int columnBytes = 0);
 // The text before its first NUL character; the whole text without one.
 std::string CutAtNul(std::string_view text);
 std::string CutAtNulTrim(std::string_view text, bool trim);
