@@ -206,6 +206,34 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     EXPECT_EQ(mixing_.lines.size(), 8u);
 }
 
+// An expansion that writes nothing says so: an open order whose batch
+// weight is 0 is named with what to check, and a run with nothing open left
+// says there was nothing to expand.
+TEST_P(PPlan, AnExpansionThatWritesNothingSaysSo)
+{
+    const std::string refused =
+        "次の生産指示から配合・出庫指示を生成できませんでした：\nA1\n"
+        "製品の基準量、レシピとバッチ重量を確かめて下さい。";
+    orderLine("A1", "G1", "10", "0");
+    orderLine("A2", "G1", "10", "2.5");
+    open();
+    ASSERT_EQ(grid().rows(), 4);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"レシピを展開して配合・出庫指示を生成します、よろしいですか？", refused}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"A1 G1 10 0 0", "A2 G1 10 250 1"}));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "未処理");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), refused) << "the expanded order is passed over, the refused one named again";
+    db_->exec("DELETE FROM t_product WHERE orderno = 'A1'");
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), "配合・出庫指示を生成する未処理の生産指示がありません。");
+}
+
 TEST_P(PPlan, CaseAllocationRefusesTheExpansionBeforeItsQuestion)
 {
     orderLine("A1", "G1", "10", "2.5", "L1", 0);
