@@ -476,12 +476,7 @@ protected:
         ASSERT_EQ(chosen.rows(), static_cast<int>(fields.size()) + 1);
         for (std::size_t i = 0; i < fields.size(); ++i)
             EXPECT_EQ(chosen.textMatrix(static_cast<int>(i) + 1, 0), fields[i].toStdString());
-        press(Qt::Key_F5);
-        EXPECT_EQ(newBoxes(), Texts{});
-        EXPECT_FALSE(control<QPushButton>(*editor, "SCmd_Confirm")->isEnabled()) << "saved";
-        press(Qt::Key_F12);
-        EXPECT_EQ(newBoxes(), Texts{});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != editor; })) << "the editor goes with its tab";
+        savedAndClosed(editor);
     }
 
     // Paths typed into their boxes of the settings screen and saved (F5).
@@ -490,12 +485,19 @@ protected:
         QWidget* screen = openFromMenu({"システム設定", "システムパラメータ設定"}, "Frm_SysCfg");
         ASSERT_NE(screen, nullptr);
         for (const auto& [box, path] : paths) type(*screen, box, QString::fromStdString(path));
+        savedAndClosed(screen);
+    }
+
+    // A settings window saved (F5) without a box and closed (F12), its tab
+    // going with it.
+    void savedAndClosed(QWidget* window)
+    {
         press(Qt::Key_F5);
         EXPECT_EQ(newBoxes(), Texts{});
-        EXPECT_FALSE(control<QPushButton>(*screen, "SCmd_Confirm")->isEnabled()) << "saved";
+        EXPECT_FALSE(control<QPushButton>(*window, "SCmd_Confirm")->isEnabled()) << "saved";
         press(Qt::Key_F12);
         EXPECT_EQ(newBoxes(), Texts{});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != screen; })) << "the screen goes with its tab";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != window; })) << "the window goes with its tab";
     }
 
     static std::string storedSetting(const char* section, const char* key)
