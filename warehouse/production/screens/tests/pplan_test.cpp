@@ -206,6 +206,27 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     EXPECT_EQ(mixing_.lines.size(), 8u);
 }
 
+// A loaded order of a product whose recipe weighs nothing shows a recipe
+// weight of 1; a batch count typed there could not be kept by the save (the
+// count read back is 0), so it is refused with the reason.
+TEST_P(PPlan, ABatchCountThatCannotBeKeptSaysWhy)
+{
+    goods("G2", "10");
+    orderLine("A1", "G2", "10", "2.5");
+    open();
+    ASSERT_EQ(grid().rows(), 3);
+    const std::string before = grid().textMatrix(1, kBatches);
+    openCell(1, kBatches);
+    ASSERT_TRUE(text()->isVisible());
+    text()->selectAll();
+    QTest::keyClicks(text(), "3");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(1, kBatches), before);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"基準量か基準重量がゼロのため、バッチ数から生産量を計算できません。"
+                                                    "製品の基準量とレシピを確かめて下さい。"}));
+}
+
 // An expansion that writes nothing says so: an open order whose batch
 // weight is 0 is named with what to check, and a run with nothing open left
 // says there was nothing to expand.
