@@ -206,6 +206,24 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     EXPECT_EQ(mixing_.lines.size(), 8u);
 }
 
+// The person in charge chosen on a new order is stored with it.
+TEST_P(PPlan, ThePersonInChargeIsStored)
+{
+    db_->exec("INSERT INTO t_person (id, name, password, userlevel) VALUES ('u7', '山田', 'pw', '1')");
+    open();
+    typeOrder("G1", "10");
+    openCell(1, 19);
+    auto* users = control<QComboBox>("cmb_User");
+    ASSERT_TRUE(users->isVisible());
+    const int at = users->findText("u7", Qt::MatchStartsWith);
+    ASSERT_GE(at, 0);
+    users->setCurrentIndex(at);
+    QTest::keyClick(users, Qt::Key_Return);
+    closeOpenEditor();
+    press(Qt::Key_F1);
+    EXPECT_EQ(one("SELECT operateid FROM t_product"), "u7");
+}
+
 // A loaded order of a product whose recipe weighs nothing shows a recipe
 // weight of 1; a batch count typed there could not be kept by the save (the
 // count read back is 0), so it is refused with the reason.
