@@ -30,6 +30,11 @@ void fill(TestDatabase& db)
     db.exec(numbers(kParts) +
             "INSERT INTO t_item (code, type, name, stock_no, cellno, supply_code) SELECT 'P' || i, 'A', 'part', '01', "
             "substr('000000' || i, length('000000' || i) - 5, 6), 'S1' FROM n");
+    // Each part's cell, which a result line's cell is checked against.
+    db.exec(
+        numbers(kParts) +
+        "INSERT INTO t_total (stock_no, cellno, mixno) SELECT '01', substr('000000' || i, length('000000' || i) - 5, "
+        "6), '1' FROM n");
     db.exec(numbers(kLines) +
             "INSERT INTO t_input (orderno, indexno, lotno, typeflag, item_code, item_type, stock_no, cell_no, mix_no, "
             "denotenum, realnum, status) SELECT 'O' || (i / 100), i % 100 + 1, '', '0', 'P' || (i % 1000 + 1), 'A', "

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -404,17 +405,8 @@ protected:
     // part's refused with a line that names it.
     void hostImport()
     {
-        // Where the host's file lies and which of its columns hold what, as
-        // the receive settings screen (not in the screen table yet) writes
-        // them into the installation's settings.
         const fs::path hostFile = root_.path() / "host" / "in.csv";
-        const std::string& settings = frame::program().paths.settingsFile;
-        for (const auto& [section, key, value] :
-             {std::tuple<const char*, const char*, std::string>{"PATH", "IDESIGNATION", hostFile.string()},
-              {"CSV_COL", "INPLAN_COL", "1,8,9,13"},
-              {"FACTGETSET", "IIPMODE", "0"}})
-            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
-        frame::program().settings.load(settings);
+        ASSERT_NO_FATAL_FAILURE(instructionImportSetUpOnScreen(hostFile));
         fs::create_directories(hostFile.parent_path());
         platform::testing::writeFile(hostFile, platform::text::cp932("IN-2,B100,,40\r\nIN-2,X999,,5\r\n"));
 
@@ -431,6 +423,86 @@ protected:
         ASSERT_GE(errors->count(), 1);
         EXPECT_NE(errors->item(0)->text().toStdString().find("コード[X999]"), std::string::npos)
             << errors->item(0)->text().toStdString();
+    }
+
+    // Where the host's goods-in file lies and which of its columns hold
+    // what, set up as a clerk does on a fresh installation: the columns on
+    // the layout editor (部品入庫指示受信設定), the file on the settings
+    // screen. The host's third column, empty, is skipped (the editor never
+    // takes the part type field).
+    void instructionImportSetUpOnScreen(const fs::path& hostFile)
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            layoutChosenOnScreen({"システム設定", "入出庫指示データ受信設定", "部品入庫指示受信設定"},
+                                 {"伝票番号", "部品コード", "【スキップ】", "指示数"}));
+        EXPECT_EQ(storedSetting("CSV_COL", "INPLAN_COL"), "1,8,19,13");
+        EXPECT_EQ(storedSetting("SET", "SENDSET4"), "0");
+        ASSERT_NO_FATAL_FAILURE(pathsSetOnScreen({{"edt_IDesignation", hostFile.string()}}));
+        EXPECT_EQ(storedSetting("PATH", "IDESIGNATION"), hostFile.string());
+    }
+
+    // The columns of the goods-in result file the night sends, chosen on
+    // the layout editor (部品入庫実績送信設定): the order number and the
+    // part code; the file, an FTP location, on the settings screen.
+    void resultSendSetUpOnScreen(const std::string& sendPath)
+    {
+        ASSERT_NO_FATAL_FAILURE(layoutChosenOnScreen(
+            {"システム設定", "入出庫実績データ送信設定", "部品入庫実績送信設定"}, {"伝票番号", "部品コード"}));
+        EXPECT_EQ(storedSetting("CSV_COL", "INFACT_COL"), "1,8");
+        EXPECT_EQ(storedSetting("SET", "SENDSET1"), "0");
+        ASSERT_NO_FATAL_FAILURE(pathsSetOnScreen({{"edt_IOperate", sendPath}}));
+        EXPECT_EQ(storedSetting("PATH", "IOPERATE"), sendPath);
+    }
+
+    // The layout editor the menu path opens offers the kind's fields; the
+    // ones named are taken (＞＞) one by one in that order, as CSV, and
+    // saved (F5); the window is closed (F12) with nothing pending.
+    void layoutChosenOnScreen(const std::vector<QString>& path, const std::vector<QString>& fields)
+    {
+        QWidget* editor = openFromMenu(path, "Frm_Set");
+        ASSERT_NE(editor, nullptr);
+        auto* available = control<QListWidget>(*editor, "Lst_Old");
+        ASSERT_NE(available, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return available->count() > 0; })) << "the layout offers no fields";
+        EXPECT_TRUE(control<QRadioButton>(*editor, "Option1")->isChecked()) << "CSV on a fresh installation";
+        for (const QString& field : fields) {
+            const QList<QListWidgetItem*> found = available->findItems(field, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << field.toStdString() << " offered once";
+            available->clearSelection();
+            found[0]->setSelected(true);
+            click(*editor, "Btn_Right");
+        }
+        platform::ui::FlexGrid& chosen = grid(*editor);
+        ASSERT_EQ(chosen.rows(), static_cast<int>(fields.size()) + 1);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(chosen.textMatrix(static_cast<int>(i) + 1, 0), fields[i].toStdString());
+        savedAndClosed(editor);
+    }
+
+    // Paths typed into their boxes of the settings screen and saved (F5).
+    void pathsSetOnScreen(const std::vector<std::pair<const char*, std::string>>& paths)
+    {
+        QWidget* screen = openFromMenu({"システム設定", "システムパラメータ設定"}, "Frm_SysCfg");
+        ASSERT_NE(screen, nullptr);
+        for (const auto& [box, path] : paths) type(*screen, box, QString::fromStdString(path));
+        savedAndClosed(screen);
+    }
+
+    // A settings window saved (F5) without a box and closed (F12), its tab
+    // going with it.
+    void savedAndClosed(QWidget* window)
+    {
+        press(Qt::Key_F5);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_FALSE(control<QPushButton>(*window, "SCmd_Confirm")->isEnabled()) << "saved";
+        press(Qt::Key_F12);
+        EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != window; })) << "the window goes with its tab";
+    }
+
+    static std::string storedSetting(const char* section, const char* key)
+    {
+        return frame::ReadSetting(section, key, frame::kTextMode, frame::program().paths.settingsFile).text();
     }
 
     // Ten nuts for the south plant shipped from 出荷仕分検品管理: the order
@@ -1022,17 +1094,13 @@ protected:
         const std::string folder = "night-" + std::to_string(::getpid());
         fs::create_directories(ftp->root / folder);
         const fs::path sendFile = ftp->root / folder / "results-in.csv";
-        std::string captions;
-        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(resultSendSetUpOnScreen("ftp://" + ftp->host + "/" + folder + "/results-in.csv"));
         std::vector<frame::SettingWrite> night = {
             {"SYSTEM", "AUTOPROC", "1"}, {"SYSTEM", "DAYPROCTIME", "23:00:00"}, {"SYSTEM", "WATCH", "1"},
             {"SYSTEM", "WATCHTIMER", "1"}, {"SYSTEM", "FACTWATCH", "1"}, {"SYSTEM", "FACTWATCHTIMER", "3"},
             {"PATH", "BACKUP", backup.string()},
-            {"PATH", "IOPERATE", "ftp://" + ftp->host + "/" + folder + "/results-in.csv"},
             {"FTPSET", "IP", ftp->host}, {"FTPSET", "ACCOUNT", ftp->user}, {"FTPSET", "PASSWORD", ftp->password},
-            {"FTPSET", "PORT", std::to_string(ftp->port)},
-            {"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(3)), "0"}, {"SET", "3SETDATA", captions},
-            {"CSV_COL", "INFACT_COL", "1,8"}, {"FACTGETSET", "METHODOUT", "2"}};
+            {"FTPSET", "PORT", std::to_string(ftp->port)}, {"FACTGETSET", "METHODOUT", "2"}};
         for (int i = 1; i <= 10; ++i)
             night.push_back({"DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", i), i == 2 || i == 7 ? "0" : "1"});
         ASSERT_TRUE(frame::WriteSettings(night, frame::program().paths.settingsFile));

@@ -207,6 +207,7 @@ TEST_F(Night, TheProgramRunsTheNightByItself)
     exec("INSERT INTO t_stock (stockno, name, type, maxmix, cellflag, mixflag) VALUES ('01', '部品倉庫', '1', 3, '0', '0')");
     exec("INSERT INTO t_item (code, type, name, stock_no, cellno, deleteflag) VALUES ('B100', '', 'ボルト', '01', "
          "'010101', '0')");
+    exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '010101', '1')");
     exec(std::string("INSERT INTO t_input (orderno, indexno, item_code, item_type, denotenum, realnum, status, "
                      "typeflag, lotno, stock_no, cell_no, mix_no, orderdate, realdate, operateid) VALUES ('NIGHT', 1, "
                      "'B100', '', 3, 3, '3', '2', '', '01', '010101', '1', '") +

@@ -173,7 +173,8 @@ const SettingSpec kStartupSettings[] = {
     {"SYSTEM", "DEBUG", N, nullptr},
     {"SYSTEM", "VERFLAG", T, nullptr},
     {"SYSTEM", "ATOCHECK", N, nullptr},
-    {"SYSTEM", "TIMER", N, nullptr},
+    // Minutes with a fraction (0.5): as written, not cut to a whole number.
+    {"SYSTEM", "TIMER", T, nullptr},
     {"SYSTEM", "TRACK", T, nullptr},
     {"SYSTEM", "SKIPSET", T, nullptr},
     {"SYSTEM", "FACTFROMIODETAIL", N, nullptr},

@@ -3,6 +3,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/ui/units.h"
 #include "warehouse/frame/messages.h"
+#include "warehouse/frame/program.h"
 #include "warehouse/kit/messages.h"
 
 #include "platform/vb.h"
@@ -141,6 +142,18 @@ std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::strin
     r.title = title.empty() ? "Open File" : title;
     r.filter = qtFilter(filterPairs);
     r.initial = folder;
+    r.parent = owner;
+    return platform::vb::Trim(platform::ui::prompt(r).value_or(std::string()));
+}
+
+std::string ChooseCsvSaveFile(QWidget* owner, const std::string& defaultName)
+{
+    using namespace std::string_view_literals;
+    platform::ui::PromptRequest r;
+    r.kind = platform::ui::PromptKind::SaveFile;
+    r.title = "Save CSV";
+    r.filter = qtFilter("CSV File (*.CSV)\0*.CSV\0"sv);
+    r.initial = frame::program().paths.root + defaultName;
     r.parent = owner;
     return platform::vb::Trim(platform::ui::prompt(r).value_or(std::string()));
 }

@@ -15,6 +15,7 @@
 #include "warehouse/mainwindow/modes.h"
 #include "warehouse/mainwindow/print_triggers.h"
 #include "warehouse/mainwindow/screens.h"
+#include "warehouse/unattended/scheduler.h"
 #include "warehouse/users/person.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace mainwindow {
 namespace {
@@ -295,10 +298,12 @@ void Frm_sys::buildTabStrip()
 
 void Frm_sys::startSchedulers()
 {
-    // The result-import scheduler only with [SYSTEM] TIMER above 0; both
-    // run hidden and are never child windows.
+    // The result-import scheduler only with [SYSTEM] TIMER above 0 minutes
+    // (a fraction such as 0.5 counts); both run hidden and are never child
+    // windows.
+    const std::optional<double> timer = unattended::IntervalMinutes(frame::program().settings.text("SYSTEM", "TIMER"));
     for (const char* form : {"Frm_FactGet", "Frm_AutoPlan"}) {
-        if (QString(form) == "Frm_FactGet" && frame::program().settings.int16("SYSTEM", "TIMER") <= 0) continue;
+        if (QString(form) == "Frm_FactGet" && !(timer && *timer > 0)) continue;
         const ScreenFactory* make = findScreen(form);
         if (!make) continue;
         QCoreApplication::processEvents();

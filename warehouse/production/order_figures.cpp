@@ -113,6 +113,8 @@ FigureEdit EditFigure(int col, std::string_view typed, const RowFigures& row, bo
             if (t >= 100 || t < 0) return refuse(FigureBox::Error, kOutOfRange);
             if (t == LeadingNumber(row.batches)) return edit;
             if (LeadingNumber(row.weight) == 0) return refuse(FigureBox::Warning, kZeroBatchWeight);
+            if (LeadingNumber(row.standard) == 0 || LeadingNumber(row.recipe) == 0)
+                return refuse(FigureBox::Warning, kNoBatchFigures);
             const std::optional<std::string> n = shown(text, wholeNumbers);
             if (!n) return refuse(FigureBox::Error, kOutOfRange);
             cells.exact = values::PlainNumberText(t);

@@ -215,14 +215,14 @@ LineExport Cls_produce::ExportLine(const OrderLine& shown, const std::string& da
     RealNum = values::ToDoubleOrZero(shown.exact);
     const double batches = values::ToDoubleOrZero(shown.batches);
     if (batches >= 100 || batches < 0) return LineExport::BatchesOutOfRange;
-    if (RealNum <= 0) return LineExport::NotExpanded;
+    if (RealNum <= 0 || shown.status == "1") return LineExport::NotExpanded;
     memo1 = shown.memo1;
     Memo2 = shown.memo2;
     Memo3 = shown.memo3;
     IIndex = shown.line;
     UserId = shown.userId;
     // Export writes the line's status with its work, in one transaction.
-    return Export(OrderNo, shown.date) > 0 ? LineExport::Expanded : LineExport::NotExpanded;
+    return Export(OrderNo, shown.date) > 0 ? LineExport::Expanded : LineExport::Refused;
 }
 
 std::int32_t Cls_produce::GetLotD()

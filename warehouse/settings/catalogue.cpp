@@ -10,6 +10,7 @@
 #include "warehouse/values/files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <numeric>
 
@@ -52,6 +53,7 @@ constexpr Compare NU = Compare::Number;
 
 constexpr const char* kSend = "実績データ送信設定";
 constexpr const char* kTake = "指示データ受信設定";
+constexpr const char* kGet = "実績データ取込設定";
 constexpr const char* kPda = "PDA端末設定";
 constexpr const char* kHx = "HX7000端末設定";
 
@@ -78,6 +80,12 @@ const Row kRows[] = {
      .caption = "出庫実績データ送信ファイル：", .kind = P, .list = -1, .missing = "", .compare = NC, .check = 4, .save = 1009},
     {.section = "PATH", .key = "IINQUIRY", .control = "edt_IInquiry", .page = 2, .frame = "",
      .caption = "在庫データ受信ファイル：", .kind = P, .list = -1, .missing = "", .compare = NC, .check = 4, .save = 1010},
+    {.section = "PATH", .key = "GIOPERATE", .control = "edt_GIOperate", .page = 0, .frame = kGet,
+     .caption = "入庫実績データ取込ファイル：", .kind = P, .list = -1, .missing = "", .compare = NC, .check = 4,
+     .save = 1030, .held = Held::FileText},
+    {.section = "PATH", .key = "GOOPERATE", .control = "edt_GOOperate", .page = 0, .frame = kGet,
+     .caption = "出庫実績データ取込ファイル：", .kind = P, .list = -1, .missing = "", .compare = NC, .check = 4,
+     .save = 1031, .held = Held::FileText},
     {.section = "PATH", .key = "OINQUIRY", .control = "edt_OInquiry", .page = 2, .frame = "",
      .caption = "在庫データ送信ファイル：", .kind = P, .list = -1, .missing = "", .compare = NC, .check = 4, .save = 1011},
     {.section = "PATH", .key = "ITEMPATH", .control = "edt_Item", .page = 2, .frame = "",
@@ -190,9 +198,11 @@ const Row kRows[] = {
     // 12. Under the section name "System"
     {.section = "System", .key = "ATOCHECK", .control = "", .page = -1, .frame = "", .caption = "",
      .kind = Kind::HeldOnly, .list = -1, .missing = "0", .compare = Compare::None, .check = 0, .save = 12001},
-    {.section = "System", .key = "TIMER", .control = "edt_Timer", .page = 0, .frame = "",
+    // Shown, with the two result files it polls for, so that the result-file
+    // import is set up on the screen rather than in the file.
+    {.section = "System", .key = "TIMER", .control = "edt_Timer", .page = 0, .frame = kGet,
      .caption = "自動取込ポーリング間隔：", .kind = I, .list = -1, .missing = "0", .compare = NU, .check = 7,
-     .save = 12002, .maxLength = 5, .hidden = true},
+     .save = 12002, .maxLength = 5},
     {.section = "System", .key = "SKIPSET", .control = "cmb_Skip", .page = 2, .frame = "",
      .caption = "テキストファイルから読み込む時にタイトル行をスキップする:", .kind = O, .list = 2, .missing = "0",
      .compare = CD, .check = 8, .save = 12003},
@@ -397,9 +407,41 @@ std::int32_t number(const std::string& s)
     return platform::ini::leadingInt(s);
 }
 
+// The number at the start of a text with its fraction (0 when there is
+// none), written back shortest: "05" gives "5", "0.50" gives "0.5".
+double decimal(const std::string& s)
+{
+    std::size_t at = s.find_first_not_of(' ');
+    if (at == std::string::npos) return 0;
+    std::size_t end = at + (s[at] == '+' || s[at] == '-');
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+    if (end < s.size() && s[end] == '.')
+        for (++end; end < s.size() && s[end] >= '0' && s[end] <= '9';) ++end;
+    double v = 0;
+    std::from_chars(s.data() + at + (s[at] == '+'), s.data() + end, v);
+    return v;
+}
+
+std::string decimalText(const std::string& s)
+{
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, decimal(s));
+    return ec == std::errc() ? std::string(text, end) : "0";
+}
+
+
 bool digitsOnly(const std::string& s)
 {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits, and for the polling interval one decimal point among them.
+bool intervalText(const Setting& s, const std::string& text)
+{
+    if (s.key != "TIMER") return digitsOnly(text);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) return digitsOnly(text);
+    return text.size() > 1 && digitsOnly(text.substr(0, point)) && digitsOnly(text.substr(point + 1));
 }
 
 std::string rtrim(std::string s)
@@ -477,6 +519,9 @@ HeldValues HeldValues::load(const frame::StartupSettings& program, const std::st
                 h.values_.push_back(
                     frame::ReadSettingOrDefault(s.section, s.key, frame::kNumberMode, "0", file).text());
                 break;
+            case Held::FileText:
+                h.values_.push_back(frame::ReadSetting(s.section, s.key, frame::kTextMode, file).text());
+                break;
             case Held::Kept:
                 h.values_.emplace_back();
                 break;
@@ -523,7 +568,7 @@ Shown ShownValue(std::size_t row, const HeldValues& held)
             break;
         case Kind::Interval:
             // The polling interval shows its number; the others as stored.
-            shown.text = s.key == "TIMER" ? std::to_string(number(value)) : held[row];
+            shown.text = s.key == "TIMER" ? decimalText(value) : held[row];
             break;
         default:
             shown.text = held[row];
@@ -562,7 +607,7 @@ Check IsSettingChanged(Values& controls, const HeldValues& held)
                 differs = value != held[row];
                 break;
             case Compare::Number:
-                differs = number(value) != number(held[row]);
+                differs = decimal(value) != decimal(held[row]);
                 break;
             case Compare::CheckBox:
                 differs = number(held[row]) != (value == "1" ? 1 : 0);
@@ -630,7 +675,7 @@ SaveResult SaveSettings(Values& controls, const HeldValues& held, const std::vec
     SaveResult result;
     // Checks first: nothing is written while one is refused.
     for (std::size_t i = 0; i < c.size(); ++i) {
-        if (c[i].kind == Kind::Interval && !digitsOnly(controls[i])) {
+        if (c[i].kind == Kind::Interval && !intervalText(c[i], controls[i])) {
             result.error = std::string(kDigitsOnly) + "\n" + placeOf(c[i]);
             result.errorRow = i;
             return result;
@@ -659,7 +704,7 @@ SaveResult SaveSettings(Values& controls, const HeldValues& held, const std::vec
             if (controls[i].empty())
                 controls[i] = c[i].key == "TIMER" ? "0" : "1";
             else if (c[i].key == "TIMER")
-                controls[i] = std::to_string(number(controls[i]));
+                controls[i] = decimalText(controls[i]);
         }
     }
     for (std::size_t i = 0; i < c.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "warehouse/frame/settings.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/goodsout/output.h"
+#include "warehouse/stores/cell.h"
 #include "warehouse/unattended/scheduler.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/dates.h"
@@ -130,7 +131,7 @@ std::string ReceivedLineFields::* fieldOfCode(int code, const ResultSide& side)
 // from: a fixed text, one passed through the user's captions, the window's
 // captions of order number, item code and item type (0 to 2), the side's
 // memo captions (1 to 4) or the side's kind word.
-enum class Rule { AtMost, Exactly, Numeric };
+enum class Rule { AtMost, Exactly, Numeric, CellOfWarehouse };
 enum class Caption { Fixed, User, Window, Memo, Word };
 struct FieldCheck {
     std::string Cls_FactGet::* value;
@@ -149,7 +150,9 @@ const FieldCheck kFieldChecks[] = {
     {&Cls_FactGet::Item_Code, Rule::AtMost, 32, Caption::Window, "", 1},
     {&Cls_FactGet::Item_Type, Rule::AtMost, 32, Caption::Window, "", 2},
     {&Cls_FactGet::Stock_No, Rule::Exactly, 2, Caption::Fixed, "倉庫番号"},
-    {&Cls_FactGet::Cell_No, Rule::Exactly, 6, Caption::Fixed, "棚番"},
+    // A cell is one the warehouse has, whatever its width (A02 as well as
+    // 010101).
+    {&Cls_FactGet::Cell_No, Rule::CellOfWarehouse, 0, Caption::Fixed, "棚番"},
     {&Cls_FactGet::Mix_No, Rule::Exactly, 1, Caption::Fixed, "混載番号"},
     {&Cls_FactGet::Reason_Code, Rule::AtMost, 4, Caption::Fixed, "作業理由コード"},
     {&Cls_FactGet::memo1, Rule::AtMost, 32, Caption::Memo, "", 1},
@@ -311,15 +314,38 @@ std::string ResultImport::CheckResultField(std::int16_t kind)
         if (c.onlyKind != 0 && c.onlyKind != side.checkKind) continue;
         const std::string& value = (*record_).*c.value;
         const std::size_t n = characters(value);
-        const bool bad = c.rule == Rule::AtMost    ? n > c.limit
-                         : c.rule == Rule::Exactly ? n != c.limit
-                                                   : !platform::text::isPlainNumber(value);
+        const std::int32_t cell = c.rule == Rule::CellOfWarehouse ? cellOfWarehouse() : 1;
+        const bool bad = c.rule == Rule::AtMost            ? n > c.limit
+                         : c.rule == Rule::Exactly         ? n != c.limit
+                         : c.rule == Rule::CellOfWarehouse ? cell != 1
+                                                           : !platform::text::isPlainNumber(value);
         if (!bad) continue;
         problems += problems.empty() ? "" : "；";
+        if (cell < 0) {
+            // A look-up that failed says nothing about the cell.
+            problems += captionOf(c, captions, side) + "[" + value + "]を倉庫[" + record_->Stock_No +
+                        "]の棚と照合できませんでした。データベースへの接続を確かめてください";
+            continue;
+        }
         problems += captionOf(c, captions, side) + "[" + value + "]" +
                     (c.rule == Rule::AtMost ? "の長さはオーバーしました！" : "エラー");
     }
     return problems;
+}
+
+std::int32_t ResultImport::cellOfWarehouse()
+{
+    const Cls_FactGet& r = *record_;
+    if (r.Stock_No.empty() || r.Cell_No.empty()) return 0;
+    const std::string known = remembered("cell", r.Stock_No + '\x1f' + r.Cell_No, [&] {
+        stores::Cls_Cell cell;
+        cell.StockNo = r.Stock_No;
+        cell.CellNo = r.Cell_No;
+        return std::to_string(cell.Exists());
+    });
+    // A failed look-up is asked again by the next line.
+    if (known == "-1") memo_.erase(std::string("cell") + '\x1e' + r.Stock_No + '\x1f' + r.Cell_No);
+    return std::atoi(known.c_str());
 }
 
 std::int16_t ResultImport::GetInMaxIndex(const std::string& orderNo)

@@ -329,9 +329,7 @@ std::string Frm_HistoryIndex::CsvLine(int row) const
 // The page shown, its heading row first.
 void Frm_HistoryIndex::SCmd_Output_Click()
 {
-    using namespace std::string_literals;
-    const std::string path =
-        kit::ChooseOpenFile(this, frame::program().paths.dat, "CSV File (*.CSV)\0*.CSV\0"s, "Open CSV");
+    const std::string path = kit::ChooseCsvSaveFile(this, "history.csv");
     if (path.empty()) return;
     if (!kit::WriteCsvFile(this, path, vsFG().rows(), [this](int row) { return CsvLine(row); })) return;
     frame::InfoBox(kCsvDone);

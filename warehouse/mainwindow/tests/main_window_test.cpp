@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
+#include <fstream>
+
 namespace mainwindow {
 namespace {
 
@@ -570,6 +573,64 @@ INSTANTIATE_TEST_SUITE_P(Databases, StartUpReceive,
                              return dialectName(::testing::TestParamInfo<Dialect>(std::get<0>(info.param), 0)) +
                                     "_" + std::get<1>(info.param);
                          });
+
+// The result-file import as the program starts it: the main window makes
+// its hidden window for a [SYSTEM] TIMER above 0 minutes, a fraction
+// included, and that window's own timer imports a file that stood still
+// once TIMER minutes have passed (0.5 on every tick, 2.5 on the third).
+struct PollCase {
+    std::string name;
+    std::string timer;
+    int importedOnTick;  // 0: no import window at all
+};
+WMS_CASE_PRINTS_NAME(PollCase)
+
+const PollCase kPolls[] = {
+    {"HalfAMinuteRunsOnEveryTick", "0.5", 2},
+    {"TwoAndAHalfRunOnTheThirdTick", "2.5", 3},
+    {"WholeMinutes", "2", 2},
+    {"ZeroSwitchesTheImportOff", "0", 0},
+};
+
+class ResultPolling : public MainWindowTest<std::tuple<Dialect, PollCase>> {};
+
+TEST_P(ResultPolling, TheWindowTheProgramStartsImportsAtTheInterval)
+{
+    const PollCase& c = std::get<1>(GetParam());
+    const std::filesystem::path file = root_.dat() / "INFACT.CSV";
+    std::ofstream(program().paths.settingsFile, std::ios::binary)
+        << "[SYSTEM]\r\nTIMER=" << c.timer << "\r\n[PATH]\r\nGIOPERATE=" << file.string()
+        << "\r\n[CSV_COL]\r\nINFACT_GET_COL=8,9,13\r\n";
+    program().settings.load(program().paths.settingsFile);
+    db_->exec("INSERT INTO t_stock (stockno, type, maxmix, cellflag) VALUES ('01', '1', 3, '0')");
+    db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('P-100', 'A', 'p', '01', '010101')");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '010101', '1')");
+    platform::testing::writeFile(file, "P-100,A,12\r\n");
+    Frm_sys* main = openMain();
+    QWidget* window = main->findChild<QWidget*>("Frm_FactGet");
+    if (c.importedOnTick == 0) {
+        EXPECT_EQ(window, nullptr);
+        return;
+    }
+    ASSERT_NE(window, nullptr);
+    auto* timer = window->findChild<QTimer*>("tmr_AutoFact");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 60000);
+    // Whether the file is still there after each tick, noted after the
+    // window's own handler has run; the minute shortened to a millisecond.
+    std::vector<bool> present;
+    QObject::connect(timer, &QTimer::timeout, window, [&] { present.push_back(std::filesystem::exists(file)); });
+    timer->setInterval(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !present.empty() && !present.back(); }, 20000));
+    EXPECT_EQ(static_cast<int>(present.size()), c.importedOnTick);
+    EXPECT_EQ(one("SELECT CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_input WHERE item_code = 'P-100'"), "12");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ResultPolling,
+                         ::testing::Combine(::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
+                                            ::testing::ValuesIn(kPolls)),
+                         dialectAndCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Databases, MainWindow, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 

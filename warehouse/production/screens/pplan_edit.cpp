@@ -177,6 +177,11 @@ kit::TextCheck Frm_PPlan::checkEdit(const kit::CellEdit& edit)
         case kWeight:
         case kQuantity:
         case kBatches: {
+            if (edit.col == kBatches && LeadingNumber(t) != LeadingNumber(grid()->textMatrix(edit.row, kBatches)) &&
+                !recipeWeighs(edit.row)) {
+                frame::WarningBox(kNoBatchFigures);
+                return {.refused = true, .reopen = false};
+            }
             const FigureEdit e =
                 EditFigure(edit.col, t, LineOf(*grid(), edit.row), context().editionKey == "HX7000");
             if (e.refused) {
@@ -218,6 +223,17 @@ void Frm_PPlan::commitEdit(const kit::CellEdit& edit, const kit::TextCheck& chec
             CommitComboEdit(row, edit.col, edit.text);
             return;
     }
+}
+
+bool Frm_PPlan::recipeWeighs(int row)
+{
+    const std::string kept = produce_->Item_Code;
+    produce_->Item_Code = grid()->textMatrix(row, kCode);
+    const std::string info = produce_->GetGoodsInfo();
+    produce_->Item_Code = kept;
+    if (info.empty()) return true;
+    const kit::ResultRow f(info);
+    return FullNumber(f.field(5)) != 0 && FullNumber(f.field(6)) != 0;
 }
 
 void Frm_PPlan::CommitComboEdit(int row, int col, const std::string& text)

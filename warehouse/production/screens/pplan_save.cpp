@@ -139,6 +139,8 @@ void Frm_PPlan::SCmd_Export_Click()
     if (!settleUnsaved() || !frame::ConfirmBox(kExportQuestion)) return;
     editors_->closeAll();
     ui::FlexGrid& g = *grid();
+    int expanded = 0, reported = 0;
+    std::string refused;
     {
         kit::ProgressRun progress(this);
         const std::int32_t step = ProgressStep(g.rows() - 2);
@@ -147,8 +149,13 @@ void Frm_PPlan::SCmd_Export_Click()
         for (int i = 1; i <= g.rows() - 2; ++i) {
             if (ProgressMovesAt(i, step)) progress.step(i, g.rows() - 2);
             const LineExport done = produce_->ExportLine(LineOf(g, i), date);
-            if (done == LineExport::BatchesOutOfRange) frame::ErrorBox(kBatchRange);
+            if (done == LineExport::BatchesOutOfRange) {
+                frame::ErrorBox(kBatchRange);
+                ++reported;
+            }
+            if (done == LineExport::Refused) refused += "\n" + g.textMatrix(i, kOrderNo);
             if (done != LineExport::Expanded) continue;
+            ++expanded;
             g.setTextMatrix(i, kStatus, "1");
             lines_->ShowStatus(i);
         }
@@ -157,6 +164,12 @@ void Frm_PPlan::SCmd_Export_Click()
     std::int16_t mode = goodsout::kShortageAllocation;
     lack.AllowanceMake(mode);
     UpdateDeleteButton();
+    // A run that wrote nothing says so, and names the orders it could not
+    // expand.
+    if (!refused.empty())
+        frame::WarningBox(std::string(kNotExpanded) + refused + "\n" + kNotExpandedWhy);
+    else if (expanded == 0 && reported == 0)
+        frame::InfoBox(kNothingToExpand);
 }
 
 }  // namespace production

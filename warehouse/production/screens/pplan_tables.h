@@ -165,6 +165,9 @@ inline constexpr const char* kRowRefused = "保存できなかった行があり
 inline constexpr const char* kCaseAllocated = "出庫指示をケース引当済みです。日次処理を先に行ってください。";
 inline constexpr const char* kExportQuestion = "レシピを展開して配合・出庫指示を生成します、よろしいですか？";
 inline constexpr const char* kBatchRange = "バッチ数が範囲0-99を超えましたので、「配合･出庫指示生成」はできません。";
+inline constexpr const char* kNothingToExpand = "配合・出庫指示を生成する未処理の生産指示がありません。";
+inline constexpr const char* kNotExpanded = "次の生産指示から配合・出庫指示を生成できませんでした：";
+inline constexpr const char* kNotExpandedWhy = "製品の基準量、レシピとバッチ重量を確かめて下さい。";
 
 // The expansion's progress step over n data rows: 1 up to 20 rows, else
 // n / 20 to the nearest whole number, halves to even.

@@ -62,6 +62,24 @@ TEST(OrderFigures, EachCheckRefusesWithItsBoxOrTakesTheValue)
     }
 }
 
+// A batch count whose quantity cannot be worked out (no standard, or a
+// recipe that weighs nothing) is refused with the reason, rather than taken
+// and lost at the save.
+TEST(OrderFigures, BatchesWithoutStandardOrRecipeWeightSayWhy)
+{
+    values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");
+    for (std::string RowFigures::*missing : {&RowFigures::standard, &RowFigures::recipe}) {
+        RowFigures row = chosen();
+        row.*missing = "0.00";
+        const FigureEdit e = EditFigure(kBatchesCol, "3", row, false);
+        EXPECT_TRUE(e.refused);
+        EXPECT_EQ(e.box, FigureBox::Warning);
+        EXPECT_STREQ(e.message, kNoBatchFigures);
+        EXPECT_FALSE(e.written);
+        EXPECT_EQ(e.cells.batches, row.batches);
+    }
+}
+
 TEST(OrderFigures, QuantityIsIgnoredWithoutStandard)
 {
     values::testing::KitEnv env("[SYSTEM]\nNUMPRECISION=2\n");

@@ -338,9 +338,7 @@ void Frm_RelationGrid::SSCmd_list_search_Click()
 void Frm_RelationGrid::SCmd_Output_Click()
 {
     if (!frame::ConfirmBox("全部レシピを書き出してもよろしいですか？")) return;
-    static constexpr char kFilter[] = "CSV File (*.CSV)\0*.CSV\0";
-    const std::string path =
-        kit::ChooseOpenFile(this, "c:\\", std::string_view(kFilter, sizeof kFilter - 1), "Open CSV");
+    const std::string path = kit::ChooseCsvSaveFile(this, "recipe.csv");
     if (path.empty()) return;
     // A failed query writes an empty file, as no line does.
     const std::vector<std::string> rows = RecipeCsvRows().value_or(std::vector<std::string>{});

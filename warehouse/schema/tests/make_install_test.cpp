@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace platform::testing;
 
@@ -89,6 +92,58 @@ TEST(MakeInstall, AddsMissingDefaultKeysAndKeepsThePresentOnes)
     const std::string once = readFile(ksb);
     ASSERT_EQ(makeInstall(root), 0);
     EXPECT_EQ(readFile(ksb), once);
+}
+
+// A fresh root carries the field captions of every exchange layout, one a
+// field in the order of the field numbers its import or export reads, so
+// that the layout editor offers them; the result-file import starts off.
+TEST(MakeInstall, CarriesTheFieldsOfEveryExchangeLayout)
+{
+    TempDir dir;
+    const fs::path root = dir / "site";
+    ASSERT_EQ(makeInstall(root), 0);
+    const std::string ksb = (root / "Ini" / "KSB.ini").string();
+    struct Layout {
+        int mode;
+        std::size_t fields;
+        std::vector<std::pair<std::size_t, const char*>> anchors;  // field number, caption
+    };
+    const Layout layouts[] = {
+        {1, 19, {{1, "伝票番号"}, {5, "仕入先コード"}, {8, "部品コード"}, {9, "部品型式"}, {13, "指示数"}, {18, "入庫指示備考4"}}},
+        {2, 20, {{5, "出庫先コード"}, {8, "部品コード"}, {13, "指示数"}, {15, "ケース入数"}, {19, "出庫指示備考4"}}},
+        {3, 29, {{8, "部品コード"}, {13, "指示数"}, {14, "実績数"}, {24, "部品備考1"}, {29, "【スキップ】"}}},
+        {4, 29, {{5, "出庫先コード"}, {14, "実績数"}, {19, "実績日"}, {29, "【スキップ】"}}},
+        {5, 13, {{1, "倉庫番号"}, {3, "部品コード"}, {7, "在庫数"}}},
+        {6, 21, {{7, "在庫数"}, {14, "部品名称"}, {21, "部品備考5"}}},
+        {7, 29, {{1, "部品コード"}, {2, "部品型式"}, {22, "倉庫番号"}, {23, "棚番"}, {29, "有効期限"}}},
+        {14, 9, {{1, "出庫先コード"}, {9, "備考"}}},
+        {15, 9, {{1, "仕入先コード"}, {9, "備考"}}},
+        {16, 7, {{2, "製品コード"}, {4, "指示数"}}},
+        {17, 10, {{1, "製品コード"}, {10, "倉庫番号"}}},
+        {18, 7, {{1, "製品コード"}, {2, "原料コード"}, {3, "数量"}}},
+        {19, 13, {{8, "原材料コード"}, {11, "指示数"}, {13, "明細番号"}}},
+        {21, 18, {{8, "製品コード"}, {13, "指示数"}}},
+        {22, 19, {{8, "製品コード"}, {15, "ケース入数"}}},
+        {23, 25, {{14, "実績数"}, {25, "【スキップ】"}}},
+        {24, 29, {{14, "実績数"}, {29, "【スキップ】"}}},
+        {25, 30, {{1, "配合指示番号"}, {2, "バッチ番号"}, {21, "計量値"}, {27, "製品区分"}, {29, "コメント"}}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.mode);
+        const std::string list =
+            platform::text::utf8(platform::ini::readString(ksb, "SET", std::to_string(l.mode) + "SETDATA"));
+        std::vector<std::string> captions;
+        for (std::size_t at = 0;;) {
+            const std::size_t comma = list.find(',', at);
+            captions.push_back(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
+        ASSERT_EQ(captions.size(), l.fields) << list;
+        for (const std::string& c : captions) EXPECT_FALSE(c.empty()) << list;
+        for (const auto& [number, caption] : l.anchors) EXPECT_EQ(captions[number - 1], caption) << number;
+    }
+    EXPECT_EQ(platform::ini::readString(ksb, "SYSTEM", "TIMER"), "0");
 }
 
 // A new installation has one administrator, whose password only the owner

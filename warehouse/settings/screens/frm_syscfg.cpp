@@ -58,6 +58,7 @@ const std::map<std::string, int> kChooserIndex = {
     {"edt_SODesignation", 9}, {"edt_IOperate_Combi", 10}, {"txt_Dest1", 12},     {"txt_supply1", 13},
     {"edt_product", 14},     {"edt_relation", 15},     {"edt_goods", 16},        {"edt_Combi", 17},
     {"edt_G_OO_Path", 18},   {"edt_G_IO_Path", 19},    {"edt_G_OI_Path", 20},    {"edt_G_II_Path", 21},
+    {"edt_GIOperate", 7},    {"edt_GOOperate", 11},
 };
 
 // The control each page's tab puts the focus on; the last three pages
@@ -238,8 +239,9 @@ QWidget* Frm_SysCfg::makeControl(std::size_t row, QWidget* parent)
             rc.edit = new QLineEdit(parent);
             if (s.maxLength > 0) rc.edit->setMaxLength(s.maxLength);
             if (digitsFiltered(s))
-                kit::AttachKeyFilter(*rc.edit, [box = rc.edit](int ch) {
-                    return kit::NumericKeyFilter(ch, false, true, box->text().toStdString(),
+                // The polling interval takes a fraction of a minute (0.5).
+                kit::AttachKeyFilter(*rc.edit, [box = rc.edit, decimals = s.key == "TIMER"](int ch) {
+                    return kit::NumericKeyFilter(ch, decimals, true, box->text().toStdString(),
                                                  box->selectedText().toStdString());
                 });
             connect(rc.edit, &QLineEdit::textChanged, this, [this] { MarkSettingChange(); });

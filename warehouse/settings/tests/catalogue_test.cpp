@@ -94,8 +94,8 @@ protected:
 TEST_P(Catalogued, TableHoldsTheScreensKeysAndAtocheckOnce)
 {
     const auto& c = Catalogue();
-    EXPECT_EQ(c.size(), 130u);
-    EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const Setting& s) { return s.page >= 0; }), 129);
+    EXPECT_EQ(c.size(), 132u);
+    EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const Setting& s) { return s.page >= 0; }), 131);
     std::map<std::string, int> seen;
     for (const Setting& s : c) ++seen[platform::text::upperAscii(s.section + " " + s.key)];
     for (const auto& [key, n] : seen) EXPECT_EQ(n, 1) << key;
@@ -163,7 +163,8 @@ TEST_P(Catalogued, SaveWritesEveryKeyInItsOrder)
     Texts expected = {"PATH IDESIGNATION", "PATH ODESIGNATION", "PATH IOGPATH", "PATH IIGPATH", "PATH OIGPATH",
                       "PATH OOGPATH", "PATH IOPERATE_COMBI", "PATH IOPERATE", "PATH OOPERATE", "PATH IINQUIRY",
                       "PATH OINQUIRY", "PATH ITEMPATH", "PATH DEST1", "PATH SUPPLY1", "PATH COMBINATION",
-                      "PATH PRODUCT", "PATH GOODS", "PATH RELATION", "INSHOWSET RUHE", "OUTSHOWSET CHUHE",
+                      "PATH PRODUCT", "PATH GOODS", "PATH RELATION", "PATH GIOPERATE", "PATH GOOPERATE",
+                      "INSHOWSET RUHE", "OUTSHOWSET CHUHE",
                       "INSHOWSET INLABEL", "OUTSHOWSET OUTLABEL", "OUTSHOWSET RESTLABEL", "INSHOWSET INSTOCKDIS",
                       "OUTSHOWSET OUTSTOCKDIS", "SYSTEM HX7K_RANDOM", "SYSTEM HX7K_CHECKMODE", "SYSTEM HX7K_OUTPUT",
                       "SYSTEM HX7K_LOGIN", "OUTSHOWSET OMG", "SYSTEM KEEPTIME", "SYSTEM PRODUCEKEEPTIME",
@@ -264,6 +265,40 @@ TEST_P(Catalogued, SaveStoresFileAndTableAndAFreshStartReadsThem)
     EXPECT_EQ(fresh.text("TitleMachine", "TitleMachine02"), "01,02");
     EXPECT_EQ(fresh.text("SYSTEM", "HX7K_LOGIN"), "1");
     EXPECT_EQ(fresh.goodsNumPrecision(), 2);
+}
+
+// The result-file import is set up on the screen: its polling interval
+// in minutes with a fraction, and the two files it polls for.
+TEST_P(Catalogued, TheResultImportIntervalAndFilesAreSetOnTheScreen)
+{
+    for (const char* name : {"edt_Timer", "edt_GIOperate", "edt_GOOperate"}) {
+        EXPECT_FALSE(Catalogue()[IndexOfControl(name)].hidden) << name;
+        EXPECT_EQ(Catalogue()[IndexOfControl(name)].page, 0) << name;
+    }
+    control("edt_Timer") = "0.50";
+    control("edt_GIOperate") = "/host/infact.csv";
+    control("edt_GOOperate") = "/host/outfact.csv";
+    EXPECT_TRUE(changed());
+    StoreWriter writer(file_);
+    ASSERT_TRUE(SaveSettings(controls_, held_, *WarehouseNumbers(), writer).saved);
+    EXPECT_EQ(control("edt_Timer"), "0.5");
+    held_ = ReloadSavedSettings(frame::program().settings, file_);
+    EXPECT_FALSE(changed()) << "the save leaves nothing pending";
+    EXPECT_EQ(platform::ini::readString(file_, "SYSTEM", "TIMER", "<none>"), "0.5");
+    EXPECT_EQ(platform::ini::readString(file_, "PATH", "GIOPERATE", "<none>"), "/host/infact.csv");
+    EXPECT_EQ(platform::ini::readString(file_, "PATH", "GOOPERATE", "<none>"), "/host/outfact.csv");
+    EXPECT_EQ(frame::program().settings.text("SYSTEM", "TIMER"), "0.5") << "held as written, not cut to 0";
+    // Reopened, the screen shows what was saved.
+    controls_ = opened(held_);
+    EXPECT_EQ(control("edt_Timer"), "0.5");
+    EXPECT_EQ(control("edt_GIOperate"), "/host/infact.csv");
+    // A second point, or a sign, is no interval.
+    for (const char* bad : {"0.5.1", "-1", "."}) {
+        control("edt_Timer") = bad;
+        RecordingWriter w;
+        EXPECT_FALSE(SaveSettings(controls_, held_, *WarehouseNumbers(), w).saved) << bad;
+        EXPECT_TRUE(w.writes.empty()) << bad;
+    }
 }
 
 TEST_P(Catalogued, RefusedInputWritesNothingAndNamesTheField)

@@ -60,6 +60,7 @@ TEST_P(LostConnection, ADroppedSessionIsOpenedAgainAndTheImportWorksOnIt)
     settings(db_->dsn());
     db_->exec("INSERT INTO t_stock (stockno, type, maxmix, cellflag) VALUES ('01', '1', 3, '0')");
     db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('P-100', 'A', 'p', '01', '010101')");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '010101', '1')");
     ResultImport import;  // its objects made on the first connection
     dropSession();
     // The failed probe's box is answered as nobody is there.

@@ -63,7 +63,11 @@ protected:
                   "('02', '1', 3, '1'), ('09', '9', 3, '0')");
         db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno, supply_code) VALUES "
                   "('P-100', 'A', 'p', '01', '010101', 'S1'), ('Q-200', 'B', 'q', '02', '', 'S2'), "
-                  "('R-300', 'C', 'r', '09', '090909', 'S3')");
+                  "('R-300', 'C', 'r', '09', '090909', 'S3'), ('S-400', '', 's', '09', 'A02', 'S4'), "
+                  "('T-500', 'E', 't', '09', 'B99', 'S5')");
+        // The warehouses' cells; B99 of T-500's master is none of them.
+        db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '010101', '1'), ('01', '010102', '1'), "
+                  "('01', '010109', '1'), ('02', '020202', '1'), ('09', '090909', '1'), ('09', 'A02', '1')");
         db_->exec("INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
                   "('02', '020202', 'Q-200', 'B', '', 5)");
     }
@@ -167,6 +171,9 @@ const ImportCase kImportCases[] = {
      {"[#0001]作業理由コード[R12345]の長さはオーバーしました！；@指示数[x]エラー"}, {}},
     {"AnEmptyColumnListRefusesEveryLine", "", "P-100,A,1\n",
      {"[#0001]倉庫番号[]エラー；棚番[]エラー；混載番号[]エラー；@指示数[]エラー"}, {}},
+    {"ACellIsOneOfTheWarehousesWhateverItsWidth", "1,3,8,13", "IN009,1,S-400,7\n", {},
+     {"IN009|1|2026-02-03|$S4|S-400||09|A02|1|7|2|0|0|op1"}},
+    {"ACellTheWarehouseLacksIsRefused", "8,9,13", "T-500,E,7\n", {"[#0001]棚番[B99]エラー"}, {}},
     {"AGivenDateIsNormalised", "1,3,4,8,9,13", "O5,3,2026/1/9,P-100,A,2\nO6,1,not a date,P-100,A,2\n", {},
      {"O5|3|2026-01-09|$S1|P-100|A|01|010101|1|2|2|0|1|op1", "O6|1|2026-02-03|$S1|P-100|A|01|010101|1|2|2|0|1|op1"}},
 };

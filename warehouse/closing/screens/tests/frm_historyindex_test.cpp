@@ -258,7 +258,11 @@ TEST_P(HistoryIndex, SavesThePageShownAsCsvHeadingFirst)
     key(Qt::Key_F5);
     EXPECT_EQ(boxTexts(), Texts{"ＣＳＶ出力が完了しました。"});
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].title, "Open CSV");
+    // A save chooser, so that a new name is taken, in the installation's
+    // folder with a file name to start from.
+    EXPECT_EQ(prompts.shown()[0].kind, platform::ui::PromptKind::SaveFile);
+    EXPECT_EQ(prompts.shown()[0].title, "Save CSV");
+    EXPECT_EQ(prompts.shown()[0].initial, frame::program().paths.root + "history.csv");
 
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

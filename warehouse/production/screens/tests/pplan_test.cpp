@@ -206,6 +206,73 @@ TEST_P(PPlan, TwoOrdersTypedAreSavedAndExpanded)
     EXPECT_EQ(mixing_.lines.size(), 8u);
 }
 
+// The person in charge chosen on a new order is stored with it.
+TEST_P(PPlan, ThePersonInChargeIsStored)
+{
+    db_->exec("INSERT INTO t_person (id, name, password, userlevel) VALUES ('u7', '山田', 'pw', '1')");
+    open();
+    typeOrder("G1", "10");
+    openCell(1, 19);
+    auto* users = control<QComboBox>("cmb_User");
+    ASSERT_TRUE(users->isVisible());
+    const int at = users->findText("u7", Qt::MatchStartsWith);
+    ASSERT_GE(at, 0);
+    users->setCurrentIndex(at);
+    QTest::keyClick(users, Qt::Key_Return);
+    closeOpenEditor();
+    press(Qt::Key_F1);
+    EXPECT_EQ(one("SELECT operateid FROM t_product"), "u7");
+}
+
+// A loaded order of a product whose recipe weighs nothing shows a recipe
+// weight of 1; a batch count typed there could not be kept by the save (the
+// count read back is 0), so it is refused with the reason.
+TEST_P(PPlan, ABatchCountThatCannotBeKeptSaysWhy)
+{
+    goods("G2", "10");
+    orderLine("A1", "G2", "10", "2.5");
+    open();
+    ASSERT_EQ(grid().rows(), 3);
+    const std::string before = grid().textMatrix(1, kBatches);
+    openCell(1, kBatches);
+    ASSERT_TRUE(text()->isVisible());
+    text()->selectAll();
+    QTest::keyClicks(text(), "3");
+    QTest::keyClick(text(), Qt::Key_Return);
+    closeOpenEditor();
+    EXPECT_EQ(grid().textMatrix(1, kBatches), before);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"基準量か基準重量がゼロのため、バッチ数から生産量を計算できません。"
+                                                    "製品の基準量とレシピを確かめて下さい。"}));
+}
+
+// An expansion that writes nothing says so: an open order whose batch
+// weight is 0 is named with what to check, and a run with nothing open left
+// says there was nothing to expand.
+TEST_P(PPlan, AnExpansionThatWritesNothingSaysSo)
+{
+    const std::string refused =
+        "次の生産指示から配合・出庫指示を生成できませんでした：\nA1\n"
+        "製品の基準量、レシピとバッチ重量を確かめて下さい。";
+    orderLine("A1", "G1", "10", "0");
+    orderLine("A2", "G1", "10", "2.5");
+    open();
+    ASSERT_EQ(grid().rows(), 4);
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"レシピを展開して配合・出庫指示を生成します、よろしいですか？", refused}));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"A1 G1 10 0 0", "A2 G1 10 250 1"}));
+    EXPECT_EQ(grid().textMatrix(1, kStatusWord), "未処理");
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), refused) << "the expanded order is passed over, the refused one named again";
+    db_->exec("DELETE FROM t_product WHERE orderno = 'A1'");
+    open();
+    boxes_.then(Button::Yes).then(Button::Ok);
+    press(Qt::Key_F5);
+    EXPECT_EQ(boxTexts().back(), "配合・出庫指示を生成する未処理の生産指示がありません。");
+}
+
 TEST_P(PPlan, CaseAllocationRefusesTheExpansionBeforeItsQuestion)
 {
     orderLine("A1", "G1", "10", "2.5", "L1", 0);

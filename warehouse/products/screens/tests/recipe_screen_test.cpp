@@ -526,6 +526,12 @@ TEST_P(RecipeScreen, F2WritesEveryRecipeLineAsCsv)
     open();
     key(Qt::Key_F2);
     EXPECT_EQ(boxTexts().back(), "ＣＳＶ出力が完了しました。");
+    // A save chooser, which takes the new file's name, in the installation's
+    // folder with a file name to start from.
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, platform::ui::PromptKind::SaveFile);
+    EXPECT_EQ(prompts.shown()[0].initial, frame::program().paths.root + "recipe.csv");
+    EXPECT_EQ(prompts.shown()[0].title, "Save CSV");
     const std::string bytes = platform::testing::readFile(file.string());
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
     EXPECT_EQ(bytes.find('\b'), std::string::npos) << "no dummy separator in the file";

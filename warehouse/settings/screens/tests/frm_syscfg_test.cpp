@@ -92,8 +92,10 @@ TEST_P(SysCfgScreen, OpensOnItsSecondPageWithEveryControlAndUnmarked)
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(tabs->tabText(10).toStdString(), "HT端末設定");
     EXPECT_FALSE(marked());
-    for (const char* hidden : {"edt_Timer", "Cmb_InSet", "Cmb_OutSet", "Cmb_bakstock", "Cmb_bakcell",
-                               "edt_SIDesignation", "edt_SODesignation", "cmd_Path(8)", "cmd_Path(9)"})
+    for (const char* shown : {"edt_Timer", "edt_GIOperate", "edt_GOOperate", "cmd_Path(7)", "cmd_Path(11)"})
+        EXPECT_FALSE(control(shown)->isHidden()) << shown;
+    for (const char* hidden : {"Cmb_InSet", "Cmb_OutSet", "Cmb_bakstock", "Cmb_bakcell", "edt_SIDesignation",
+                               "edt_SODesignation", "cmd_Path(8)", "cmd_Path(9)"})
         EXPECT_TRUE(control(hidden)->isHidden()) << hidden;
     EXPECT_EQ(edit("edt_SODesignation")->text(), "") << "never filled";
     EXPECT_EQ(combo("Cmb_DPItem(3)")->currentText().toStdString(), "1：処理しない");
@@ -162,6 +164,23 @@ TEST_P(SysCfgScreen, IntervalBoxesTakeDigitsOnly)
     EXPECT_EQ(shownTexts(), (std::vector<std::string>{"半角数字を入力してください。", "半角数字を入力してください。"}));
     QTest::keyClicks(box, "234");
     EXPECT_EQ(box->text().toStdString(), "123") << "three digits at most";
+}
+
+// The polling interval of the result-file import takes a fraction of a
+// minute; letters and a sign are still refused.
+TEST_P(SysCfgScreen, ThePollingIntervalTakesAFraction)
+{
+    open();
+    control<QTabWidget>("STab")->setCurrentIndex(0);
+    QLineEdit* box = edit("edt_Timer");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "0");
+    QTest::keyClick(box, Qt::Key_Period);
+    QTest::keyClicks(box, "5a-");
+    EXPECT_EQ(box->text().toStdString(), "0.5");
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"半角数字を入力してください。", "半角数字を入力してください。"}));
+    EXPECT_TRUE(marked());
 }
 
 TEST_P(SysCfgScreen, EnteringABoxSelectsItsTextButNotTheBackupFolder)

@@ -31,6 +31,7 @@ TEST_P(FactGetWindow, ImportsByItsOwnTimerWhileTheSchedulerIsPaused)
                              "\n[CSV_COL]\nINFACT_GET_COL=8,9,13\n");
     db_->exec("INSERT INTO t_stock (stockno, type, maxmix, cellflag) VALUES ('01', '1', 3, '0')");
     db_->exec("INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('P-100', 'A', 'p', '01', '010101')");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '010101', '1')");
     Frm_FactGet window(kit::ScreenContext{});
     EXPECT_EQ(window.windowTitle(), "実績数据取込");
     EXPECT_EQ(window.timer().interval(), 60000);

@@ -40,6 +40,11 @@ int ShowModalCentered(QDialog& dialog, int tag = -1);
 std::string ChooseOpenFile(QWidget* owner, const std::string& folder, std::string_view filterPairs,
                            const std::string& title);
 
+// The save-file dialog of a CSV export: it takes a new name, and starts in
+// the installation's folder with the screen's default file name; filter
+// "CSV File (*.CSV)" (and all files). Empty when cancelled.
+std::string ChooseCsvSaveFile(QWidget* owner, const std::string& defaultName);
+
 // The unattended scheduler's timers, which dialogs switch off while open.
 platform::ui::TimerSwitch& SchedulerTimers();
 void SwitchTimer(bool on);

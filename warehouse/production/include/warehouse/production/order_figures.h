@@ -41,6 +41,10 @@ struct FigureEdit {
 
 inline constexpr const char* kZeroBatchWeight = "バッチ重量に必ずゼロ以外の値を入力して下さい｡ ";
 inline constexpr const char* kOutOfRange = "入力データが範囲0-99を超えました！";
+// A batch count cannot stand where the quantity cannot follow it: the save
+// keeps the quantity, and the count read back would be another.
+inline constexpr const char* kNoBatchFigures =
+    "基準量か基準重量がゼロのため、バッチ数から生産量を計算できません。製品の基準量とレシピを確かめて下さい。";
 
 // The text typed into column col (batch weight, quantity or batch count)
 // checked and taken, the dependent figure recomputed. wholeNumbers: the

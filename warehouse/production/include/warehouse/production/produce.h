@@ -57,7 +57,9 @@ struct OrderLine : pplan::RowFigures {
 };
 
 // What the expansion of one listed line came to.
-enum class LineExport { Expanded, NotExpanded, BatchesOutOfRange };
+// NotExpanded: nothing to expand (no batch, or expanded before); Refused:
+// an open line with batches that its recipe or figures did not expand.
+enum class LineExport { Expanded, NotExpanded, Refused, BatchesOutOfRange };
 
 class Cls_produce : public records::RecordBase {
 public:

@@ -31,6 +31,7 @@ enum class Compare { None, NoCase, Exact, Code, Number, CheckBox };
 enum class Held {
     Startup,        // the program-wide value start-up loaded
     ReadAtOpening,  // read from the file as a number when the screen opens
+    FileText,       // read from the file as text when the screen opens
     Kept,           // not shown, not compared, not written: the store keeps it
 };
 
@@ -55,7 +56,7 @@ struct Setting {
     Held held = Held::Startup;
 };
 
-// Every row, in the order of the save: 129 keys of the screen and ATOCHECK.
+// Every row, in the order of the save: 131 keys of the screen and ATOCHECK.
 const std::vector<Setting>& Catalogue();
 // The row of a key, or npos.
 std::size_t IndexOf(const std::string& section, const std::string& key);

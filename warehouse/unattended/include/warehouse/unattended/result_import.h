@@ -108,6 +108,9 @@ private:
     template <class LookUp>
     std::string remembered(const char* what, const std::string& key, LookUp lookUp);
     const ResultSide& sideOfKind(std::int16_t kind) const;
+    // Whether the record's warehouse has its cell: 1, 0 when not (or either
+    // is empty), -1 when that could not be told.
+    std::int32_t cellOfWarehouse();
 
     std::unique_ptr<exchange::Cls_FactGet> record_;
     std::unique_ptr<goodsin::Cls_Input> input_;

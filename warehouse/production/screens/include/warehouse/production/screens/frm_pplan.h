@@ -97,6 +97,11 @@ private:
     void editEnded(const kit::CellEdit& edit);
     std::optional<kit::GridCell> NextEditCell(int row, int col);
     void CommitComboEdit(int row, int col, const std::string& text);
+    // Whether the row's product has a standard quantity and a recipe that
+    // weighs something, as stored: a loaded row shows a recipe weighing
+    // nothing as 1, which no batch count can be worked from. True when
+    // the product is not found (the figures' own checks then apply).
+    bool recipeWeighs(int row);
     void refillCodeList(const QString& typed);
     bool orderNoTestFails();
     std::int32_t saveRow(int row);
