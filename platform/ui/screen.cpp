@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -213,6 +214,32 @@ bool WheelToArrowKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return false;
+}
+
+namespace {
+
+class PartOnClick : public QObject {
+public:
+    PartOnClick(QDateTimeEdit& box, QLineEdit& text) : QObject(&box), box_(box) { text.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // After the release the caret stands where the click put it.
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, &box_, [b = &box_] { b->setSelectedSection(b->currentSection()); });
+        return false;
+    }
+
+private:
+    QDateTimeEdit& box_;
+};
+
+}  // namespace
+
+void selectPartOnClick(QDateTimeEdit& box)
+{
+    if (auto* text = box.findChild<QLineEdit*>()) new PartOnClick(box, *text);
 }
 
 KeepFocus::KeepFocus(QWidget* window) : QObject(window), window_(window)

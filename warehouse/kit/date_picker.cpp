@@ -1,5 +1,6 @@
 #include "warehouse/kit/date_picker.h"
 
+#include "platform/ui/screen.h"
 #include "warehouse/frame/program.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@ DatePicker::DatePicker(QWidget* parent) : QWidget(parent)
     date_->setObjectName("date");
     date_->setDisplayFormat("yyyy/MM/dd");
     date_->setCalendarPopup(true);
+    platform::ui::selectPartOnClick(*date_);
     const platform::LocalTime now = frame::program().clock->now();
     date_->setDate(QDate(now.year, now.month, now.day));
     // The date can be chosen only while it counts.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/screen.h"
 #include "platform/ui/units.h"
 
 #include <map>
@@ -60,6 +62,22 @@ const std::map<std::string, int> kChooserIndex = {
     {"edt_G_OO_Path", 18},   {"edt_G_IO_Path", 19},    {"edt_G_OI_Path", 20},    {"edt_G_II_Path", 21},
     {"edt_GIOperate", 7},    {"edt_GOOperate", 11},
 };
+
+// A send mode stands beside the result content it belongs to, so that
+// each "送信方式：" says which side it is.
+const std::map<std::string, std::string> kBeside = {
+    {"Cmb_OinWrMode", "Cmb_OinMode"},
+    {"Cmb_OoutWrMode", "Cmb_OOutMode"},
+    {"Cmb_GOinWrMode", "Cmb_GOinMode"},
+    {"Cmb_GOoutWrMode", "Cmb_GOOutMode"},
+};
+
+// Paths and names take the row's width; a list, a number, a time or a
+// tick keeps its own.
+bool takesTheWidth(const Setting& s)
+{
+    return s.kind != Kind::Options && s.kind != Kind::Interval && s.kind != Kind::Time && s.kind != Kind::Check;
+}
 
 // The control each page's tab puts the focus on; the last three pages
 // leave it where it is.
@@ -161,6 +179,7 @@ void Frm_SysCfg::buildPages()
         auto* page = new QWidget;
         auto* pageGrid = new QGridLayout(page);
         std::map<std::string, QGridLayout*> frames;
+        std::map<std::string, QHBoxLayout*> cells;  // the control's row, by control
         int pageRow = 0;
         for (std::size_t i = 0; i < c.size(); ++i) {
             const Setting& s = c[i];
@@ -175,16 +194,31 @@ void Frm_SysCfg::buildPages()
                 }
                 grid = it->second;
             }
-            const int r = grid->rowCount();
             auto* label = new QLabel(q(s.caption), page);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             rows_[i].label = label;
             QWidget* control = makeControl(i, page);
+            if (auto partner = kBeside.find(s.control); partner != kBeside.end() && cells.count(partner->second)) {
+                QHBoxLayout* cell = cells.at(partner->second);
+                cell->insertWidget(cell->count() - 1, label);
+                cell->insertWidget(cell->count() - 1, control);
+                if (s.hidden) {
+                    label->hide();
+                    control->hide();
+                }
+                continue;
+            }
+            const int r = grid->rowCount();
             grid->addWidget(label, r, 0);
-            grid->addWidget(control, r, 1);
+            auto* cell = new QHBoxLayout;
+            cell->setContentsMargins(0, 0, 0, 0);
+            cell->addWidget(control, takesTheWidth(s) ? 1 : 0);
+            if (!takesTheWidth(s)) cell->addStretch(1);
+            grid->addLayout(cell, r, 1);
+            cells[s.control] = cell;
             if (s.kind == Kind::Interval) {
                 auto* minutes = new QLabel("分", page);
-                grid->addWidget(minutes, r, 2);
+                cell->insertWidget(cell->count() - 1, minutes);
                 if (s.hidden) minutes->hide();
             }
             if (rows_[i].edit && kChooserIndex.count(s.control)) {
@@ -232,6 +266,7 @@ QWidget* Frm_SysCfg::makeControl(std::size_t row, QWidget* parent)
         case Kind::Time:
             rc.time = new QTimeEdit(parent);
             rc.time->setDisplayFormat("HH:mm");
+            platform::ui::selectPartOnClick(*rc.time);
             connect(rc.time, &QTimeEdit::timeChanged, this, [this] { MarkSettingChange(); });
             w = rc.time;
             break;

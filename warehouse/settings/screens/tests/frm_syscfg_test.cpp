@@ -183,6 +183,44 @@ TEST_P(SysCfgScreen, ThePollingIntervalTakesAFraction)
     EXPECT_TRUE(marked());
 }
 
+// The close time takes the digits a clerk types over it, hour and minute.
+TEST_P(SysCfgScreen, TheCloseTimeTakesTypedDigits)
+{
+    open();
+    control<QTabWidget>("STab")->setCurrentIndex(3);
+    auto* time = control<QTimeEdit>("Dtp_DayProcTime");
+    // Clicked into its hour, as a clerk does, then typed.
+    auto* text = time->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(4, text->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "0715");
+    EXPECT_EQ(time->time(), QTime(7, 15));
+    EXPECT_TRUE(marked());
+}
+
+// A list is as wide as its choices, not the window; each send mode stands
+// beside the content it belongs to, so the two 送信方式 say which side.
+TEST_P(SysCfgScreen, ListsKeepTheirWidthAndEachSendModeStandsBesideItsContent)
+{
+    open();
+    auto* tabs = control<QTabWidget>("STab");
+    tabs->setCurrentIndex(0);
+    QApplication::processEvents();
+    const int page = tabs->currentWidget()->width();
+    for (const char* name : {"Cmb_IiPMode", "Cmb_OinMode", "cmb_Watch", "Cmb_OinWrMode"})
+        EXPECT_LT(combo(name)->width(), page / 3) << name;
+    EXPECT_LT(edit("edt_WatchTimer")->width(), page / 3);
+    EXPECT_GT(edit("edt_IDesignation")->width(), page / 2) << "a path keeps the room it needs";
+    for (const auto& [content, mode] : {std::pair{"Cmb_OinMode", "Cmb_OinWrMode"}, {"Cmb_OOutMode", "Cmb_OoutWrMode"}}) {
+        QWidget* c = combo(content);
+        QWidget* m = combo(mode);
+        const QPoint cAt = c->mapTo(screen_.get(), QPoint(0, 0)), mAt = m->mapTo(screen_.get(), QPoint(0, 0));
+        EXPECT_EQ(mAt.y(), cAt.y()) << mode << " on the row of " << content;
+        EXPECT_GT(mAt.x(), cAt.x() + c->width()) << mode << " to the right of " << content;
+    }
+}
+
 TEST_P(SysCfgScreen, EnteringABoxSelectsItsTextButNotTheBackupFolder)
 {
     open();

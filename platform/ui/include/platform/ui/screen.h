@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QObject>
+
+class QDateTimeEdit;
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -141,6 +143,11 @@ protected:
 private:
     QWidget* window_;
 };
+
+// A click into a date or time box selects the part clicked (hour, minute,
+// day), so that the digits typed next replace it: with the caret merely
+// placed, the box takes no digit over a full part.
+void selectPartOnClick(QDateTimeEdit& box);
 
 // A window that keeps the keyboard focus while it is open: when another
 // window of the program takes it, the beep sounds and the focus comes back.
