@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace frame {
 namespace {
@@ -48,6 +49,12 @@ void showHeld()
     std::vector<MessageRequest> boxes = std::move(held().boxes);
     held().boxes.clear();
     for (const MessageRequest& r : boxes) platform::ui::showMessage(r);
+}
+
+LogFilter& filter()
+{
+    static LogFilter f;
+    return f;
 }
 
 LogSink& sink()
@@ -130,6 +137,7 @@ void ReportFailure(std::int32_t number, const std::string& place, const std::str
 int LogLine(const std::string& category, const std::string& text)
 {
     if (text.empty()) return 0;
+    if (filter() && !filter()(category, text)) return 0;
     const std::string c = platform::text::cp932(category), t = platform::text::cp932(text);
     if (sink()) return sink()(c, t);
     return Comlog_Main(c.c_str(), t.c_str());
@@ -138,6 +146,13 @@ int LogLine(const std::string& category, const std::string& text)
 void SetLogSink(LogSink s)
 {
     sink() = std::move(s);
+}
+
+ScopedLogFilter::ScopedLogFilter(LogFilter f) : previous_(std::exchange(filter(), std::move(f))) {}
+
+ScopedLogFilter::~ScopedLogFilter()
+{
+    filter() = std::move(previous_);
 }
 
 void TimerLog(const std::string& text)

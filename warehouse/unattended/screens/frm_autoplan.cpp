@@ -145,6 +145,16 @@ void Frm_AutoPlan::run(Job job)
     if (connection == Connection::Lost) return;
     if (connection == Connection::Reconnected) guides_.reset();
     JobScope scope(job == Job::DayClose ? ')' : ']');
+    // What the job refused last minute too is not written again.
+    RepeatedRefusals& refusals = refusals_[static_cast<int>(job)];
+    struct Round {
+        RepeatedRefusals& r;
+        frame::ScopedLogFilter quiet{[&r = r](const std::string& c, const std::string& t) { return r.admit(c, t); }};
+        ~Round()
+        {
+            r.endRound([](const std::string& c, const std::string& t) { frame::LogLine(c, t); });
+        }
+    } round{refusals};
     const std::vector<const char*>& captions = JobCaptions(job);
     auto caption = [&](std::size_t i) { scope.caption(captions.at(i)); };
     const std::string dpItem1 = closing::StepSwitch(1);

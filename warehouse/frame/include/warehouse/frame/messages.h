@@ -66,6 +66,21 @@ int LogLine(const std::string& category, const std::string& text);
 using LogSink = std::function<int(const std::string& category, const std::string& text)>;
 void SetLogSink(LogSink sink);
 
+// A filter in front of the sink while it is set: a line it answers false
+// for is not written. The unattended jobs quiet their repeated refusals
+// through it.
+using LogFilter = std::function<bool(const std::string& category, const std::string& text)>;
+class ScopedLogFilter {
+public:
+    explicit ScopedLogFilter(LogFilter filter);
+    ~ScopedLogFilter();
+    ScopedLogFilter(const ScopedLogFilter&) = delete;
+    ScopedLogFilter& operator=(const ScopedLogFilter&) = delete;
+
+private:
+    LogFilter previous_;
+};
+
 void TimerLog(const std::string& text);
 
 }  // namespace frame

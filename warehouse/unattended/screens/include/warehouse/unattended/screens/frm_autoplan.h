@@ -4,6 +4,7 @@
 #pragma once
 
 #include "warehouse/kit/grid_screen.h"
+#include "warehouse/unattended/repeated_refusals.h"
 #include "warehouse/unattended/scheduler.h"
 
 #include <QPointer>
@@ -70,6 +71,7 @@ private:
     ProgramClock clock_;
     Scheduler scheduler_;
     std::unique_ptr<hostimport::GuideImport> guides_;
+    RepeatedRefusals refusals_[4];  // by Job
     QPropertyNotifier dayActive_, planActive_;
 };
 
