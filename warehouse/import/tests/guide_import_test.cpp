@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace records::testing;
+using importtest::hostFile;
 using platform::testing::readFile;
 using platform::testing::writeFile;
-using importtest::hostFile;
 using Texts = importtest::Texts;
 
 const char* const kBaseSettings = R"([SYSTEM]
@@ -389,7 +389,11 @@ const RefusalCase kRefusalCases[] = {
      {"[#0001]伝票No[ABCDEFGHIJKLMNOPQ]の長さはオーバーしました！；"},
      {}},
     {"QuantityInExponentFormIsWrittenAsItsValue", "", sj("O1,2,P1,T1,,,1.5e2,m"), {}, {"O1|2|150"}},
-    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,-999999999.999,m"), {}, {"O1|32767|-999999999.999"}},
+    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,999999999.999,m"), {}, {"O1|32767|999999999.999"}},
+    // The quantity and the line number have no sign: -5 would be a goods-in
+    // line that takes stock away.
+    {"NegativeQuantity", "", sj("O1,1,P1,T1,,,-5,m"), {"[#0001]入庫指示数[-5]エラー；"}, {}},
+    {"NegativeIndex", "", sj("O1,-2,P1,T1,,,5,m"), {"[#0001]明細番号[-2]エラー；"}, {}},
     {"OrderOfSixteenSingleByteCharactersWithKana",
      "",
      sj("ABCDEFGHIJKLMｱｲｳ,1,P1,T1,,,5,m"),
