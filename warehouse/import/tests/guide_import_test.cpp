@@ -866,6 +866,36 @@ TEST_P(GuideImportTest, TheWatchTakesAFileThatStoodStillAndReadsOnWhatWasAdded)
     EXPECT_EQ(readFile(host_ / "03in.csv"), second + sj(numberedLines(1, 200)));
 }
 
+// Another writer holds SQLite's write lock past the busy wait: the block
+// that waited tells nothing ("[#0001]が既に存在しています！" for a line that is
+// nowhere, "部品が倉庫にありません！" for a part that is there) and is read again
+// once the lock is free, so every line is written once.
+TEST_P(GuideImportTest, ALockedDatabaseRefusesNoLineAndTheBlockIsReadAgain)
+{
+    if (GetParam() != Dialect::SQLite) GTEST_SKIP() << "the server waits for its locks as long as they are held";
+    writeFile(host_ / "in.csv", sj(numberedLines(3)));
+    std::optional<platform::testing::TestDatabase::Session> other(std::in_place, *db_);
+    other->exec("BEGIN IMMEDIATE");
+    int readAgain = 0;
+    frame::SetLogSink([&](const std::string&, const std::string& text) {
+        if (platform::text::utf8(text).find("やり直します") == std::string::npos) return 0;
+        ++readAgain;
+        if (other) {
+            other->exec("COMMIT");
+            other.reset();
+        }
+        return 0;
+    });
+    const bool read = import_.InGuideGet(true, kPartsData);
+    frame::SetLogSink({});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(readAgain, 1);
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), Texts{});
+    EXPECT_EQ(db_->query("SELECT orderno, indexno FROM t_input ORDER BY orderno"),
+              (std::vector<Texts>{{"H000000", "1"}, {"H000001", "1"}, {"H000002", "1"}}));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 0}));
+}
+
 TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)
 {
     FTP_TEST_OR_SKIP(server);
