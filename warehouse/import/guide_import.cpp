@@ -514,18 +514,7 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
         // its first line was read.
         const std::optional<FileStamp> received = StampOf(claimed.work);
         const std::uint64_t upTo = zoreOut ? (received ? received->size : 0) : claimed.bytesDone + bytes.size();
-        bool readThrough = false;
-        try {
-            const LoopResult loop = RunClaimedLines(kind, claimed, bytes, columns, step, log, counts);
-            if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
-            readThrough = loop.completed;
-        } catch (const std::exception& e) {
-            frame::ReportFailure(0, kind.function, e.what(), true);
-        }
-        if (!readThrough) {
-            if (claimed.bytesDone == 0) GiveBackClaim(claimed);
-            continue;
-        }
+        if (!ReadClaimedFile(kind, claimed, bytes, columns, step, log, counts)) continue;
         if (source->fromFtp)
             GiveBackClaim(claimed);
         else

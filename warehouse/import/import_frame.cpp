@@ -849,21 +849,9 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
     for (ClaimedFile file : *taken) {
         if (file.resumed()) TellResumed(log, file);
         const ImportCounts before = counts;
-        bool readThrough = false;
-        std::uint64_t upTo = 0;
-        try {
-            const std::string bytes = ReadClaimedBytes(file);
-            upTo = file.bytesDone + bytes.size();
-            const LoopResult loop = RunClaimedLines(kind, file, bytes, columns, step, log, counts);
-            if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
-            readThrough = loop.completed;
-        } catch (const std::exception& e) {
-            frame::ReportFailure(0, kind.function, e.what(), true);
-        }
-        if (!readThrough) {
-            if (file.bytesDone == 0) GiveBackClaim(file);
-            continue;
-        }
+        const std::string bytes = ReadClaimedBytes(file);
+        const std::uint64_t upTo = file.bytesDone + bytes.size();
+        if (!ReadClaimedFile(kind, file, bytes, columns, step, log, counts)) continue;
         ImportCounts own = counts;
         own.added -= before.added;
         if (backedUp(kind, *source, own))
@@ -874,6 +862,22 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
     log.close();
     step.showCounts(counts);
     return true;
+}
+
+bool ReadClaimedFile(const HostImportFile& kind, ClaimedFile& file, std::string_view bytes,
+                     const std::vector<int>& columns, RecordStep& step, ImportErrorLog& log, ImportCounts& counts)
+{
+    bool readThrough = false;
+    try {
+        const LoopResult loop = RunClaimedLines(kind, file, bytes, columns, step, log, counts);
+        if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
+        readThrough = loop.completed;
+    } catch (const std::exception& e) {
+        frame::ReportFailure(0, kind.function, e.what(), true);
+    }
+    // Nothing of it written: the file is the host's again, as it came.
+    if (!readThrough && file.bytesDone == 0) GiveBackClaim(file);
+    return readThrough;
 }
 
 void TellResumed(ImportErrorLog& log, const ClaimedFile& file)

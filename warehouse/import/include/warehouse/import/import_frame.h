@@ -255,6 +255,11 @@ LoopResult RunClaimedLines(const HostImportFile& kind, ClaimedFile& file, std::s
 // bytes read (readUpTo: the byte after the last one read) and its claim
 // ended, unless it grew meanwhile. False when it stays claimed.
 bool EndClaim(const ClaimedFile& file, std::uint64_t readUpTo, const std::string& backup, bool overwrite);
+// RunClaimedLines with its failure reported (a layout fault, an error):
+// true when the file was read to its end. A file of which nothing was
+// written is given back.
+bool ReadClaimedFile(const HostImportFile& kind, ClaimedFile& file, std::string_view bytes,
+                     const std::vector<int>& columns, RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
 // Tells the task log and the error log that a stopped file is read on
 // from where it was.
 void TellResumed(ImportErrorLog& log, const ClaimedFile& file);
