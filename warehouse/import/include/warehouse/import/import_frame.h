@@ -139,9 +139,10 @@ struct ImportSource {
 std::optional<ImportSource> FetchImportFile(const std::string& path);
 
 // The line loop over an open file's bytes, title line and counters
-// included. A line of a block counts as added or updated once its block
-// committed; a block whose commit failed logs each of its lines as
-// refused. False with the failure's text when the layout cannot split the
+// included. A line of a block counts as added or updated, and its
+// refusals and warnings are told, once its block committed; a block the
+// database lost ends the loop (lost), telling nothing of it. False with
+// the failure's text when the layout cannot split the
 // lines (an unknown format, a width list shorter than the column list, a
 // width that is no number): the run ends there, with what it wrote.
 struct LoopResult {
