@@ -1123,6 +1123,11 @@ protected:
         frame::program().clock = &clock;
         const QString caption = main.windowTitle();
         const std::size_t callsBefore = engineCalls().size();
+        // The watch takes a file once it stood still since its previous
+        // look: the tick a minute before saw it, and left it.
+        clock.set(platform::makeLocalTime(today.year, today.month, today.day, 22, 57, 40));
+        ASSERT_TRUE(QMetaObject::invokeMethod(planTimer, "timeout", Qt::DirectConnection));
+        ASSERT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'IN-3'"), "0");
         std::vector<std::string> inputs;
         for (int minute = 58; minute <= 62; ++minute) {
             clock.set(platform::makeLocalTime(today.year, today.month, today.day, 22 + minute / 60, minute % 60, 40));

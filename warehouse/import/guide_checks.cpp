@@ -5,15 +5,15 @@
 #include "warehouse/frame/program.h"
 #include "warehouse/goodsin/input.h"
 #include "warehouse/stores/stock.h"
-#include "wmscore/triggers/trigger_names.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/text.h"
+#include "wmscore/triggers/trigger_names.h"
 
-#include <initializer_list>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace hostimport {
@@ -22,9 +22,9 @@ namespace {
 using Record = exchange::Cls_GetData;
 
 enum class Scope { Always, InOnly, OutOnly, YqOnly };
-// Quantity, CaseQuantity (when given) and LineNumber are numbers that
-// their column holds exactly; Numeric any number (the edition YQ's memos
-// keep it as text).
+// Quantity, CaseQuantity (when given) and LineNumber are numbers without
+// a minus that their column holds exactly; Numeric any number (the
+// edition YQ's memos keep it as text).
 enum class Test {
     MaxBytes,
     PresentMaxBytes,
@@ -203,6 +203,11 @@ std::optional<std::string> plainDecimal(std::string_view text, int wholeDigits, 
     return plain;
 }
 
+bool negative(const std::string& plain)
+{
+    return !plain.empty() && plain.front() == '-';
+}
+
 // A line number as the screens and terminals hold it (16 bits).
 std::optional<std::string> lineNumber(std::string_view text)
 {
@@ -312,18 +317,20 @@ std::string GuideChecks::CheckGuideRecord(std::int16_t kind)
             case Test::Numeric:
                 fails = !platform::vb::IsNumeric(value);
                 break;
+            // A quantity or a line number counts up from nothing: a line of
+            // -5 would book stock the other way and read as done work.
             case Test::Quantity:
                 plain = plainDecimal(value, kQuantityWholeDigits, kQuantityDecimals);
-                fails = !plain;
+                fails = !plain || negative(*plain);
                 break;
             case Test::CaseQuantity:
                 if (platform::vb::Trim(value).empty()) break;
                 plain = plainDecimal(value, kCaseQuantityWholeDigits, kCaseQuantityDecimals);
-                fails = !plain;
+                fails = !plain || negative(*plain);
                 break;
             case Test::LineNumber:
                 plain = lineNumber(value);
-                fails = !plain;
+                fails = !plain || negative(*plain);
                 break;
             case Test::Cell: {
                 const std::string type = platform::vb::Trim(stockType());
@@ -516,8 +523,8 @@ bool GuideChecks::compatible(const std::string& a, const std::string& b)
 
 std::int32_t GuideChecks::mixNo(std::int16_t dataType)
 {
-    return remembered(memo_.mixNo, itemKey(dataType, r_) + '\t' + r_.Stock_No + '\t' + r_.Cell_No,
-                      rememberedOnly_, [&] { return r_.GetMixNo(dataType); });
+    return remembered(memo_.mixNo, itemKey(dataType, r_) + '\t' + r_.Stock_No + '\t' + r_.Cell_No, rememberedOnly_,
+                      [&] { return r_.GetMixNo(dataType); });
 }
 
 bool GuideChecks::itemExists(std::int16_t dataType)
@@ -528,10 +535,10 @@ bool GuideChecks::itemExists(std::int16_t dataType)
 void GuideChecks::ClearGuideRecord()
 {
     for (std::string Record::*field : std::initializer_list<std::string Record::*>{
-             &Record::OrderNo, &Record::GroupNo, &Record::Index, &Record::OrderDate, &Record::Supply_Code, &Record::LotNo,
-          &Record::Period, &Record::Item_Code, &Record::Item_Type, &Record::Stock_No, &Record::Cell_No, &Record::Mix_No,
-          &Record::Number, &Record::Reason_Code, &Record::memo1, &Record::Memo2, &Record::Memo3, &Record::Memo4,
-          &Record::Dest_Code})
+             &Record::OrderNo, &Record::GroupNo, &Record::Index, &Record::OrderDate, &Record::Supply_Code,
+             &Record::LotNo, &Record::Period, &Record::Item_Code, &Record::Item_Type, &Record::Stock_No,
+             &Record::Cell_No, &Record::Mix_No, &Record::Number, &Record::Reason_Code, &Record::memo1, &Record::Memo2,
+             &Record::Memo3, &Record::Memo4, &Record::Dest_Code})
         (r_.*field).clear();
 }
 

@@ -461,42 +461,67 @@ bool GuideImport::run(bool goodsOut, bool bSilent, std::int16_t DataType)
     }
     const std::optional<ImportSource> source = FetchImportFile(path);
     if (!source) return false;
-    std::string file = source->file;
     const bool zoreOut = goodsOut && frame::program().EditionKey == "ZORE";
-    if (zoreOut) {
-        const std::string work = OutGuideWorkFile();
-        values::TryDeleteFile(work);
-        ConvertOutGuideFile(file, work, bSilent);
-        file = work;
-    }
-    if (!values::PathExists(file)) {
-        frame::ErrorBox("ファイル" + file + "が存在していません！");
+    const std::optional<std::vector<ClaimedFile>> taken =
+        TakeHostFiles(source->file, watching_ ? &watches_[static_cast<int>(kind.kind)] : nullptr);
+    if (!taken) return false;
+    if (taken->empty()) {
+        if (zoreOut) {
+            // No new file from the host: the work file of an earlier run is
+            // never read again.
+            values::TryDeleteFile(OutGuideWorkFile());
+            ConvertOutGuideFile(source->file, OutGuideWorkFile(), bSilent);
+        }
+        frame::ErrorBox("ファイル" + (zoreOut ? OutGuideWorkFile() : source->file) + "が存在していません！");
         return false;
     }
     ImportErrorLog log(kind);
-    const std::string bytes = readBytes(file);
-    if (bytes.empty()) {
-        log.remove();
-        return true;
-    }
-    log.reset();
-    counts = {};
-    show(counts);
+    bool logMade = false;
     const std::string writeMode =
         frame::program().settings.text("FACTGETSET", DataType == kPartsData ? side.partsMode : side.productsMode);
-    objects_->checks.StartRun();
-    GuideStep step(*objects_, side, goodsOut, DataType, writeMode, bSilent, show);
-    bool readThrough = false;
-    try {
-        const LoopResult loop = RunImportLines(kind, bytes, columns, step, log, counts);
-        if (!loop.completed) frame::ReportFailure(0, kind.function, loop.failure, true);
-        readThrough = loop.completed;
-    } catch (const std::exception& e) {
-        frame::ReportFailure(0, kind.function, e.what(), true);
+    for (ClaimedFile claimed : *taken) {
+        // The file read: the claimed one, or in the edition ZORE its
+        // conversion (made again on a resumed run, the same each time).
+        ClaimedFile reading = claimed;
+        if (zoreOut) {
+            const std::string work = OutGuideWorkFile();
+            values::TryDeleteFile(work);
+            ConvertOutGuideFile(claimed.work, work, bSilent);
+            if (!values::PathExists(work)) {
+                GiveBackClaim(claimed);
+                frame::ErrorBox("ファイル" + work + "が存在していません！");
+                continue;
+            }
+            reading.work = work;
+        }
+        const std::string bytes = ReadClaimedBytes(reading);
+        if (bytes.empty() && !claimed.resumed()) {
+            // An empty file is received as nothing and stays as it came.
+            GiveBackClaim(claimed);
+            if (!logMade) log.remove();
+            continue;
+        }
+        if (!logMade) {
+            log.reset();
+            counts = {};
+            show(counts);
+            objects_->checks.StartRun();
+            logMade = true;
+        }
+        if (claimed.resumed()) TellResumed(log, claimed);
+        GuideStep step(*objects_, side, goodsOut, DataType, writeMode, bSilent, show);
+        // The received file is done to its end, also when a conversion of
+        // its first line was read.
+        const std::optional<FileStamp> received = StampOf(claimed.work);
+        const std::uint64_t upTo = zoreOut ? (received ? received->size : 0) : claimed.bytesDone + bytes.size();
+        if (!ReadClaimedFile(kind, claimed, bytes, columns, step, log, counts)) continue;
+        if (source->fromFtp)
+            GiveBackClaim(claimed);
+        else
+            EndClaim(claimed, upTo, {}, bSilent);
     }
     log.close();
     show(counts);
-    if (readThrough && !source->fromFtp) BackupProcessedFile(zoreOut ? source->file : file, bSilent);
     return true;
 }
 

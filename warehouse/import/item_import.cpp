@@ -54,6 +54,7 @@ std::vector<CheckRow<Item>> itemChecks(const ItemCaptions& c)
     using T = CheckTest;
     using E = CheckTail;
     return {
+        {&Item::Code, T::Present, 0, c.code, E::Missing},
         {&Item::Code, T::MaxBytes, 32, c.code, E::Over},
         {&Item::itemtype, T::MaxBytes, 32, c.type, E::Over},
         {&Item::Name, T::MaxBytes, kNameBytes, c.name, E::Over},

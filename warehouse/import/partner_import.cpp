@@ -59,6 +59,7 @@ std::vector<CheckRow<Fields>> partnerChecks(const PartnerKind& k)
 {
     auto caption = [&](const char* c) { return k.userCaptions ? values::UserFieldCaption(c) : std::string(c); };
     return {
+        {&Fields::Code, CheckTest::Present, 0, caption(k.codeCaption), CheckTail::Missing},
         {&Fields::Code, CheckTest::MaxBytes, 8, caption(k.codeCaption), CheckTail::Over},
         {&Fields::Name, CheckTest::MaxBytes, 40, caption(k.nameCaption), CheckTail::Over},
         {&Fields::Person, CheckTest::MaxBytes, k.personLimit, "担当者名", CheckTail::Over},

@@ -33,6 +33,8 @@ const char* tailWords(CheckTail tail)
             return "]エラー";
         case CheckTail::LengthError:
             return "]の長さエラー";
+        case CheckTail::Missing:
+            return "]が入力されていません！";
     }
     return "]";
 }
@@ -41,8 +43,7 @@ const char* tailWords(CheckTail tail)
 
 std::string& StripQuotes(std::string& text)
 {
-    for (std::size_t at = text.find("\"\""); at != std::string::npos; at = text.find("\"\"", at + 1))
-        text.erase(at, 1);
+    for (std::size_t at = text.find("\"\""); at != std::string::npos; at = text.find("\"\"", at + 1)) text.erase(at, 1);
     if (!text.empty() && text.front() == '"') {
         if (characters(text) < 3)
             text.clear();
@@ -78,6 +79,8 @@ bool PassesCheck(CheckTest test, std::int32_t limit, const std::string& value)
             return values::ByteLength(value) == limit;
         case CheckTest::EmptyOrNumeric:
             return value.empty() || platform::vb::IsNumeric(value);
+        case CheckTest::Present:
+            return !value.empty();
         case CheckTest::WholeUpTo: {
             if (!platform::vb::IsNumeric(value)) return false;
             const double whole = std::nearbyint(platform::vb::Val(value));

@@ -35,7 +35,9 @@ const std::array<FieldRow<RelationLine>, 7> kRelationFields{{
 }};
 
 const std::vector<CheckRow<RelationLine>> kCodeChecks = {
+    {&RelationLine::product, CheckTest::Present, 0, "製品コード", CheckTail::Missing},
     {&RelationLine::product, CheckTest::MaxBytes, 16, "製品コード", CheckTail::Over},
+    {&RelationLine::material, CheckTest::Present, 0, "原材料コード", CheckTail::Missing},
     {&RelationLine::material, CheckTest::MaxBytes, 32, "原材料コード", CheckTail::Over},
 };
 const std::vector<CheckRow<RelationLine>> kTextChecks = {
@@ -243,7 +245,8 @@ std::string ConvertRelationMatrix(const std::string& matrixPath)
     if (!m.failure.empty()) return fail(m.failure);
     std::ostringstream text;
     if (frame::program().settings.text("SYSTEM", "SKIPSET") == "1") text << "製品コード,原料コード,数量\r\n";
-    for (const auto& [product, material, quantity] : m.lines) text << product << ',' << material << ',' << quantity << "\r\n";
+    for (const auto& [product, material, quantity] : m.lines)
+        text << product << ',' << material << ',' << quantity << "\r\n";
     std::ofstream out(work, std::ios::binary | std::ios::trunc);
     out << platform::text::cp932(text.str());
     out.close();

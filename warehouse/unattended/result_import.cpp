@@ -229,18 +229,6 @@ ResultImport::ResultImport()
 
 ResultImport::~ResultImport() = default;
 
-std::optional<ResultImport::Stamp> ResultImport::stampOf(const std::string& path)
-{
-    std::error_code e;
-    if (path.empty() || !fs::is_regular_file(path, e)) return std::nullopt;
-    Stamp s;
-    s.size = fs::file_size(path, e);
-    if (e) return std::nullopt;
-    s.time = fs::last_write_time(path, e);
-    if (e) return std::nullopt;
-    return s;
-}
-
 bool ResultImport::tick(std::string_view timerSetting)
 {
     ++ticks_;
@@ -259,11 +247,10 @@ bool ResultImport::tick(std::string_view timerSetting)
     if (due) ticks_ = 0;
     for (const ResultSide* side : {&kInResults, &kOutResults}) {
         const std::string path = setting("PATH", side->pathKey);
-        std::optional<Stamp>& seen = seen_[side->goodsOut];
-        const std::optional<Stamp> now = stampOf(path);
+        hostimport::StillWatch& seen = seen_[side->goodsOut];
         // A file read only when it stood still since the previous look.
-        if (due && now && seen == now) importResults(*side);
-        seen = stampOf(path);
+        if (due && seen.still(path)) importResults(*side);
+        seen.look(path);
     }
     return due;
 }

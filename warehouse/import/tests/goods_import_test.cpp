@@ -152,6 +152,25 @@ TEST_P(GoodsImportTest, AReplacementTheDatabaseRefusesKeepsTheOldProductAndItsPi
     EXPECT_EQ(count("t_goods"), "2");
 }
 
+// A folder keeps its backups in a folder of its own: a second run finds
+// no file to read, where it once read the first run's backups again.
+TEST_P(GoodsImportTest, AFolderIsReadOnceAndItsBackupsNeverAgain)
+{
+    fs::create_directories(host_ / "in");
+    writeSettings(std::string(kGoodsSettings) + "[PATH]\nGOODS=" + (host_ / "in").string() + "/\n");
+    const std::string bytes = platform::text::cp932("title\r\nG5,S5,新品,Z,1,0,01,,m,06\r\n");
+    writeFile(host_ / "in" / "a.csv", bytes);
+    ASSERT_TRUE(import_.GoodsGet());
+    EXPECT_EQ(import_.counts().added, 1);
+    EXPECT_EQ(readFile(host_ / "in" / kBackupFolder / "03a.csv"), bytes);
+    db_->exec("UPDATE t_goods SET name = 'changed' WHERE code = 'G5'");
+
+    EXPECT_FALSE(import_.GoodsGet());
+    EXPECT_EQ(import_.counts().added, 0);
+    EXPECT_EQ(oracle("SELECT name FROM t_goods WHERE code = 'G5'"), (Rows{{"changed"}}));
+    EXPECT_EQ(boxTexts(), Texts{"指定したファイルが見つかりません。"});
+}
+
 TEST_P(GoodsImportTest, AFileFetchedOverFtpIsRenamedThereAndNotKeptHere)
 {
     FTP_TEST_OR_SKIP(server);

@@ -112,14 +112,16 @@ const RuleCase kRuleCases[] = {
      [] { return std::string("ケース入数[12345]エラー；"); }},
     {"GoodsOutCaseQuantityOfThreeDecimals", "", kGuideOut, [](Record& r) { r.Content = "1.125"; },
      [] { return std::string("ケース入数[1.125]エラー；"); }},
+    {"GoodsOutNegativeCaseQuantity", "", kGuideOut, [](Record& r) { r.Content = "-12"; },
+     [] { return std::string("ケース入数[-12]エラー；"); }},
     {"GoodsOutWithoutCaseQuantityPasses", "", kGuideOut, [](Record& r) { r.Content = " "; },
      [] { return std::string(); }},
     {"GoodsInHasNoCaseQuantity", "", kGuideIn, [](Record& r) { r.Content = "x"; }, [] { return std::string(); }},
     {"EmptyIndex", "", kGuideIn, [](Record& r) { r.Index.clear(); }, [] { return std::string("明細番号[]エラー；"); }},
     {"NumbersWithSignDecimalsAndBlanksAreNumeric", "YQ", kGuideIn,
      [](Record& r) {
-         r.Number = " -1.5 ";
-         r.Memo7 = "1e3";
+         r.Number = " +1.5 ";
+         r.Memo7 = "-1e3";
          r.Memo8 = "+2";
      },
      [] { return std::string(); }},
@@ -211,7 +213,9 @@ const NumberCase kNumberCases[] = {
     {&Record::Number, "1.5e2", "150"},
     {&Record::Number, "1e8", "100000000"},
     {&Record::Number, "999999999.999", "999999999.999"},
-    {&Record::Number, "-999999999.999", "-999999999.999"},
+    {&Record::Number, "-999999999.999", ""},
+    {&Record::Number, "-5", ""},
+    {&Record::Number, " -0.001 ", ""},
     {&Record::Number, "12.500", "12.5"},
     {&Record::Number, "1e-3", "0.001"},
     {&Record::Number, "1000e-3", "1"},
@@ -223,6 +227,7 @@ const NumberCase kNumberCases[] = {
     {&Record::Index, "32768", ""},
     {&Record::Index, "1.5", ""},
     {&Record::Index, "32767", "32767"},
+    {&Record::Index, "-3", ""},
     {&Record::Index, "3e2", "300"},
     {&Record::Index, "10.0", "10"},
 };

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -23,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace records::testing;
+using importtest::hostFile;
 using platform::testing::readFile;
 using platform::testing::writeFile;
-using importtest::hostFile;
 using Texts = importtest::Texts;
 
 const char* const kBaseSettings = R"([SYSTEM]
@@ -389,7 +391,11 @@ const RefusalCase kRefusalCases[] = {
      {"[#0001]伝票No[ABCDEFGHIJKLMNOPQ]の長さはオーバーしました！；"},
      {}},
     {"QuantityInExponentFormIsWrittenAsItsValue", "", sj("O1,2,P1,T1,,,1.5e2,m"), {}, {"O1|2|150"}},
-    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,-999999999.999,m"), {}, {"O1|32767|-999999999.999"}},
+    {"LargestQuantityAndLineNumberFit", "", sj("O1,32767,P1,T1,,,999999999.999,m"), {}, {"O1|32767|999999999.999"}},
+    // The quantity and the line number have no sign: -5 would be a goods-in
+    // line that takes stock away.
+    {"NegativeQuantity", "", sj("O1,1,P1,T1,,,-5,m"), {"[#0001]入庫指示数[-5]エラー；"}, {}},
+    {"NegativeIndex", "", sj("O1,-2,P1,T1,,,5,m"), {"[#0001]明細番号[-2]エラー；"}, {}},
     {"OrderOfSixteenSingleByteCharactersWithKana",
      "",
      sj("ABCDEFGHIJKLMｱｲｳ,1,P1,T1,,,5,m"),
@@ -665,30 +671,31 @@ TEST_P(GuideImportTest, GoodsOutLineRefusedAmongLinesWrittenTogetherGivesItsNumb
     EXPECT_EQ((std::tuple{import_.outCounts().added, import_.outCounts().errors}), (std::tuple{4, 1}));
 }
 
-// A block whose commit the database refuses (a check it defers to the
-// commit) leaves none of its lines, and the run counts every one of them
-// as refused, never as written.
-TEST_P(GuideImportTest, BlockWhoseCommitFailsCountsItsLinesAsNotWritten)
+// A block whose commit the database keeps refusing (a check it defers to
+// the commit) is read again, then written a line at a time: the line the
+// database refuses is refused alone, never as "exists", and the others
+// stand.
+TEST_P(GuideImportTest, BlockWhoseCommitFailsRefusesOnlyTheLineTheDatabaseRefuses)
 {
     refuseAtCommit("late");
     writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P9,T1,,,2,b\r\nO1,,P1,T1,,,3,late\r\n"));
     ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
-    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(db_->query("SELECT indexno, memo3 FROM t_input"), (std::vector<Texts>{{"1", "a"}}));
     const Texts log = errorLog("ErrMsgIn.Log");
-    ASSERT_EQ(log.size(), 3u);
-    // The line refused by its own check first, then the two the commit
-    // took with it.
+    ASSERT_EQ(log.size(), 2u);
+    // The line refused by its own check, once, then the one the commit
+    // refuses.
     EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
-    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
-    EXPECT_EQ(log[2], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
+    EXPECT_EQ(log[1], "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().updated, import_.inCounts().errors}),
-              (std::tuple{0, 0, 3}));
+              (std::tuple{1, 0, 2}));
+    EXPECT_TRUE(fs::exists(host_ / "03in.csv"));
 }
 
 // A block whose transaction is lost midway (the server ended the session)
-// refuses the lines it held, and the lines after it go into a block of
-// their own on the connection logged in again.
-TEST_P(GuideImportTest, LinesAfterALostBlockGoIntoABlockOfTheirOwn)
+// is read again on the connection logged in again; a line that loses it
+// every time is refused alone, and the lines around it stand.
+TEST_P(GuideImportTest, ALostBlockIsReadAgainAndOnlyTheLineThatLosesItIsRefused)
 {
     if (GetParam() != Dialect::PostgreSQL) GTEST_SKIP() << "a file database has no session to lose";
     db_->exec(
@@ -697,30 +704,32 @@ TEST_P(GuideImportTest, LinesAfterALostBlockGoIntoABlockOfTheirOwn)
     db_->exec(
         "CREATE TRIGGER sleep_on_cut BEFORE INSERT ON t_input FOR EACH ROW WHEN (NEW.memo3 = 'cut') "
         "EXECUTE FUNCTION sleep_on_cut()");
-    std::atomic<bool> ended = false;
+    std::atomic<bool> done = false;
+    std::atomic<int> ended = 0;
     std::thread server([&] {
-        for (int i = 0; i < 1500 && !ended; ++i) {
-            if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ended = one("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
-                        "current_database() AND pid <> pg_backend_pid() AND wait_event = 'PgSleep'") != "0";
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended +=
+                std::stoi(one("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                              "current_database() AND pid <> pg_backend_pid() AND wait_event = 'PgSleep'"));
         }
     });
     writeFile(host_ / "in.csv", sj("O1,,P1,T1,,,1,a\r\nO1,,P1,T1,,,2,cut\r\nO1,,P1,T1,,,3,b\r\n"));
-    const bool done = import_.InGuideGet(true, kPartsData);
+    const bool read = import_.InGuideGet(true, kPartsData);
+    done = true;
     server.join();
-    ASSERT_TRUE(ended) << "no write reached the server";
-    ASSERT_TRUE(done);
-    EXPECT_EQ(db_->query("SELECT indexno, memo3 FROM t_input"), (std::vector<Texts>{{"1", "b"}}));
-    const Texts log = errorLog("ErrMsgIn.Log");
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].substr(0, 7), "[#0002]");
-    EXPECT_EQ(log[1], "[#0001]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください");
-    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{1, 2}));
+    ASSERT_GT(ended, 1) << "no write reached the server twice";
+    ASSERT_TRUE(read);
+    EXPECT_EQ(db_->query("SELECT indexno, memo3 FROM t_input ORDER BY indexno"),
+              (std::vector<Texts>{{"1", "a"}, {"2", "b"}}));
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"),
+              Texts{"[#0002]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください"});
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{2, 1}));
 }
 
-// A supplier added in a block whose commit failed is added again by the
-// next block that names it.
-TEST_P(GuideImportTest, SupplierOfALostBlockIsAddedByTheNextBlock)
+// A supplier added in a block whose commit failed is added again when its
+// line is written again.
+TEST_P(GuideImportTest, SupplierOfALostBlockIsAddedWhenItsLineIsWrittenAgain)
 {
     refuseAtCommit("late");
     std::string file = "O1,,P1,T1,,,1,late\r\n";
@@ -729,9 +738,162 @@ TEST_P(GuideImportTest, SupplierOfALostBlockIsAddedByTheNextBlock)
     writeFile(host_ / "in.csv", sj(file));
     ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
     EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}),
-              (std::tuple{1, static_cast<std::int32_t>(kImportBlockLines)}));
-    EXPECT_EQ(one("SELECT orderno || '/' || supply_code FROM t_input"), "O2/S1");
+              (std::tuple{static_cast<std::int32_t>(kImportBlockLines), 1}));
+    EXPECT_EQ(one("SELECT orderno || '/' || supply_code FROM t_input WHERE item_code = 'P1'"), "O2/S1");
     EXPECT_EQ(one("SELECT count(*) FROM t_supply WHERE code = 'S1'"), "1");
+}
+
+// What a killed program leaves: nothing after the stop runs, and the open
+// transaction is rolled back.
+struct Stopped {};
+
+std::string numberedLines(int count, int from = 0)
+{
+    std::string file;
+    for (int i = from; i < from + count; ++i) {
+        char line[48];
+        std::snprintf(line, sizeof line, "H%06d,,P1,T1,,,1,x\r\n", i);
+        file += line;
+    }
+    return file;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A run stopped just after its second block's commit left its file under
+// its work name; the next run (the program started again) reads on after
+// the committed lines, so every line is written once, and the file's
+// backup is the file.
+TEST_P(GuideImportTest, AStoppedRunIsResumedAfterItsCommittedLines)
+{
+    const int lines = 3 * static_cast<int>(kImportBlockLines) + 7;
+    const std::string file = sj(numberedLines(lines));
+    writeFile(host_ / "in.csv", file);
+    {
+        GuideImport stopped;
+        stopped.setCountsDisplay([](ResultFrame, const ImportCounts& c) {
+            if (c.added >= 2 * static_cast<std::int32_t>(kImportBlockLines)) throw Stopped{};
+        });
+        EXPECT_THROW(stopped.InGuideGet(false, kPartsData), Stopped);
+    }
+    EXPECT_EQ(count("t_input"), std::to_string(2 * kImportBlockLines));
+    // Claimed before the first commit: the host's name is free again.
+    const std::vector<std::string> left = namesIn(host_);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(IsOwnWorkName(left[0])) << left[0];
+
+    GuideImport restarted;
+    ASSERT_TRUE(restarted.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), std::to_string(lines));
+    EXPECT_EQ(one("SELECT count(DISTINCT orderno) FROM t_input"), std::to_string(lines));
+    EXPECT_EQ(one("SELECT max(indexno) FROM t_input"), "1");
+    EXPECT_EQ(restarted.inCounts().added, lines - 2 * static_cast<std::int32_t>(kImportBlockLines));
+    EXPECT_EQ(namesIn(host_), std::vector<std::string>{"03in.csv"});
+    EXPECT_EQ(readFile(host_ / "03in.csv"), file);
+    EXPECT_EQ(errorLog("ErrMsgIn.Log", true),
+              Texts{"INFO 中断した受信ファイル「in.csv」を" + std::to_string(2 * kImportBlockLines + 1) +
+                    "行目から取り込みます。"});
+}
+
+// One workstation's claim is its own: another installation's work file is
+// never read (it may be reading it right now), and a file one claimed is
+// gone for the other.
+TEST_P(GuideImportTest, AFileIsTakenByOneWorkstationOnly)
+{
+    writeFile(host_ / "in.csv.0badc0de-00000001.importing", sj(numberedLines(3)));
+    EXPECT_FALSE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_TRUE(fs::exists(host_ / "in.csv.0badc0de-00000001.importing"));
+
+    writeFile(host_ / "in.csv", sj(numberedLines(3, 10)));
+    const std::optional<ClaimedFile> first = ClaimHostFile((host_ / "in.csv").string());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(ClaimHostFile((host_ / "in.csv").string()));
+    // The claim's own installation resumes it; nothing else is read twice.
+    ASSERT_TRUE(import_.InGuideGet(true, kPartsData));
+    EXPECT_EQ(db_->query("SELECT orderno FROM t_input ORDER BY orderno"),
+              (std::vector<Texts>{{"H000010"}, {"H000011"}, {"H000012"}}));
+    EXPECT_TRUE(fs::exists(host_ / "in.csv.0badc0de-00000001.importing"));
+}
+
+// The watch takes a file only once its size and time stood still since its
+// previous run; lines the host adds while a run reads stay unread in the
+// claimed file and are read by the next run, and the backup holds what was
+// read.
+TEST_P(GuideImportTest, TheWatchTakesAFileThatStoodStillAndReadsOnWhatWasAdded)
+{
+    const std::string first = sj(numberedLines(3));
+    writeFile(host_ / "in.csv", first);
+    GuideImport watch;
+    watch.watchFiles(true);
+    EXPECT_FALSE(watch.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "0");
+    writeFile(host_ / "in.csv", first + sj(numberedLines(1, 3)));
+    EXPECT_FALSE(watch.InGuideGet(true, kPartsData)) << "changed since the previous look";
+    EXPECT_EQ(count("t_input"), "0");
+    ASSERT_TRUE(watch.InGuideGet(true, kPartsData));
+    EXPECT_EQ(count("t_input"), "4");
+    EXPECT_EQ(readFile(host_ / "03in.csv"), first + sj(numberedLines(1, 3)));
+    fs::remove(host_ / "03in.csv");
+
+    // Lines appended while the screen's run reads: they are not backed up
+    // unread; the next run takes them.
+    const std::string second = sj(numberedLines(2, 100));
+    writeFile(host_ / "in.csv", second);
+    std::string work;
+    import_.setCountsDisplay([&](ResultFrame, const ImportCounts&) {
+        if (!work.empty()) return;
+        for (const std::string& name : namesIn(host_))
+            if (IsOwnWorkName(name)) work = (host_ / name).string();
+        std::ofstream(work, std::ios::binary | std::ios::app) << sj(numberedLines(1, 200));
+    });
+    ASSERT_TRUE(import_.InGuideGet(false, kPartsData));
+    ASSERT_FALSE(work.empty());
+    EXPECT_EQ(count("t_input"), "6");
+    EXPECT_TRUE(fs::exists(work)) << "grew while read: kept for the next run";
+    EXPECT_FALSE(fs::exists(host_ / "03in.csv"));
+    import_.setCountsDisplay({});
+    ASSERT_TRUE(import_.InGuideGet(false, kPartsData));
+    EXPECT_EQ(count("t_input"), "7");
+    EXPECT_EQ(one("SELECT count(*) FROM t_input WHERE orderno = 'H000200'"), "1");
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(readFile(host_ / "03in.csv"), second + sj(numberedLines(1, 200)));
+}
+
+// Another writer holds SQLite's write lock past the busy wait: the block
+// that waited tells nothing ("[#0001]が既に存在しています！" for a line that is
+// nowhere, "部品が倉庫にありません！" for a part that is there) and is read again
+// once the lock is free, so every line is written once.
+TEST_P(GuideImportTest, ALockedDatabaseRefusesNoLineAndTheBlockIsReadAgain)
+{
+    if (GetParam() != Dialect::SQLite) GTEST_SKIP() << "the server waits for its locks as long as they are held";
+    writeFile(host_ / "in.csv", sj(numberedLines(3)));
+    std::optional<platform::testing::TestDatabase::Session> other(std::in_place, *db_);
+    other->exec("BEGIN IMMEDIATE");
+    int readAgain = 0;
+    frame::SetLogSink([&](const std::string&, const std::string& text) {
+        if (platform::text::utf8(text).find("やり直します") == std::string::npos) return 0;
+        ++readAgain;
+        if (other) {
+            other->exec("COMMIT");
+            other.reset();
+        }
+        return 0;
+    });
+    const bool read = import_.InGuideGet(true, kPartsData);
+    frame::SetLogSink({});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(readAgain, 1);
+    EXPECT_EQ(errorLog("ErrMsgIn.Log"), Texts{});
+    EXPECT_EQ(db_->query("SELECT orderno, indexno FROM t_input ORDER BY orderno"),
+              (std::vector<Texts>{{"H000000", "1"}, {"H000001", "1"}, {"H000002", "1"}}));
+    EXPECT_EQ((std::tuple{import_.inCounts().added, import_.inCounts().errors}), (std::tuple{3, 0}));
 }
 
 TEST_P(GuideImportTest, FileFetchedOverFtpIsRenamedThereAndNotFetchedTwice)

@@ -338,9 +338,13 @@ TEST_F(SeveralFiles, AFileWithoutAnAddedRecordStaysAndAKindMayShowEachFilesOwnCo
     const SeveralFilesRun run = RunHostFiles(combi, step_, counts);
     EXPECT_EQ(run.filesRead, 3);
     EXPECT_EQ(step_.shown, (std::vector<int>{0, 1, 1, 2, 3, 2, 4, 1}));
-    // Backed up whatever the counts: the other file too.
+    // Backed up whatever the counts: the other file too, in the folder's
+    // backup folder, which the next run does not read.
     EXPECT_FALSE(fs::exists(host_ / "other.csv"));
-    EXPECT_TRUE(fs::exists(host_ / "03other.csv"));
+    EXPECT_TRUE(fs::exists(host_ / kBackupFolder / "03other.csv"));
+    step_.records.clear();
+    EXPECT_EQ(RunHostFiles(combi, step_, counts).filesRead, 0);
+    EXPECT_EQ(step_.records, std::vector<std::string>{});
 
     // The products kind keeps a file that added nothing.
     writeFile(host_ / "other.csv", platform::text::cp932("bad,z\r\n"));

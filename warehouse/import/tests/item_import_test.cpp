@@ -134,6 +134,17 @@ TEST_P(ItemImportTest, PartsFileAddsAndUpdatesPartsWithTheirLocationsAndLogsEver
     EXPECT_EQ(readFile(host_ / "03items.csv"), bytes);
 }
 
+// A part without its code is refused naming the code's caption, and
+// nothing of it is written.
+TEST_P(ItemImportTest, APartWithoutItsCodeIsRefused)
+{
+    settings("[SYSTEM]\nSKIPSET=0\n");
+    writeFile(host_ / "items.csv", platform::text::cp932(",A,名無し,,,,,,01,000009,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), Texts{"[#0001]品番[]が入力されていません！；"});
+    EXPECT_EQ(oracle("SELECT count(*) FROM t_item WHERE code = '' OR code IS NULL"), (Rows{{"0"}}));
+}
+
 struct PictureCase {
     std::string name;
     int width, height;

@@ -125,12 +125,34 @@ TEST_P(PartnerImportTest, RefusedReplacementKeepsTheCodeAsItWas)
     refuse("refuse_d0", "UPDATE ON t_dest");
     writeFile(host_ / "dest.csv", platform::text::cp932("D0,新名称,,,,,,,\nD5,名,,,,,,,\n"));
     ASSERT_TRUE(import_.DestGet());
-    EXPECT_EQ(partners("t_dest"), (Rows{
-                                      {"D0", "旧名称", "佐藤", "5300001", "大阪府", "06-1", "06-2", "o@example.jp", "旧"},
-                                      {"D5", "名", "", "", "", "", "", "", ""},
-                                  }));
+    EXPECT_EQ(partners("t_dest"),
+              (Rows{
+                  {"D0", "旧名称", "佐藤", "5300001", "大阪府", "06-1", "06-2", "o@example.jp", "旧"},
+                  {"D5", "名", "", "", "", "", "", "", ""},
+              }));
     EXPECT_EQ(errorLog("ErrMsgItem.Log"), Texts{"[#0001]" + std::string(kRecordNotWritten)});
     EXPECT_EQ(counts(), (std::tuple{1, 1, 0}));
+}
+
+// A line without its code names no row anyone could find again: it is
+// refused naming the key's column, in either kind, and nothing is written.
+TEST_P(PartnerImportTest, ALineWithoutItsCodeIsRefusedNamingTheKey)
+{
+    settings("[SET]\nSENDSET15=0\n[CSV_COL]\nINT_SUPPLY_COL=1,2,3,4,5,6,7,8,9\n");
+    const std::string lines = ",名無し,,,,,,,\n   ,空白,,,,,,,\nX1,名あり,,,,,,,\n";
+    writeFile(host_ / "dest.csv", platform::text::cp932(lines));
+    ASSERT_TRUE(import_.DestGet());
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), (Texts{"[#0001]出庫先コード[]が入力されていません！；",
+                                                 "[#0002]出庫先コード[]が入力されていません！；"}));
+    EXPECT_EQ(count("t_dest WHERE code = ''"), "0");
+    EXPECT_EQ(count("t_dest WHERE code = 'X1'"), "1");
+
+    writeFile(host_ / "supply.txt", platform::text::cp932(lines));
+    ASSERT_TRUE(import_.SupplyGet());
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), (Texts{"[#0001]取引先コード[]が入力されていません！；",
+                                                 "[#0002]取引先コード[]が入力されていません！；"}));
+    EXPECT_EQ(count("t_supply"), "1");
+    EXPECT_EQ(counts(), (std::tuple{2, 1, 0}));
 }
 
 struct SettingsCase {
@@ -157,7 +179,10 @@ TEST_P(PartnerSettingsTest, MissingSettingOrFileEndsTheRunBeforeAnyLine)
 
 const SettingsCase kSettingsCases[] = {
     {"NoPath", "[PATH]\nDEST1=\n", "D1,a,,,,,,,\n", false, {"出庫先データ受信ファイルが設定されていません！"}},
-    {"NoColumns", "[CSV_COL]\nOUT_DEST_COL=\n", "D1,a,,,,,,,\n", false,
+    {"NoColumns",
+     "[CSV_COL]\nOUT_DEST_COL=\n",
+     "D1,a,,,,,,,\n",
+     false,
      {"出庫先データの受信項目が設定されていません！"}},
     {"NoFile", "", "-", false, {}},
     {"EmptyFileUnderTitleLine", "[SYSTEM]\nSKIPSET=1\n", "", true, {}},

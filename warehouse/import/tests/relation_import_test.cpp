@@ -68,7 +68,6 @@ TEST_P(RelationImportTest, TheFileReplacesEveryRecipeNumberingEachProductsRun)
                              {"A", "", "M2", "", "2", "2", "", "", "0", "0", "0"},
                              {"A", "", "M1", "", "2", "4", "", "", "10000", "10000", "10000"},
                              {"B", "", "M1", "", "2", "1", "", "", "10000", "10000", "10000"},
-                             {"", "", "M9", "", "2", "1", "", "", "50000", "50000", "50000"},
                          }));
     EXPECT_EQ(errorLog("ErrMsgRelation.Log"),
               (Texts{
@@ -76,11 +75,13 @@ TEST_P(RelationImportTest, TheFileReplacesEveryRecipeNumberingEachProductsRun)
                   "[#0007]作業形態[12]の長さはオーバーしました！；コメント[" + std::string(33, 'c') +
                       "]の長さはオーバーしました！；",
                   "[#0008]データ項目の数は一致していません！",
-                  "[#0009]作業形態[あ]の長さはオーバーしました！；",
+                  // A line without its product or its material is no recipe line.
+                  "[#0009]原材料コード[]が入力されていません！；作業形態[あ]の長さはオーバーしました！；",
+                  "[#0010]製品コード[]が入力されていません！；",
                   "[#0011]製品コード[AAAAAAAAAAAAAAAAA]の長さはオーバーしました！；",
               }));
     EXPECT_EQ(shown_.front(), "0/0");
-    EXPECT_EQ(shown_.back(), "5/5");
+    EXPECT_EQ(shown_.back(), "6/4");
     EXPECT_FALSE(fs::exists(host_ / "relation.csv"));
     EXPECT_EQ(readFile(host_ / "03relation.csv"), bytes);
 }

@@ -160,7 +160,10 @@ void Frm_AutoPlan::run(Job job)
     const std::string dpItem1 = closing::StepSwitch(1);
     switch (job) {
     case Job::InstructionImport: {
-        if (!guides_) guides_ = std::make_unique<hostimport::GuideImport>();
+        if (!guides_) {
+            guides_ = std::make_unique<hostimport::GuideImport>();
+            guides_->watchFiles(true);
+        }
         caption(0);
         for (const std::int16_t type : {hostimport::kPartsData, hostimport::kProductsData})
             guides_->InGuideGet(true, type);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     GuideImport& operator=(const GuideImport&) = delete;
 
     void setCountsDisplay(CountsDisplay display) { display_ = std::move(display); }
+    // The unattended watch's runs take a file only once it has stood still
+    // (size and time) since the watch's previous run: the host may still
+    // be writing it.
+    void watchFiles(bool on) { watching_ = on; }
 
     // True when the file was found and read (an empty file included, and a
     // run that a fault ended after the file was opened).
@@ -60,6 +65,9 @@ private:
     bool run(bool goodsOut, bool bSilent, std::int16_t DataType);
 
     std::unique_ptr<Objects> objects_;
+    // The watch's looks at each kind's file, from one silent run to the next.
+    std::map<int, StillWatch> watches_;
+    bool watching_ = false;
     CountsDisplay display_;
     ImportCounts inCounts_, outCounts_;
 };

@@ -9,6 +9,7 @@
 #include "warehouse/import/splitters.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -138,18 +139,134 @@ struct ImportSource {
 std::optional<ImportSource> FetchImportFile(const std::string& path);
 
 // The line loop over an open file's bytes, title line and counters
-// included. A line of a block counts as added or updated once its block
-// committed; a block whose commit failed logs each of its lines as
-// refused. False with the failure's text when the layout cannot split the
+// included. A line of a block counts as added or updated, and its
+// refusals and warnings are told, once its block committed; a block the
+// database lost ends the loop (lost), telling nothing of it. False with
+// the failure's text when the layout cannot split the
 // lines (an unknown format, a width list shorter than the column list, a
 // width that is no number): the run ends there, with what it wrote.
 struct LoopResult {
     bool completed = true;
     std::string failure;
     std::int32_t lines = 0;  // the line number reached, title line not counted
+    // The database lost a block's transaction (a lock it waited for too
+    // long, a conflict, the link): nothing after the last commit stands,
+    // and nothing of it was reported; the file is to be read again from
+    // there.
+    bool lost = false;
 };
+
+// Recovery of a run that stopped (the program killed, the machine down,
+// the database gone), the same for every kind of local host file:
+// - A run claims a file before anything of it is written: it renames it
+//   in its folder to its work name, the file's name followed by
+//   ".<installation>-<claim>.importing". The rename either takes the file
+//   or finds it gone, so of two workstations reading one folder only one
+//   takes a file, and the host never sees its file half read.
+// - Every block that commits stores, in its own transaction, how far the
+//   file is done (the line number and the byte after it; t_sysconfig,
+//   section HOSTFILE, the claim as key), so what stands in the database and
+//   what the file says is done never part.
+// - A run of a path first resumes the work files its own installation left
+//   there (another installation's are never touched: it may still be
+//   reading them), each after the line its last commit reached, and only
+//   then claims the file at the path.
+// - A block the database lost (a lock waited for too long, a conflict, the
+//   link, a check at its commit) is read again from the last commit, so
+//   that nothing it told stands: no look-up whose statement failed reads
+//   as "not found", no failed write as "exists". Lost a few times, its
+//   lines are written one at a time, and the one the database still
+//   refuses is refused alone as not written.
+// - A file read to its end keeps under its backup name exactly the bytes
+//   the run read; one that grew meanwhile (the host still writing) stays
+//   claimed, and the next run reads on from where this one ended.
+// - A kind that keeps a file unread by its rule gives the claim back under
+//   the file's own name.
+struct ClaimedFile {
+    std::string work;      // the file read
+    std::string received;  // the name it came under; its backup is named by this
+    std::string claim;     // the key of its progress
+    std::int32_t linesDone = 0;
+    std::uint64_t bytesDone = 0;
+    bool resumed() const { return bytesDone > 0 || linesDone > 0; }
+};
+
+// This installation's mark in its work names.
+std::string InstallationMark();
+// The work files this installation left on received, with how far each
+// got; nothing when the progress cannot be read (the database is down).
+std::optional<std::vector<ClaimedFile>> StoppedClaims(const std::string& received);
+// The claim of a work file with how far it got; nothing when it is no
+// work name or its progress cannot be read.
+std::optional<ClaimedFile> ClaimOfWorkFile(const std::string& work);
+// Takes received under a new work name; nothing when it is gone (another
+// workstation took it) or cannot be renamed.
+std::optional<ClaimedFile> ClaimHostFile(const std::string& received);
+// The work name's file taken as it was found: another installation's, or
+// no work name at all.
+bool IsWorkName(std::string_view name);
+bool IsOwnWorkName(std::string_view name);
+// The received name of a work name.
+std::string ReceivedNameOf(const std::string& work);
+
+// A file's size and time of its last change, as a look saw them.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOf(const std::string& path);
+// Whether a file has stood still since the previous look: a writer may
+// still be writing a file that changed.
+class StillWatch {
+public:
+    bool still(const std::string& path) const
+    {
+        const std::optional<FileStamp> now = StampOf(path);
+        return now && now == seen_;
+    }
+    void look(const std::string& path) { seen_ = StampOf(path); }
+
+private:
+    std::optional<FileStamp> seen_;
+};
+
+// The files a run of a file path takes: the work files this installation
+// left on it (StoppedClaims), then the file itself, claimed, when it is
+// there and, with a watch, has stood still since the watch's previous look
+// (which this takes again). Nothing, after a report in the task log, when
+// the progress of a stopped claim cannot be read: then nothing is claimed.
+std::optional<std::vector<ClaimedFile>> TakeHostFiles(const std::string& file, StillWatch* watch = nullptr);
+
+// The bytes of a claimed file from where it is done: up to its last line
+// end when it is still growing (its last line may be half written).
+std::string ReadClaimedBytes(const ClaimedFile& file);
+
 LoopResult RunImportLines(const HostImportFile& kind, std::string_view fileBytes, const std::vector<int>& columns,
                           RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
+// The same over a claimed file's bytes from where it is done (what
+// ReadClaimedBytes gave), keeping its progress with every commit; a block
+// the database lost is read again from the last commit (see above). The
+// result's lines count from the file's first line.
+LoopResult RunClaimedLines(const HostImportFile& kind, ClaimedFile& file, std::string_view bytes,
+                           const std::vector<int>& columns, RecordStep& step, ImportErrorLog& log,
+                           ImportCounts& counts);
+// A claimed file read to its end: kept under backup (empty: under the
+// received name's backup; overwrite as BackupProcessedFile) with exactly the
+// bytes read (readUpTo: the byte after the last one read) and its claim
+// ended, unless it grew meanwhile. False when it stays claimed.
+bool EndClaim(const ClaimedFile& file, std::uint64_t readUpTo, const std::string& backup, bool overwrite);
+// RunClaimedLines with its failure reported (a layout fault, an error):
+// true when the file was read to its end. A file of which nothing was
+// written is given back.
+bool ReadClaimedFile(const HostImportFile& kind, ClaimedFile& file, std::string_view bytes,
+                     const std::vector<int>& columns, RecordStep& step, ImportErrorLog& log, ImportCounts& counts);
+// Tells the task log and the error log that a stopped file is read on
+// from where it was.
+void TellResumed(ImportErrorLog& log, const ClaimedFile& file);
+// A claimed file that its kind keeps unread: back under its own name when
+// that is free, its progress forgotten.
+void GiveBackClaim(const ClaimedFile& file);
 
 // What every kind's import keeps from run to run: the display of its
 // counters (at the start and after every line) and the counters of its
@@ -206,8 +323,14 @@ bool RunHostFile(const HostImportFile& kind, const HostFileTexts& texts, RecordS
 // names (unless it ends in its separator); else every entry of the folder
 // it names; else every entry of the folder before its last part whose name
 // begins with that part. Entries in name order; a folder's sub-folders are
-// listed too and read as no file.
+// listed too and read as no file; the backup folder and another
+// installation's work files are left out.
 std::vector<std::string> ListImportFiles(const std::string& path);
+
+// The folder, beside the files of a folder or a prefix, where their
+// backups are kept, and a file's backup name there.
+inline constexpr const char* kBackupFolder = "Backup";
+std::string FolderBackupName(const std::string& file, const platform::LocalTime& today);
 
 // What a several-files run came to.
 struct SeveralFilesRun {

@@ -27,6 +27,7 @@ enum class CheckTest {
     ExactBytes,      // exactly limit bytes
     EmptyOrNumeric,  // empty, or a number
     WholeUpTo,       // a number whose nearest whole number (a half to even) is 0 to limit
+    Present,         // not empty (a key: a row under an empty key is no row anyone can name)
 };
 
 // What follows "caption[value" in a failure text.
@@ -34,6 +35,7 @@ enum class CheckTail {
     Over,         // "]の長さはオーバーしました！"
     Error,        // "]エラー"
     LengthError,  // "]の長さエラー"
+    Missing,      // "]が入力されていません！"
 };
 
 template <class Record>
@@ -72,8 +74,8 @@ void PlaceRecordFields(Record& record, std::span<const FieldRow<Record>> fields,
 {
     for (const FieldRow<Record>& f : fields) {
         const std::size_t n = static_cast<std::size_t>(f.number);
-        record.*f.property = n < placed.size() && placed[n] ? ConvertedField(*placed[n], f.stripQuotes, f.padWidth)
-                                                            : std::string();
+        record.*f.property =
+            n < placed.size() && placed[n] ? ConvertedField(*placed[n], f.stripQuotes, f.padWidth) : std::string();
     }
 }
 
@@ -92,8 +94,8 @@ std::string CheckRecordFields(const Record& record, std::span<const CheckRow<Rec
 // The caption the check table gives the property of field number n, or
 // the frame's word when the table checks no such field.
 template <class Record>
-std::string FieldCaption(int number, std::span<const FieldRow<Record>> fields,
-                         std::span<const CheckRow<Record>> checks, const RecordStep& step)
+std::string FieldCaption(int number, std::span<const FieldRow<Record>> fields, std::span<const CheckRow<Record>> checks,
+                         const RecordStep& step)
 {
     for (const FieldRow<Record>& f : fields)
         if (f.number == number)

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "warehouse/exchange/fact_get.h"
+#include "warehouse/import/import_frame.h"
 #include "warehouse/import/splitters.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,12 +95,6 @@ public:
     exchange::Cls_FactGet& record() { return *record_; }
 
 private:
-    struct Stamp {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
-        bool operator==(const Stamp&) const = default;
-    };
-    static std::optional<Stamp> stampOf(const std::string& path);
     void processLine(const ResultSide& side, std::string_view line, std::int32_t number,
                      const std::vector<int>& columns);
     void backUp(const std::string& file);
@@ -117,7 +111,7 @@ private:
     std::unique_ptr<goodsout::Cls_Output> output_;
     std::string orderNoCaption_, itemCodeCaption_, itemTypeCaption_;
     int ticks_ = 0;
-    std::optional<Stamp> seen_[2];
+    hostimport::StillWatch seen_[2];
     std::string badTimer_;
     std::map<std::string, std::string> memo_;
 };
