@@ -25,8 +25,8 @@ constexpr std::array<SwitchRule, 3> kSwitches{{
     {LabelSwitch::InLabel, "INSHOWSET", "INLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr, nullptr},
     {LabelSwitch::OutLabel, "OUTSHOWSET", "OUTLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr,
      nullptr},
-    {LabelSwitch::BoxList, "SYSTEM", "MPLIST", [](std::int32_t v) { return v != 0; }, "通常満杯受信、ファイルの作成成功",
-     "通常満杯受信、ファイルの作成失敗"},
+    {LabelSwitch::BoxList, "SYSTEM", "MPLIST", [](std::int32_t v) { return v != 0; },
+     "通常満杯受信、ファイルの作成成功", "通常満杯受信、ファイルの作成失敗"},
 }};
 
 const SwitchRule& ruleOf(LabelSwitch label)
@@ -37,16 +37,25 @@ const SwitchRule& ruleOf(LabelSwitch label)
 }
 
 // Whether the file database's schema is empty; a file that cannot be
-// asked counts as empty.
+// asked counts as empty. Asked in a transaction of its own, so that no
+// read stays open on the file between commands.
 bool holdsNoTables(dbbridge::odbc::Connection& db)
 {
+    bool empty = true;
     try {
-        dbbridge::odbc::Statement s(db.env(), db.dbc(), "schema probe");
-        if (!s.run("SELECT count(*) FROM sqlite_master", {}) || !s.fetch()) return true;
-        return s.utf8Value(1, 20).value_or("0") == "0";
+        db.transaction(
+            [&empty](dbbridge::odbc::Connection& c) {
+                dbbridge::odbc::Statement s(c.env(), c.dbc(), "schema probe");
+                if (!s.run("SELECT count(*) FROM sqlite_master", {}) || !s.fetch())
+                    return dbbridge::odbc::WorkOutcome::failed(s);
+                empty = s.utf8Value(1, 20).value_or("0") == "0";
+                return dbbridge::odbc::WorkOutcome{};
+            },
+            1);
     } catch (const std::exception&) {
         return true;
     }
+    return empty;
 }
 
 }  // namespace
