@@ -137,8 +137,10 @@ dbbridge::odbc::WorkOutcome dispatchOnce(const RequestFrame& request, const Serv
                            .itemFlag = entry->itemFlag,
                            .db = db};
     entry->handler(context);
-    if (context.unansweredFailure)
-        BuildErrorReply(reply, 0, kStatementFailed);
+    // Without a connection no answer of the command's own is true: every
+    // such command says the database cannot be reached.
+    if (context.unansweredFailure || context.failureSubCode == kNoStatement)
+        BuildErrorReply(reply, 0, context.failureSubCode ? context.failureSubCode : kStatementFailed);
     else if (reply.wire().empty())
         BuildNoDataReply(reply, kNothingToSend);
     trace.insert(trace.end(), context.trace.begin(), context.trace.end());
@@ -204,7 +206,9 @@ CommandRun RunCommand(const RequestFrame& request, const ServerData& data, const
         // Only the try that committed asks for files; each try starts afresh.
         if (!run.failed) run.triggerFiles = std::move(triggerFiles);
     } else {
-        once(nullptr);
+        // Without a database nothing was kept: a failure here is as a
+        // rollback.
+        run.failed = !once(nullptr).ok;
     }
     run.reply = std::string(reply->wire());
     run.cut = reply->cut();

@@ -1,5 +1,7 @@
 #include "terminalserver/log_text.h"
 
+#include "platform/text.h"
+
 #include <array>
 
 namespace terminalserver {
@@ -27,6 +29,11 @@ std::string EscapeControlBytes(std::string_view text)
             out.push_back(c);
     }
     return out;
+}
+
+std::string FrameLogText(std::string_view frame)
+{
+    return platform::text::utf8(EscapeControlBytes(frame));
 }
 
 }  // namespace terminalserver

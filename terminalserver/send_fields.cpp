@@ -189,14 +189,7 @@ std::size_t SendFieldWidth(std::string_view name)
 SendFieldList ParseSendFieldList(std::string_view text)
 {
     SendFieldList list;
-    std::size_t at = 0;
-    while (at < text.size() && list.size() < kMaxSendFields) {
-        std::size_t end = text.find_first_of(",\r\n", at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view name = text.substr(at, end - at);
-        if (std::size_t w = SendFieldWidth(name)) list.push_back({std::string(name), w});
-        at = end + 1;
-    }
+    for (const auto& [written, f] : ReadStoredSendList(text).fields) list.push_back({std::string(written), f->width});
     return list;
 }
 

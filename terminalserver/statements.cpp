@@ -40,6 +40,7 @@ void noteFailure(CommandContext& c, odbc::WorkOutcome outcome)
 void failCommand(CommandContext& c, int subCode, std::string line, odbc::WorkOutcome outcome)
 {
     c.trace.push_back({"ER", std::move(line)});
+    if (c.failureSubCode == 0) c.failureSubCode = subCode;
     BuildErrorReply(c.reply, 0, subCode);
     noteFailure(c, std::move(outcome));
 }
@@ -396,6 +397,13 @@ void SetColumnBinding(ColumnBinding& binding, ColumnKind kind, std::size_t width
     binding.width = width;
 }
 
+bool AnswersFailure(CommandContext& c)
+{
+    if (c.failureSubCode == 0) return false;
+    c.unansweredFailure = true;
+    return true;
+}
+
 void DebugTrace(std::string_view text)
 {
     constexpr std::size_t kDebugLine = 998;
@@ -413,6 +421,7 @@ void selectFailed(CommandContext& c, std::string line, odbc::WorkOutcome outcome
     DebugTrace(line + "\n");
     noteFailure(c, std::move(outcome));
     c.unansweredFailure = true;
+    if (c.failureSubCode == 0) c.failureSubCode = c.db ? kStatementFailed : kNoStatement;
 }
 
 void readBinding(const odbc::Statement& s, int column, ColumnBinding& b)

@@ -44,4 +44,12 @@ void TerminalTable::noteReply(std::string_view reply)
         s->lastReply = std::string(reply);
 }
 
+void TerminalTable::forgetRequest(int terminal)
+{
+    if (TerminalSlot* s = slot(terminal)) {
+        s->lastRequest.clear();
+        s->lastReply.clear();
+    }
+}
+
 }  // namespace terminalserver

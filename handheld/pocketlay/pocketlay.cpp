@@ -331,10 +331,14 @@ std::optional<int> Program::start()
         finished_ = true;
         return 0;
     case platform::dde::Service::Claim::Running:
+        // The first instance serves on: this start stopped nothing and
+        // tells the PC nothing, or the PC would take the handheld for
+        // ended while it runs.
         say(kTitle, kAlreadyRunning, platform::ui::Icon::Information);
         platform::dde::Service::execute(options_.lockFolder, kRaise);
         instance_.reset();
-        return finish(-1);
+        finished_ = true;
+        return -1;
     case platform::dde::Service::Claim::First:
         break;
     }

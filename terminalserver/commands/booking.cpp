@@ -199,11 +199,13 @@ bool compatible(const CellContentRow& there, const std::string& mixflag, const s
 
 int mixedCell(CommandContext& c)
 {
+    if (AnswersFailure(c)) return kCellMixed;
     logError(c, "ロット実績受信、棚番重複。");
     return kCellMixed;
 }
 int missingCell(CommandContext& c)
 {
+    if (AnswersFailure(c)) return kNoCell;
     logError(c, "ロット実績受信、棚番不存在。");
     return kNoCell;
 }
@@ -449,13 +451,17 @@ int GetTempCellNo(CommandContext& c, const std::string& stockNo, const std::stri
         cell = found;
         return kBooked;
     }
+    AnswersFailure(c);
     return kNoCell;
 }
 
 int GetPendingInCell(CommandContext& c, const std::string& stockNo, const std::string& itemCode, std::string& cell)
 {
     std::string found;
-    if (QueryText(c, MakeSql(c, kPendingInCell, {stockNo, itemCode}), found, kCellBuffer) != kReadRow) return kNoCell;
+    if (QueryText(c, MakeSql(c, kPendingInCell, {stockNo, itemCode}), found, kCellBuffer) != kReadRow) {
+        AnswersFailure(c);
+        return kNoCell;
+    }
     cell = found;
     return kBooked;
 }

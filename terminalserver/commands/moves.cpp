@@ -75,6 +75,14 @@ void move(CommandContext& c)
     StockPlace source = destination;
     source.stockNo = FieldText(r, kMove.fromStock);
     source.cellNo = FieldText(r, kMove.fromCell);
+    // The quantity is unsigned as the terminal sends it: the move's
+    // direction is given by its cells, and a sign would turn it round.
+    const std::string quantityText = r.raw(kMove.quantity.at, kMove.quantity.width);
+    if (const std::size_t digits = quantityText.find_first_not_of(' ');
+        digits == std::string::npos || quantityText.find_first_not_of("0123456789", digits) != std::string::npos) {
+        LogCommandError(c, "移動実績受信、数量が不正です: " + quantityText);
+        return BuildCheckResultReply(c.reply, kStockUnwritten, 1);
+    }
     const std::int64_t quantity = FieldNumber(r, kMove.quantity);
     if (const int code = MoveStockQuantity(c, destination, quantity); code != kBooked) return moveRefused(c, code);
     if (const int code = MoveStockQuantity(c, source, -quantity); code != kBooked) return moveRefused(c, code);

@@ -53,6 +53,7 @@ struct Expansion {
     std::string warehouses;  // "?, ?" for the terminal's warehouses
     odbc::Parameters warehouseParams;
     std::vector<std::string> path;  // the products being expanded, outermost first
+    std::size_t issued = 0;         // lines written
 
     // 1 row read, 2 none, 0 failed.
     int next(const std::string& parent, std::int64_t last, Relation& r)
@@ -96,10 +97,11 @@ struct Expansion {
         if (!item(r.subCode, it) || !c.outcome.ok) return;
         std::int64_t highest = 0;
         if (QueryLong(c, MakeSql(c, kHighestLine, {orderNo}), highest) == kReadFailed) return;
-        DoExecSQL(c, MakeSql(c, kInsertLine,
-                             {operatorId, orderNo, odbc::Parameter::integer(highest + 1),
-                              odbc::Parameter::timestamp(NowText(c)), it[3], it[2], it[0], it[1],
-                              QuantityParameter(RoundedQuantity(c, quantity))}));
+        if (DoExecSQL(c, MakeSql(c, kInsertLine,
+                                 {operatorId, orderNo, odbc::Parameter::integer(highest + 1),
+                                  odbc::Parameter::timestamp(NowText(c)), it[3], it[2], it[0], it[1],
+                                  QuantityParameter(RoundedQuantity(c, quantity))})))
+            ++issued;
     }
 
     // The recipe of parent for quantity products of it.
@@ -157,7 +159,8 @@ int ExpandOrderRelation(CommandContext& c, const std::string& productCode, std::
     // office program takes them.
     if (!HoldOrder(c, "t_output", orderNo)) return 0;
     const int r = e.expand(productCode, Quantity::whole(count));
-    return r == 1 && c.outcome.ok ? 1 : 0;
+    if (r != 1 || !c.outcome.ok) return 0;
+    return e.issued > 0 ? 1 : kNothingIssued;
 }
 
 }  // namespace terminalserver

@@ -302,7 +302,10 @@ void planRequest(CommandContext& c, const Side& side, Form form)
     const RequestLayout& layout = kLayouts[std::size_t(form)];
     Request r{side, form, {}, {}, {}, {}, {}};
     CountPair counts;
-    if (!readRequest(c, r, layout) || !establishWarehouse(c, r, layout, counts)) return side.noLineReply(c.reply);
+    if (!readRequest(c, r, layout) || !establishWarehouse(c, r, layout, counts)) {
+        if (!AnswersFailure(c)) side.noLineReply(c.reply);
+        return;
+    }
     const OrderRule rule = orderRule(side, calloutOf(WarehouseOf(c, r.stockNo), side), form);
     if (rule.pick == Pick::CallOrderAnswer) {
         side.lineReply(c.reply, nullptr, counts);
@@ -312,7 +315,7 @@ void planRequest(CommandContext& c, const Side& side, Form form)
     }
     auto fail = [&](const char* text) {
         LogCommandError(c, text);
-        side.noLineReply(c.reply);
+        if (!AnswersFailure(c)) side.noLineReply(c.reply);
     };
     LineRecord line;
     if (chooseLine(c, r, rule, line) != kReadRow) return fail("指示明細なし");
@@ -335,7 +338,7 @@ void planInquiry(CommandContext& c, const Side& side)
 {
     auto fail = [&](const char* text) {
         LogCommandError(c, text);
-        side.noLineReply(c.reply);
+        if (!AnswersFailure(c)) side.noLineReply(c.reply);
     };
     if (!c.slot) return fail(kInquiryNotConfigured[side.kind]);
     Request r{side,

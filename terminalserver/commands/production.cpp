@@ -88,12 +88,14 @@ void handOut(CommandContext& c, const std::string& orderNo)
                          .outcome = c.outcome,
                          .trace = std::move(c.trace),
                          .unansweredFailure = c.unansweredFailure,
+                         .failureSubCode = c.failureSubCode,
                          .triggerFiles = std::move(c.triggerFiles),
                          .statementsRun = c.statementsRun};
     HandleBcrOutPlanRequest(inner);
     c.outcome = inner.outcome;
     c.trace = std::move(inner.trace);
     c.unansweredFailure = inner.unansweredFailure;
+    c.failureSubCode = inner.failureSubCode;
     c.triggerFiles = std::move(inner.triggerFiles);
     c.statementsRun = inner.statementsRun;
 }
@@ -124,8 +126,12 @@ void createProductOrder(CommandContext& c, const std::string& product, const std
                                QuantityParameter(Quantity::whole(count))})))
         return refuseProductOut(c, "製品緊急出庫実績受信、製品データ追加失敗。", true);
     const std::string orderNo = goodsOutOrderNo(base, index);
-    if (ExpandOrderRelation(c, product, count, orderNo, FieldText(c.request, kProductOut.operatorId)) != 1)
-        return refuseProductOut(c, "製品緊急出庫実績受信、出庫指示作成失敗。", true);
+    const int expanded = ExpandOrderRelation(c, product, count, orderNo, FieldText(c.request, kProductOut.operatorId));
+    // An order without a line would be handed out as "no line": the
+    // production order is taken back and the log says why.
+    if (expanded == kNothingIssued)
+        return refuseProductOut(c, "製品緊急出庫実績受信、端末の倉庫に出庫する原料がありません。", true);
+    if (expanded != 1) return refuseProductOut(c, "製品緊急出庫実績受信、出庫指示作成失敗。", true);
     handOut(c, orderNo);
 }
 

@@ -205,20 +205,39 @@ bool TerminalServer::admits(int descriptor)
     if (::getpeername(descriptor, reinterpret_cast<sockaddr*>(&s), &size) == 0)
         peer = AddressOf(reinterpret_cast<const sockaddr*>(&s));
     if (peer && Allows(*options_.allowFrom, *peer)) return true;
-    const std::string text =
-        "接続を拒否しました（ALLOWFROM にないアドレス）: " + (peer ? AddressText(*peer) : std::string("不明"));
-    log("ER", text);
-    line(text);
+    const std::string address = peer ? AddressText(*peer) : std::string("不明");
+    logOncePerMinute(address, "接続を拒否しました（ALLOWFROM にないアドレス）: " + address, true);
     return false;
+}
+
+void TerminalServer::logOncePerMinute(const std::string& peer, std::string_view text, bool shown)
+{
+    // Bounded however many addresses come: a tally only waits to be told.
+    constexpr std::size_t kMostTallies = 4096;
+    if (held_.size() >= kMostTallies) std::erase_if(held_, [](const auto& e) { return e.second.count == 0; });
+    const platform::LocalTime now = clock_.now();
+    const int day = now.year * 10000 + now.month * 100 + now.day, minute = now.hour * 60 + now.minute;
+    Held& h = held_[{peer, std::string(text)}];
+    if (h.day == day && h.minute == minute) {
+        ++h.count;
+        return;
+    }
+    std::string written(text);
+    if (h.count > 0) written += "（前回の記録から同じ記録 " + std::to_string(h.count) + " 件を省略しました）";
+    h = {minute, day, 0};
+    log("ER", written);
+    if (shown) line(written);
 }
 
 void TerminalServer::accept(int descriptor)
 {
-    log("IF", "接続要求を受信しました");
+    // A refused peer's connect is told by its refusal alone, at most once
+    // a minute: one that connects without end would fill the disk.
     if (!admits(descriptor)) {
         ::close(descriptor);
         return;
     }
+    log("IF", "接続要求を受信しました");
     const quint64 id = nextConnection_++;
     std::string reason;
     if (!sockets_->add(descriptor, id, &reason)) {
@@ -259,7 +278,7 @@ void TerminalServer::receive(Connection& c)
     std::string bytes, reason;
     const Stream::Outcome outcome = c.stream.read(bytes, &reason);
     if (!bytes.empty()) {
-        log("RX", bytes);
+        log("RX", FrameLogText(bytes));
         std::vector<FrameEvent> events;
         c.frames.feed(bytes, events);
         process(c, events);
@@ -272,7 +291,8 @@ void TerminalServer::process(Connection& c, const std::vector<FrameEvent>& event
     for (const FrameEvent& e : events) {
         if (!c.stream.isOpen()) return;  // closed on a send failure
         if (e.kind == FrameEvent::Kind::Nak) {
-            log("ER", e.nak == NakCode::NoStx ? "STXコードがありません" : "ETXコードがありません");
+            logOncePerMinute(c.peer.toString().toStdString(),
+                             e.nak == NakCode::NoStx ? "STXコードがありません" : "ETXコードがありません", false);
             send(c, e.bytes);
         } else {
             queue(c, e.bytes);
@@ -331,7 +351,7 @@ void TerminalServer::advance(int lane)
     }
 }
 
-void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong cut)
+void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong cut, bool kept)
 {
     auto it = inFlight_.find(ticket);
     if (it == inFlight_.end()) return;
@@ -339,8 +359,13 @@ void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong 
     inFlight_.erase(it);
     std::string replyBytes(bytes.constData(), std::size_t(bytes.size()));
     // Stored even when its connection is gone: the terminal that lost it
-    // repeats the request and gets it from the store.
-    terminals_.noteReply(replyBytes);
+    // repeats the request and gets it from the store. A command that was
+    // rolled back left nothing to answer for: the operator's retry runs
+    // anew, and its new answer is the one stored.
+    if (kept)
+        terminals_.noteReply(replyBytes);
+    else
+        terminals_.forgetRequest(done.lane);
     if (cut > 0)
         log("ER",
             "応答が1024バイトを超えるため " + std::to_string(cut) + " 件を切り捨てました: " + replyBytes.substr(8, 4));
@@ -353,7 +378,7 @@ void TerminalServer::served(quint64 ticket, const QByteArray& bytes, qulonglong 
 // and act on it, the moment they do.
 void TerminalServer::reply(Connection& c, const std::string& bytes)
 {
-    log("TX", TraceText(bytes));
+    log("TX", FrameLogText(TraceText(bytes)));
     std::string terminal = bytes.substr(1, 2), code = bytes.substr(8, 4);
     if (view_) view_->showSentStatus(statusText(terminal, code, "送信"));
     emit frameServed(RequestFrame(bytes).terminal(), QString::fromStdString(code));

@@ -1,5 +1,6 @@
 #include "terminalserver/workers.h"
 
+#include "dbbridge/odbc.h"
 #include "platform/ini.h"
 #include "terminalserver/replies.h"
 #include "wmscore/triggers/trigger_names.h"
@@ -10,10 +11,6 @@
 namespace terminalserver {
 
 namespace {
-
-// A database that is down costs every request a connect attempt; one try
-// a second is enough to notice it is back.
-constexpr std::chrono::seconds kReopenPause{1};
 
 // The switch a file waits for, read when the command is in: KSB.ini may
 // have changed since the start. A box list also logs what it made.
@@ -28,8 +25,8 @@ constexpr std::array<SwitchRule, 3> kSwitches{{
     {LabelSwitch::InLabel, "INSHOWSET", "INLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr, nullptr},
     {LabelSwitch::OutLabel, "OUTSHOWSET", "OUTLABEL", [](std::int32_t v) { return v == kPrintLabel; }, nullptr,
      nullptr},
-    {LabelSwitch::BoxList, "SYSTEM", "MPLIST", [](std::int32_t v) { return v != 0; }, "通常満杯受信、ファイルの作成成功",
-     "通常満杯受信、ファイルの作成失敗"},
+    {LabelSwitch::BoxList, "SYSTEM", "MPLIST", [](std::int32_t v) { return v != 0; },
+     "通常満杯受信、ファイルの作成成功", "通常満杯受信、ファイルの作成失敗"},
 }};
 
 const SwitchRule& ruleOf(LabelSwitch label)
@@ -37,6 +34,28 @@ const SwitchRule& ruleOf(LabelSwitch label)
     for (const SwitchRule& r : kSwitches)
         if (r.label == label) return r;
     return kSwitches.front();
+}
+
+// Whether the file database's schema is empty; a file that cannot be
+// asked counts as empty. Asked in a transaction of its own, so that no
+// read stays open on the file between commands.
+bool holdsNoTables(dbbridge::odbc::Connection& db)
+{
+    bool empty = true;
+    try {
+        db.transaction(
+            [&empty](dbbridge::odbc::Connection& c) {
+                dbbridge::odbc::Statement s(c.env(), c.dbc(), "schema probe");
+                if (!s.run("SELECT count(*) FROM sqlite_master", {}) || !s.fetch())
+                    return dbbridge::odbc::WorkOutcome::failed(s);
+                empty = s.utf8Value(1, 20).value_or("0") == "0";
+                return dbbridge::odbc::WorkOutcome{};
+            },
+            1);
+    } catch (const std::exception&) {
+        return true;
+    }
+    return empty;
 }
 
 }  // namespace
@@ -110,8 +129,7 @@ void WorkerPool::log(std::string_view tag, std::string_view text) const
 void WorkerPool::run()
 {
     Link db;
-    auto lastTry = std::chrono::steady_clock::time_point{};
-    if (open_) reopen(db, lastTry);
+    if (open_) reopen(db);
     {
         std::lock_guard lock(mutex_);
         ++ready_;
@@ -126,12 +144,13 @@ void WorkerPool::run()
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        if (open_ && (!db || !db->alive()) && std::chrono::steady_clock::now() - lastTry >= kReopenPause)
-            reopen(db, lastTry);
+        // A worker without a link tries again before each command: one
+        // that ran without would answer it with no database at all.
+        if (open_ && (!db || !db->alive())) reopen(db);
         CommandRun r = serve(db, job);
         // Only now is the command's work kept: a label for it may print.
         if (!r.failed) WriteTriggerFiles(triggers_, r.triggerFiles, log_);
-        emit done(job.ticket, QByteArray(r.reply.data(), qsizetype(r.reply.size())), r.cut);
+        emit done(job.ticket, QByteArray(r.reply.data(), qsizetype(r.reply.size())), r.cut, !r.failed);
     }
 }
 
@@ -166,23 +185,22 @@ CommandRun WorkerPool::serve(Link& db, const Job& job)
         // session was ended): a new one, and the command once more when
         // nothing of it can have been kept.
         log("ER", "DB接続が切断されました。再接続します");
-        auto lastTry = std::chrono::steady_clock::time_point{};
-        reopen(db, lastTry);
+        reopen(db);
         if (db && r.mayRerun) r = attempt(request, job, db.get());
-    } else if (db && r.failed && db->dbms() == dbbridge::odbc::Dbms::SQLite) {
+    } else if (db && r.failed && db->dbms() == dbbridge::odbc::Dbms::SQLite && holdsNoTables(*db)) {
         // A file database never reports its link lost, yet the file under
-        // the connection may be the wrong one (an empty file the driver
-        // made while the real one was away): the next request opens the
-        // path again, which costs a file database little.
-        db.reset();
+        // the connection may be the wrong one: an empty file the driver
+        // made while the real one was away. Only then is the path opened
+        // again; a command that was refused keeps its connection.
+        log("ER", "DB接続のファイルにテーブルがありません。開き直します");
+        reopen(db);
     }
     return r;
 }
 
-void WorkerPool::reopen(Link& db, std::chrono::steady_clock::time_point& lastTry)
+void WorkerPool::reopen(Link& db)
 {
     db.reset();
-    lastTry = std::chrono::steady_clock::now();
     std::string error;
     db = open_(&error);
     if (!db) {

@@ -14,22 +14,38 @@ namespace {
 
 namespace ini = platform::ini;
 
-// [MEMOSET] keys in the order of the captions.
-constexpr std::array<const char*, kCaptions> kCaptionKeys{
-    "ITEMCODE",   "ITEMTYPE",   "ITEMNAME",    "ORDERNO",     "GROUPNO",     "PERIOD",      "TXT_DEST",   "TXT_LOTNO",
-    "TXT_SUP",    "ITEMMEMO1",  "ITEMMEMO2",   "ITEMMEMO3",   "ITEMMEMO4",   "ITEMMEMO5",   "INPUTMEMO1", "INPUTMEMO2",
-    "INPUTMEMO3", "INPUTMEMO4", "OUTPUTMEMO1", "OUTPUTMEMO2", "OUTPUTMEMO3", "OUTPUTMEMO4",
+// [MEMOSET] keys in the order of the captions; a numbered memo caption
+// names its base and number.
+struct CaptionKey {
+    const char* key;
+    int number = 0;
 };
+constexpr std::array<CaptionKey, kCaptions> kCaptionKeys{{
+    {"ITEMCODE"},      {"ITEMTYPE"},      {"ITEMNAME"},      {"ORDERNO"},       {"GROUPNO"},      {"PERIOD"},
+    {"TXT_DEST"},      {"TXT_LOTNO"},     {"TXT_SUP"},       {"ITEMMEMO", 1},   {"ITEMMEMO", 2},  {"ITEMMEMO", 3},
+    {"ITEMMEMO", 4},   {"ITEMMEMO", 5},   {"INPUTMEMO", 1},  {"INPUTMEMO", 2},  {"INPUTMEMO", 3}, {"INPUTMEMO", 4},
+    {"OUTPUTMEMO", 1}, {"OUTPUTMEMO", 2}, {"OUTPUTMEMO", 3}, {"OUTPUTMEMO", 4},
+}};
 
-// The values are read as the settings tools write them; every text has a
-// width of its own in the settings table.
+// The key a caption is read under, as the office reads it: the installer
+// and the office write the number first ("1INPUTMEMO"); a file that has
+// the number after the word ("INPUTMEMO1") is read so where it does.
+std::string captionKey(const std::string& file, const CaptionKey& k)
+{
+    if (k.number == 0) return k.key;
+    const std::string after = k.key + std::to_string(k.number);
+    return ini::cachedDocument(file)->hasValue("MEMOSET", after) ? after : std::to_string(k.number) + k.key;
+}
+
+// The file is CP932, as the installer and the office write it; the
+// program holds its texts as UTF-8 and converts them for the terminals
+// once, when a reply is built. Every text has a width of its own in the
+// settings table, counted in CP932 bytes, and a character is never split.
 std::string text(const std::string& file, const char* section, const char* key, std::string_view fallback,
                  std::size_t maxBytes)
 {
-    std::string v = ini::readString(file, section, key, fallback);
-    if (platform::text::byteWidth(v) <= maxBytes) return v;
-    // Widths count CP932 bytes, and a character is never split.
-    return platform::text::utf8(platform::text::cutBytes(platform::text::cp932(v), maxBytes));
+    const std::string v = ini::readString(file, section, key, platform::text::cp932(fallback));
+    return platform::text::utf8(platform::text::cutBytes(v, maxBytes));
 }
 
 int bounded(const std::string& file, const char* section, const char* key, int fallback, int low, int high,
@@ -45,7 +61,10 @@ int bounded(const std::string& file, const char* section, const char* key, int f
 }
 
 // The whole value, however long: a list cut inside an entry could name
-// another address than the one written.
+// another address than the one written. An entry that is neither is said
+// once at start, beside the server's other start-up lines.
+constexpr const char* kNoNetworkText =
+    "はアドレスでもネットワークでもありません: この項目は使わず、これで接続できる端末はありません";
 std::optional<std::vector<AllowedNetwork>> allowList(const std::string& file, std::vector<SettingNotice>* notices)
 {
     const std::string text = ini::cachedDocument(file)->value("FLOORLINK", "ALLOWFROM");
@@ -53,9 +72,7 @@ std::optional<std::vector<AllowedNetwork>> allowList(const std::string& file, st
     AllowList list = ParseAllowList(text);
     if (notices)
         for (const std::string& bad : list.malformed)
-            notices->push_back({"FLOORLINK ALLOWFROM", "\"" + bad +
-                                                           "\" is no address or network: it is left out, and no "
-                                                           "terminal is let in by it"});
+            notices->push_back({"FLOORLINK ALLOWFROM", "「" + bad + "」" + kNoNetworkText});
     return std::move(list.networks);
 }
 
@@ -95,7 +112,8 @@ FloorlinkSettings readSettings(const std::string& f, std::vector<SettingNotice>*
     // Quantities are held to six places: a larger precision cannot be honoured.
     s.numPrecision = bounded(f, "SYSTEM", "NUMPRECISION", 2, 0, kMaxNumPrecision, notices);
     s.operFlag = text(f, "TESSARYTING", "OPERFLAG", s.operFlag, 6);
-    for (std::size_t i = 0; i < kCaptions; ++i) s.captions[i] = text(f, "MEMOSET", kCaptionKeys[i], s.captions[i], 16);
+    for (std::size_t i = 0; i < kCaptions; ++i)
+        s.captions[i] = text(f, "MEMOSET", captionKey(f, kCaptionKeys[i]).c_str(), s.captions[i], 16);
     s.bindAddress = text(f, "FLOORLINK", "BINDADDRESS", "", 63);
     s.port = bounded(f, "FLOORLINK", "PORT", 12001, 1, 65535, notices);
     s.poolSize = bounded(f, "FLOORLINK", "POOLSIZE", 0, 0, 64, notices);

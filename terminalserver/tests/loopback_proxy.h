@@ -4,13 +4,18 @@
 // and closed at once.
 #pragma once
 
+#include "platform/ini.h"
+#include "platform/testing.h"
+
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -135,5 +140,30 @@ private:
     std::vector<std::pair<int, int>> links_;  // the relay thread's own
     std::thread thread_;
 };
+
+// A relay in front of the test database's server and a data source of the
+// root's odbc.ini that reaches the database through it; its name.
+inline std::string relayedDsn(const platform::testing::TempRoot& root, const platform::testing::TestDatabase& db,
+                              std::unique_ptr<LoopbackProxy>& proxy)
+{
+    const std::string odbcIni = (root.ini() / "odbc.ini").string();
+    auto entries = platform::ini::Document::load(odbcIni).entries(db.dsn());
+    std::string host = "localhost";
+    int port = 5432;
+    for (auto& [k, v] : entries) {
+        if (::strcasecmp(k.c_str(), "Servername") == 0) host = v;
+        if (::strcasecmp(k.c_str(), "Port") == 0) port = std::stoi(v);
+    }
+    proxy = std::make_unique<LoopbackProxy>(host, port);
+    const std::string relayed = db.dsn() + "_relayed";
+    for (auto& [k, v] : entries) {
+        std::string value = v;
+        if (::strcasecmp(k.c_str(), "Servername") == 0) value = "127.0.0.1";
+        if (::strcasecmp(k.c_str(), "Port") == 0) value = std::to_string(proxy->port());
+        if (!platform::ini::writeString(odbcIni, relayed, k, value))
+            throw std::runtime_error("the relayed data source cannot be written");
+    }
+    return relayed;
+}
 
 }  // namespace terminalserver::testing_proxy

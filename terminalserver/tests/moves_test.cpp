@@ -136,6 +136,9 @@ const std::vector<MoveCase> kMoves{
      kPlaceBefore, "ロット実績受信、棚番不存在。"},
     {"ATerminalNotConfigured", moveOf("01", "C1", "01", "C2", 300), 100, kStockBefore, kPlaceBefore,
      "移動実績受信、HT機械号設定エラー", false},
+    // The quantity is unsigned: a minus would move the stock backwards.
+    {"ASignedQuantityIsRefused", moveOf("01", "C1", "01", "C2", -500), 108, kStockBefore, kPlaceBefore,
+     "移動実績受信、数量が不正です: -00500"},
 };
 
 class Moves : public MoveDatabase<std::tuple<Dialect, MoveCase>> {
@@ -175,7 +178,10 @@ TEST_P(MoveFaults, AFailingStatementLeavesStockAndItemAsTheyWere)
         ++struck;
         last = r;
         EXPECT_TRUE(r.failed);
-        EXPECT_NE(sim::Reply{r.reply}.data().substr(2, 3), "000") << r.reply;
+        // A failed read of the cell check answers the failed statement
+        // itself, any other step its result code.
+        const sim::Reply reply{r.reply};
+        EXPECT_TRUE(reply.code() == "1099" || reply.data().substr(2, 3) != "000") << r.reply;
         EXPECT_EQ(stock(), kStockBefore);
         EXPECT_EQ(itemPlace(), kPlaceBefore);
     }

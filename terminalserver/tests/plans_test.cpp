@@ -472,8 +472,9 @@ TEST_P(LineRequests, ALineLotWithoutStockIsProposedAsNamed)
     EXPECT_TRUE(a.logged("ロット情報なし。"));
 }
 
-// A statement that fails after the line was marked: the terminal gets the
-// no-line reply, and the mark and the lots are as they were.
+// A statement that fails after the line was chosen: the terminal gets the
+// failed statement's ErrorReply (302), not "no line", and the mark and the
+// lots are as they were.
 struct SeamCase {
     const char* name;
     const char* code;
@@ -484,10 +485,10 @@ struct SeamCase {
 };
 
 const SeamCase kSeams[] = {
-    {"GoodsInLotsCannotBeCleared", "0001", "t_input_detail", "DELETE", "1049", "indetail削除エラー"},
-    {"GoodsOutLotsCannotBeCleared", "0002", "t_output_detail", "DELETE", "1048", "outdetail削除エラー"},
-    {"GoodsInLineCannotBeMarked", "0001", "t_input", "UPDATE", "1049", "明細更新失敗"},
-    {"GoodsOutLineCannotBeMarked", "0002", "t_output", "UPDATE", "1048", "明細更新失敗"},
+    {"GoodsInLotsCannotBeCleared", "0001", "t_input_detail", "DELETE", "1099", "indetail削除エラー"},
+    {"GoodsOutLotsCannotBeCleared", "0002", "t_output_detail", "DELETE", "1099", "outdetail削除エラー"},
+    {"GoodsInLineCannotBeMarked", "0001", "t_input", "UPDATE", "1099", "明細更新失敗"},
+    {"GoodsOutLineCannotBeMarked", "0002", "t_output", "UPDATE", "1099", "明細更新失敗"},
 };
 
 void PrintTo(const SeamCase& c, std::ostream* os)
@@ -525,6 +526,7 @@ TEST_P(FailingStatements, LeaveTheLineAndItsLotsAsTheyWere)
     refuse(c.failingTable, c.failingEvent);
     Asked a = ask(sim::lineRequest(3, c.code, {"", "", "01", false}));
     EXPECT_EQ(a.reply.code(), c.reply) << a.run.reply;
+    EXPECT_EQ(a.reply.bytes.substr(19, 3), "302") << a.run.reply;
     EXPECT_TRUE(a.logged(c.logged));
     EXPECT_TRUE(a.run.failed) << "the command must be rolled back";
     EXPECT_EQ(statuses(table), (std::map<long, std::string>{{1, "0"}, {2, "0"}, {3, "0"}}));

@@ -29,6 +29,14 @@ using platform::testing::TestDatabase;
 namespace odbc = dbbridge::odbc;
 using namespace std::chrono_literals;
 
+// A goods-out result that is kept without a database (the server's own
+// run without one fails, and a failure is no reply to repeat).
+void keptOutResult(CommandContext& c)
+{
+    BuildOutResultReply(c.reply, 0, 1);
+}
+constexpr CommandEntry kKeptResults[] = {{"0013", "OutResult", "", Effect::Changes, &keptOutResult}};
+
 // A handler that takes its time: it notes how many requests run at once
 // and lets a test hold a request until it says go.
 class SlowWork {
@@ -46,7 +54,8 @@ public:
             if (holdOn_) changed_.wait_for(lock, 5s, [&] { return released_; });
         }
         std::this_thread::sleep_for(20ms);  // the second, if it could, overtakes now
-        CommandRun r = RunCommand(request, data_, slot, clock_, db);
+        CommandRun r = keptResults_ ? RunCommand(request, data_, slot, clock_, db, kKeptResults)
+                                    : RunCommand(request, data_, slot, clock_, db);
         std::lock_guard lock(mutex_);
         --running_;
         changed_.notify_all();
@@ -54,6 +63,8 @@ public:
     }
     // Requests wait for release even with another beside them.
     void holdOn() { holdOn_ = true; }
+    // Goods-out results are kept as committed.
+    void keepResults() { keptResults_ = true; }
     void release()
     {
         std::lock_guard lock(mutex_);
@@ -83,7 +94,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::string> started_;
     int running_ = 0, peak_ = 0;
-    bool released_ = false, holdOn_ = false;
+    bool released_ = false, holdOn_ = false, keptResults_ = false;
 };
 
 class Pool : public testing::Test {
@@ -173,6 +184,7 @@ TEST_F(Pool, APeerThatSendsWithoutWaitingIsCutOff)
 TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
 {
     work.holdOn();
+    work.keepResults();
     // A goods-out result, which must not be booked twice.
     const std::string request = sim::request(5, "0013", std::string(40, '1'));
     {
@@ -185,7 +197,7 @@ TEST_F(Pool, ARepeatAfterAReconnectWaitsForTheReplyAndComesFromTheStore)
     std::this_thread::sleep_for(50ms);
     work.release();
     std::optional<sim::Reply> r = again.reply();
-    // The first run's answer (without a database: no such line), stored.
+    // The first run's answer, stored.
     EXPECT_EQ(codeOf(r), "1053");
     EXPECT_EQ(work.runs(), 1u) << "the repeat was run again";
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));

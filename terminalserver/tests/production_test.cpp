@@ -92,8 +92,6 @@ struct ProductCase {
     // status, typeflag, operateid, procflag.
     Rows lines;
     bool configured = true;
-    // Why the case cannot run on PostgreSQL, where the schema is narrower.
-    const char* onlyOnTheFileDatabase = nullptr;
 };
 WMS_CASE_PRINTS_NAME(ProductCase)
 
@@ -147,9 +145,7 @@ const std::vector<ProductCase> kProductCases{
      "",
      {{"HT1228LONGPROD", "1", "LONGPRODUCT1", "1", "1"}, {"HT1228LONGPROD", "2", "LONGPRODUCT2", "1", "1"}},
      {{"HT1228LONGPROD01", "1", "M1", "1000", "1", "2", "U1", "1"},
-      {"HT1228LONGPROD02", "1", "M2", "1000", "1", "2", "U1", "1"}},
-     true,
-     "t_product.orderno holds 12 characters, the base number of an eight-character code 14"},
+      {"HT1228LONGPROD02", "1", "M2", "1000", "1", "2", "U1", "1"}}},
     // The operator id stands where 0032 keeps its warehouse and inspection
     // flag; the hand-out does not read it: warehouse 0, ordinary work.
     {"AnOperatorIdOfDigitsIsNoWarehouseNorInspection",
@@ -181,6 +177,14 @@ const std::vector<ProductCase> kProductCases{
      {},
      {{{"LOOP", "U1", '0', 1}, "1069 120"}},
      "レシピが循環しています: LOOP → L2 → LOOP | 製品緊急出庫実績受信、出庫指示作成失敗。",
+     {},
+     {}},
+    // No material of the recipe lies where the terminal works: no order
+    // without a line, and the log says why.
+    {"NoMaterialInTheTerminalsWarehousesLeavesNothing",
+     {"INSERT INTO t_relation (parent_cd, sub_cd, relation_flg, num, order_flg) VALUES ('OUTSIDE', 'M9', '2', 1, 1)"},
+     {{{"OUTSIDE", "U1", '0', 1}, "1069 120"}},
+     "製品緊急出庫実績受信、端末の倉庫に出庫する原料がありません。",
      {},
      {}},
     {"TheListOfTheDaysOpenOrders",
@@ -225,8 +229,6 @@ protected:
 
 TEST_P(ProductOrders, RecordTheOrderExpandItAndHandOutItsFirstLine)
 {
-    if (param().onlyOnTheFileDatabase && db->dialect() == Dialect::PostgreSQL)
-        GTEST_SKIP() << param().onlyOnTheFileDatabase;
     exec(kRecipe);
     exec(kItems);
     exec(kStock);

@@ -214,22 +214,7 @@ protected:
         PG_TEST_OR_SKIP(pg, root);
         db = std::move(pg);
         db->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', 'C1', '00')");
-        const std::string odbcIni = (root.ini() / "odbc.ini").string();
-        auto entries = platform::ini::Document::load(odbcIni).entries(db->dsn());
-        std::string host = "localhost";
-        int port = 5432;
-        for (auto& [k, v] : entries) {
-            if (::strcasecmp(k.c_str(), "Servername") == 0) host = v;
-            if (::strcasecmp(k.c_str(), "Port") == 0) port = std::stoi(v);
-        }
-        proxy = std::make_unique<testing_proxy::LoopbackProxy>(host, port);
-        const std::string relayed = db->dsn() + "_relayed";
-        for (auto& [k, v] : entries) {
-            std::string value = v;
-            if (::strcasecmp(k.c_str(), "Servername") == 0) value = "127.0.0.1";
-            if (::strcasecmp(k.c_str(), "Port") == 0) value = std::to_string(proxy->port());
-            ASSERT_TRUE(platform::ini::writeString(odbcIni, relayed, k, value));
-        }
+        const std::string relayed = testing_proxy::relayedDsn(root, *db, proxy);
         PoolOptions pool;
         pool.size = 2;
         pool.open = [relayed](std::string* e) { return odbc::Connection::open({relayed, "", "", {}}, e); };

@@ -541,9 +541,11 @@ const std::vector<SeamCase> kSeams{
      {102, 106, 106, 107, 108, 108, 109, 102},
      {102, 102, 106, 106, 107, 108, 108, 109, 102}},
     // The cell check, then the row replaced (on the server under the
-    // line's lock).
-    {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
-    {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {111, 105, 105}, {111, 105, 105, 105}},
+    // line's lock). A cell check that could not read the cell found out
+    // nothing: its failed statement answers (ErrorReply, -1), no "cell
+    // does not exist".
+    {"LotIn", addLot("0043", "IN1", 1, "C1", "L1", 9, 100), {-1, 105, 105}, {-1, 105, 105, 105}},
+    {"LotOut", addLot("0044", "OUT1", 1, "C1", "L1", 9, 100), {-1, 105, 105}, {-1, 105, 105, 105}},
     {"LotChange", changeLot("0043", "IN1", 1, "C2", "L2", 1, 700), {105}},
     {"LotDelete", deleteLot("0044", "OUT1", 1, 1), {105}},
     // The line's state and its confirmation, the row read and replaced,
@@ -560,7 +562,7 @@ const std::vector<SeamCase> kSeams{
      {101, 102, 106, 107, 108, 108, 102},
      {101, 101, 102, 106, 107, 108, 108, 102}},
     // The cell check, then the row.
-    {"InspectedLotAdded", inspectedLot('0', 9), {111, 105}},
+    {"InspectedLotAdded", inspectedLot('0', 9), {-1, 105}},
     {"InspectedLotChanged", inspectedLot('1', 1), {105}},
 };
 
@@ -858,6 +860,7 @@ const std::vector<RecipeCase> kRecipes{
     {"SemiFinishedTwoLevelsDown",
      {{"PROD", "S1", "3", "2", 1}, {"S1", "S2", "1", "2", 1}, {"S2", "M1", "2", "0.5", 1}, {"PROD", "M2", "2", "1", 2}},
      {{"M1", "01"}, {"M2", "01"}}},
+    {"NoMaterialInTheTerminalsWarehouses", {{"PROD", "M1", "2", "1", 1}}, {{"M1", "07"}}, kNothingIssued},
     {"ARecipeThatContainsItselfStops",
      {{"PROD", "M1", "2", "1", 1}, {"PROD", "S1", "1", "1", 2}, {"S1", "PROD", "1", "1", 1}},
      {{"M1", "01"}},
@@ -928,7 +931,8 @@ TEST_P(OrderRelation, InsertsTheRecipesMaterialsInOrder)
         return;
     }
     const Rows expected = query(expectedSql());
-    ASSERT_FALSE(expected.empty());
+    // Nothing to issue is said apart from lines written.
+    ASSERT_EQ(expected.empty(), param().result == kNothingIssued);
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(Rows::value_type(lines[i].begin(), lines[i].begin() + 4), expected[i]) << "line " << i;

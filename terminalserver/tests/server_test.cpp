@@ -2,8 +2,10 @@
 // whole, split, merged, cut and garbled, reconnects and repeats.
 #include "harness.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "sim/terminal_sim.h"
 #include "streams.h"
+#include "terminalserver/replies.h"
 
 #include <QHostInfo>
 #include <QThread>
@@ -212,21 +214,55 @@ TEST(ServerSend, AReplyThatFindsTheQueueFullClosesWithAWindowLine)
     EXPECT_TRUE(server.logged("ER 送信に失敗しました"));
 }
 
-TEST_F(Server, AReplyLostWithTheConnectionComesFromTheStore)
+// A goods-in result that is kept (a stand-in that needs no database: the
+// server's own run without one is a failure, which no resend may repeat).
+void keptInResult(CommandContext& c)
 {
-    // A goods-in result: answered from the store when resent, so that it
-    // is not booked twice.
+    BuildInResultReply(c.reply, 0, 1);
+}
+
+TEST(Store, AReplyLostWithTheConnectionComesFromTheStore)
+{
+    SharedClock clock;
+    PoolOptions p;
+    std::atomic<int> runs{0};
+    p.work = [&runs](const RequestFrame& request, const TerminalSlot* slot, dbbridge::odbc::Connection* db) {
+        static const CommandEntry table[] = {{"0011", "InResult", "", Effect::Changes, &keptInResult}};
+        ++runs;
+        return RunCommand(request, harness::harnessData(), slot, platform::SystemClock::instance(), db, table);
+    };
+    Harness server(clock, 300, std::move(p));
+    // Answered from the store when resent, so that it is not booked twice.
     const std::string result = sim::request(3, "0011", std::string(40, '1'));
     std::string first;
     {
         sim::Terminal t(server.port(), "127.0.0.3");
         ASSERT_TRUE(t.send(result));
-        first = expectConforming(t);  // read, then "lost" as the link drops
+        std::optional<sim::Reply> r = t.reply();  // read, then "lost" as the link drops
+        ASSERT_TRUE(r);
+        first = r->bytes;
     }
     sim::Terminal t(server.port(), "127.0.0.9");  // even from another address
     ASSERT_TRUE(t.send(result));
-    EXPECT_EQ(expectConforming(t), first);
+    std::optional<sim::Reply> again = t.reply();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bytes, first);
+    EXPECT_EQ(runs.load(), 1);
     EXPECT_TRUE(server.logged("ER 重複内容受信しました。"));
+}
+
+// Without a database the result fails: the resend runs again.
+TEST_F(Server, AFailedResultIsNotRepeatedFromTheStore)
+{
+    const std::string result = sim::request(3, "0011", std::string(40, '1'));
+    sim::Terminal t(server.port(), "127.0.0.3");
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(t.send(result));
+        const std::string reply = expectConforming(t);
+        ASSERT_GE(reply.size(), 22u);
+        EXPECT_EQ(reply.substr(8, 4) + "/" + reply.substr(19, 3), "1099/301");
+    }
+    EXPECT_FALSE(server.logged("ER 重複内容受信しました。"));
 }
 
 TEST_F(Server, ATimeRequestSentAgainGetsTheTimeOfNow)
@@ -333,6 +369,65 @@ TEST_F(Server, FramesAreLoggedWithTheirControlBytesNamed)
     for (const std::string& l : log) {
         EXPECT_EQ(l.find_first_of(std::string("\x02\x03\n\0", 4)), std::string::npos) << l;
     }
+}
+
+// The trace log's own texts are UTF-8: a frame's CP932 text is written so,
+// its names and captions as the terminal shows them.
+TEST_F(Server, FrameTextIsLoggedAsUtf8)
+{
+    sim::Terminal t(server.port(), "127.0.0.3");
+    ASSERT_TRUE(t.send(sim::request(3, "0007", platform::text::cp932("部品コード"))));
+    expectConforming(t);
+    EXPECT_TRUE(server.logged("RX <STX>03h00140007部品コード<ETX>"));
+    ASSERT_TRUE(t.send(sim::request(3, "0026")));
+    expectConforming(t);
+    std::vector<std::string> log = server.log();
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [](const std::string& l) {
+                               return l.rfind("TX <STX>03h00381066", 0) == 0 && l.find("倉庫一") != std::string::npos;
+                           }),
+              log.end());
+    for (const std::string& l : log) EXPECT_TRUE(platform::text::toUtf16(l).has_value()) << l;
+}
+
+// A peer can make the server write a line at will; each such line is
+// written once a minute for its peer, and the next one counts the rest.
+TEST(AllowFrom, RefusalsAreLoggedOnceAMinuteWithTheirCount)
+{
+    SharedClock clock;
+    Harness server(clock, 300, {}, ServerOptions{}.sendQueueBytes, harness::harnessData(), QHostAddress::LocalHost,
+                   ParseAllowList("127.0.0.2").networks);
+    ASSERT_TRUE(server.started());
+    const std::string refusal = "接続を拒否しました（ALLOWFROM にないアドレス）: 127.0.0.1";
+    auto refusals = [&] {
+        std::vector<std::string> out;
+        for (const std::string& l : server.log())
+            if (l.find("127.0.0.1") != std::string::npos || l.find("接続要求") != std::string::npos) out.push_back(l);
+        return out;
+    };
+    for (int i = 0; i < 20; ++i) {
+        sim::Terminal outside(server.port(), "127.0.0.1");
+        ASSERT_TRUE(outside.closedByServer(30000));
+    }
+    EXPECT_EQ(refusals(), std::vector<std::string>{"ER " + refusal});
+    clock.set(platform::makeLocalTime(2027, 1, 1, 0, 0));
+    sim::Terminal outside(server.port(), "127.0.0.1");
+    ASSERT_TRUE(outside.closedByServer(30000));
+    EXPECT_EQ(refusals(), (std::vector<std::string>{
+                              "ER " + refusal, "ER " + refusal + "（前回の記録から同じ記録 19 件を省略しました）"}));
+    EXPECT_EQ(server.lines().size(), 3u) << "the start and the two refusals";
+}
+
+TEST_F(Server, FramingErrorsAreLoggedOnceAMinute)
+{
+    sim::Terminal t(server.port(), "127.0.0.3");
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(t.send("garbage"));
+        ASSERT_TRUE(t.reply()) << "the negative reply";
+    }
+    std::size_t said = 0;
+    for (const std::string& l : server.log()) said += l.find("STXコードがありません") != std::string::npos;
+    EXPECT_EQ(said, 1u);
 }
 
 // A burst of terminals waits in the listen queue, which is as long as the

@@ -154,17 +154,15 @@ SendListRead ReadSendList(const std::string& file, std::string_view section, std
 {
     SendListRead read;
     const std::string text = platform::ini::readString(file, section, key, "", 1024);
-    if (text.empty()) return read;
-    const int count = CountFields(text, ',');
-    for (int n = 1; n <= count; ++n) {
-        const FieldCandidate* c = byKey(candidates, GetField(text, ',', n));
-        // The server reads no more than its largest list: a longer stored
-        // list is cut here as an unknown name would cut it.
-        if (!c || read.list.size() == maxSendFields()) {
+    // Read as the server reads it, so that the list shown is the list it
+    // sends; a name it sends that the kind does not offer cannot be shown.
+    const terminalserver::StoredSendList stored = terminalserver::ReadStoredSendList(text);
+    read.faulty = stored.leftOut;
+    for (const auto& [written, field] : stored.fields) {
+        if (const FieldCandidate* c = byKey(candidates, field->name))
+            read.list.push_back(c->position);
+        else
             read.faulty = true;
-            break;
-        }
-        read.list.push_back(c->position);
     }
     return read;
 }

@@ -116,6 +116,7 @@ TEST_F(Pocketlay, AMissingFontFileStopsTheStart)
 TEST_F(Pocketlay, ASecondStartSaysSoAndRaisesTheFirst)
 {
     withFonts();
+    setting(settings::kMachineNo, "7");
     Program p(options());
     ASSERT_FALSE(p.start());
     QProcess second;
@@ -135,6 +136,15 @@ TEST_F(Pocketlay, ASecondStartSaysSoAndRaisesTheFirst)
     EXPECT_NE(said.find(std::string(kTitle) + ": " + kAlreadyRunning), std::string::npos) << said;
     EXPECT_EQ(p.window()->raisedCount(), 1);
     EXPECT_FALSE(p.window()->windowState() & Qt::WindowMinimized);
+    // The PC hears the first instance alone: running, and ended when it
+    // ends; the refused start said nothing.
+    EXPECT_EQ(p.finish(0), 0);
+    pcServer->waitForRequests(2);
+    std::vector<std::string> heard;
+    for (const auto& r : pcServer->requests()) heard.push_back(r.terminal + "/" + r.payload);
+    ASSERT_EQ(heard.size(), 2u) << heard.back();
+    EXPECT_EQ(heard[0], heard[1].substr(0, heard[1].size() - 1) + "1");
+    EXPECT_EQ(heard[1].substr(heard[1].size() - 2), "/2");
 }
 
 TEST_F(Pocketlay, SettingsDialogFollowsTheFamily)

@@ -146,7 +146,9 @@ TEST_F(Program, ServesOnlyTheAddressesOfAllowFrom)
     ::kill(pid_t(p.processId()), SIGTERM);
     ASSERT_TRUE(p.waitForFinished(10000));
     const std::string err = p.readAllStandardError().toStdString();
-    EXPECT_NE(err.find("FLOORLINK ALLOWFROM: \"127.0.0.0/40\" is no address or network"), std::string::npos) << err;
+    EXPECT_NE(err.find("FLOORLINK ALLOWFROM: 「127.0.0.0/40」はアドレスでもネットワークでもありません"),
+              std::string::npos)
+        << err;
 }
 
 TEST_F(Program, WithADisplayItServesFromItsWindow)

@@ -90,6 +90,9 @@ struct CommandContext {
     // command is rolled back, so whatever the handler answered after it
     // gives way to ErrorReply 0/302.
     bool unansweredFailure = false;
+    // The ErrorReply sub code of the command's first failed statement (301
+    // no connection or handle, 302, 303), 0 while none failed.
+    int failureSubCode = 0;
     // The trigger files the command asks for, made after its commit.
     std::vector<TriggerRequest> triggerFiles = {};
     // The statements this try has run.

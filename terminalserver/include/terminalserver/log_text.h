@@ -14,4 +14,9 @@ namespace terminalserver {
 // passes as it is.
 std::string EscapeControlBytes(std::string_view text);
 
+// A frame's bytes as a line of the trace log, whose own texts are UTF-8:
+// control bytes by name, the rest converted from CP932 (a byte that is no
+// CP932 as U+FFFD), so that names and captions read as written.
+std::string FrameLogText(std::string_view frame);
+
 }  // namespace terminalserver

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace terminalserver {
 
@@ -45,5 +47,15 @@ inline constexpr std::size_t kMaxSendFields = 60;
 // The entry of the name compared without regard to ASCII case; nullptr for
 // a name the server does not send.
 const SendFieldName* FindSendFieldName(std::string_view name);
+
+// A stored list as the server reads it: names between ",", CR and LF, each
+// compared as FindSendFieldName does, the ones it does not send left out,
+// no more than kMaxSendFields kept. leftOut: whether a non-empty name was
+// left out, or names past the most. Each kept name as written and its entry.
+struct StoredSendList {
+    std::vector<std::pair<std::string_view, const SendFieldName*>> fields;
+    bool leftOut = false;
+};
+StoredSendList ReadStoredSendList(std::string_view text);
 
 }  // namespace terminalserver

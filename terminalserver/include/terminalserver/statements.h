@@ -34,6 +34,11 @@ dbbridge::odbc::Parameter QuantityParameter(Quantity value);
 // What the readers return.
 enum ReadResult : int { kReadFailed = 0, kReadRow = 1, kReadNoRow = 2 };
 
+// For a handler about to answer "none" (no line, no cell): true when a
+// statement of the command failed, whose ErrorReply then answers instead;
+// a read that failed found nothing out.
+bool AnswersFailure(CommandContext& context);
+
 // The "ER" line of a failed statement: its text, its values (a secret one
 // as "****") and what the driver said.
 std::string StatementTrace(const Sql& sql, std::string_view driverMessage);

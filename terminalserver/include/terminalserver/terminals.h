@@ -45,6 +45,9 @@ public:
     void noteRequest(const RequestFrame& request);
     // Stores the reply for its terminal (reply bytes 1-2).
     void noteReply(std::string_view reply);
+    // The terminal's last request answers no repeat: its command was
+    // rolled back.
+    void forgetRequest(int terminal);
 
 private:
     std::array<TerminalSlot, kTerminals> slots_;

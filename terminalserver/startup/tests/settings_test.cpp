@@ -2,6 +2,7 @@
 #include "terminalserver/settings.h"
 
 #include "platform/testing.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST_P(AllowFromSettings, GiveTheListAsWritten)
     EXPECT_EQ(notices.size(), GetParam().notices);
     for (const SettingNotice& n : notices) {
         EXPECT_EQ(n.key, "FLOORLINK ALLOWFROM");
-        EXPECT_NE(n.text.find("left out"), std::string::npos) << n.text;
+        EXPECT_NE(n.text.find("この項目は使わず"), std::string::npos) << n.text;
     }
     ASSERT_EQ(s.allowFrom.has_value(), GetParam().networks.has_value());
     if (!s.allowFrom) return;
@@ -144,11 +145,37 @@ TEST_F(Settings, AdministratorsPasswordsStayOffTheFloorUnlessAsked)
     EXPECT_FALSE(readSettings(file).sendAdminPasswords);
 }
 
+// The file is CP932, as make-install and the office write it.
 TEST_F(Settings, CaptionsAreCutWithoutSplittingACharacter)
 {
-    platform::testing::writeFile(file, "[MEMOSET]\nITEMCODE=部品コード部品コード\n");
+    platform::testing::writeFile(file, platform::text::cp932("[MEMOSET]\nITEMCODE=部品コード部品コード\n"));
     // Sixteen CP932 bytes hold eight double-byte characters.
     EXPECT_EQ(readSettings(file).captions[0], "部品コード部品コ");
+}
+
+TEST_F(Settings, TextsAreReadFromCp932)
+{
+    platform::testing::writeFile(file, platform::text::cp932("[MEMOSET]\r\nITEMCODE=品番\r\nTXT_DEST=出荷先\r\n"
+                                                             "[HTINDEX]\r\nORDERHEAD=端末%s\r\n"));
+    const FloorlinkSettings s = readSettings(file);
+    EXPECT_EQ(s.captions[0], "品番");
+    EXPECT_EQ(s.captions[6], "出荷先");
+    EXPECT_EQ(s.orderHead, "端末%s");
+}
+
+// The memo captions are read as the office reads them: the number first as
+// the installer writes it, the number after the word where a file has that.
+TEST_F(Settings, MemoCaptionsAreReadUnderTheOfficesKeys)
+{
+    platform::testing::writeFile(file, platform::text::cp932("[MEMOSET]\r\n1INPUTMEMO=入庫メモ\r\n"
+                                                             "INPUTMEMO2=後ろの形\r\n2INPUTMEMO=前の形\r\n"
+                                                             "4OUTPUTMEMO=出庫メモ四\r\n3ITEMMEMO=部品メモ三\r\n"));
+    const FloorlinkSettings s = readSettings(file);
+    EXPECT_EQ(s.captions[14], "入庫メモ");
+    EXPECT_EQ(s.captions[15], "後ろの形");
+    EXPECT_EQ(s.captions[16], "入庫備考3");  // neither key: the built-in caption
+    EXPECT_EQ(s.captions[21], "出庫メモ四");
+    EXPECT_EQ(s.captions[11], "部品メモ三");
 }
 
 TEST(InstallPaths, TheRootIsAboveExe)

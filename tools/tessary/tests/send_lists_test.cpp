@@ -111,7 +111,9 @@ WMS_CASE_PRINTS_NAME(ReadCase)
 
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(Reading, KeepsTheNamesBeforeTheFirstBadOne)
+// The list shown is the list the server sends: a list read whole is the
+// server's own reading of the same text.
+TEST_P(Reading, KeepsTheNamesTheServerSends)
 {
     const ReadCase& c = GetParam();
     TempDir dir;
@@ -123,23 +125,30 @@ TEST_P(Reading, KeepsTheNamesBeforeTheFirstBadOne)
     const SendListRead read = ReadSendList(ini, kSection, kind.key, kind.candidates);
     EXPECT_EQ(keys(read.list, c.kind), c.names);
     EXPECT_EQ(read.faulty, c.faulty);
+    std::vector<std::string> sent;
+    for (const terminalserver::SendField& f : terminalserver::ParseSendFieldList(c.stored.value_or("")))
+        sent.emplace_back(terminalserver::FindSendFieldName(f.name)->name);
+    if (!c.faulty) {
+        EXPECT_EQ(sent, c.names);
+    }
 }
 
 const std::vector<std::string> kSixtyPrices(60, "Price");
 
 INSTANTIATE_TEST_SUITE_P(
     SendLists, Reading,
-    ::testing::Values(ReadCase{"two_names", kGoodsIn, "Class_Code,Price", {"Class_Code", "Price"}, false},
-                      ReadCase{"lower_case_is_refused", kGoodsIn, "class_code", {}, true},
-                      ReadCase{"two_commas_stop_the_reading", kGoodsIn, "Class_Code,,Price", {"Class_Code"}, true},
-                      ReadCase{"trailing_comma", kGoodsIn, "Class_Code,", {"Class_Code"}, true},
-                      ReadCase{"unit_code_not_for_goods_in", kGoodsIn, "Unit_Code", {}, true},
-                      ReadCase{"unit_code_for_urgent_goods_in", kUrgentIn, "Unit_Code", {"Unit_Code"}, false},
-                      ReadCase{"a_name_twice_stays_twice", kGoodsIn, "Price,Price", {"Price", "Price"}, false},
-                      ReadCase{"empty_value", kGoodsIn, "", {}, false},
-                      ReadCase{"no_key", kGoodsIn, std::nullopt, {}, false},
-                      ReadCase{"sixty_names_fit", kGoodsIn, manyNames(60), kSixtyPrices, false},
-                      ReadCase{"more_than_the_server_reads_are_cut", kGoodsIn, manyNames(101), kSixtyPrices, true}),
+    ::testing::Values(
+        ReadCase{"two_names", kGoodsIn, "Class_Code,Price", {"Class_Code", "Price"}, false},
+        ReadCase{"lower_case_as_the_server_reads_it", kGoodsIn, "class_code,PRICE", {"Class_Code", "Price"}, false},
+        ReadCase{"an_unknown_name_is_passed_over", kGoodsIn, "Class_Code,Unknown,price", {"Class_Code", "Price"}, true},
+        ReadCase{"two_commas_are_passed_over", kGoodsIn, "Class_Code,,Price", {"Class_Code", "Price"}, false},
+        ReadCase{"trailing_comma", kGoodsIn, "Class_Code,", {"Class_Code"}, false},
+        ReadCase{"unit_code_not_for_goods_in", kGoodsIn, "Unit_Code", {}, true},
+        ReadCase{"unit_code_for_urgent_goods_in", kUrgentIn, "Unit_Code", {"Unit_Code"}, false},
+        ReadCase{"a_name_twice_stays_twice", kGoodsIn, "Price,Price", {"Price", "Price"}, false},
+        ReadCase{"empty_value", kGoodsIn, "", {}, false}, ReadCase{"no_key", kGoodsIn, std::nullopt, {}, false},
+        ReadCase{"sixty_names_fit", kGoodsIn, manyNames(60), kSixtyPrices, false},
+        ReadCase{"more_than_the_server_reads_are_cut", kGoodsIn, manyNames(101), kSixtyPrices, true}),
     CaseName{});
 
 TEST(SendLists, TheViewTakesOneCandidateOutPerEntry)
@@ -199,7 +208,7 @@ TEST_F(Settings, SavingWritesOnlyTheChangedKinds)
 {
     const std::string before =
         "; settings\r\n[DataSource]\r\nDBTYPE=1\r\n\r\n[TESSARYTING]\r\nSENDOIN=Price\r\n"
-        "SENDOOUT=class_code,Price\r\nOPERFLAG=111111\r\n[FLOORLINK]\r\nPORT=12001\r\n";
+        "SENDOOUT=class_code,Unknown,Price\r\nOPERFLAG=111111\r\n[FLOORLINK]\r\nPORT=12001\r\n";
     store(before);
     SendSettings s(ini);
     EXPECT_EQ(s.load(), (std::vector<int>{kGoodsOut}));
@@ -208,7 +217,7 @@ TEST_F(Settings, SavingWritesOnlyTheChangedKinds)
     ASSERT_TRUE(s.save());
     EXPECT_EQ(readFile(ini),
               "; settings\r\n[DataSource]\r\nDBTYPE=1\r\n\r\n[TESSARYTING]\r\nSENDOIN=\r\n"
-              "SENDOOUT=class_code,Price\r\nOPERFLAG=111111\r\n[FLOORLINK]\r\nPORT=12001\r\n");
+              "SENDOOUT=class_code,Unknown,Price\r\nOPERFLAG=111111\r\n[FLOORLINK]\r\nPORT=12001\r\n");
     SendSettings again(ini);
     EXPECT_EQ(again.load(), (std::vector<int>{kGoodsOut})) << "an empty list reads back empty, without a fault";
     EXPECT_TRUE(again.list(kGoodsIn).empty());

@@ -65,7 +65,8 @@ TEST_F(Window, ShowsTheStoredListOnTheRightAndTheRestOnTheLeft)
 
 TEST_F(Window, ACutListIsReportedOncePerList)
 {
-    auto w = open("SENDOIN=class_code\r\nSENDEIN=Unit_Code,Nonsense\r\n");
+    // Goods-in names a field the server sends that goods-in does not offer.
+    auto w = open("SENDOIN=Unit_Code\r\nSENDEIN=Unit_Code,Nonsense\r\n");
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, "iniファイルの設定した内容が誤りあり。");
     EXPECT_EQ(boxes.shown()[0].title, "設定エラー");

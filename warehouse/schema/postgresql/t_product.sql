@@ -1,7 +1,7 @@
 -- Production order lines, key (orderno, indexno). The exit routine deletes
 -- lines whose orderdate is older than [SYSTEM] PRODUCEKEEPTIME allows.
 CREATE TABLE IF NOT EXISTS t_product (
-    orderno      varchar(12),
+    orderno      varchar(20),
     indexno      integer,
     product_code varchar(32),
     orderdate    timestamp(0),
@@ -15,3 +15,6 @@ CREATE TABLE IF NOT EXISTS t_product (
     operateid    varchar(10),
     PRIMARY KEY (orderno, indexno)
 );
+-- A database made when the column held 12 characters: a terminal's order
+-- number is its head, eight characters of the code and the day's number.
+ALTER TABLE t_product ALTER COLUMN orderno TYPE varchar(20);

@@ -1,7 +1,7 @@
 -- Production order lines, key (orderno, indexno). The exit routine deletes
 -- lines whose orderdate is older than [SYSTEM] PRODUCEKEEPTIME allows.
 CREATE TABLE IF NOT EXISTS t_product (
-    orderno      varchar(12),
+    orderno      varchar(20),
     indexno      integer,
     product_code varchar(32),
     orderdate    timestamp,

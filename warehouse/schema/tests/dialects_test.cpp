@@ -87,6 +87,23 @@ void expectNewCellDefaults(const TestDatabase& db)
     EXPECT_EQ(row[0], (std::vector<std::string>{"", "", "0", "null", "", "0"}));
 }
 
+// A server database made when a production order number held 12
+// characters takes the terminals' longer numbers once the schema is
+// applied to it again.
+TEST(Schema, AnOlderServerDatabaseGetsTheWiderProductionOrderNumber)
+{
+    TempRoot root;
+    PG_TEST_OR_SKIP(pg, root);
+    pg->exec("ALTER TABLE t_product ALTER COLUMN orderno TYPE varchar(12)");
+    pg->exec("INSERT INTO t_product (orderno, indexno, product_code) VALUES ('HT1228PROD', 1, 'PROD')");
+    applySchema(*pg);
+    pg->exec("INSERT INTO t_product (orderno, indexno, product_code) VALUES ('HT1228LONGPROD', 1, 'LONGPRODUCT1')");
+    const auto rows = pg->query("SELECT orderno FROM t_product ORDER BY orderno");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "HT1228LONGPROD");
+    EXPECT_EQ(rows[1][0], "HT1228PROD");
+}
+
 TEST(Schema, ACellWrittenByItsKeyTakesTheDefaultsOfANewCell)
 {
     TempRoot root;

@@ -104,7 +104,7 @@ private:
     void process(Connection& c, const std::vector<FrameEvent>& events);
     void queue(Connection& c, const std::string& frame);
     void advance(int lane);
-    void served(quint64 ticket, const QByteArray& reply, qulonglong cut);
+    void served(quint64 ticket, const QByteArray& reply, qulonglong cut, bool kept);
     void reply(Connection& c, const std::string& bytes);
     Connection* connection(quint64 id) const;
     void send(Connection& c, std::string_view bytes);
@@ -115,6 +115,10 @@ private:
     void failed(Connection& c, std::string_view lineText, std::string_view traceText, std::string_view reason);
     void log(std::string_view tag, std::string_view text) const;
     void line(const std::string& text) const;
+    // A line that a peer can make the server write at will (a refused
+    // connect, a malformed frame): logged, and shown when shown, once a
+    // minute for each peer and text; the next one counts those left out.
+    void logOncePerMinute(const std::string& peer, std::string_view text, bool shown);
 
     ServerOptions options_;
     ServerData data_;
@@ -134,6 +138,12 @@ private:
     QHash<QHostAddress, quint64> byAddress_;
     std::vector<std::unique_ptr<Connection>> closed_;
     ServerView* view_ = nullptr;
+    struct Held {
+        int minute = -1;  // minutes since the day began, of the last line written
+        int day = 0;      // yyyymmdd of it
+        std::size_t count = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Held> held_;  // by peer and text
 };
 
 }  // namespace terminalserver

@@ -85,7 +85,9 @@ public:
     void submit(quint64 ticket, std::string frame, const TerminalSlot* slot);
 
 signals:
-    void done(quint64 ticket, QByteArray reply, qulonglong cut);
+    // kept: the command committed, or had nothing to keep; its reply may
+    // answer a resend. A rolled-back command's may not: the resend runs.
+    void done(quint64 ticket, QByteArray reply, qulonglong cut, bool kept);
 
 private:
     struct Job {
@@ -97,7 +99,7 @@ private:
     void run();
     CommandRun serve(Link& db, const Job& job);
     CommandRun attempt(const RequestFrame& request, const Job& job, dbbridge::odbc::Connection* db);
-    void reopen(Link& db, std::chrono::steady_clock::time_point& lastTry);
+    void reopen(Link& db);
     void log(std::string_view tag, std::string_view text) const;
 
     ConnectionOpener open_;

@@ -45,10 +45,12 @@ int CountFields(std::string_view text, char separator);
 // last field; empty when n is beyond the count.
 std::string GetField(std::string_view text, char separator, int n);
 
-// A stored list as read: the positions of its names up to the first that
-// is empty or no candidate of the kind (compared exactly, case included),
-// and no more than maxSendFields() of them. faulty says that the list was
-// cut there, which the window reports.
+// A stored list as read: as the terminal server reads it (names compared
+// without regard to case, empty ones passed over, one it does not send
+// left out, no more than maxSendFields() kept), each as the kind's
+// candidate. faulty says that a name was left out, by the server or as no
+// candidate of the kind, so that the list shown is not the one stored; the
+// window reports it.
 struct SendListRead {
     SendList list;
     bool faulty = false;
