@@ -104,7 +104,7 @@ std::optional<int> typedZoomPercent(std::string_view text, const Workspace& w)
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 10 || value > largestZoomPercent(w)) return std::nullopt;
+    if (value < kLeastZoomPercent || value > largestZoomPercent(w)) return std::nullopt;
     return static_cast<int>(std::lround(value));
 }
 

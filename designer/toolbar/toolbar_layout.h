@@ -25,7 +25,7 @@ struct ToolbarEntry {
     int id;
     ToolbarControl control;
     int width;
-    int gapBefore;  // pixels left free before the control; the help line is text id
+    int gapBefore;      // pixels left free before the control; the help line is text id
     const char* glyph;  // a command button's face
 };
 inline constexpr std::size_t kToolbarControls = 27;
@@ -59,7 +59,8 @@ std::vector<std::string> zoomEntries(bool colourOutput);
 // The zoom choice (0-6 the steps from 200 %, 7 fit) of a box entry.
 int zoomChoiceOf(int entry, bool colourOutput);
 // A typed zoom in percent, when it lies in what the zoom commands allow
-// (10 % up to the largest step the printer's output can show).
+// (kLeastZoomPercent up to the largest step the printer's output can show).
+inline constexpr int kLeastZoomPercent = 10;
 std::optional<int> typedZoomPercent(std::string_view text, const Workspace& w);
 // The box's text when it loses the focus: "%d%" of the zoom, or none in
 // fit mode (the fit entry is chosen instead).
