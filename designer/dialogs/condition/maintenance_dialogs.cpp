@@ -104,8 +104,7 @@ MaintenanceParams maintenanceParamsOf(std::uint16_t type, std::uint16_t number)
 {
     const pe::PortPrinterParams& engine = pe::builtInState().portParams;
     MaintenanceParams p{};
-    for (std::size_t i = 0; i < p.size(); ++i)
-        p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
     return storedPosition93(type, number, p);
 }
 
@@ -238,8 +237,7 @@ std::optional<std::string> askCodeByDialog(QWidget* owner, AccessCode which)
     bool ok = false;
     const QString typed = QInputDialog::getText(
         owner, QString::fromUtf8("暗証番号"),
-        QString::fromUtf8("暗証番号（%1桁）を入力してください").arg(accessDigits(which)), QLineEdit::Password,
-        {}, &ok);
+        QString::fromUtf8("暗証番号（%1桁）を入力してください").arg(accessDigits(which)), QLineEdit::Password, {}, &ok);
     if (!ok) return std::nullopt;
     return typed.toStdString();
 }
@@ -248,8 +246,7 @@ bool passAccess(QWidget* owner, AccessCode which, MaintenanceSeams& seams)
 {
     AccessGate& gate = gateFor(which);
     const auto waitText = [&] {
-        return "Wait " + std::to_string(gate.waitLeft(seams.now()).count()) +
-               " s before the next try.";
+        return "Wait " + std::to_string(gate.waitLeft(seams.now()).count()) + " s before the next try.";
     };
     if (!accessCodeSet(which)) {
         seams.messages.error(0, std::string("No access code is set for this dialog: set key \"") + accessKey(which) +
@@ -313,8 +310,8 @@ constexpr int kIdTorquePosition19 = 20247, kIdTorquePosition19OfType9 = 20249;
 
 // A dialog of parameter fields alone: OK stores them (a bad one keeps it
 // open), Cancel keeps the set as it was. layout disables by type.
-void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* caption,
-                  std::span<const ParamRow> rows, const std::function<void(QDialog&)>& layout = {})
+void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* caption, std::span<const ParamRow> rows,
+                  const std::function<void(QDialog&)>& layout = {})
 {
     const ParamPage page(name, caption, {}, 6, rows);
     QDialog d(parent);
@@ -648,9 +645,10 @@ public:
         : QDialog(owner), type_(type), seams_(seams), timer_(this)
     {
         app::buildDialog(*this, kDisplayTemplate, [this](int id) { command(id); });
-        for (const int id : std::initializer_list<int>{kIdDisplayPercent0, kIdDisplayPercent1, kIdDisplayPercent2, kIdDisplayPercent3,
-                             kIdDisplayHead, kIdDisplayBit1, kIdDisplayResistance, kIdDisplayTemperature,
-                             kIdDisplayVersion, kIdDisplayDistance, kIdDisplayHeadTemperature})
+        for (const int id :
+             std::initializer_list<int>{kIdDisplayPercent0, kIdDisplayPercent1, kIdDisplayPercent2, kIdDisplayPercent3,
+                                        kIdDisplayHead, kIdDisplayBit1, kIdDisplayResistance, kIdDisplayTemperature,
+                                        kIdDisplayVersion, kIdDisplayDistance, kIdDisplayHeadTemperature})
             qobject_cast<QLineEdit*>(ui::dialogItem(this, id))->setReadOnly(true);
         if (type_ == 9) disable(*this, {20017, 20018, 20021, 20022, 20023});
         if (type_ == 3) ui::enableItem(this, kIdDisplayPercent3, false);
@@ -920,8 +918,9 @@ bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t numb
     const AccessCode code = qkd(type) ? AccessCode::Qkd : AccessCode::Maintenance;
     if (!passAccess(owner, code, seams)) return false;
     if (qkd(type) && !qkdLink) {
-        seams.messages.error(0, "The QKD printer's configuration needs the link of its settings page: open it "
-                                "with the maintenance button of the printer settings.");
+        seams.messages.error(0,
+                             "The QKD printer's configuration needs the link of its settings page: open it "
+                             "with the maintenance button of the printer settings.");
         return false;
     }
     if (qkd(type)) return seams.qkdConfig(owner, qkdLink) == 1;
