@@ -355,7 +355,7 @@ constexpr Entry kTexts[] = {
     {40990, "この処理はまだ使用できません。"},
     // The designer's printing: the raster file written (its path follows
     // the text), and a print or feed the print library gave no reason for.
-    {40995, "ラベルを次のファイルに出力しました。"},
+    {40995, "カウンタや計算値などの可変項目は見本の値で印刷しました。ラベルを次のファイルに出力しました。"},
     {40996, "プリンタを使用できませんでした。印刷条件のプリンタを確認してください。"},
     // The designer's help when its file is not installed; the file follows.
     {40997, "ヘルプがインストールされていません。"},

@@ -69,10 +69,17 @@ struct DeviceEnv {
     }
 };
 
+// The notice names the file and says that the variable fields printed
+// with the canvas's samples, not the values a job would give them.
 TEST(PrintDevice, RasterTypePrintsNothingRedrawsAndGivesTheLockBack)
 {
     DeviceEnv e(170);
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
     print::PrintFormatFnV(e.p, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("見本の値"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find(".ras"), std::string::npos) << boxes.shown()[0].text;
     EXPECT_EQ(e.redraws, 1);
     EXPECT_EQ(e.status(), "0");
     EXPECT_FALSE(e.p.outputDrawing);
