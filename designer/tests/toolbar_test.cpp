@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace designer::testing {
@@ -254,6 +255,25 @@ TEST_F(ToolbarOnFrame, ColourOutputListsSixZoomsFromOneHundredPercent)
     EXPECT_EQ(env.doc().header().zoom, 100);
     bar.zoomBox()->activated(5);
     EXPECT_EQ(env.doc().header().zoom, 0) << "the last entry fits the window";
+}
+
+// In the Japanese interface no button wears an English word: a face is a
+// sign or Japanese, and every button says what it does in its tooltip;
+// the zoom list ends with its fit entry in Japanese.
+TEST_F(ToolbarOnFrame, FacesAndTooltipsSpeakJapanese)
+{
+    ASSERT_EQ(interfaceLanguage(), kJapaneseInterface);
+    for (const ToolbarEntry& e : kToolbarEntries) {
+        if (e.control != ToolbarControl::CommandButton && e.control != ToolbarControl::ModeButton &&
+            e.control != ToolbarControl::ColourButton)
+            continue;
+        const QString face = QString::fromUtf8(e.glyph);
+        EXPECT_FALSE(face.contains(QRegularExpression("[A-Za-z]{2}"))) << e.id << " " << e.glyph;
+        const std::string tip = bar.control(e.id)->toolTip().toStdString();
+        EXPECT_EQ(tip, uiText(e.id, kJapaneseInterface)) << e.id;
+        EXPECT_FALSE(tip.empty()) << e.id;
+    }
+    EXPECT_EQ(bar.zoomBox()->itemText(bar.zoomBox()->count() - 1).toStdString(), "全体表示");
 }
 
 TEST_F(ToolbarOnFrame, TheSeparatorFaceChangesNothing)

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace designer {
 
 namespace {
@@ -31,7 +33,9 @@ void drawButtonFace(QPainter& p, const QRect& r, const QString& glyph, bool down
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
     QFont f("DejaVu Sans");
-    f.setPixelSize(8);
+    // Two kanji need a size that can still be read; signs stay small.
+    const bool ascii = std::all_of(glyph.begin(), glyph.end(), [](QChar c) { return c.unicode() < 0x80; });
+    f.setPixelSize(ascii ? 8 : 10);
     f.setBold(true);
     p.setFont(f);
     p.setPen(enabled ? Qt::black : QColor(128, 128, 128));
@@ -44,6 +48,7 @@ ToolbarButton::ToolbarButton(const ToolbarEntry& entry, QWidget* parent) : QAbst
 {
     setFixedSize(kToolbarButton, kToolbarButton);
     setFocusPolicy(Qt::NoFocus);
+    setToolTip(QString::fromStdString(uiText(entry.id, interfaceLanguage())));
 }
 
 void ToolbarButton::paintEvent(QPaintEvent*)

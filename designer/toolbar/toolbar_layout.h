@@ -26,7 +26,7 @@ struct ToolbarEntry {
     ToolbarControl control;
     int width;
     int gapBefore;      // pixels left free before the control; the help line is text id
-    const char* glyph;  // a command button's face
+    const char* glyph;  // a command button's face (UTF-8); its tooltip is its ui text
 };
 inline constexpr std::size_t kToolbarControls = 27;
 extern const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries;
@@ -54,7 +54,9 @@ ToolbarGeometry layoutToolbar(int width, int fieldTextWidth, int fieldTextHeight
 // "%5.1f : %-5.1f" of a dot position in millimetres.
 std::string cursorPosText(int xDots, int yDots, std::uint16_t density);
 
-// The zoom box's entries: with colour output the six from 100 % on.
+// The zoom box's entries: with colour output the six from 100 % on, then
+// the fit to the window.
+inline constexpr const char* kZoomFitText = "全体表示";
 std::vector<std::string> zoomEntries(bool colourOutput);
 // The zoom choice (0-6 the steps from 200 %, 7 fit) of a box entry.
 int zoomChoiceOf(int entry, bool colourOutput);
