@@ -6,7 +6,10 @@
 #include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 
 namespace designer::testing {
 namespace {
@@ -122,6 +125,30 @@ TEST(SharedButtons, EveryObjectDialogShowsThemWholeInEveryLayout)
         EXPECT_EQ(cut, std::vector<std::string>{}) << "language " << language;
         EXPECT_GT(layouts, 100);
     }
+}
+
+// No object dialog captions a choice with a bare number ("モード 0"): each
+// says what it does.
+TEST(ObjectDialogCaptions, NoneIsANumberedPlaceholder)
+{
+    ObjectDialogEnv env;
+    std::vector<std::string> numbered;
+    const QRegularExpression placeholder("^(モード|Mode|No\\.) ?[0-9]+$");
+    env.runner.shown = [&](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (placeholder.match(b->text()).hasMatch())
+                numbered.push_back(d.objectName().toStdString() + " " + b->text().toStdString());
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (placeholder.match(l->text()).hasMatch())
+                numbered.push_back(d.objectName().toStdString() + " " + l->text().toStdString());
+    };
+    for (int command = 2451; command <= 2478; ++command) {
+        if (command == 2473) continue;  // kind 23 is not used
+        env.frame.FmtCommandFnV(command);
+    }
+    env.frame.FmtCommandFnV(2481);
+    EXPECT_EQ(numbered, std::vector<std::string>{});
+    EXPECT_NE(std::find(env.runner.run.begin(), env.runner.run.end(), "DIALOG_INSERTLABEL"), env.runner.run.end());
 }
 
 }  // namespace
