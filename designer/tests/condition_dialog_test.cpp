@@ -172,7 +172,7 @@ TEST(ConditionDialog, ARasterFormatShowsItsOwnValuesAndCancelChangesNothing)
         env.seams.exec = [&](QDialog& d) {
             auto* combo = qobject_cast<QComboBox*>(ui::dialogItem(&d, kPrinter));
             EXPECT_EQ(combo->currentText().toStdString(), "ラベルラスタ出力 (ファイル・メモリ)");
-            EXPECT_GE(lineOf(d, "Windowsドライバ モデル130"), 0) << "the default CUPS queue";
+            EXPECT_GE(lineOf(d, "CUPS の通常使うプリンタ"), 0) << "the default CUPS queue, by what it is";
             EXPECT_EQ(ui::itemText(&d, kSpeed).value_or(""), "100");
             EXPECT_EQ(ui::itemText(&d, kContrast).value_or(""), "30");
             if (escape)

@@ -438,7 +438,9 @@ TEST(CardSettings, PrintersOneAndThreeGetTheirLengthsAndTheOffsetGoesToTheParame
                   std::vector<int>{1, 3});
     std::optional<std::string> chain, first, second;
     std::vector<std::optional<bool>> lengthShown;
+    std::optional<bool> captionShown;
     EXPECT_TRUE(page.run(4, [&](QDialog& d) {
+        captionShown = ui::itemShown(&d, kIdSettingsLengthsCaption);
         chain = ui::itemText(&d, kIdSettingsChain);
         first = ui::itemText(&d, kIdSettingsFirstLength);
         second = ui::itemText(&d, kIdSettingsFirstLength + 1);
@@ -453,6 +455,7 @@ TEST(CardSettings, PrintersOneAndThreeGetTheirLengthsAndTheOffsetGoesToTheParame
     EXPECT_EQ(first, std::optional<std::string>{"5"});
     EXPECT_EQ(second, std::optional<std::string>{"7"}) << "printer 3's length in the second field";
     EXPECT_EQ(lengthShown, (std::vector<std::optional<bool>>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(captionShown, std::optional<bool>{true});
     EXPECT_EQ(page.env.setting("Printer Data", "Length"), "5 0 9 0 0 0 0 0");
     EXPECT_EQ(page.env.stored("RZ7_1").at(94), "-5");
     EXPECT_EQ(page.env.setting("Printer Data", "Type4"), "0xE000 1 0");
@@ -487,9 +490,10 @@ INSTANTIATE_TEST_SUITE_P(CardSettings, ChainLengths, ::testing::ValuesIn(kChainC
 TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
 {
     CardPage page("[Printer Data]\r\nType11=0xE000 0 0\r\nLength=4 0 0 0 0 0 0 0\r\n", std::nullopt);
-    std::optional<bool> sensor, port, offset, firstShown;
+    std::optional<bool> sensor, port, offset, firstShown, captionShown;
     std::optional<std::string> chain;
     EXPECT_TRUE(page.run(11, [&](QDialog& d) {
+        captionShown = ui::itemShown(&d, kIdSettingsLengthsCaption);
         sensor = ui::itemEnabled(&d, kIdSettingsSensor);
         port = ui::itemEnabled(&d, kIdSettingsPort);
         offset = ui::itemEnabled(&d, kIdMaintOffset);
@@ -500,6 +504,7 @@ TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
     EXPECT_EQ(port, std::optional<bool>{false}) << "a PCI card's port is found on the bus";
     EXPECT_EQ(offset, std::optional<bool>{false}) << "type 11 keeps no offset here";
     EXPECT_EQ(firstShown, std::optional<bool>{false});
+    EXPECT_EQ(captionShown, std::optional<bool>{false}) << "no length caption without its fields";
     EXPECT_FALSE(chain.value_or("").empty());
     EXPECT_EQ(page.env.setting("Printer Data", "Length"), "4 0 0 0 0 0 0 0");
 }

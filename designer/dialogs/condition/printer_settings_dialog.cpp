@@ -62,7 +62,7 @@ constexpr ControlRow kIsaRows[] = {
     {kIdSettingsSensor, Control::Button, "センサー...", {110, 22, 64, 14}},
     {0, Control::Label, "接続", {6, 40, 50, 10}},
     {kIdSettingsChain, Control::Edit, "", {60, 38, 160, 12}},
-    {0, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
+    {kIdSettingsLengthsCaption, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
     {20516, Control::Number, "", {6, 68, 24, 12}},
     {20517, Control::Number, "", {34, 68, 24, 12}},
     {20518, Control::Number, "", {62, 68, 24, 12}},
@@ -84,9 +84,11 @@ constexpr ControlRow kLanRows[] = {
     {kIdLanStatusSpeed, Control::Number, "", {70, 38, 50, 12}},
     {0, Control::Label, "応答の間隔", {6, 56, 60, 10}},
     {kIdLanWindow, Control::Number, "", {70, 54, 50, 12}},
-    {0, Control::Group, "プロトコル", {130, 24, 90, 44}},
-    {kIdLanTcp, Control::Radio, "TCP", {136, 36, 70, 12}, 1},
-    {kIdLanUdp, Control::Radio, "UDP", {136, 50, 70, 12}, 1},
+    // The protocol group stands right of the two numbers, below the
+    // address field, which reaches past x 130.
+    {0, Control::Group, "プロトコル", {130, 38, 90, 36}},
+    {kIdLanTcp, Control::Radio, "TCP", {136, 48, 70, 12}, 1},
+    {kIdLanUdp, Control::Radio, "UDP", {136, 60, 70, 12}, 1},
     {0, Control::Label, "プリンタのバージョン", {6, 74, 80, 10}},
     {kIdLanVersion, Control::Edit, "", {6, 86, 214, 12}},
 };
@@ -277,6 +279,8 @@ void showChain(QDialog& d, const Chain& chain, const std::array<int, kChainPrint
     }
     for (std::size_t i = found; i < kChainPrinters; ++i)
         ui::showItem(&d, kIdSettingsFirstLength + static_cast<int>(i), false);
+    // The lengths' caption goes with the last of their fields.
+    ui::showItem(&d, kIdSettingsLengthsCaption, found > 0);
 }
 
 bool needsLabelSize(std::uint16_t type)
