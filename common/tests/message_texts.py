@@ -7,10 +7,12 @@
     message_texts.py --expect N CATALOGUE FILE   exit 0 when exactly N are
                                                  found (the check's own test)
 
-A number counts as shown when it is a message constant (kMsg... = n) or
-the number handed straight to a message call (error, confirm,
-ErrorMessage..., ConfirmMessage...). Tests are not judged, nor the
-plug-ins, whose texts travel with them. Comments are not judged."""
+A number counts as shown when it is a message constant (kMsg... = n), the
+number handed straight to a message call (error, confirm, ErrorMessage...,
+ConfirmMessage...), or the value of the constant handed to one (the
+constant's definition in the same file, else anywhere). Tests are not
+judged, nor the plug-ins, whose texts travel with them. Comments are not
+judged."""
 import os
 import re
 import sys
@@ -18,6 +20,9 @@ import sys
 ENTRY = re.compile(r"\{\s*(\d+)\s*,")
 CONSTANT = re.compile(r"\bkMsg\w*\s*=\s*(\d{5})\b")
 CALL = re.compile(r"\b(?:error|confirm|ErrorMessage\w*|ConfirmMessage\w*)\s*\(\s*(?:[\w:.>-]+\s*,\s*)?(\d{5})\b")
+NAMED_CALL = re.compile(
+    r"\b(?:error|confirm|ErrorMessage\w*|ConfirmMessage\w*)\s*\(\s*(?:[\w:.>-]+\s*,\s*)?(k[A-Z]\w*)\b")
+DEFINITION = re.compile(r"\b(k[A-Z]\w*)\s*=\s*(\d{5})\b")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 SKIPPED = {"tests", "plugins", ".git"}
 
@@ -39,12 +44,20 @@ def sources(paths):
                     yield os.path.join(folder, name)
 
 
-def shown(path):
+def read(path):
     with open(path, encoding="utf-8", errors="replace") as f:
-        text = COMMENT.sub("", f.read())
+        return COMMENT.sub("", f.read())
+
+
+def shown(path, text, everywhere):
     for pattern in (CONSTANT, CALL):
         for m in pattern.finditer(text):
             yield text.count("\n", 0, m.start()) + 1, int(m.group(1))
+    here = dict(DEFINITION.findall(text))
+    for m in NAMED_CALL.finditer(text):
+        value = here.get(m.group(1), everywhere.get(m.group(1)))
+        if value is not None:
+            yield text.count("\n", 0, m.start()) + 1, int(value)
 
 
 def main(argv):
@@ -53,8 +66,12 @@ def main(argv):
         expect, argv = int(argv[1]), argv[2:]
     have = texted(argv[0])
     found = 0
-    for path in sources(argv[1:]):
-        for line, number in shown(path):
+    texts = {path: read(path) for path in sources(argv[1:])}
+    everywhere = {}
+    for text in texts.values():
+        everywhere.update(DEFINITION.findall(text))
+    for path, text in texts.items():
+        for line, number in shown(path, text, everywhere):
             if number in have:
                 continue
             found += 1
