@@ -120,9 +120,6 @@ const DialogTemplate& barcodeTemplate()
     return t;
 }
 
-// The DataBar area: shown for DataBar types only.
-constexpr int kDataBarControls[] = {kIdCodeDataBar, kIdCodeSeparator, kIdCodeSeparatorRange, kIdCodeSegments};
-
 std::vector<ControlRow> code128Rows()
 {
     std::vector<ControlRow> rows{{kIdCode128Shown, Control::Label, "_", {6, 6, 256, 12}},
@@ -316,11 +313,16 @@ private:
     void setControls(std::uint8_t t)
     {
         const bool dataBar = t == kTypeDataBarEntry || isDataBar(t);
-        for (int id : kDataBarControls) ui::showItem(&dialog_, id, dataBar);
-        // Without DataBar the dialog ends at the area's marker, so that the
-        // area's captions go with their controls.
-        const int bottom = ui::dialogItem(&dialog_, kIdCodeDataBarArea)->geometry().top();
-        dialog_.setFixedHeight(dataBar ? barcodeTemplate().size.height() * kDialogUnit : bottom);
+        // The DataBar area, below its marker, is shown for DataBar types
+        // only, its captions with its controls; without it the dialog ends
+        // at the marker with the shared buttons under the rest.
+        const int area = ui::dialogItem(&dialog_, kIdCodeDataBarArea)->geometry().top();
+        const QWidget* shared[] = {ui::dialogItem(&dialog_, kIdOk), ui::dialogItem(&dialog_, kIdCancel),
+                                   ui::dialogItem(&dialog_, kIdHelp)};
+        for (QWidget* w : dialog_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->geometry().top() >= area && std::find(std::begin(shared), std::end(shared), w) == std::end(shared))
+                w->setVisible(dataBar);
+        setDialogHeight(dialog_, dataBar ? barcodeTemplate().size.height() : area / kDialogUnit + kSharedRowHeight);
         for (int id = kIdCodeTextFirst; id <= kIdCodeTextLast; ++id) ui::enableItem(&dialog_, id, !dataBar);
         ui::enableItem(&dialog_, kIdCodeCheckMethod, !dataBar);
         ui::enableItem(&dialog_, kIdCodeCheckDigit, !dataBar);

@@ -126,13 +126,22 @@ void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(in
     int right = t.size.width() - 6;
     for (auto it = std::rbegin(shared); it != std::rend(shared); ++it) {
         if (!it->shown) continue;
-        const ControlRow row{it->id, Control::Button, it->caption, QRect(right - 44, t.size.height() - 18, 44, 14)};
+        const ControlRow row{it->id, Control::Button, it->caption,
+                             QRect(right - 44, t.size.height() - kSharedRowHeight, 44, 14)};
         QWidget* button = makeControl(dialog, row, command, changed);
         button->setGeometry(ui::pixelsFromDialogUnits(row.place));
         ui::setControlId(button, row.id);
         if (row.id == kIdOk) static_cast<QPushButton*>(button)->setDefault(true);
         right -= 50;
     }
+}
+
+void setDialogHeight(QDialog& dialog, int units)
+{
+    dialog.setFixedHeight(units * kDialogUnit);
+    for (int id : {kIdOk, kIdCancel, kIdHelp})
+        if (QWidget* button = ui::dialogItem(&dialog, id))
+            button->move(button->x(), (units - kSharedRowHeight) * kDialogUnit);
 }
 
 std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b)

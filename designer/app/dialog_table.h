@@ -41,8 +41,10 @@ struct DialogTemplate {
 // A template's rows made of two tables, first a then b.
 std::vector<ControlRow> joinedRows(std::span<const ControlRow> a, std::span<const ControlRow> b);
 
-// The ids of the shared buttons.
+// The ids of the shared buttons, and the dialog units their row takes at
+// the bottom.
 inline constexpr int kIdOk = 1, kIdCancel = 2, kIdHelp = 9;
+inline constexpr int kSharedRowHeight = 18;
 
 // Pixels per dialog unit.
 inline constexpr int kDialogUnit = platform::ui::kPixelsPerDialogUnit;
@@ -53,6 +55,10 @@ inline constexpr int kDialogUnit = platform::ui::kPixelsPerDialogUnit;
 // editable list) calls changed with its id when its text changes.
 void buildDialog(QDialog& dialog, const DialogTemplate& t, std::function<void(int id)> command,
                  std::function<void(int id)> changed = {});
+
+// A built dialog cut to a height in dialog units (a layout that hides its
+// lower part): the shared buttons move up with its bottom.
+void setDialogHeight(QDialog& dialog, int units);
 
 // Runs an object dialog modally: the widget form calls exec, the tests'
 // form drives the controls from a script.

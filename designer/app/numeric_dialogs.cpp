@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -101,7 +102,13 @@ constexpr ControlRow kTotalRows[] = {
     {0, Control::Label, "集計オブジェクト", {112, 8, 60, 10}},
     {kIdTotalObject, Control::Number, "0", {174, 6, 24, 12}},
     {kIdTotalPick, Control::Button, "...", {200, 6, 14, 12}},
+    {kIdTotalNote, Control::Label, "", {6, 120, 216, 20}},
 };
+// The print-method bit by which the engine adds up totals; a new format
+// has it clear, and its totals then print empty.
+constexpr std::uint32_t kMethodTotalsSummed = 0x1;
+constexpr const char* kTotalNotSummed =
+    "このフォーマットの発行方法では合計を集計しません。印刷すると合計は空になります。";
 
 constexpr ControlRow kNumberRows[] = {
     {kIdNumOption, Control::Check, "単位で数える", {112, 22, 110, 12}},
@@ -130,7 +137,7 @@ const DialogTemplate& incDecTemplate()
 const DialogTemplate& totalTemplate()
 {
     static const std::vector<ControlRow> rows = joinedRows(joinedRows(kSharedRows, kDigitsRows), kTotalRows);
-    static const DialogTemplate t{"DIALOG_TOTAL", "合計", {228, 140}, rows};
+    static const DialogTemplate t{"DIALOG_TOTAL", "合計", {228, 162}, rows};
     return t;
 }
 const DialogTemplate& numberTemplate(bool unit)
@@ -433,6 +440,10 @@ public:
         : NumericDialog(owner, runner, sub, w, s, messages, totalTemplate(), 310)
     {
         setItemInt(&dialog_, kIdTotalObject, textU16(s_.working, kTotalObject));
+        const bool summed = w.doc.header().printMethodFlags & kMethodTotalsSummed;
+        if (auto* note = qobject_cast<QLabel*>(ui::dialogItem(&dialog_, kIdTotalNote))) note->setWordWrap(true);
+        ui::setItemText(&dialog_, kIdTotalNote, summed ? "" : kTotalNotSummed);
+        ui::showItem(&dialog_, kIdTotalNote, !summed);
     }
 
 private:

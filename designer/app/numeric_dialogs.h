@@ -50,6 +50,7 @@ enum : int {
     // The total.
     kIdTotalObject = 21061,
     kIdTotalPick = 21062,
+    kIdTotalNote = 21063,  // shown when the print will leave the total empty
     // Print and unit number.
     kIdNumOption = 21071,
     kIdNumLinked = 21072,

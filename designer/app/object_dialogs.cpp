@@ -189,27 +189,27 @@ bool ObjectDialogs::fixedImage(QWidget* owner, EditSession& s, bool& embedded)
 
 bool ObjectDialogs::referNumber(QWidget* owner, EditSession& s, std::uint16_t& object)
 {
-    return w_ && runReferNumberDialog(owner, runner_, *w_, s, messages_, object);
+    return w_ && runReferNumberDialog(owner, runner_, *w_, s, messages_, object, listed());
 }
 
 bool ObjectDialogs::refer(QWidget* owner, EditSession& s)
 {
-    return w_ && runReferDialog(owner, runner_, *w_, s, messages_);
+    return w_ && runReferDialog(owner, runner_, *w_, s, messages_, listed());
 }
 
 bool ObjectDialogs::combine(QWidget* owner, EditSession& s)
 {
-    return w_ && runCombineDialog(owner, runner_, *w_, s, messages_);
+    return w_ && runCombineDialog(owner, runner_, *w_, s, messages_, listed());
 }
 
 bool ObjectDialogs::combineWithIdentifiers(QWidget* owner, EditSession& s)
 {
-    return w_ && runCombineWithIdentifiersDialog(owner, runner_, *w_, s, messages_);
+    return w_ && runCombineWithIdentifiersDialog(owner, runner_, *w_, s, messages_, listed());
 }
 
 bool ObjectDialogs::combine24(QWidget* owner, EditSession& s)
 {
-    return w_ && runCombine24Dialog(owner, runner_, *w_, s, messages_);
+    return w_ && runCombine24Dialog(owner, runner_, *w_, s, messages_, listed());
 }
 
 bool ObjectDialogs::font(QWidget* owner, EditSession& s)

@@ -3,10 +3,10 @@
 // edits no other way) says so and gives NoDialog.
 #pragma once
 
+#include "canvas_widget.h"
 #include "common/yvlib.h"
 #include "designer/fonts.h"
 #include "draw/datetime.h"
-#include "canvas_widget.h"
 #include "shape_dialogs.h"
 #include "source_dialogs.h"
 #include "string_dialog.h"
@@ -80,6 +80,8 @@ private:
     FontLists* fonts_ = nullptr;
     ColourPicker colourPicker_;
     DateTimeRec sample_ = sampleNow();
+    // The choosers' object lists describe dates at the sample time too.
+    DescribeSettings listed() const { return {.sampleTime = sample_}; }
     static DateTimeRec sampleNow()
     {
         DateTimeRec now{};

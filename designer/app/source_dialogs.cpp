@@ -135,15 +135,16 @@ bool numberAccepted(labelformat::FormatMessages& messages, const NumberLimits& l
         return false;
     }
     if (whole && value >= limits.least && value <= limits.most) return true;
-    messages.error(kMsgOutsideLimits, std::to_string(limits.least) + " 〜 " + std::to_string(limits.most));
+    messages.error(kMsgOutsideLimits, std::to_string(limits.least) + "-" + std::to_string(limits.most));
     return false;
 }
 
-// The objects of the format as the object list describes them, the none
-// row first, so that list row n is object n.
-void fillObjectList(QListWidget* list, const Workspace& w)
+// The objects of the format as the object list describes them (dates at
+// the designer's sample time, as the canvas shows them), the none row
+// first, so that list row n is object n.
+void fillObjectList(QListWidget* list, const Workspace& w, const DescribeSettings& listed)
 {
-    InitObjectListControlFnV(list, w.doc, 0);
+    InitObjectListControlFnV(list, w.doc, 0, listed);
 }
 std::uint16_t dataLengthOf(const Workspace& w, int object)
 {
@@ -283,7 +284,7 @@ class ReferDialog {
 public:
     // number: the object alone, in and out ("DIALOG_REFER1").
     ReferDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
-                std::uint16_t* number = nullptr)
+                const DescribeSettings& listed, std::uint16_t* number = nullptr)
         : dialog_(owner), w_(w), s_(s), messages_(messages), number_(number)
     {
         buildDialog(
@@ -292,7 +293,7 @@ public:
         const ObjectEditRec& e = s_.edit;
         const std::uint16_t object = number_ ? *number_ : e.referObject;
         filling_ = true;
-        fillObjectList(listOf(dialog_, kIdReferList), w_);
+        fillObjectList(listOf(dialog_, kIdReferList), w_, listed);
         setItemInt(&dialog_, kIdReferObject, object);
         listOf(dialog_, kIdReferList)->setCurrentRow(object <= w_.doc.count() ? object : 0);
         ui::checkRadio(&dialog_, kIdReferModeFirst, kIdReferModeLast,
@@ -418,13 +419,13 @@ const DialogTemplate& combine24Template()
 class CombineDialog {
 public:
     CombineDialog(QWidget* owner, const Workspace& w, EditSession& s, labelformat::FormatMessages& messages,
-                  const CombineForm& form)
+                  const DescribeSettings& listed, const CombineForm& form)
         : dialog_(owner), w_(w), s_(s), messages_(messages), form_(form), lastField_(form.firstNumber)
     {
         buildDialog(
             dialog_, form_.layout, [this](int id) { command(id); }, [this](int id) { changed(id); });
         filling_ = true;
-        fillObjectList(listOf(dialog_, form_.list), w_);
+        fillObjectList(listOf(dialog_, form_.list), w_, listed);
         const ObjectEditRec& e = s_.edit;
         for (std::size_t i = 0; i < form_.count; ++i) {
             const int at = static_cast<int>(i);
@@ -561,9 +562,9 @@ bool runPeriodInputDialog(QWidget* owner, DialogRunner& runner, const Workspace&
 }
 
 bool runReferNumberDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                          labelformat::FormatMessages& messages, std::uint16_t& object)
+                          labelformat::FormatMessages& messages, std::uint16_t& object, const DescribeSettings& listed)
 {
-    ReferDialog d(owner, w, s, messages, &object);
+    ReferDialog d(owner, w, s, messages, listed, &object);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 
@@ -588,36 +589,36 @@ bool runFixNumberDialog(QWidget* owner, DialogRunner& runner, labelformat::Forma
 }
 
 bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                    labelformat::FormatMessages& messages)
+                    labelformat::FormatMessages& messages, const DescribeSettings& listed)
 {
-    ReferDialog d(owner, w, s, messages);
+    ReferDialog d(owner, w, s, messages, listed);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                      labelformat::FormatMessages& messages)
+                      labelformat::FormatMessages& messages, const DescribeSettings& listed)
 {
-    CombineDialog d(owner, w, s, messages, kFiveItems);
+    CombineDialog d(owner, w, s, messages, listed, kFiveItems);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 
 bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                                     labelformat::FormatMessages& messages)
+                                     labelformat::FormatMessages& messages, const DescribeSettings& listed)
 {
     static const CombineForm form{combineWithIdentifiersTemplate(), 5, kIdCombineFirst,
                                   kIdCombineAsItStandsFirst,        0, kIdCombineList,
                                   kIdCombineIdentifierFirst};
-    CombineDialog d(owner, w, s, messages, form);
+    CombineDialog d(owner, w, s, messages, listed, form);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 
 bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                        labelformat::FormatMessages& messages)
+                        labelformat::FormatMessages& messages, const DescribeSettings& listed)
 {
     static const CombineForm form{combine24Template(),        24,
                                   kIdCombine24First,          kIdCombine24AsItStandsFirst,
                                   kIdCombine24SeparatorFirst, kIdCombine24List};
-    CombineDialog d(owner, w, s, messages, form);
+    CombineDialog d(owner, w, s, messages, listed, form);
     return runner.exec(d.dialog()) == QDialog::Accepted;
 }
 

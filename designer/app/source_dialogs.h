@@ -7,6 +7,7 @@
 #pragma once
 
 #include "designer/edit.h"
+#include "designer/object_list.h"
 #include "dialog_table.h"
 
 #include <functional>
@@ -57,14 +58,14 @@ bool runInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, Ed
 bool runScaleInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                          labelformat::FormatMessages& messages, const ColumnList& columns);
 bool runReferDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                    labelformat::FormatMessages& messages);
+                    labelformat::FormatMessages& messages, const DescribeSettings& listed = {});
 bool runCombineDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                      labelformat::FormatMessages& messages);
+                      labelformat::FormatMessages& messages, const DescribeSettings& listed = {});
 // "DIALOG_COMBINE1", GS1-128's five items, each with its application
 // identifier (at most 4 characters), kept in the session's kind text each
 // ended by "^".
 bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                                     labelformat::FormatMessages& messages);
+                                     labelformat::FormatMessages& messages, const DescribeSettings& listed = {});
 // The period's sub-dialogs: "DIALOG_INPUT1" (mode and parameter; the
 // column list sets only the parameter), "DIALOG_REFER1" (an object number,
 // in and out) and "DIALOG_FIX1" (a number within limits, CP932 text in and
@@ -72,7 +73,8 @@ bool runCombineWithIdentifiersDialog(QWidget* owner, DialogRunner& runner, const
 bool runPeriodInputDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
                           labelformat::FormatMessages& messages, const ColumnList& columns);
 bool runReferNumberDialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                          labelformat::FormatMessages& messages, std::uint16_t& object);
+                          labelformat::FormatMessages& messages, std::uint16_t& object,
+                          const DescribeSettings& listed = {});
 // flags with low bits set: no check; least and most both 0: any whole
 // number; mostLength below 1: no cut.
 struct NumberLimits {
@@ -84,6 +86,6 @@ bool runFixNumberDialog(QWidget* owner, DialogRunner& runner, labelformat::Forma
 // "DIALOG_COMBINE2", the 2-D codes' list of 24 items, each with its
 // separator and as-it-stands box.
 bool runCombine24Dialog(QWidget* owner, DialogRunner& runner, const Workspace& w, EditSession& s,
-                        labelformat::FormatMessages& messages);
+                        labelformat::FormatMessages& messages, const DescribeSettings& listed = {});
 
 }  // namespace designer::app

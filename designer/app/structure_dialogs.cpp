@@ -61,13 +61,16 @@ constexpr ControlRow kInsertedRows[] = {
     {0, Control::Label, "枚数オブジェクト", {6, 24, 60, 10}},
     {kIdInsertedCounter, Control::Label, "0", {70, 24, 30, 10}},
     {kIdInsertedPick, Control::Button, "...", {104, 22, 14, 12}},
-    {0, Control::Group, "挿入方法", {6, 40, 230, 38}},
-    {kIdInsertedModeFirst, Control::Radio, "モード 0", {12, 50, 50, 12}, 1},
-    {kIdInsertedModeFirst + 1, Control::Radio, "モード 1", {66, 50, 50, 12}, 1},
-    {kIdInsertedModeFirst + 2, Control::Radio, "モード 2", {120, 50, 50, 12}, 1},
-    {kIdInsertedModeLast, Control::Radio, "モード 3", {174, 50, 50, 12}, 1},
+    // The insert modes 0-3 as the print job places the inserted label:
+    // before and after the job; also after every unit; after every unit
+    // with the remainder joining the last one; never.
+    {0, Control::Group, "挿入方法", {6, 40, 230, 40}},
+    {kIdInsertedModeFirst, Control::Radio, "ジョブの前後に挿入", {12, 50, 110, 12}, 1},
+    {kIdInsertedModeFirst + 1, Control::Radio, "入数ごとにも挿入", {124, 50, 110, 12}, 1},
+    {kIdInsertedModeFirst + 2, Control::Radio, "入数ごと (端数は最後に)", {12, 64, 110, 12}, 1},
+    {kIdInsertedModeLast, Control::Radio, "挿入しない", {124, 64, 110, 12}, 1},
 };
-constexpr DialogTemplate kInsertedTemplate{"DIALOG_INSERTLABEL", "挿入ラベル", {242, 104}, kInsertedRows};
+constexpr DialogTemplate kInsertedTemplate{"DIALOG_INSERTLABEL", "挿入ラベル", {242, 106}, kInsertedRows};
 
 std::vector<ControlRow> subLabelRows()
 {

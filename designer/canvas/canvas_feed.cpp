@@ -67,6 +67,22 @@ const KeyRow* keyOf(int vk)
 constexpr std::array<std::uint8_t, 7> kUndrawnKinds{kKindHistory,   kKindFunction, kKindItemJump,     kKindConditional,
                                                     kKindSplitCell, kKindRepeat,   kKindInsertedLabel};
 
+// Tells of the canvas's window being blocked by a modal dialog. The hover
+// over an object holds the mouse; a dialog opened then (by Enter, a menu)
+// would otherwise get none of the clicks until the pointer moved.
+class BlockWatch : public QObject {
+public:
+    explicit BlockWatch(std::function<void()> blocked) : blocked_(std::move(blocked)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked) blocked_();
+        return false;
+    }
+
+private:
+    std::function<void()> blocked_;
+};
+
 }  // namespace
 
 std::string canvasHelpText(int id)
@@ -75,7 +91,11 @@ std::string canvasHelpText(int id)
 }
 
 CanvasFeed::CanvasFeed(Frame& frame, Canvas& canvas, CanvasWidget& widget)
-    : frame_(frame), canvas_(canvas), widget_(widget), gestures_(frame.workspace(), *this)
+    : frame_(frame),
+      canvas_(canvas),
+      widget_(widget),
+      gestures_(frame.workspace(), *this),
+      blockWatch_(std::make_unique<BlockWatch>([this] { blocked(); }))
 {
     widget_.setInput(this);
 }
@@ -283,10 +303,22 @@ void CanvasFeed::capture(bool on)
     captured_ = on;
     // A window not on the screen cannot hold the mouse; the state is kept.
     if (!widget_.isVisible()) return;
-    if (on)
+    if (on) {
+        // The window is known now that it shows; installed again, the
+        // watch stays one.
+        widget_.window()->installEventFilter(blockWatch_.get());
         widget_.grabMouse();
-    else
+    } else {
         widget_.releaseMouse();
+    }
+}
+
+void CanvasFeed::blocked()
+{
+    if (!captured_) return;
+    // The next hover over an object takes the mouse again.
+    captured_ = false;
+    widget_.releaseMouse();
 }
 
 // Posted, not called: the dialog a command opens must not run inside the

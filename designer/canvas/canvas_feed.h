@@ -11,6 +11,7 @@
 #include "designer/gestures.h"
 
 #include <functional>
+#include <memory>
 
 namespace designer {
 
@@ -80,6 +81,9 @@ private:
     // part of the label.
     bool samePlace(Pixel at);
 
+    // Lets the mouse go when a modal dialog blocks the canvas's window.
+    void blocked();
+
     Frame& frame_;
     Canvas& canvas_;
     CanvasWidget& widget_;
@@ -88,6 +92,7 @@ private:
     int cursor_ = kCursorClass, help_ = kHelpCleared, beeps_ = 0;
     DotPoint position_;
     Pixel last_{-1, -1}, lastScroll_{-1, -1};
+    std::unique_ptr<QObject> blockWatch_;
 };
 
 // The help line's text of a help number; empty for 0 and unknown ones.

@@ -351,7 +351,7 @@ std::optional<long> runJumpDialog(QWidget* owner, labelformat::FormatMessages& m
         if (number)
             d.accept();
         else
-            messages.error(kMsgJumpNotANumber, "1 〜 999");
+            messages.error(kMsgJumpNotANumber, "1-999");
     });
     if (QWidget* field = platform::ui::dialogItem(&d, kIdJumpNumber)) {
         field->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -361,11 +361,12 @@ std::optional<long> runJumpDialog(QWidget* owner, labelformat::FormatMessages& m
     return number;
 }
 
-void InitObjectListControlFnV(QListWidget* list, const labelformat::FormatDocument& doc, int mode)
+void InitObjectListControlFnV(QListWidget* list, const labelformat::FormatDocument& doc, int mode,
+                              const DescribeSettings& settings)
 {
     if (!list) return;
     list->clear();
-    for (const ObjectListRow& r : objectListRows(doc, mode))
+    for (const ObjectListRow& r : objectListRows(doc, mode, settings))
         list->addItem(cell(r, 0) + "  " + cell(r, 1) + "  " + cell(r, 2) + "  " + cell(r, 3));
 }
 

@@ -111,6 +111,7 @@ std::optional<long> runJumpDialog(QWidget* owner, labelformat::FormatMessages& m
 // InitObjectListControlFnV: a dialog's object list filled with the rows
 // of the mode (1: the objects and the final row; else the none row first,
 // so that list row i is object i), one text per row.
-void InitObjectListControlFnV(QListWidget* list, const labelformat::FormatDocument& doc, int mode = 1);
+void InitObjectListControlFnV(QListWidget* list, const labelformat::FormatDocument& doc, int mode = 1,
+                              const DescribeSettings& settings = {});
 
 }  // namespace designer

@@ -107,8 +107,26 @@ void EnginePrintLibrary::giveUserWindow(void* window)
     if (e && e->YvPrIoControl) e->YvPrIoControl(engine().printData.printerNo, YVPR_IO_USER_WINDOW, window, nullptr);
 }
 
+namespace {
+
+// Every error box of the common library leaves its number in this mark.
+// Some of the engine's roads show their failure themselves (the SCSI
+// road's initialisation, its checks): the designer's own box after the
+// failed step would show the same message a second time. The mark is
+// cleared as a print starts; 0 is never a box's number.
+constexpr const char* kShownSection = "BackPrinting";
+constexpr const char* kShownKey = "Error";
+
+std::uint16_t shownMark()
+{
+    return static_cast<std::uint16_t>(GetPrivateProfileInt(kShownSection, kShownKey, 0, MQLGetIniFileName()));
+}
+
+}  // namespace
+
 bool EnginePrintLibrary::open()
 {
+    WritePrivateProfileString(kShownSection, kShownKey, "0", MQLGetIniFileName());
     return pe::InitPrintDeviceFnSW(engine().printData) != -1;
 }
 
@@ -196,6 +214,7 @@ std::string EnginePrintLibrary::plugInErrorText()
 
 void EnginePrintLibrary::showMessage(std::uint16_t number)
 {
+    if (number != 0 && shownMark() == number) return;  // the engine has shown it
     const std::string printer = currentPrinterName();
     ErrorMessageNFnV(owner, number, printer.empty() ? 0 : YvText(printer.c_str()));
 }

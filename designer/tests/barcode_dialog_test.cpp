@@ -364,7 +364,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A format whose condition names no head density lists the modules in
 // dots of its printer (the raster file prints at 12 dots/mm); a type
 // without DataBar ends the dialog above the DataBar area, so that the
-// area's captions go with their controls and the dialog stays short.
+// area's captions go with their controls and the dialog stays short, with
+// the shared buttons moved up under the rest.
 TEST(BarcodeDialogShows, ModulesInThePrintersDotsAndTheDataBarAreaWithDataBarAlone)
 {
     ObjectDialogEnv env;
@@ -387,7 +388,8 @@ TEST(BarcodeDialogShows, ModulesInThePrintersDotsAndTheDataBarAreaWithDataBarAlo
         const int area = ui::dialogItem(&d, app::kIdCodeDataBarArea)->geometry().top();
         heights.emplace_back(d.height(), area);
         for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!w->isHidden() && w->geometry().top() >= area) {
+            if (!w->isHidden() && w->geometry().top() >= area && w != ui::dialogItem(&d, app::kIdOk) &&
+                w != ui::dialogItem(&d, app::kIdCancel) && w != ui::dialogItem(&d, app::kIdHelp)) {
                 EXPECT_GE(w->geometry().top(), d.height()) << "shown beyond the dialog's end";
             }
         if (auto* list = qobject_cast<QComboBox*>(ui::dialogItem(&d, app::kIdCodeModule)))
@@ -396,7 +398,7 @@ TEST(BarcodeDialogShows, ModulesInThePrintersDotsAndTheDataBarAreaWithDataBarAlo
     env.frame.edit().EditObjectFnV(0, 0);
     EXPECT_EQ(module, "0.250mm ( 3dot)");
     ASSERT_EQ(heights.size(), 1u);
-    EXPECT_EQ(heights[0].first, heights[0].second);
+    EXPECT_EQ(heights[0].first, heights[0].second + app::kSharedRowHeight * app::kDialogUnit);
 }
 
 // A Code 128 object keeps its control text; another type drops it.

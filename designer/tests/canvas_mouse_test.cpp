@@ -152,6 +152,37 @@ TEST_F(MouseCanvas, ADoubleClickOpensTheObjectsDialogAndLetsTheMouseGo)
     EXPECT_EQ(env.runner.run.size(), 1u);
 }
 
+// A click selects the object and leaves the pointer over it, which holds
+// the mouse; the dialog Enter then opens (as the key does, by the current
+// row) must get the mouse: shown modally, the canvas lets it go.
+TEST_F(MouseCanvas, ADialogOpenedWhileTheMouseIsHeldGetsTheMouse)
+{
+    open(oneBox(), 80, 1.0);
+    click(pixel(kBoxLeftDot, kBoxMiddleDot));
+    ASSERT_TRUE(feed.captured());
+    ASSERT_EQ(QWidget::mouseGrabber(), &widget);
+    std::vector<QWidget*> grabbers;
+    env.runner.shown = [&](QDialog& d) {
+        d.setWindowModality(Qt::ApplicationModal);
+        QMetaObject::invokeMethod(
+            &d,
+            [&] {
+                grabbers.push_back(QWidget::mouseGrabber());
+                d.reject();
+            },
+            Qt::QueuedConnection);
+        d.exec();
+    };
+    env.frame.edit().EditObjectFnV(doc().currentRow(), 0);
+    EXPECT_EQ(env.runner.run, std::vector<std::string>{"DIALOG_BOX"});
+    EXPECT_EQ(grabbers, std::vector<QWidget*>{nullptr}) << "the dialog had the mouse";
+    EXPECT_FALSE(feed.captured());
+    // Over the object again, the canvas takes the mouse again.
+    hover(pixel(kBoxLeftDot, kBoxMiddleDot));
+    EXPECT_TRUE(feed.captured());
+    EXPECT_EQ(QWidget::mouseGrabber(), &widget);
+}
+
 TEST_F(MouseCanvas, HoverSetsTheCursorAndHelpAndAnOutsideMoveLetsTheMouseGo)
 {
     open(oneBox(), 80, 1.0);

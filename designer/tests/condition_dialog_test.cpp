@@ -5,6 +5,7 @@
 // first plug-in model, and a screenshot of the dialog to look at.
 #include "condition_dialog.h"
 #include "common/yvlib.h"
+#include "condition_lists.h"
 #include "condition_rules.h"
 #include "designer_env.h"
 #include "dialog_table.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -96,6 +99,14 @@ void click(QDialog& d, int id)
     b->click();
 }
 
+// The printer types of the settings' list, as the dialog reads them.
+std::vector<std::uint16_t> loadedTypeList()
+{
+    std::uint16_t offered[pe::kMostOfferedTypes];
+    const std::uint16_t count = pe::LoadPrinterTypeListFnSW(offered);
+    return {offered, offered + count};
+}
+
 int lineOf(QDialog& d, const char* text)
 {
     auto* combo = qobject_cast<QComboBox*>(ui::dialogItem(&d, kPrinter));
@@ -161,7 +172,7 @@ TEST(ConditionDialog, ARasterFormatShowsItsOwnValuesAndCancelChangesNothing)
         env.seams.exec = [&](QDialog& d) {
             auto* combo = qobject_cast<QComboBox*>(ui::dialogItem(&d, kPrinter));
             EXPECT_EQ(combo->currentText().toStdString(), "ラベルラスタ出力 (ファイル・メモリ)");
-            EXPECT_GE(lineOf(d, "Windowsドライバ モデル130"), 0) << "the default CUPS queue";
+            EXPECT_GE(lineOf(d, "CUPS の通常使うプリンタ"), 0) << "the default CUPS queue, by what it is";
             EXPECT_EQ(ui::itemText(&d, kSpeed).value_or(""), "100");
             EXPECT_EQ(ui::itemText(&d, kContrast).value_or(""), "30");
             if (escape)
@@ -353,6 +364,48 @@ TEST(ConditionDialog, ScreenshotOfAPlugInPrinter)
     };
     CondDialogFnSL(nullptr, c, env.seams);
     EXPECT_TRUE(fs::exists(shot));
+}
+
+// A fresh installation laid out by make-install from this build carries
+// every printer plug-in the build makes, and with the settings' built-in
+// list of a fresh installation both the designer's printer list and the
+// engine offer their types.
+TEST(ConditionDialog, AMakeInstallRootOffersEveryPlugInPrinterType)
+{
+    DialogEnv env(GetDefPrinterTypeList());
+    const fs::path root = env.dir.path() / "site";
+    const std::string command = std::string("'") + WMS_MAKE_INSTALL + "' '" + root.string() + "' --build '" +
+                                WMS_BUILD_DIR + "' > '" + (env.dir.path() / "make-install.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    pe::setPlugInFolder(root / "Exe");
+    const std::vector<std::uint16_t> plugInTypes{258, 259, 265, 266, 268, 269};
+
+    PlugInList list;
+    list.scan(root / "Exe");
+    std::vector<std::uint16_t> found = list.types();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, plugInTypes);
+    std::vector<std::string> texts;
+    for (const PrinterLine& l : printerLines(offeredTypes(loadedTypeList(), list.types()), list))
+        if (l.plugIn >= 0) texts.push_back(l.text);
+    EXPECT_EQ(texts.size(), plugInTypes.size());
+
+    labelformat::PrintConditionBytes c = conditionOf(170);
+    std::vector<std::string> missing;
+    env.seams.exec = [&](QDialog& d) {
+        for (const std::string& text : texts)
+            if (lineOf(d, text.c_str()) < 0) missing.push_back(text);
+        click(d, app::kIdCancel);
+        return d.result();
+    };
+    EXPECT_EQ(CondDialogFnSL(nullptr, c, env.seams), 0);
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "not in the designer's printer list";
+
+    for (const std::uint16_t type : plugInTypes) {
+        pe::PrinterPlugIn record;
+        EXPECT_EQ(pe::FindPrinterPlugInFnBL(type, &record), 1) << "the engine finds no plug-in of type " << type;
+        pe::FreePrinterPlugInFnBL(&record);
+    }
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ TEST(PrinterLines, OfferedTypesAddTheQueueAndTheRasterFileWhereMissing)
     EXPECT_EQ(offeredTypes({1, 2, 128}), (std::vector<std::uint16_t>{1, 2, 128, 130, 170}));
     EXPECT_EQ(offeredTypes({170, 1, 130}), (std::vector<std::uint16_t>{170, 1, 130}));
     EXPECT_EQ(offeredTypes({}), (std::vector<std::uint16_t>{130, 170}));
+    // The plug-ins present come after the list, once each, before the two.
+    EXPECT_EQ(offeredTypes({1, 259}, {259, 268, 266}), (std::vector<std::uint16_t>{1, 259, 268, 266, 130, 170}));
+}
+
+// The types a folder's plug-ins serve, in the list's order, once each.
+TEST(PrinterLines, ThePlugInsPresentGiveTheirTypesOnce)
+{
+    platform::testing::TempDir dir;
+    copyPlugIns(dir.path(), {"libyvprtest259b.so", "libYVPRTEST259A.so", "libYVPRTEST268.so"});
+    PlugInList list;
+    list.scan(dir.path());
+    EXPECT_EQ(list.types(), (std::vector<std::uint16_t>{259, 268}));
 }
 
 TEST(PrinterLines, TakenPlugInOutlivesTheList)

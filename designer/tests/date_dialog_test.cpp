@@ -8,9 +8,12 @@
 #include "dialog_script.h"
 #include "platform/test_cases.h"
 #include "platform/text.h"
+#include "source_dialogs.h"
+#include "string_dialog.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QListWidget>
 #include <QProcess>
 
 namespace designer::testing {
@@ -312,6 +315,30 @@ INSTANTIATE_TEST_SUITE_P(DateDialog, EraPreview,
                                            EraCase{"FirstDayOfReiwa", {1, 5, 2019, 3, 12, 0, 0}, "令和1"},
                                            EraCase{"TheSampleOfTheseTests", kSample, "令和8"}),
                          platform::testing::CaseName());
+
+// The object chooser lists a date as the canvas shows it: at the
+// designer's sample time, not at a fixed day.
+TEST(DateInTheChooser, IsListedAtTheSampleTime)
+{
+    ObjectDialogEnv env;
+    env.dialogs.setSampleTime(kSample);
+    const std::string editor = IsMultiByteWindowFnBL() ? "DIALOG_TIME_MB" : "DIALOG_TIME";
+    env.runner.scripts["DIALOG_DATE"] = {kFormatThenOk};
+    env.runner.scripts[editor] = {
+        {pressTag('0'), {Act::Press, 20139}, pressTag('9'), {Act::Press, 20139}, pressTag('F'), {Act::Press, kIdOk}}};
+    env.frame.FmtCommandFnV(2454);  // a new date
+    ASSERT_EQ(env.doc().count(), 1u);
+    std::vector<std::string> listed;
+    env.runner.shown = [&](QDialog& d) {
+        if (!d.objectName().startsWith("DIALOG_REFER")) return;
+        if (auto* rows = qobject_cast<QListWidget*>(ui::dialogItem(&d, app::kIdReferList)); rows && rows->count() > 1)
+            listed.push_back(rows->item(1)->text().toStdString());
+    };
+    env.runner.scripts["DIALOG_STRING"] = {{{Act::Press, app::kIdRefer}}};
+    env.frame.FmtCommandFnV(2451);  // a new text, its source chosen
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_NE(listed[0].find("2026/12/28"), std::string::npos) << listed[0];
+}
 
 }  // namespace
 }  // namespace designer::testing

@@ -1,10 +1,15 @@
 // The help button every object dialog shares: the help file the settings
 // name when it is pressed, at the dialog's own topic.
+#include "barcode_dialog.h"
 #include "dialog_script.h"
 #include "platform/test_cases.h"
 #include "platform/ui/message.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 
 namespace designer::testing {
 namespace {
@@ -36,17 +41,14 @@ TEST_P(DialogHelp, OpensTheSettingsHelpFileAtTheDialogsTopic)
 
 INSTANTIATE_TEST_SUITE_P(
     ObjectDialogs, DialogHelp,
-    ::testing::Values(HelpCase{"String", 2451, "DIALOG_STRING", 301}, HelpCase{"Barcode", 2452, "DIALOG_BARCODE", 302},
-                      HelpCase{"Date", 2454, "DIALOG_DATE", 304}, HelpCase{"Period", 2455, "DIALOG_PERIOD", 305},
-                      HelpCase{"Image", 2456, "DIALOG_IMAGE", 306}, HelpCase{"QrCode", 2470, "DIALOG_QRCODE", 320},
-                      HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322},
-                      HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326},
-                      HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325},
-                      HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833},
-                      HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316},
-                      HelpCase{"History", 2464, "DIALOG_HISTORY", 314},
-                      HelpCase{"Lookup", 2463, "DIALOG_CALLOUT", 313},
-                      HelpCase{"Scale", 2469, "DIALOG_SCALE", 321}),
+    ::testing::Values(
+        HelpCase{"String", 2451, "DIALOG_STRING", 301}, HelpCase{"Barcode", 2452, "DIALOG_BARCODE", 302},
+        HelpCase{"Date", 2454, "DIALOG_DATE", 304}, HelpCase{"Period", 2455, "DIALOG_PERIOD", 305},
+        HelpCase{"Image", 2456, "DIALOG_IMAGE", 306}, HelpCase{"QrCode", 2470, "DIALOG_QRCODE", 320},
+        HelpCase{"Pdf417", 2471, "DIALOG_PDFCODE", 322}, HelpCase{"DataMatrix", 2476, "DIALOG_DATAMATRIX", 326},
+        HelpCase{"ItemJump", 2472, "DIALOG_ITEMJUMP", 325}, HelpCase{"CondRefer", 2475, "DIALOG_CONDREFER", 833},
+        HelpCase{"Function", 2466, "DIALOG_FUNCTION", 316}, HelpCase{"History", 2464, "DIALOG_HISTORY", 314},
+        HelpCase{"Lookup", 2463, "DIALOG_CALLOUT", 313}, HelpCase{"Scale", 2469, "DIALOG_SCALE", 321}),
     platform::testing::CaseName());
 
 // A kind without a dialog says so in the interface's language, naming the
@@ -79,6 +81,74 @@ TEST(NoDialog, EveryNewObjectOpensItsDialog)
     env.frame.FmtCommandFnV(2481);
     EXPECT_EQ(env.dialogs.missing(), std::vector<std::string>{});
     EXPECT_GT(env.runner.run.size(), 20u);
+}
+
+// The shared buttons whole inside the dialog, in every layout its lists
+// choose (a barcode type without DataBar cuts the dialog short), in both
+// interface languages. Each list is walked entry by entry before the
+// dialog is cancelled.
+TEST(SharedButtons, EveryObjectDialogShowsThemWholeInEveryLayout)
+{
+    for (const std::int32_t language : {app::kLanguageJapanese, std::int32_t{1033}}) {
+        ObjectDialogEnv env;
+        env.dialogs.setLanguage(language);
+        int depth = 0, layouts = 0;
+        std::vector<std::string> cut;
+        auto look = [&](QDialog& d, const QString& layout) {
+            ++layouts;
+            for (int id : {app::kIdOk, app::kIdCancel, app::kIdHelp}) {
+                QWidget* button = ui::dialogItem(&d, id);
+                if (!button && id == app::kIdHelp) continue;
+                if (!button || !button->isVisibleTo(&d) || !d.rect().contains(button->geometry()))
+                    cut.push_back(d.objectName().toStdString() + " " + layout.toStdString() + " button " +
+                                  std::to_string(id));
+            }
+        };
+        env.runner.shown = [&](QDialog& d) {
+            look(d, "as opened");
+            if (depth++ > 0) return --depth, void();
+            for (QComboBox* list : d.findChildren<QComboBox*>()) {
+                if (!list->isVisibleTo(&d) || !list->isEnabled()) continue;
+                const int kept = list->currentIndex();
+                for (int i = 0; i < list->count(); ++i) {
+                    list->setCurrentIndex(i);
+                    look(d, list->itemText(i));
+                }
+                list->setCurrentIndex(kept);
+            }
+            --depth;
+        };
+        for (int command = 2451; command <= 2478; ++command) {
+            if (command == 2473) continue;  // kind 23 is not used
+            env.frame.FmtCommandFnV(command);
+        }
+        EXPECT_EQ(cut, std::vector<std::string>{}) << "language " << language;
+        EXPECT_GT(layouts, 100);
+    }
+}
+
+// No object dialog captions a choice with a bare number ("モード 0"): each
+// says what it does.
+TEST(ObjectDialogCaptions, NoneIsANumberedPlaceholder)
+{
+    ObjectDialogEnv env;
+    std::vector<std::string> numbered;
+    const QRegularExpression placeholder("^(モード|Mode|No\\.) ?[0-9]+$");
+    env.runner.shown = [&](QDialog& d) {
+        for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (placeholder.match(b->text()).hasMatch())
+                numbered.push_back(d.objectName().toStdString() + " " + b->text().toStdString());
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (placeholder.match(l->text()).hasMatch())
+                numbered.push_back(d.objectName().toStdString() + " " + l->text().toStdString());
+    };
+    for (int command = 2451; command <= 2478; ++command) {
+        if (command == 2473) continue;  // kind 23 is not used
+        env.frame.FmtCommandFnV(command);
+    }
+    env.frame.FmtCommandFnV(2481);
+    EXPECT_EQ(numbered, std::vector<std::string>{});
+    EXPECT_NE(std::find(env.runner.run.begin(), env.runner.run.end(), "DIALOG_INSERTLABEL"), env.runner.run.end());
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // dialog open, Cancel drops the changes of every dialog below, the access
 // codes guard the way in, the test print marks the flag word around the
 // print, and the special dialog's four switches.
+#include "maintenance_dialogs.h"
 #include "designer_env.h"
 #include "dialog_table.h"
-#include "maintenance_dialogs.h"
 #include "printer_settings_dialog.h"
 
 #include "common/yvlib.h"
@@ -13,15 +13,17 @@
 #include "designer/maintenance_params.h"
 #include "platform/test_cases.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "printengine/builtin.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QLabel>
 
-#include <functional>
 #include <array>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -191,8 +193,8 @@ TEST_P(TorqueChanges, LastOnlyWhenTheMaintenanceDialogIsConfirmed)
     env.script["DIALOG_TORQUE"].play = [&](QDialog& d) { ui::setItemText(&d, 20201, "999"); };
     EXPECT_EQ(MaintenanceDialogFnV(nullptr, 4, 1, env.seams), c.press == app::kIdOk);
     EXPECT_EQ(env.shown, (std::vector<std::string>{"DIALOG_MAINTENANCE", "DIALOG_HIGHLEVEL", "DIALOG_TORQUE"}));
-    EXPECT_EQ(env.codesTyped, (std::vector<std::string>{accessKey(AccessCode::Maintenance),
-                                                        accessKey(AccessCode::HighLevel)}));
+    EXPECT_EQ(env.codesTyped,
+              (std::vector<std::string>{accessKey(AccessCode::Maintenance), accessKey(AccessCode::HighLevel)}));
     EXPECT_EQ(env.stored("RZ7_1").at(17), c.position18);
     EXPECT_EQ(pe::builtInState().portParams.at(18), std::atoi(c.position18));
 }
@@ -236,6 +238,41 @@ const NumberBCase kNumberBCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, NumberB, ::testing::ValuesIn(kNumberBCases), platform::testing::CaseName{});
 
+// Every caption stands beside a field that shows, and once: the signed
+// field of the RZ53 types is hidden for the others with its caption, and
+// of position 19's two torque fields only the type's own shows.
+TEST(MaintenanceDialog, EveryShownCaptionHasItsFieldAndStandsOnce)
+{
+    for (const std::uint16_t type : {3, 4, 9}) {
+        SCOPED_TRACE(type);
+        MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\nRZ53R=" + numberedList() +
+                           "\r\nRZ7_1=" + numberedList() + "\r\n");
+        std::vector<std::string> faults;
+        const auto look = [&](QDialog& d) {
+            std::map<std::string, int> seen;
+            for (QLabel* caption : d.findChildren<QLabel*>()) {
+                if (caption->isHidden() || !caption->text().startsWith("No.")) continue;
+                const std::string text = caption->text().toStdString();
+                if (++seen[text] > 1) faults.push_back(d.objectName().toStdString() + " twice " + text);
+                const int field = caption->property(ui::kControlIdProperty).toInt() - 100000;
+                if (ui::itemShown(&d, field) != std::optional<bool>{true})
+                    faults.push_back(d.objectName().toStdString() + " no field " + text);
+            }
+        };
+        env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+            look(d);
+            env.click(d, kIdMaintHighLevel);
+        };
+        env.script["DIALOG_HIGHLEVEL"].play = [&](QDialog& d) {
+            look(d);
+            env.click(d, kIdMaintHighLevel);
+        };
+        env.script["DIALOG_TORQUE"].play = look;
+        MaintenanceDialogFnV(nullptr, type, 1, env.seams);
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    }
+}
+
 TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
 {
     MaintenanceEnv env("[Maintenance]\r\nRZ53R=" + numberedList() + "\r\n");
@@ -269,7 +306,12 @@ TEST(MaintenanceDialog, TheAccessCodeGuardsTheWayIn)
     EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 3, 1, env.seams));
     EXPECT_TRUE(env.shown.empty());
     EXPECT_EQ(env.codesTyped.size(), 1u) << "within the wait the code is not even asked";
-    EXPECT_EQ(env.messages.extras.size(), 3u);
+    ASSERT_EQ(env.messages.extras.size(), 3u);
+    // In Japanese, as the boxes take it: how to set the code, then the wait.
+    const std::vector<std::string> said{"YvAccessCode で", "暗証番号が違います。次の入力まで", "お待ちください。"};
+    for (std::size_t i = 0; i < said.size(); ++i)
+        EXPECT_NE(env.messages.extras[i].find(platform::text::cp932(said[i])), std::string::npos)
+            << platform::text::utf8(env.messages.extras[i]);
 }
 
 TEST(MaintenanceDialog, ATestPrintMarksTheFlagWordAroundThePrint)
@@ -396,7 +438,9 @@ TEST(CardSettings, PrintersOneAndThreeGetTheirLengthsAndTheOffsetGoesToTheParame
                   std::vector<int>{1, 3});
     std::optional<std::string> chain, first, second;
     std::vector<std::optional<bool>> lengthShown;
+    std::optional<bool> captionShown;
     EXPECT_TRUE(page.run(4, [&](QDialog& d) {
+        captionShown = ui::itemShown(&d, kIdSettingsLengthsCaption);
         chain = ui::itemText(&d, kIdSettingsChain);
         first = ui::itemText(&d, kIdSettingsFirstLength);
         second = ui::itemText(&d, kIdSettingsFirstLength + 1);
@@ -411,6 +455,7 @@ TEST(CardSettings, PrintersOneAndThreeGetTheirLengthsAndTheOffsetGoesToTheParame
     EXPECT_EQ(first, std::optional<std::string>{"5"});
     EXPECT_EQ(second, std::optional<std::string>{"7"}) << "printer 3's length in the second field";
     EXPECT_EQ(lengthShown, (std::vector<std::optional<bool>>{true, true, false, false, false, false, false, false}));
+    EXPECT_EQ(captionShown, std::optional<bool>{true});
     EXPECT_EQ(page.env.setting("Printer Data", "Length"), "5 0 9 0 0 0 0 0");
     EXPECT_EQ(page.env.stored("RZ7_1").at(94), "-5");
     EXPECT_EQ(page.env.setting("Printer Data", "Type4"), "0xE000 1 0");
@@ -445,9 +490,10 @@ INSTANTIATE_TEST_SUITE_P(CardSettings, ChainLengths, ::testing::ValuesIn(kChainC
 TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
 {
     CardPage page("[Printer Data]\r\nType11=0xE000 0 0\r\nLength=4 0 0 0 0 0 0 0\r\n", std::nullopt);
-    std::optional<bool> sensor, port, offset, firstShown;
+    std::optional<bool> sensor, port, offset, firstShown, captionShown;
     std::optional<std::string> chain;
     EXPECT_TRUE(page.run(11, [&](QDialog& d) {
+        captionShown = ui::itemShown(&d, kIdSettingsLengthsCaption);
         sensor = ui::itemEnabled(&d, kIdSettingsSensor);
         port = ui::itemEnabled(&d, kIdSettingsPort);
         offset = ui::itemEnabled(&d, kIdMaintOffset);
@@ -458,6 +504,7 @@ TEST(CardSettings, ACardThatDoesNotAnswerShowsSoAndKeepsTheLengths)
     EXPECT_EQ(port, std::optional<bool>{false}) << "a PCI card's port is found on the bus";
     EXPECT_EQ(offset, std::optional<bool>{false}) << "type 11 keeps no offset here";
     EXPECT_EQ(firstShown, std::optional<bool>{false});
+    EXPECT_EQ(captionShown, std::optional<bool>{false}) << "no length caption without its fields";
     EXPECT_FALSE(chain.value_or("").empty());
     EXPECT_EQ(page.env.setting("Printer Data", "Length"), "4 0 0 0 0 0 0 0");
 }
@@ -477,7 +524,8 @@ TEST(NetworkSettings, ShowTheLinkAndThePrintersVersionAndKeepWhatOkTakes)
     std::map<int, std::optional<std::string>> shown;
     std::optional<bool> udp, windowOpen;
     EXPECT_TRUE(page.run(15, [&](QDialog& d) {
-        for (const int id : {kIdLanPort, kIdLanAddress, kIdLanStatusSpeed, kIdLanWindow}) shown[id] = ui::itemText(&d, id);
+        for (const int id : {kIdLanPort, kIdLanAddress, kIdLanStatusSpeed, kIdLanWindow})
+            shown[id] = ui::itemText(&d, id);
         udp = ui::itemChecked(&d, kIdLanUdp);
         EXPECT_EQ(ui::itemText(&d, kIdLanVersion).value_or("").size(), 99u) << "at most 99 characters";
         ui::setItemText(&d, kIdLanPort, "9100");
@@ -488,9 +536,10 @@ TEST(NetworkSettings, ShowTheLinkAndThePrintersVersionAndKeepWhatOkTakes)
     }));
     EXPECT_EQ(page.env.shown, std::vector<std::string>{"DIALOG_RZ72ZE"});
     EXPECT_EQ(asked, std::vector<int>{1});
-    EXPECT_EQ(shown, (std::map<int, std::optional<std::string>>{
-                         {kIdLanPort, "10000"}, {kIdLanAddress, "127.0.0.1"}, {kIdLanStatusSpeed, "180"},
-                         {kIdLanWindow, "20"}}));
+    EXPECT_EQ(
+        shown,
+        (std::map<int, std::optional<std::string>>{
+            {kIdLanPort, "10000"}, {kIdLanAddress, "127.0.0.1"}, {kIdLanStatusSpeed, "180"}, {kIdLanWindow, "20"}}));
     EXPECT_EQ(udp, std::optional<bool>{true});
     EXPECT_EQ(windowOpen, std::optional<bool>{false}) << "only UDP acknowledges frames";
     const pe::NetworkLinkSettings link = pe::loadNetworkLinkSettings(1);
@@ -553,10 +602,11 @@ TEST_P(QkdSettings, OkStoresAValidPageAndAnInvalidOneWritesNothing)
     ui::ScriptedResponder boxes;
     CardPage page(kQkdFile, std::nullopt);
     std::optional<std::string> shownPort;
-    EXPECT_EQ(page.run(16, [&](QDialog& d) {
-        shownPort = ui::itemText(&d, kIdQkdPrinterPort);
-        ui::setItemText(&d, kIdQkdPrinterPort, c.port);
-    }),
+    EXPECT_EQ(page.run(16,
+                       [&](QDialog& d) {
+                           shownPort = ui::itemText(&d, kIdQkdPrinterPort);
+                           ui::setItemText(&d, kIdQkdPrinterPort, c.port);
+                       }),
               c.stored);
     EXPECT_EQ(page.env.shown, std::vector<std::string>{"DIALOG_QKD3000"});
     EXPECT_EQ(shownPort, std::optional<std::string>{"3000"});
@@ -632,7 +682,8 @@ TEST(MaintenanceDialog, TheQkdConfigurationNeedsTheLinkOfItsPage)
     EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 14, 1, env.seams));
     EXPECT_EQ(opened, 0);
     ASSERT_EQ(env.messages.extras.size(), 1u);
-    EXPECT_NE(env.messages.extras[0].find("settings page"), std::string::npos) << env.messages.extras[0];
+    EXPECT_NE(env.messages.extras[0].find(platform::text::cp932("設定ページ")), std::string::npos)
+        << platform::text::utf8(env.messages.extras[0]);
 }
 
 // A printer that answers from the test's values and logs what it was sent.
@@ -666,23 +717,22 @@ TEST(DisplayDialog, ShowsTheStatusWordsAndSwitchesEveryOutputOffWhenClosed)
     printer.attach(env.seams);
     std::map<int, std::optional<std::string>> shown;
     env.script["DIALOG_MAINTENANCE"] = {[&](QDialog& d) { env.click(d, kIdMaintDisplay); }, app::kIdCancel};
-    env.script["DIALOG_DISPLAY"] = {[&](QDialog& d) {
-                                        for (const int id : {20101, 20102, 20103, 20104, 20011, 20012, 20013, 20014,
-                                                             20015, 20016, 20024})
-                                            shown[id] = ui::itemText(&d, id);
-                                        printer.log.clear();
-                                        env.click(d, kIdDisplayOutput1);
-                                        env.click(d, 20021);
-                                        env.click(d, kIdDisplayOutput1);
-                                        env.click(d, 20022);
-                                    },
-                                    app::kIdCancel};
+    env.script["DIALOG_DISPLAY"] = {
+        [&](QDialog& d) {
+            for (const int id : {20101, 20102, 20103, 20104, 20011, 20012, 20013, 20014, 20015, 20016, 20024})
+                shown[id] = ui::itemText(&d, id);
+            printer.log.clear();
+            env.click(d, kIdDisplayOutput1);
+            env.click(d, 20021);
+            env.click(d, kIdDisplayOutput1);
+            env.click(d, 20022);
+        },
+        app::kIdCancel};
     EXPECT_FALSE(MaintenanceDialogFnV(nullptr, 4, 1, env.seams));
     EXPECT_EQ(env.shown, (std::vector<std::string>{"DIALOG_MAINTENANCE", "DIALOG_DISPLAY"}));
     const std::map<int, std::optional<std::string>> expected = {
-        {20101, "12"},      {20102, "100"},       {20103, "50"},   {20104, "25"},
-        {20011, "2.500000"}, {20012, "2.3"},      {20013, "25.0"}, {20014, "1456-1501"},
-        {20015, "上"},      {20016, "ON"},        {20024, "31.5"},
+        {20101, "12"},   {20102, "100"},       {20103, "50"}, {20104, "25"}, {20011, "2.500000"}, {20012, "2.3"},
+        {20013, "25.0"}, {20014, "1456-1501"}, {20015, "上"}, {20016, "ON"}, {20024, "31.5"},
     };
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(printer.log, (std::vector<std::string>{"params", "command 81", "params", "command 69", "params",

@@ -206,6 +206,35 @@ TEST(PrintNumberDialog, SecondObjectCannotLink)
     EXPECT_EQ(env.doc().record(1).u16(kLinkObject), 1);
 }
 
+// A total placed on a format whose print method does not add up totals
+// (a new format's) says that it will print empty; with the method's bit
+// set it says nothing.
+TEST(TotalDialog, SaysWhenThePrintMethodLeavesTheTotalEmpty)
+{
+    for (const std::uint32_t method : {0x0u, 0x1u, 0x4000u, 0x4001u}) {
+        SCOPED_TRACE(method);
+        ObjectDialogEnv env;
+        env.open(textsOfLengths({3}));
+        env.doc().header().printMethodFlags = method;
+        std::optional<bool> shown;
+        std::string text;
+        env.runner.shown = [&](QDialog& d) {
+            if (d.objectName() != "DIALOG_TOTAL") return;
+            shown = ui::itemShown(&d, app::kIdTotalNote);
+            text = ui::itemText(&d, app::kIdTotalNote).value_or("");
+        };
+        env.runner.scripts["DIALOG_TOTAL"] = {{type(app::kIdTotalObject, "1"), kOk}};
+        env.frame.FmtCommandFnV(2450 + lf::kKindTotal);
+        const bool summed = method & 0x1;
+        EXPECT_EQ(shown, !summed);
+        EXPECT_EQ(text.empty(), summed) << text;
+        if (!summed) {
+            EXPECT_NE(text.find("合計は空になります"), std::string::npos) << text;
+        }
+        EXPECT_EQ(env.doc().count(), 2u) << "placed either way";
+    }
+}
+
 // A format made through the dialogs: two texts, a computed expression, a
 // counter, an increment, a total, a print number and a sub-label with its
 // members; saved, and reopened and saved again byte for byte.

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "platform/spool/test_printers.h"
 #include "platform/test_cases.h"
+#include "platform/ui/message.h"
 #include "print.h"
 #include "printengine/builtin.h"
 #include "symbol_testing.h"
@@ -68,13 +69,37 @@ struct DeviceEnv {
     }
 };
 
+// The notice names the file and says that the variable fields printed
+// with the canvas's samples, not the values a job would give them.
 TEST(PrintDevice, RasterTypePrintsNothingRedrawsAndGivesTheLockBack)
 {
     DeviceEnv e(170);
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok);
     print::PrintFormatFnV(e.p, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("見本の値"), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find(".ras"), std::string::npos) << boxes.shown()[0].text;
     EXPECT_EQ(e.redraws, 1);
     EXPECT_EQ(e.status(), "0");
     EXPECT_FALSE(e.p.outputDrawing);
+}
+
+// A SCSI printer that is not there: the engine's road says why it could
+// not be initialised, and the designer does not say it again.
+TEST(PrintDevice, AFailedInitialisationIsShownOnce)
+{
+    DeviceEnv e(0);
+    platform::ui::ScriptedResponder boxes;
+    boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
+    print::PrintFormatFnV(e.p, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("プリンタを初期化できませんでした"), std::string::npos)
+        << boxes.shown()[0].text;
+    EXPECT_EQ(e.status(), "0") << "the lock given back";
+    // A second print fails the same way and says so again, once.
+    print::PrintFormatFnV(e.p, 1);
+    EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
 TEST(PrintDevice, PlugInsSimulatedPrinterGetsTheSheetAndItsSymbolsRead)

@@ -125,16 +125,18 @@ TEST_F(PrintedMouseLabel, PrintOnTheRasterTypeWritesALabelThatReadsAndSaysWhere)
     expectMouseLabelRaster(platform::testing::readFile(files[0]), env.dir.path());
 }
 
-// A type whose device is missing here says so and names the printer.
-TEST_F(PrintedMouseLabel, PrintOnAMissingScsiPrinterNamesIt)
+// A type whose device is missing here says so once: the engine's road
+// tells why it could not initialise the printer, and the designer does
+// not say it again.
+TEST_F(PrintedMouseLabel, PrintOnAMissingScsiPrinterSaysSoOnce)
 {
     platform::ui::ScriptedResponder boxes;
     boxes.then(platform::ui::Button::Ok).then(platform::ui::Button::Ok);
     printOn(1);
     EXPECT_EQ(status(), "0");
-    ASSERT_GE(boxes.shown().size(), 1u);
-    EXPECT_NE(boxes.shown().back().text.find("SCSIプリンタ (12ドット/mm)"), std::string::npos)
-        << boxes.shown().back().text;
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("プリンタを初期化できませんでした"), std::string::npos)
+        << boxes.shown()[0].text;
 }
 
 TEST_F(PrintedMouseLabel, PrintBitmapIsTheCanvasImageAtFullZoom)

@@ -3,8 +3,8 @@
 // leaves on ASPI with its message, the parallel port's delay count is kept
 // signed, a port of 0 is refused and Cancel writes the record as it stood;
 // types without settings pass and unknown ones are refused.
-#include "designer_env.h"
 #include "printer_settings_dialog.h"
+#include "designer_env.h"
 
 #include "common/yvlib.h"
 #include "platform/test_cases.h"
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 
 #include <functional>
@@ -30,7 +31,7 @@ struct SettingsEnv {
     std::string ini = (dir / "MARQUILL.INI").string();
     RecordingMessages messages;
     labelformat::FmtHeader header;
-    std::vector<std::string> shown;  // the templates that opened
+    std::vector<std::string> shown;              // the templates that opened
     std::function<void(SettingsSeams&)> adjust;  // the test's stand-ins
     SettingsEnv(const std::string& file)
     {
@@ -151,14 +152,24 @@ TEST_P(PrinterDataShown, OnEveryPage)
     };
     std::map<int, std::optional<std::string>> shown;
     std::optional<bool> editable;
-    env.run(c.type, [&](QDialog& d) {
-        for (const int id : {kIdSettingsDensity, kIdSettingsWidth, kIdSettingsLength, kIdSettingsModel1,
-                             kIdSettingsModel2})
-            shown[id] = ui::itemText(&d, id);
-        editable = !qobject_cast<QLineEdit*>(ui::dialogItem(&d, kIdSettingsDensity))->isReadOnly();
-        d.show();
-        EXPECT_TRUE(d.grab().save(QString::fromStdString(screenshotPath(c.shown).string())));
-    }, false);
+    std::vector<std::string> overlaps;
+    env.run(
+        c.type,
+        [&](QDialog& d) {
+            for (const int id :
+                 {kIdSettingsDensity, kIdSettingsWidth, kIdSettingsLength, kIdSettingsModel1, kIdSettingsModel2})
+                shown[id] = ui::itemText(&d, id);
+            editable = !qobject_cast<QLineEdit*>(ui::dialogItem(&d, kIdSettingsDensity))->isReadOnly();
+            // A group's frame and caption stand clear of the controls outside it.
+            for (QGroupBox* g : d.findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+                for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (w != g && !w->isHidden() && !qobject_cast<QGroupBox*>(w) &&
+                        w->geometry().intersects(g->geometry()) && !g->geometry().contains(w->geometry()))
+                        overlaps.push_back(g->title().toStdString() + " over " + w->metaObject()->className());
+            d.show();
+            EXPECT_TRUE(d.grab().save(QString::fromStdString(screenshotPath(c.shown).string())));
+        },
+        false);
     EXPECT_EQ(env.shown, std::vector<std::string>{c.shown});
     EXPECT_EQ(shown, (std::map<int, std::optional<std::string>>{{kIdSettingsDensity, "8.0"},
                                                                 {kIdSettingsWidth, "104.0"},
@@ -166,9 +177,10 @@ TEST_P(PrinterDataShown, OnEveryPage)
                                                                 {kIdSettingsModel1, "2"},
                                                                 {kIdSettingsModel2, "12"}}));
     EXPECT_EQ(editable, std::optional<bool>{false});
+    EXPECT_EQ(overlaps, std::vector<std::string>{});
 }
 const DataCase kDataCases[] = {
-    {"Scsi", 1, "DIALOG_SCSI"},      {"Parallel", 3, "DIALOG_DUMB"},  {"Card", 4, "DIALOG_ISA"},
+    {"Scsi", 1, "DIALOG_SCSI"},       {"Parallel", 3, "DIALOG_DUMB"}, {"Card", 4, "DIALOG_ISA"},
     {"Network", 15, "DIALOG_RZ72ZE"}, {"Qkd", 16, "DIALOG_QKD3000"},
 };
 INSTANTIATE_TEST_SUITE_P(PrinterSettingsDialog, PrinterDataShown, ::testing::ValuesIn(kDataCases),
@@ -222,11 +234,14 @@ TEST(PrinterSettingsDialog, TheParallelPortIsMeasuredAndCalibrated)
 TEST(PrinterSettingsDialog, ADelayCountOutOfRangeKeepsTheDialogOpen)
 {
     SettingsEnv env("[Printer Data]\r\nType3=0x0378 1 5\r\n");
-    EXPECT_FALSE(env.run(3, [&](QDialog& d) {
-        ui::setItemText(&d, kIdSettingsDelay, "-129");
-        qobject_cast<QAbstractButton*>(ui::dialogItem(&d, 1))->click();
-        EXPECT_EQ(d.result(), -1) << "the dialog stays";
-    }, false));
+    EXPECT_FALSE(env.run(
+        3,
+        [&](QDialog& d) {
+            ui::setItemText(&d, kIdSettingsDelay, "-129");
+            qobject_cast<QAbstractButton*>(ui::dialogItem(&d, 1))->click();
+            EXPECT_EQ(d.result(), -1) << "the dialog stays";
+        },
+        false));
     EXPECT_EQ(env.messages.errors, std::vector<std::uint16_t>{0});
     EXPECT_EQ(env.record(3), "0x0378 1 5") << "Cancel writes the record as it stood";
 }

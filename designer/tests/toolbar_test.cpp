@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace designer::testing {
@@ -153,13 +154,16 @@ protected:
     std::string record(std::size_t row) { return std::string(env.doc().record(row).bytes()); }
     std::string face(std::size_t row, std::size_t at) { return std::string(env.doc().record(row).text(at, 32)); }
     // As a user types: the box's text selected, then the keys one by one
-    // (the box completes what it can from its list as they come).
+    // (the box completes what it can from its list as they come), sent
+    // where the keyboard sends them: to the box, the edit's focus proxy.
     void typeZoom(const char* typed)
     {
         bar.zoomBox()->lineEdit()->setFocus();
         bar.zoomBox()->lineEdit()->selectAll();
-        QTest::keyClicks(bar.zoomBox()->lineEdit(), QString::fromUtf8(typed));
-        QTest::keyClick(bar.zoomBox()->lineEdit(), Qt::Key_Return);
+        QWidget* keys = bar.zoomBox()->lineEdit()->focusProxy();
+        ASSERT_EQ(keys, bar.zoomBox());
+        QTest::keyClicks(keys, QString::fromUtf8(typed));
+        QTest::keyClick(keys, Qt::Key_Return);
     }
 
     DesignerEnv env;
@@ -226,6 +230,10 @@ TEST_P(TypedZoom, OnlyWhatTheZoomCommandsAllow)
     w.zoom = 0.5;
     env.doc().header().zoom = 50;
     typeZoom(c.typed);
+    // Refused with the range the zoom commands allow.
+    const std::string range = c.colour ? "10-100" : "10-200";
+    EXPECT_EQ(env.messages.errors, c.percent ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{40419});
+    EXPECT_EQ(env.messages.extras, c.percent ? std::vector<std::string>{} : std::vector<std::string>{range});
     EXPECT_EQ(env.doc().header().zoom, c.percent ? c.percent : 50);
     EXPECT_DOUBLE_EQ(w.zoom, c.percent ? c.percent / 100.0 : 0.5);
     // The zoom is saved with the format: a zoom that applies marks it changed.
@@ -247,6 +255,25 @@ TEST_F(ToolbarOnFrame, ColourOutputListsSixZoomsFromOneHundredPercent)
     EXPECT_EQ(env.doc().header().zoom, 100);
     bar.zoomBox()->activated(5);
     EXPECT_EQ(env.doc().header().zoom, 0) << "the last entry fits the window";
+}
+
+// In the Japanese interface no button wears an English word: a face is a
+// sign or Japanese, and every button says what it does in its tooltip;
+// the zoom list ends with its fit entry in Japanese.
+TEST_F(ToolbarOnFrame, FacesAndTooltipsSpeakJapanese)
+{
+    ASSERT_EQ(interfaceLanguage(), kJapaneseInterface);
+    for (const ToolbarEntry& e : kToolbarEntries) {
+        if (e.control != ToolbarControl::CommandButton && e.control != ToolbarControl::ModeButton &&
+            e.control != ToolbarControl::ColourButton)
+            continue;
+        const QString face = QString::fromUtf8(e.glyph);
+        EXPECT_FALSE(face.contains(QRegularExpression("[A-Za-z]{2}"))) << e.id << " " << e.glyph;
+        const std::string tip = bar.control(e.id)->toolTip().toStdString();
+        EXPECT_EQ(tip, uiText(e.id, kJapaneseInterface)) << e.id;
+        EXPECT_FALSE(tip.empty()) << e.id;
+    }
+    EXPECT_EQ(bar.zoomBox()->itemText(bar.zoomBox()->count() - 1).toStdString(), "全体表示");
 }
 
 TEST_F(ToolbarOnFrame, TheSeparatorFaceChangesNothing)

@@ -199,8 +199,12 @@ TEST_F(Window, TypedZoomsApplyInTheMainWindow)
     for (const int percent : {80, 120, 130, 75}) {
         typed->setFocus();
         typed->selectAll();
-        QTest::keyClicks(typed, QString::number(percent));
-        QTest::keyClick(typed, Qt::Key_Return);
+        // The keyboard's keys go to the focus widget: the box, the edit's
+        // focus proxy.
+        QWidget* keys = typed->focusProxy();
+        ASSERT_EQ(keys, window.toolbar()->zoomBox());
+        QTest::keyClicks(keys, QString::number(percent));
+        QTest::keyClick(keys, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_DOUBLE_EQ(window.frame().workspace().zoom, percent / 100.0) << percent;
         EXPECT_EQ(window.frame().document().header().zoom, percent);

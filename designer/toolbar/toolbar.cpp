@@ -1,6 +1,7 @@
 #include "toolbar.h"
 
 #include "designer/arrange.h"
+#include "designer/edit.h"
 #include "designer/fonts.h"
 #include "designer/view.h"
 #include "platform/text.h"
@@ -12,11 +13,15 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace designer {
 
 namespace {
 
 constexpr const char* kFieldSample = "000.0 : 000.0";
+// A typed zoom outside what the zoom commands allow, with the range.
+constexpr std::uint16_t kMsgZoomOutside = 40419;
 
 void drawButtonFace(QPainter& p, const QRect& r, const QString& glyph, bool down, bool enabled)
 {
@@ -28,7 +33,9 @@ void drawButtonFace(QPainter& p, const QRect& r, const QString& glyph, bool down
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
     QFont f("DejaVu Sans");
-    f.setPixelSize(8);
+    // Two kanji need a size that can still be read; signs stay small.
+    const bool ascii = std::all_of(glyph.begin(), glyph.end(), [](QChar c) { return c.unicode() < 0x80; });
+    f.setPixelSize(ascii ? 8 : 10);
     f.setBold(true);
     p.setFont(f);
     p.setPen(enabled ? Qt::black : QColor(128, 128, 128));
@@ -41,6 +48,7 @@ ToolbarButton::ToolbarButton(const ToolbarEntry& entry, QWidget* parent) : QAbst
 {
     setFixedSize(kToolbarButton, kToolbarButton);
     setFocusPolicy(Qt::NoFocus);
+    setToolTip(QString::fromStdString(uiText(entry.id, interfaceLanguage())));
 }
 
 void ToolbarButton::paintEvent(QPaintEvent*)
@@ -102,8 +110,11 @@ Toolbar::Toolbar(Frame& frame, ToolbarHost host, QWidget* parent)
     setObjectName("FmtTbarClass");
     size_->setEditable(true);
     zoom_->setEditable(true);
+    // The keys reach the box, the focus proxy of its line edit, which hands
+    // them to the edit past the edit's filters: Enter is watched on both.
     for (QComboBox* box : {size_, zoom_}) {
         box->setInsertPolicy(QComboBox::NoInsert);
+        box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
     }
     zoom_->lineEdit()->setMaxLength(kZoomBoxLength);
@@ -219,7 +230,12 @@ void Toolbar::ApplyTypedZoomFnV()
 {
     Workspace& w = frame_.workspace();
     const std::optional<int> percent = typedZoomPercent(zoom_->currentText().toStdString(), w);
-    if (!percent) return;
+    if (!percent) {
+        frame_.edit().messages().error(kMsgZoomOutside,
+                                       std::to_string(kLeastZoomPercent) + "-" + std::to_string(largestZoomPercent(w)));
+        showPresentZoom();
+        return;
+    }
     w.doc.header().zoom = static_cast<std::uint8_t>(*percent);
     const ClientSize client = host_.canvasClient ? host_.canvasClient() : ClientSize{800, 600};
     if (!SetZoomFnV(w, 0, *percent / 100.0, client)) return;
@@ -320,7 +336,7 @@ void Toolbar::paintEvent(QPaintEvent*)
 
 bool Toolbar::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool zoomEdit = watched == zoom_->lineEdit();
+    const bool zoomEdit = watched == zoom_ || watched == zoom_->lineEdit();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -20,18 +20,18 @@ const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries{{
     {kFaceBoxId, C::FaceBox, 128, kGap, ""},
     {kSizeBoxId, C::SizeBox, 56, kGap, ""},
     {kColourButtonId, C::ColourButton, kToolbarButton, kGap, ""},
-    {3030, C::CommandButton, kToolbarButton, kGap, "New"},
-    {3031, C::CommandButton, kToolbarButton, 0, "Opn"},
-    {3032, C::CommandButton, kToolbarButton, 0, "Sav"},
-    {3049, C::CommandButton, kToolbarButton, 0, "Fd"},
-    {3046, C::CommandButton, kToolbarButton, 0, "Prt"},
+    {3030, C::CommandButton, kToolbarButton, kGap, "新規"},
+    {3031, C::CommandButton, kToolbarButton, 0, "開く"},
+    {3032, C::CommandButton, kToolbarButton, 0, "保存"},
+    {3049, C::CommandButton, kToolbarButton, 0, "送り"},
+    {3046, C::CommandButton, kToolbarButton, 0, "印刷"},
     {3048, C::CommandButton, kToolbarButton, kGap, "[ ]"},
     {3033, C::CommandButton, kToolbarButton, 0, "<-"},
     {3034, C::CommandButton, kToolbarButton, 0, "->"},
-    {3047, C::CommandButton, kToolbarButton, 0, "Ins"},
-    {3035, C::CommandButton, kToolbarButton, 0, "Cut"},
-    {3036, C::CommandButton, kToolbarButton, 0, "Cpy"},
-    {3037, C::CommandButton, kToolbarButton, 0, "Pst"},
+    {3047, C::CommandButton, kToolbarButton, 0, "挿入"},
+    {3035, C::CommandButton, kToolbarButton, 0, "切取"},
+    {3036, C::CommandButton, kToolbarButton, 0, "複写"},
+    {3037, C::CommandButton, kToolbarButton, 0, "貼付"},
     {3040, C::CommandButton, kToolbarButton, kGap, ">|"},
     {3041, C::CommandButton, kToolbarButton, 0, "|<"},
     {3042, C::CommandButton, kToolbarButton, 0, "#"},
@@ -41,9 +41,9 @@ const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries{{
     {3044, C::CommandButton, kToolbarButton, kGap, "?"},
     {3045, C::CommandButton, kToolbarButton, kGap, "X"},
     {kZoomBoxId, C::ZoomBox, 100, kGap, ""},
-    {kArrowModeFirstId, C::ModeButton, kToolbarButton, kGap, "Scr"},
-    {kArrowModeFirstId + 1, C::ModeButton, kToolbarButton, 0, "Mov"},
-    {kArrowModeLastId, C::ModeButton, kToolbarButton, 0, "Siz"},
+    {kArrowModeFirstId, C::ModeButton, kToolbarButton, kGap, "表示"},
+    {kArrowModeFirstId + 1, C::ModeButton, kToolbarButton, 0, "移動"},
+    {kArrowModeLastId, C::ModeButton, kToolbarButton, 0, "寸法"},
 }};
 
 const ToolbarEntry* findToolbarEntry(int id)
@@ -88,7 +88,7 @@ std::vector<std::string> zoomEntries(bool colourOutput)
     std::vector<std::string> out;
     for (const int step : kZoomSteps)
         if (!colourOutput || step <= 100) out.push_back(std::to_string(step) + "%");
-    out.emplace_back("Fit");
+    out.emplace_back(kZoomFitText);
     return out;
 }
 
@@ -104,7 +104,7 @@ std::optional<int> typedZoomPercent(std::string_view text, const Workspace& w)
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 10 || value > largestZoomPercent(w)) return std::nullopt;
+    if (value < kLeastZoomPercent || value > largestZoomPercent(w)) return std::nullopt;
     return static_cast<int>(std::lround(value));
 }
 

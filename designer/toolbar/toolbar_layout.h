@@ -25,8 +25,8 @@ struct ToolbarEntry {
     int id;
     ToolbarControl control;
     int width;
-    int gapBefore;  // pixels left free before the control; the help line is text id
-    const char* glyph;  // a command button's face
+    int gapBefore;      // pixels left free before the control; the help line is text id
+    const char* glyph;  // a command button's face (UTF-8); its tooltip is its ui text
 };
 inline constexpr std::size_t kToolbarControls = 27;
 extern const std::array<ToolbarEntry, kToolbarControls> kToolbarEntries;
@@ -54,12 +54,15 @@ ToolbarGeometry layoutToolbar(int width, int fieldTextWidth, int fieldTextHeight
 // "%5.1f : %-5.1f" of a dot position in millimetres.
 std::string cursorPosText(int xDots, int yDots, std::uint16_t density);
 
-// The zoom box's entries: with colour output the six from 100 % on.
+// The zoom box's entries: with colour output the six from 100 % on, then
+// the fit to the window.
+inline constexpr const char* kZoomFitText = "全体表示";
 std::vector<std::string> zoomEntries(bool colourOutput);
 // The zoom choice (0-6 the steps from 200 %, 7 fit) of a box entry.
 int zoomChoiceOf(int entry, bool colourOutput);
 // A typed zoom in percent, when it lies in what the zoom commands allow
-// (10 % up to the largest step the printer's output can show).
+// (kLeastZoomPercent up to the largest step the printer's output can show).
+inline constexpr int kLeastZoomPercent = 10;
 std::optional<int> typedZoomPercent(std::string_view text, const Workspace& w);
 // The box's text when it loses the focus: "%d%" of the zoom, or none in
 // fit mode (the fit entry is chosen instead).

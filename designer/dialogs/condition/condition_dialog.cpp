@@ -8,8 +8,8 @@
 #include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "print.h"
-#include "printer_settings_dialog.h"
 #include "printengine/builtin.h"
+#include "printer_settings_dialog.h"
 
 #include <QComboBox>
 
@@ -238,7 +238,7 @@ private:
         list_.scan(conditionPlugInFolder());
         std::uint16_t offered[pe::kMostOfferedTypes];
         const std::uint16_t count = pe::LoadPrinterTypeListFnSW(offered);
-        lines_ = printerLines(offeredTypes(std::vector<std::uint16_t>(offered, offered + count)), list_);
+        lines_ = printerLines(offeredTypes(std::vector<std::uint16_t>(offered, offered + count), list_.types()), list_);
         auto* printers = qobject_cast<QComboBox*>(ui::dialogItem(w(), kPrinter));
         for (const PrinterLine& l : lines_) printers->addItem(QString::fromStdString(l.text));
         PrintCondition& c = current();

@@ -77,12 +77,30 @@ pe::PrinterPlugIn PlugInList::take(std::size_t index)
     return taken;
 }
 
-std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed)
+namespace {
+
+void addMissing(std::vector<std::uint16_t>& types, std::uint16_t type)
+{
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+}
+
+}  // namespace
+
+std::vector<std::uint16_t> PlugInList::types() const
+{
+    std::vector<std::uint16_t> types;
+    for (const pe::PrinterPlugIn& p : plugIns_)
+        for (const YvPrPrinterSpec& m : p.models) addMissing(types, static_cast<std::uint16_t>(m.typeId));
+    return types;
+}
+
+std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed,
+                                        const std::vector<std::uint16_t>& plugInTypes)
 {
     static constexpr std::uint16_t kWithoutLabelHardware[] = {130, 170};
     std::vector<std::uint16_t> types = listed;
-    for (std::uint16_t type : kWithoutLabelHardware)
-        if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+    for (std::uint16_t type : plugInTypes) addMissing(types, type);
+    for (std::uint16_t type : kWithoutLabelHardware) addMissing(types, type);
     return types;
 }
 

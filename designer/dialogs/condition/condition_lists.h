@@ -30,6 +30,8 @@ public:
     std::vector<printengine::PrinterPlugIn>& plugIns() { return plugIns_; }
     const std::vector<printengine::PrinterPlugIn>& plugIns() const { return plugIns_; }
     std::size_t modelCount() const;
+    // The printer types the models serve, in the list's order, once each.
+    std::vector<std::uint16_t> types() const;
     // The plug-in of index taken out of the list (its place left unbound),
     // so that the list's end does not release it.
     printengine::PrinterPlugIn take(std::size_t index);
@@ -45,10 +47,12 @@ struct PrinterLine {
     int plugIn = -1, model = -1;  // -1: built in
 };
 // The types the list offers: those of the settings' printer-type list,
-// then the ones every installation prints on without label hardware (the
-// default CUPS queue, 130, and the raster file, 170) where the list lacks
-// them.
-std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed);
+// then those of the plug-ins present (a plug-in installed is offered
+// without a settings change), then the ones every installation prints on
+// without label hardware (the default CUPS queue, 130, and the raster
+// file, 170), each where the list lacks it.
+std::vector<std::uint16_t> offeredTypes(const std::vector<std::uint16_t>& listed,
+                                        const std::vector<std::uint16_t>& plugInTypes = {});
 // The built-in types' names as the print library gives them.
 using TypeName = std::string (*)(std::uint16_t type);
 std::string builtInTypeName(std::uint16_t type);

@@ -6,7 +6,6 @@
 // back; the tests apply the rules alone.
 #pragma once
 
-
 #include <cstdint>
 #include <initializer_list>
 #include <map>

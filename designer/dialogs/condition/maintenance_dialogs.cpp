@@ -5,6 +5,7 @@
 #include "common/yvlib.h"
 #include "designer/maintenance_params.h"
 #include "labelformat/format_document.h"
+#include "platform/text.h"
 #include "platform/ui/dialog_items.h"
 #include "printengine/builtin.h"
 
@@ -104,8 +105,7 @@ MaintenanceParams maintenanceParamsOf(std::uint16_t type, std::uint16_t number)
 {
     const pe::PortPrinterParams& engine = pe::builtInState().portParams;
     MaintenanceParams p{};
-    for (std::size_t i = 0; i < p.size(); ++i)
-        p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint32_t>(engine.at(static_cast<int>(i + 1)));
     return storedPosition93(type, number, p);
 }
 
@@ -128,6 +128,14 @@ struct Session {
 };
 
 // --- Tables of parameter rows as dialogs -----------------------------------
+
+// A field's caption, hidden with it.
+constexpr int kCaptionIdOffset = 100000;
+void showField(QDialog& d, int id, bool shown)
+{
+    ui::showItem(&d, id, shown);
+    ui::showItem(&d, id + kCaptionIdOffset, shown);
+}
 
 // A dialog made of its own controls and a grid of the rows' fields, each
 // captioned with its position.
@@ -153,7 +161,8 @@ public:
             if (r.field == ParamField::Flag) {
                 rows_.push_back({r.id, Control::Check, captions_.back().c_str(), {x, y, 86, 12}});
             } else {
-                rows_.push_back({0, Control::Label, captions_.back().c_str(), {x, y + 2, 34, 10}});
+                rows_.push_back(
+                    {r.id + kCaptionIdOffset, Control::Label, captions_.back().c_str(), {x, y + 2, 34, 10}});
                 rows_.push_back({r.id, Control::Number, "", {x + 36, y, 48, 12}});
             }
             bottom = std::max(bottom, y + kCellHeight);
@@ -205,9 +214,9 @@ bool storeFields(QDialog& d, std::span<const ParamRow> rows, MaintenanceParams& 
     const int bad = storeParams(rows, typed, p);
     if (bad == 0) return true;
     const auto row = std::find_if(rows.begin(), rows.end(), [bad](const ParamRow& r) { return r.id == bad; });
-    messages.error(0, "Parameter No." + std::to_string(row->position) +
-                          " is no whole number of its range: type a number (" +
-                          (row->field == ParamField::Signed ? "negative allowed" : "0 or more") + ").");
+    messages.error(
+        0, platform::text::cp932("No." + std::to_string(row->position) + " の値が整数ではないか、範囲外です。" +
+                                 (row->field == ParamField::Signed ? "整数" : "0以上の整数") + "を入力してください。"));
     if (QWidget* field = ui::dialogItem(&d, bad)) field->setFocus();
     return false;
 }
@@ -238,8 +247,7 @@ std::optional<std::string> askCodeByDialog(QWidget* owner, AccessCode which)
     bool ok = false;
     const QString typed = QInputDialog::getText(
         owner, QString::fromUtf8("暗証番号"),
-        QString::fromUtf8("暗証番号（%1桁）を入力してください").arg(accessDigits(which)), QLineEdit::Password,
-        {}, &ok);
+        QString::fromUtf8("暗証番号（%1桁）を入力してください").arg(accessDigits(which)), QLineEdit::Password, {}, &ok);
     if (!ok) return std::nullopt;
     return typed.toStdString();
 }
@@ -247,18 +255,18 @@ std::optional<std::string> askCodeByDialog(QWidget* owner, AccessCode which)
 bool passAccess(QWidget* owner, AccessCode which, MaintenanceSeams& seams)
 {
     AccessGate& gate = gateFor(which);
+    // The boxes take their extra text in the system code page.
+    const auto refuse = [&](const std::string& utf8) { seams.messages.error(0, platform::text::cp932(utf8)); };
     const auto waitText = [&] {
-        return "Wait " + std::to_string(gate.waitLeft(seams.now()).count()) +
-               " s before the next try.";
+        return "次の入力まで " + std::to_string(gate.waitLeft(seams.now()).count()) + " 秒お待ちください。";
     };
     if (!accessCodeSet(which)) {
-        seams.messages.error(0, std::string("No access code is set for this dialog: set key \"") + accessKey(which) +
-                                    "\" of section \"" + kAccessSection +
-                                    "\" with the program YvAccessCode, then try again.");
+        refuse(std::string("この画面の暗証番号が設定されていません。プログラム YvAccessCode で [") + kAccessSection +
+               "] の " + accessKey(which) + " を設定してから、もう一度開いてください。");
         return false;
     }
     if (gate.waitLeft(seams.now()).count() > 0) {
-        seams.messages.error(0, "The last access code was wrong. " + waitText());
+        refuse("前回入力した暗証番号が違っていました。" + waitText());
         return false;
     }
     const std::optional<std::string> typed =
@@ -268,10 +276,10 @@ bool passAccess(QWidget* owner, AccessCode which, MaintenanceSeams& seams)
         case AccessAnswer::Open:
             return true;
         case AccessAnswer::Wrong:
-            seams.messages.error(0, "The access code is wrong. " + waitText());
+            refuse("暗証番号が違います。" + waitText());
             return false;
         case AccessAnswer::Wait:
-            seams.messages.error(0, "The last access code was wrong. " + waitText());
+            refuse("前回入力した暗証番号が違っていました。" + waitText());
             return false;
         case AccessAnswer::NotSet:
             return false;
@@ -313,8 +321,8 @@ constexpr int kIdTorquePosition19 = 20247, kIdTorquePosition19OfType9 = 20249;
 
 // A dialog of parameter fields alone: OK stores them (a bad one keeps it
 // open), Cancel keeps the set as it was. layout disables by type.
-void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* caption,
-                  std::span<const ParamRow> rows, const std::function<void(QDialog&)>& layout = {})
+void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* caption, std::span<const ParamRow> rows,
+                  const std::function<void(QDialog&)>& layout = {})
 {
     const ParamPage page(name, caption, {}, 6, rows);
     QDialog d(parent);
@@ -339,6 +347,12 @@ void torqueDialog(Session& s, QWidget* parent)
             disableRange(d, 20244, 20248);
         } else {
             disable(d, {kIdTorquePosition19OfType9});
+        }
+        // Position 19 has a field of each kind of type: only the one the
+        // type edits shows, so that its caption stands once.
+        showField(d, kIdTorquePosition19, s.type != 9);
+        showField(d, kIdTorquePosition19OfType9, s.type == 9);
+        if (s.type != 9) {
             if (!cardWithOffset(s.type)) disableRange(d, 20245, 20248);
         }
     });
@@ -449,7 +463,7 @@ void showMaintenance(Session& s, QDialog& d)
 void layoutMaintenance(Session& s, QDialog& d)
 {
     const bool rz53 = s.type == 3 || s.type == 9;
-    ui::showItem(&d, 21014, rz53);
+    showField(d, 21014, rz53);
     if (rz53) disable(d, {20115, 20107});
     if (s.type == 9) {
         ui::checkItem(&d, 20108, false);
@@ -648,9 +662,10 @@ public:
         : QDialog(owner), type_(type), seams_(seams), timer_(this)
     {
         app::buildDialog(*this, kDisplayTemplate, [this](int id) { command(id); });
-        for (const int id : std::initializer_list<int>{kIdDisplayPercent0, kIdDisplayPercent1, kIdDisplayPercent2, kIdDisplayPercent3,
-                             kIdDisplayHead, kIdDisplayBit1, kIdDisplayResistance, kIdDisplayTemperature,
-                             kIdDisplayVersion, kIdDisplayDistance, kIdDisplayHeadTemperature})
+        for (const int id :
+             std::initializer_list<int>{kIdDisplayPercent0, kIdDisplayPercent1, kIdDisplayPercent2, kIdDisplayPercent3,
+                                        kIdDisplayHead, kIdDisplayBit1, kIdDisplayResistance, kIdDisplayTemperature,
+                                        kIdDisplayVersion, kIdDisplayDistance, kIdDisplayHeadTemperature})
             qobject_cast<QLineEdit*>(ui::dialogItem(this, id))->setReadOnly(true);
         if (type_ == 9) disable(*this, {20017, 20018, 20021, 20022, 20023});
         if (type_ == 3) ui::enableItem(this, kIdDisplayPercent3, false);
@@ -920,13 +935,14 @@ bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t numb
     const AccessCode code = qkd(type) ? AccessCode::Qkd : AccessCode::Maintenance;
     if (!passAccess(owner, code, seams)) return false;
     if (qkd(type) && !qkdLink) {
-        seams.messages.error(0, "The QKD printer's configuration needs the link of its settings page: open it "
-                                "with the maintenance button of the printer settings.");
+        seams.messages.error(0, platform::text::cp932("QKDプリンタの設定には設定ページの接続が必要です。"
+                                                      "プリンタの設定の「メンテナンス...」ボタンから開いてください。"));
         return false;
     }
     if (qkd(type)) return seams.qkdConfig(owner, qkdLink) == 1;
     if (maintenanceKey(type, number).empty()) {
-        seams.messages.error(0, "Printer type " + std::to_string(type) + " keeps no maintenance parameters.");
+        seams.messages.error(0, platform::text::cp932("プリンタの種類 " + std::to_string(type) +
+                                                      " にはメンテナンスの設定項目がありません。"));
         return false;
     }
     Session s{.owner = owner, .type = type, .number = number, .seams = seams, .p = loadedParams(type, number)};

@@ -113,8 +113,7 @@ bool displayTick(QDialog& display);
 
 // "DIALOG_SENSOR": the label sensor's two channels; the parameters are
 // written when it closes. sensorTick is its timer's reading.
-void SensorDialogFnV(QWidget* owner, std::uint16_t printerType, std::uint16_t printerNumber,
-                     MaintenanceSeams& seams);
+void SensorDialogFnV(QWidget* owner, std::uint16_t printerType, std::uint16_t printerNumber, MaintenanceSeams& seams);
 bool sensorTick(QDialog& sensor);
 
 }  // namespace designer::condition

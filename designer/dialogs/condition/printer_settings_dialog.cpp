@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace designer::condition {
 
@@ -62,7 +62,7 @@ constexpr ControlRow kIsaRows[] = {
     {kIdSettingsSensor, Control::Button, "センサー...", {110, 22, 64, 14}},
     {0, Control::Label, "接続", {6, 40, 50, 10}},
     {kIdSettingsChain, Control::Edit, "", {60, 38, 160, 12}},
-    {0, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
+    {kIdSettingsLengthsCaption, Control::Label, "ケーブル長 (m)", {6, 56, 60, 10}},
     {20516, Control::Number, "", {6, 68, 24, 12}},
     {20517, Control::Number, "", {34, 68, 24, 12}},
     {20518, Control::Number, "", {62, 68, 24, 12}},
@@ -84,9 +84,11 @@ constexpr ControlRow kLanRows[] = {
     {kIdLanStatusSpeed, Control::Number, "", {70, 38, 50, 12}},
     {0, Control::Label, "応答の間隔", {6, 56, 60, 10}},
     {kIdLanWindow, Control::Number, "", {70, 54, 50, 12}},
-    {0, Control::Group, "プロトコル", {130, 24, 90, 44}},
-    {kIdLanTcp, Control::Radio, "TCP", {136, 36, 70, 12}, 1},
-    {kIdLanUdp, Control::Radio, "UDP", {136, 50, 70, 12}, 1},
+    // The protocol group stands right of the two numbers, below the
+    // address field, which reaches past x 130.
+    {0, Control::Group, "プロトコル", {130, 38, 90, 36}},
+    {kIdLanTcp, Control::Radio, "TCP", {136, 48, 70, 12}, 1},
+    {kIdLanUdp, Control::Radio, "UDP", {136, 60, 70, 12}, 1},
     {0, Control::Label, "プリンタのバージョン", {6, 74, 80, 10}},
     {kIdLanVersion, Control::Edit, "", {6, 86, 214, 12}},
 };
@@ -142,7 +144,8 @@ void showPrinterData(QDialog& d, const YvPrPrintData& data)
 // The parallel port's delay count: typed as a signed byte, or the 16 bits
 // a calibration found; nothing for any other text.
 constexpr long kLeastDelay = -128, kMostDelay = 65535, kByteDelays = 256;
-constexpr const char* kBadDelay = "The delay count is no number of -128 to 65535: type it again, or calibrate the port.";
+constexpr const char* kBadDelay =
+    "The delay count is no number of -128 to 65535: type it again, or calibrate the port.";
 std::optional<std::uint16_t> delayOf(QDialog& d)
 {
     const std::string text = ui::itemText(&d, kIdSettingsDelay).value_or("");
@@ -216,13 +219,17 @@ std::uint16_t readLan(QDialog& d, printengine::NetworkLinkSettings& link)
     const long window = udp ? typedNumber(d, kIdLanWindow) : link.ackWindow;
     const std::optional<std::uint32_t> address = addressOf(ui::itemText(&d, kIdLanAddress).value_or(""));
     if (const std::uint16_t refusal = CheckRzLanFnST(port, address ? addressText(*address) : "", first, window)) {
-        const int field = refusal == 40369 ? kIdLanStatusSpeed : refusal == 40370 ? kIdLanWindow
-                          : port < 1 || port > 65535 ? kIdLanPort : kIdLanAddress;
+        const int field = refusal == 40369           ? kIdLanStatusSpeed
+                          : refusal == 40370         ? kIdLanWindow
+                          : port < 1 || port > 65535 ? kIdLanPort
+                                                     : kIdLanAddress;
         ui::dialogItem(&d, field)->setFocus();
         return refusal;
     }
-    link = {.port = static_cast<std::uint16_t>(port), .address = *address,
-            .statusSpeed = static_cast<std::uint16_t>(first), .ackWindow = static_cast<std::uint16_t>(window),
+    link = {.port = static_cast<std::uint16_t>(port),
+            .address = *address,
+            .statusSpeed = static_cast<std::uint16_t>(first),
+            .ackWindow = static_cast<std::uint16_t>(window),
             .udp = udp};
     return 0;
 }
@@ -243,7 +250,8 @@ bool pciCard(std::uint16_t type)
 std::array<int, kChainPrinters> readLengths(const std::string& ini)
 {
     char text[128] = {};
-    GetPrivateProfileString("Printer Data", "Length", "", text, sizeof text, ini.empty() ? MQLGetIniFileName() : ini.c_str());
+    GetPrivateProfileString("Printer Data", "Length", "", text, sizeof text,
+                            ini.empty() ? MQLGetIniFileName() : ini.c_str());
     std::array<int, kChainPrinters> v{};
     std::sscanf(text, "%d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
     return v;
@@ -271,6 +279,8 @@ void showChain(QDialog& d, const Chain& chain, const std::array<int, kChainPrint
     }
     for (std::size_t i = found; i < kChainPrinters; ++i)
         ui::showItem(&d, kIdSettingsFirstLength + static_cast<int>(i), false);
+    // The lengths' caption goes with the last of their fields.
+    ui::showItem(&d, kIdSettingsLengthsCaption, found > 0);
 }
 
 bool needsLabelSize(std::uint16_t type)
@@ -325,7 +335,7 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     MaintenanceSeams ownMaintenance{.messages = seams.messages};
     MaintenanceSeams& maintenance = seams.maintenance ? *seams.maintenance : ownMaintenance;
     Chain chain;
-    const app::DialogTemplate& shown = scsi  ? kScsiTemplate
+    const app::DialogTemplate& shown = scsi   ? kScsiTemplate
                                        : dumb ? kDumbTemplate
                                        : isa  ? kIsaTemplate
                                        : lan  ? kLanTemplate
@@ -338,7 +348,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     printengine::LoadPrinterDataFnV(&data);
     const PageTemplate shownPage(shown);
     QkdPage qkdPage;
-    printengine::NetworkLinkSettings link = lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
+    printengine::NetworkLinkSettings link =
+        lan ? printengine::loadNetworkLinkSettings(number) : printengine::NetworkLinkSettings{};
     app::buildDialog(dialog, shownPage.shown, [&](int id) {
         if (id == kIdSettingsSensor) return SensorDialogFnV(&dialog, type, number, maintenance);
         if (id == kIdSettingsMeasure || id == kIdSettingsCalibrate) {
@@ -467,7 +478,8 @@ bool PrinterSettingsDialogFnBL(QWidget* owner, std::uint16_t type, const labelfo
     } else if (dumb) {
         app::setItemInt(&dialog, kIdSettingsDelay, static_cast<int>(shownDelay(record.address)));
     } else if (qkd) {
-        qkdPage.page = printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
+        qkdPage.page =
+            printengine::startQkdCommPage(&dialog, static_cast<std::uint16_t>(number > 0 ? number - 1 : 0), type);
         qkdPage.page->setGeometry(platform::ui::pixelsFromDialogUnits(kQkdPagePlace));
     } else if (lan) {
         showLan(dialog, link);

@@ -40,6 +40,7 @@ enum : int {
     kIdSettingsSensor = 20514,
     kIdSettingsFirstLength = 20516,  // to 20523, printers found 1st to 8th
     kIdSettingsChain = 20524,
+    kIdSettingsLengthsCaption = 20527,  // shown while a printer's length field is
     kIdLanPort = 19701,
     kIdLanAddress = 19702,
     kIdLanStatusSpeed = 19705,
