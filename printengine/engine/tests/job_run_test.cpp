@@ -12,8 +12,8 @@
 #include "history.h"
 #include "job_record.h"
 #include "print_lock.h"
-#include "render.h"
 #include "raster_folder.h"
+#include "render.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
@@ -463,6 +463,81 @@ TEST_F(JobTest, ARefusedRecordsMessageIsGivenBack)
     EXPECT_FALSE(std::filesystem::exists(dir / "label.del"));
 }
 
+// ---- Messages of earlier jobs ------------------------------------------------------
+
+// One-record jobs of a format whose file names its printer type.
+class OneRecordJob : public JobTest {
+protected:
+    void loadFor(std::uint16_t type, const std::vector<lt::Object>& objects)
+    {
+        lt::Spec spec;
+        spec.objects = objects;
+        spec.sheetWidth = 160;
+        spec.sheetHeight = 40;
+        spec.printerType = type;
+        platform::testing::writeFile(dir / "label.fmt", lt::build(spec));
+        ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+        printTo(type);
+    }
+    // One record printed as a picture into memory: true when it was made.
+    bool pictureJob(const char* record)
+    {
+        std::string picture(850, 'Z');
+        std::int32_t size = static_cast<std::int32_t>(picture.size());
+        return YvSetPrintData(record, -1) == 0 && YvGetDELImage(2, picture.data(), &size) == 0;
+    }
+};
+
+// A job that prints clears the message an earlier one kept, in this process
+// or another (the settings file holds it), on the printer's road and the
+// image's: a caller never takes an old error for a new one.
+TEST_F(OneRecordJob, AJobThatPrintsClearsAnOldMessage)
+{
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "printer");
+        loadFor(image ? kRasterType : 259, {input(4)});
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "old [No.40007]");
+        ASSERT_EQ(keptMessage(), "old [No.40007]");
+        if (image) {
+            EXPECT_TRUE(pictureJob("AB"));
+        } else {
+            ASSERT_EQ(YvSetPrintData("AB", -1), 0);
+            EXPECT_EQ(YvPrintLabel(), 0);
+        }
+        EXPECT_EQ(keptMessage(), "");
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// ---- Flushes to the disk --------------------------------------------------------------
+
+// Jobs of one label each with a global counter: the counter's number is on
+// the disk after each job (the settings layer flushes it), and nothing else
+// of a job is flushed: who holds the print lock only shows, and the lock
+// itself is the system's.
+TEST_F(OneRecordJob, AOneLabelJobFlushesTheDiskOnceAtMost)
+{
+    lt::Object counter = textObject(kFixed, 100, 20, 6, "");
+    counter.kindSource = lt::ks(7, 0x80);
+    counter.flags = 0x80;  // global counter 1
+    ini("[Global Counter]\r\nCounter1=100 1 1 99999999\r\n");
+    loadFor(kRasterType, {input(4), counter});
+    const auto job = [&] { return pictureJob("AB"); };
+    // The first job may add the keys it shows.
+    ASSERT_TRUE(job());
+    const std::string settings = (dir / "MARQUILL.INI").string();
+    const auto counted = [&] {
+        return std::atoi(platform::ini::readString(settings, "Global Counter", "Counter1").c_str());
+    };
+    const int first = counted();
+    constexpr int kJobs = 20;
+    const std::uint64_t before = platform::ini::commitCount();
+    for (int n = 0; n < kJobs; ++n) ASSERT_TRUE(job()) << n;
+    EXPECT_LE(platform::ini::commitCount() - before, std::uint64_t{kJobs});
+    EXPECT_EQ(counted(), first + kJobs) << "each label's number is kept";
+    EXPECT_EQ(platform::ini::readString(settings, "Print Condition", "Status"), "0");
+}
+
 // ---- Images of jobs that make no label --------------------------------------------
 
 // A label of six objects on the raster output, the first keyed in, asked
@@ -561,6 +636,7 @@ const UndrawableCase kUndrawable[] = {
     {"code_128_with_a_control_byte", 8, 375,
      "A\x01"
      "B"},
+    {"code_128_with_0x01_0x02", 8, 375, "\x01\x02"},
     {"code_128_with_a_lead_byte_alone", 8, 375, "AB\x82"},
     {"module_width_0", 8, 0, "ABC"},
     {"an_unknown_symbology", 99, 375, "ABC"},
@@ -579,6 +655,7 @@ TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
     EXPECT_EQ(image, std::string(850, 'Z')) << "no label was made";
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+    EXPECT_EQ(keptMessage(), message(40007) + " [No.40007]") << "a caller without boxes reads why";
 
     printTo(259);
     EXPECT_EQ(YvPrintLabel(), -1);
