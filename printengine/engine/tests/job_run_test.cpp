@@ -34,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace printengine::testing {
 namespace {
@@ -417,6 +418,60 @@ TEST_F(JobTest, AnOrdinaryJobWritesEachLabelToANewFileOfThePrintFolder)
     }
     EXPECT_EQ(state().DelImgReq.mode, 0) << "no request is left for the next job";
 }
+
+// The print folder is kept to its limits when a label is written there:
+// labels older than the days the settings keep go, then the oldest until
+// the labels fit the megabytes; the new label and files not the engine's
+// labels stay.
+struct PruneCase {
+    const char* name;
+    std::string settings;  // of [PRINTER DATA], beside RasterFolder
+    std::vector<std::string> kept;
+};
+WMS_CASE_PRINTS_NAME(PruneCase)
+
+const PruneCase kPrunes[] = {
+    {"by_default_a_week", "", {"label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+    {"two_days", "RasterKeepDays=2\r\n", {"label-c.ras", "label-d.ras", "notes.txt"}},
+    {"one_megabyte",
+     "RasterKeepDays=0\r\nRasterKeepMB=1\r\n",
+     {"label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+    {"no_limit",
+     "RasterKeepDays=0\r\nRasterKeepMB=0\r\n",
+     {"label-a.ras", "label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+};
+
+class PrintFolderPrune : public JobTest, public ::testing::WithParamInterface<PruneCase> {};
+
+TEST_P(PrintFolderPrune, KeepsTheFolderToItsLimits)
+{
+    const PruneCase& c = GetParam();
+    const std::filesystem::path folder = dir / "Print";
+    ini("[PRINTER DATA]\r\nRasterFolder=" + folder.string() + "\r\n" + c.settings);
+    std::filesystem::create_directories(folder);
+    // Name, size and age in days: 1.5 MB of labels in all.
+    const std::tuple<const char*, std::size_t, int> earlier[] = {{"label-a.ras", 600000, 10},
+                                                                 {"label-b.ras", 600000, 3},
+                                                                 {"label-c.ras", 300000, 1},
+                                                                 {"label-d.ras", 1000, 0},
+                                                                 {"notes.txt", 600000, 30}};
+    for (const auto& [name, bytes, days] : earlier) {
+        platform::testing::writeFile(folder / name, std::string(bytes, 'x'));
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() -
+                                                            std::chrono::hours(24) * days - std::chrono::minutes(1));
+    }
+    load({input(4)}, -1, kRasterType);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    std::vector<std::string> names, labels;
+    for (const auto& f : filesIn(folder)) {
+        const std::string name = f.filename().string();
+        (name.rfind("label-2", 0) == 0 ? labels : names).push_back(name);
+    }
+    EXPECT_EQ(names, c.kept);
+    EXPECT_EQ(labels.size(), 1u) << "the new label stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, PrintFolderPrune, ::testing::ValuesIn(kPrunes), platform::testing::CaseName{});
 
 TEST_F(JobTest, AnOrdinaryJobWithoutAPrintFolderFails)
 {
