@@ -19,6 +19,13 @@ void ShowKeptMessageFnV(void* owner, std::uint16_t number, std::uintptr_t extra)
     ErrorMessageBFnV(static_cast<YvHwnd>(owner), number, extra);
 }
 
+void ShowKeptMessageWithFnV(void* owner, std::uint16_t number, const std::string& text)
+{
+    // The settings file keeps one line.
+    SetDezMessageFnV("2", (NumberedTextFnS(number) + " " + text).c_str());
+    ErrorMessageBFnV(static_cast<YvHwnd>(owner), number, YvText(text.c_str()));
+}
+
 std::string KeptMessageFnS()
 {
     return settings::text("BackPrinting", "Message", "", 1024);

@@ -675,6 +675,62 @@ TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
 
 INSTANTIATE_TEST_SUITE_P(Job, NoLabel, ::testing::ValuesIn(kNoLabel), platform::testing::CaseName{});
 
+// A row of a kind word the engine does not know (no kind but source bits,
+// the unused kind 23, the inserted-label kind where the header names none)
+// draws
+// nothing: loading the format says which row and kind word, once, and the
+// rest of the label prints.
+struct UnknownKindCase {
+    const char* name;
+    std::size_t row;  // 0 fixed, 1 keyed in
+    std::uint16_t word;
+};
+WMS_CASE_PRINTS_NAME(UnknownKindCase)
+
+const UnknownKindCase kUnknownKinds[] = {
+    {"no_kind_with_source_bits_on_a_fixed_row", 0, 0x00E0},
+    {"an_unknown_source_on_a_fixed_row", 0, 0x00FF},
+    {"an_inserted_label_the_header_does_not_name", 0, 0x001F},
+    {"every_bit_on_a_fixed_row", 0, 0xFFFF},
+    {"kind_23_on_the_input_row", 1, 0x0037},
+    {"an_unknown_source_on_the_input_row", 1, 0x00FF},
+    {"every_bit_on_the_input_row", 1, 0xFFFF},
+};
+
+class UnknownKind : public JobTest, public ::testing::WithParamInterface<UnknownKindCase> {};
+
+TEST_P(UnknownKind, NamesTheRowAndItsKindWord)
+{
+    const UnknownKindCase& c = GetParam();
+    ini("[System Data]\r\n" + kNumLoc1);
+    std::vector<lt::Object> objects = {textObject(kFixed, 10, 20, 2, "ZZ"), textObject(kKeyedIn, 10, 2, 4, "A")};
+    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
+    lt::Spec spec;
+    spec.objects = objects;
+    spec.sheetWidth = 160;
+    spec.sheetHeight = 40;
+    spec.printerType = kRasterType;
+    std::string bytes = lt::build(spec);
+    lt::put16(bytes, 1024 + 16 * c.row, c.word);
+    platform::testing::writeFile(dir / "label.fmt", bytes);
+    char named[64];
+    std::snprintf(named, sizeof named, "オブジェクト %zu（種類語 0x%04X）", c.row + 1, unsigned{c.word});
+    ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u) << "once, at the load";
+    EXPECT_TRUE(showed(0, 40118)) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find(named), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(keptMessage().find(named), std::string::npos) << keptMessage();
+    printTo(kRasterType);
+    YvSetPrintData("\"1\",\"AB\"", -1);
+    std::string path = (dir / "label.del").string();
+    path.resize(260, '\0');
+    std::int32_t size = 260;
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0) << "the rest of the label prints";
+    EXPECT_EQ(boxes.shown().size(), 1u) << "the job loads the format again without a second box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, UnknownKind, ::testing::ValuesIn(kUnknownKinds), platform::testing::CaseName{});
+
 // ---- Symbols that cannot be drawn -----------------------------------------------
 
 // A barcode whose data or record its painter refuses: the label is not
