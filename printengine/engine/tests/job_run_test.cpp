@@ -630,21 +630,27 @@ const NoLabelCase kNoLabel[] = {
     {"a_row_of_no_kind_is_left_out_and_the_rest_made", kNumLoc1, "\"1\",\"AB\"", kEmptyRowWord, true},
 };
 
+// The label of six objects to the raster output: a fixed text, the keyed-in
+// one, four fixed texts more.
+std::string sixObjectLabel()
+{
+    std::vector<lt::Object> objects = {textObject(kFixed, 10, 20, 2, "ZZ"), textObject(kKeyedIn, 10, 2, 4, "A")};
+    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
+    lt::Spec spec;
+    spec.objects = objects;
+    spec.sheetWidth = 160;
+    spec.sheetHeight = 40;
+    spec.printerType = kRasterType;
+    return lt::build(spec);
+}
+
 class NoLabel : public JobTest, public ::testing::WithParamInterface<NoLabelCase> {};
 
 TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
 {
     const NoLabelCase& c = GetParam();
     ini("[System Data]\r\n" + c.settings);
-    std::vector<lt::Object> objects = {textObject(kKeyedIn, 10, 2, 4, "A")};
-    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
-    objects.insert(objects.begin(), textObject(kFixed, 10, 20, 2, "ZZ"));
-    lt::Spec spec;
-    spec.objects = objects;
-    spec.sheetWidth = 160;
-    spec.sheetHeight = 40;
-    spec.printerType = kRasterType;
-    std::string bytes = lt::build(spec);
+    std::string bytes = sixObjectLabel();
     if (c.kindWord) {
         lt::put16(bytes, 1024, *c.kindWord);
         // The header names an inserted-label object as the designer does.
@@ -703,14 +709,7 @@ TEST_P(UnknownKind, NamesTheRowAndItsKindWord)
 {
     const UnknownKindCase& c = GetParam();
     ini("[System Data]\r\n" + kNumLoc1);
-    std::vector<lt::Object> objects = {textObject(kFixed, 10, 20, 2, "ZZ"), textObject(kKeyedIn, 10, 2, 4, "A")};
-    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
-    lt::Spec spec;
-    spec.objects = objects;
-    spec.sheetWidth = 160;
-    spec.sheetHeight = 40;
-    spec.printerType = kRasterType;
-    std::string bytes = lt::build(spec);
+    std::string bytes = sixObjectLabel();
     lt::put16(bytes, 1024 + 16 * c.row, c.word);
     platform::testing::writeFile(dir / "label.fmt", bytes);
     char named[64];
