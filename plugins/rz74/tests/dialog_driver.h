@@ -64,6 +64,15 @@ inline bool hasText(const platform::ui::ScriptedResponder& r, const std::string&
     return false;
 }
 
+// The value of a key line of the settings file, empty when none.
+inline std::string keyValue(const std::string& ini, const std::string& key)
+{
+    const std::size_t at = ini.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size() + 2;
+    return ini.substr(from, ini.find_first_of("\r\n", from) - from);
+}
+
 // The codes the tests' site has set.
 inline constexpr const char* kMaintenanceCode = "731";
 inline constexpr const char* kAdvancedCode = "527";

@@ -759,15 +759,6 @@ struct CodeChange {
     bool changed;
 };
 
-// The value of a key line of the settings file, empty when none.
-std::string keyValue(const std::string& ini, const std::string& key)
-{
-    const std::size_t at = ini.find("\n" + key + "=");
-    if (at == std::string::npos) return {};
-    const std::size_t from = at + key.size() + 2;
-    return ini.substr(from, ini.find_first_of("\r\n", from) - from);
-}
-
 // The rows run in turn on one installation: the wrong current code comes
 // last, since after it the next try waits.
 TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)

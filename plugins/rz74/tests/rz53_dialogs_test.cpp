@@ -628,11 +628,7 @@ TEST_F(Rz53Dialogs, TheMaintenancePrintOfTheJobsLabelWaitsUntilItIsOut)
 
 TEST_F(Rz53Dialogs, TheAccessCodesCanBeChangedAndAreKeptHashed)
 {
-    const auto storedCode = [this] {
-        const std::string ini = plugin->readIni();
-        const std::size_t at = ini.find("\nMaintenanceCode=");
-        return at == std::string::npos ? std::string() : ini.substr(at + 17, ini.find('\n', at + 1) - at - 17);
-    };
+    const auto storedCode = [this] { return keyValue(plugin->readIni(), "MaintenanceCode"); };
     const std::string before = storedCode();
     boxes.then(ui::Button::Ok).then(ui::Button::Ok);
     throughMaintenance([](QWidget* m) {

@@ -112,8 +112,9 @@ void showUnknownKinds()
 {
     const std::string& rows = formatState().format.unknownKinds;
     if (rows.empty()) return;
-    LogFnV("IF", "objects of unknown kinds left out: %s", rows.c_str());
-    ShowKeptMessageWithFnV(owner(), kMsgUnknownKind, platform::text::cp932(rows));
+    const std::string text = platform::text::cp932(rows);
+    LogFnV("IF", "objects of unknown kinds left out: %s", text.c_str());
+    ShowKeptMessageWithFnV(owner(), kMsgUnknownKind, text);
 }
 
 void scanKinds(const FormatFile& f, LoadedFormat& loaded)
