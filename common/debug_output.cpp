@@ -8,6 +8,8 @@
 namespace yvlib {
 namespace {
 
+bool g_caught = false;
+
 std::function<void(std::string_view)>& sink()
 {
     static std::function<void(std::string_view)> s = [](std::string_view text) {
@@ -23,8 +25,14 @@ void debugOutput(std::string_view text)
     sink()(text);
 }
 
+bool debugOutputCaught()
+{
+    return g_caught;
+}
+
 void setDebugSink(std::function<void(std::string_view)> s)
 {
+    g_caught = static_cast<bool>(s);
     if (!s) s = [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); };
     sink() = std::move(s);
 }

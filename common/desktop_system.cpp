@@ -20,7 +20,8 @@ namespace yvlib {
 namespace {
 
 // The trace log library, loaded on first use from beside this library only
-// (never from a search path); without it lines go to the debugger output.
+// (never from a search path); without it lines are not written, except
+// into the sink of a test that catches the debugger output.
 using TraceFn = int (*)(const char*, const char*, ...);
 
 TraceFn traceLog()
@@ -66,8 +67,11 @@ int LogTextFnV(const char* tag, const char* text)
 {
     if (!tag || !text) return 0;
     std::lock_guard<std::mutex> guard(g_logLock);
+    // Without the trace library the lines go nowhere: a program's trace is
+    // its trace log's, at the level its settings ask, never its standard
+    // error. A test that catches the debugger output reads them there.
     if (TraceFn fn = traceLog()) return fn(tag, "%s", text);
-    debugOutput(std::string("[") + tag + "] " + text + "\n");
+    if (debugOutputCaught()) debugOutput(std::string("[") + tag + "] " + text + "\n");
     return 0;
 }
 

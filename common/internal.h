@@ -55,6 +55,8 @@ inline constexpr std::size_t kComposedMax = 339;
 void debugOutput(std::string_view text);
 // Where debugger output goes (standard error by default); tests catch it.
 void setDebugSink(std::function<void(std::string_view)> sink);
+// Whether a test has put its own sink in place.
+bool debugOutputCaught();
 
 // ---- Files ----
 // A path as the suite writes it made into a path of this machine.

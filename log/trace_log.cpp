@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wmslog {
@@ -51,6 +52,7 @@ TraceSettings loadTraceSettings(const std::filesystem::path& libraryFolder, int 
     s.logPath = platform::paths::localPath(logPath, root, libraryFolder);
     s.dayType = platform::ini::readInt(file, name, "DAY_TYPE", 0);
     s.lineLen = platform::ini::readInt(file, name, "LINE_LEN", 128);
+    s.level = std::clamp(platform::ini::readInt(file, name, "LEVEL", 2), 0, 2);
     // Lengths outside what one line of the original buffers could hold.
     if (s.lineLen < 1) s.lineLen = 128;
     if (s.lineLen > kMaxLineLen) s.lineLen = kMaxLineLen;
@@ -114,6 +116,7 @@ std::FILE* TraceLog::dayFile(const std::string& path, std::string_view date)
 
 void TraceLog::write(std::string_view tag, std::string_view text)
 {
+    if (settings_.level == 0 || (settings_.level == 1 && tag != "ER")) return;
     if (tag.size() > kMaxTag) tag = tag.substr(0, kMaxTag);
     const platform::LocalTime now = clock_->now();
     const std::string head = stamp(now);

@@ -16,6 +16,9 @@ struct TraceSettings {
     std::filesystem::path logPath;
     int dayType = 0;    // 0: a file per weekday; else a file per day of the month
     int lineLen = 128;  // text bytes per line
+    // Which entries are written: 0 none, 1 the failures (tag "ER") alone,
+    // 2 every entry.
+    int level = 2;
 };
 
 // Settings of section SETTING<section> of Tracelet.ini in libraryFolder; the

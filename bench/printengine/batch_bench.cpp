@@ -11,11 +11,12 @@
 // second no more than 10 % below the labels per second of the other
 // (ratio 0.9 or more). Beside them, jobs of one record each, the way a
 // scanner station prints, each job the next of the 1 000 records (goal:
-// 200 a second).
+// 200 a second in wall time, at most one flush to the disk a job).
 #include "dispatch.h"
 #include "draw/symbols.h"
 #include "large_label.h"
 #include "loaded_engine.h"
+#include "platform/ini.h"
 #include "printengine/engine/tests/label_objects.h"
 #include "printengine/yvbprdll.h"
 #include "render.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,7 @@ void BM_OneLabelJobs(benchmark::State& st)
     std::vector<std::string> records;
     for (int n = 0; n < kRecords; ++n) records.push_back(record(n));
     std::size_t next = 0;
+    const std::uint64_t commitsBefore = platform::ini::commitCount();
     for (auto _ : st) {
         std::int32_t size = static_cast<std::int32_t>(out.size());
         const std::string& one = records[next];
@@ -165,7 +168,13 @@ void BM_OneLabelJobs(benchmark::State& st)
         benchmark::DoNotOptimize(out.data());
     }
     st.SetItemsProcessed(st.iterations());
+    // What a station waits for is the wall time: the disk's flushes show
+    // there and not in the processor's time.
+    st.counters["syncs/job"] =
+        double(platform::ini::commitCount() - commitsBefore) / double(std::max<std::int64_t>(st.iterations(), 1));
+    st.counters["goal jobs/s"] = 200;
 }
-BENCHMARK(BM_OneLabelJobs)->Unit(benchmark::kMillisecond);
+// Timed in wall time (jobs/s from it); the CPU column stands beside it.
+BENCHMARK(BM_OneLabelJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -205,8 +205,16 @@ TEST(System, FactsAndSizes)
     EXPECT_EQ(size, 3u);
 }
 
-TEST(System, LogWithoutTheTraceLibraryGoesToTheDebugger)
+// A program's trace lines are its trace log's alone: without the trace
+// library (as in this test, which has none beside it) they never reach
+// standard error, where the debugger output goes; a test that catches
+// that output reads them, with what the program sends the debugger itself.
+TEST(System, LogWithoutTheTraceLibraryStaysOffStandardError)
 {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LogFnV("IF", "%s %d", "DLL FEED", 3), 0);
+    EXPECT_EQ(LogTextFnV("PL", "100% sure"), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     std::string debug;
     yvlib::setDebugSink([&](std::string_view s) { debug += s; });
     LogFnV("IF", "%s %d", "DLL FEED", 3);

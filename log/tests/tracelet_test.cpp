@@ -239,6 +239,41 @@ TEST_P(TraceSettingsLoad, ReadsTheSectionOrDefaults)
 
 INSTANTIATE_TEST_SUITE_P(TraceLog, TraceSettingsLoad, ::testing::ValuesIn(kSettings), platform::testing::CaseName{});
 
+// Which entries reach the file: the level of the settings (LEVEL), every
+// entry when it is missing.
+struct LevelCase {
+    const char* name;
+    std::string ini;
+    std::string written;  // the entries' tags in the file
+};
+WMS_CASE_PRINTS_NAME(LevelCase)
+
+const LevelCase kLevels[] = {
+    {"missing_every_entry", "[SETTING1]\r\n", "ER IF SPD "},
+    {"two_every_entry", "[SETTING1]\r\nLEVEL=2\r\n", "ER IF SPD "},
+    {"one_failures_alone", "[SETTING1]\r\nLEVEL=1\r\n", "ER "},
+    {"zero_nothing", "[SETTING1]\r\nLEVEL=0\r\n", ""},
+    {"below_zero_nothing", "[SETTING1]\r\nLEVEL=-4\r\n", ""},
+};
+
+class TraceLevels : public TraceLogTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(TraceLevels, WriteTheEntriesTheLevelAsks)
+{
+    std::filesystem::create_directories(dir / "lib");
+    writeFile(dir / "lib" / "Tracelet.ini", GetParam().ini + "LOG_PATH=" + (dir / "trace").string() + "\r\n");
+    log.setSettings(wmslog::loadTraceSettings(dir / "lib", 1));
+    for (const char* tag : {"ER", "IF", "SPD"}) log.write(tag, "x");
+    std::string tags;
+    const std::filesystem::path day = dir / "trace" / "TRACELET-03.TXT";
+    const std::string text = std::filesystem::exists(day) ? readFile(day) : "";
+    for (std::size_t at = text.find(kHead); at != std::string::npos; at = text.find(kHead, at + 1))
+        tags += text.substr(at + kHead.size(), text.find(' ', at + kHead.size()) - at - kHead.size()) + " ";
+    EXPECT_EQ(tags, GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(TraceLog, TraceLevels, ::testing::ValuesIn(kLevels), platform::testing::CaseName{});
+
 // The real exports, from a copy of the library in a folder of its own so
 // that its Tracelet.ini and default log folder are the test's.
 TEST(TraceletExports, LogFnVFormatsAndSetLogDllReloads)

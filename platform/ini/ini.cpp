@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -176,6 +177,8 @@ private:
     mode_t mode_ = 0640;
 };
 
+std::atomic<std::uint64_t> g_commits{0};
+
 // The folder's entry of a renamed file reaches the disk only when the
 // folder is flushed too; until then a crash can bring the old file back.
 void flushFolder(const std::string& path)
@@ -194,6 +197,7 @@ bool replaceFile(const std::string& path, const LockedFile& lock, std::string_vi
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
+    ++g_commits;
     bool ok = ::fchmod(fd, lock.mode()) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
@@ -211,8 +215,8 @@ bool replaceFile(const std::string& path, const LockedFile& lock, std::string_vi
 // commits of a new file and a rename. Readers hold the shared lock, so none
 // reads the bytes half written. False when the change is not of that kind
 // or could not be written; the caller then replaces the file, which also
-// mends a partial write.
-bool rewriteInPlace(int fd, std::string_view before, std::string_view after)
+// mends a partial write. A lazy change is left to the system to write back.
+bool rewriteInPlace(int fd, std::string_view before, std::string_view after, Flush flush)
 {
     constexpr std::size_t kSector = 512;
     if (before.size() != after.size() || before == after) return false;
@@ -221,8 +225,10 @@ bool rewriteInPlace(int fd, std::string_view before, std::string_view after)
     while (before[last] == after[last]) --last;
     if (first / kSector != last / kSector) return false;
     const std::size_t n = last - first + 1;
-    return ::pwrite(fd, after.data() + first, n, static_cast<off_t>(first)) == static_cast<ssize_t>(n) &&
-           ::fdatasync(fd) == 0;
+    if (::pwrite(fd, after.data() + first, n, static_cast<off_t>(first)) != static_cast<ssize_t>(n)) return false;
+    if (flush == Flush::Lazy) return true;
+    ++g_commits;
+    return ::fdatasync(fd) == 0;
 }
 
 // The process's parsed copies of the settings files it reads, by path.
@@ -344,7 +350,7 @@ std::string linkTarget(const std::string& path)
 enum class Edited { Refused, Unchanged, Changed };
 
 template <typename Edit>
-bool editFile(const std::string& linkOrFile, Edit edit)
+bool editFile(const std::string& linkOrFile, Edit edit, Flush flush = Flush::Durable)
 {
     // The new content is written beside the target and renamed over it:
     // renaming over the link would replace the link.
@@ -358,7 +364,7 @@ bool editFile(const std::string& linkOrFile, Edit edit)
     if (edited == Edited::Refused) return false;
     if (edited == Edited::Unchanged) return true;
     std::string next = doc.serialize();
-    const bool written = rewriteInPlace(lock.fd(), content, next) || replaceFile(path, lock, next);
+    const bool written = rewriteInPlace(lock.fd(), content, next, flush) || replaceFile(path, lock, next);
     if (DocumentCache* c = cache()) {
         c->forget(path);
         c->forget(linkOrFile);
@@ -608,11 +614,20 @@ std::int32_t readInt(const std::string& path, std::string_view section, std::str
     return leadingInt(v);
 }
 
-bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
+bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                 Flush flush)
 {
-    return editFile(path, [&](Document& d) {
-        return d.holds(section, key, value) ? Edited::Unchanged : changedOrRefused(d.set(section, key, value));
-    });
+    return editFile(
+        path,
+        [&](Document& d) {
+            return d.holds(section, key, value) ? Edited::Unchanged : changedOrRefused(d.set(section, key, value));
+        },
+        flush);
+}
+
+std::uint64_t commitCount()
+{
+    return g_commits.load();
 }
 
 bool update(const std::string& path, std::string_view section, const std::vector<std::string>& keys,

@@ -1,43 +1,85 @@
 #include "access_codes.h"
 
 #include "settings_file.h"
+#include "texts.h"
 
-#include <crypt.h>
+#include "common/yvlib.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace rz74 {
 namespace {
 
-const char* codeKey(AccessCode which)
+designer::AccessCode designerCode(AccessCode which)
 {
-    return which == AccessCode::Maintenance ? "MAINTCODE" : "ADVANCEDCODE";
+    return which == AccessCode::Maintenance ? designer::AccessCode::Maintenance : designer::AccessCode::HighLevel;
 }
 
-// The codes a new installation has.
-const char* builtInCode(AccessCode which)
+// The name YvAccessCode knows the code by.
+const char* commandName(AccessCode which)
 {
-    return which == AccessCode::Maintenance ? "731" : "527";
+    return which == AccessCode::Maintenance ? "maintenance" : "highlevel";
+}
+
+// Kept for the plug-in's life, so that closing and opening a dialog does
+// not end a wait; by settings file, since each installation has its own,
+// and by the code stored there: a code set anew starts without a wait.
+designer::AccessGate& gateFor(AccessCode which)
+{
+    static std::map<std::tuple<std::string, AccessCode, std::string>, designer::AccessGate> gates;
+    const std::string ini = iniFile();
+    char stored[256] = "";
+    GetPrivateProfileString(designer::kAccessSection, designer::accessKey(designerCode(which)), "", stored,
+                            sizeof stored, ini.c_str());
+    const auto key = std::make_tuple(ini, which, std::string(stored));
+    auto it = gates.find(key);
+    if (it == gates.end()) it = gates.emplace(key, designer::AccessGate(designerCode(which), ini)).first;
+    return it->second;
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& by)
+{
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), by);
+    return text;
 }
 
 }  // namespace
 
-bool accessCodeMatches(AccessCode which, const std::string& typed)
+bool accessCodeSet(AccessCode which)
 {
-    const std::string stored = readKey(codeKey(which), "");
-    if (stored.empty()) return typed == builtInCode(which);
-    crypt_data data{};
-    const char* hashed = crypt_r(typed.c_str(), stored.c_str(), &data);
-    return hashed && hashed[0] != '*' && stored == hashed;
+    return designer::accessCodeSet(designerCode(which), iniFile());
+}
+
+designer::AccessAnswer tryAccessCode(AccessCode which, const std::string& typed)
+{
+    return gateFor(which).tryCode(typed, designer::AccessGate::Clock::now());
+}
+
+std::chrono::seconds accessWaitLeft(AccessCode which)
+{
+    return gateFor(which).waitLeft(designer::AccessGate::Clock::now());
 }
 
 bool setAccessCode(AccessCode which, const std::string& code)
 {
-    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt)) return false;
-    crypt_data data{};
-    const char* hashed = crypt_r(code.c_str(), salt, &data);
-    if (!hashed || hashed[0] == '*') return false;
-    writeKey(codeKey(which), hashed);
-    return true;
+    return designer::setAccessCode(designerCode(which), code, iniFile());
+}
+
+std::string codeNotSetText(AccessCode which)
+{
+    std::string t = replaced(text(kTextCodeNotSet), "%s", commandName(which));
+    t = replaced(t, "%s", designer::kAccessSection);
+    return replaced(t, "%s", designer::accessKey(designerCode(which)));
+}
+
+std::string codeWaitText(AccessCode which, bool justWrong)
+{
+    return replaced(text(justWrong ? kTextCodeWrong : kTextCodeWait), "%d",
+                    std::to_string(std::max<long long>(accessWaitLeft(which).count(), 1)));
 }
 
 }  // namespace rz74

@@ -172,13 +172,37 @@ void showError(int index, LinkResult r)
 
 bool askCode(QWidget* owner, AccessCode which)
 {
+    // A site without a code is told how to set one; a try within the wait
+    // of a wrong one is not asked for.
+    if (!accessCodeSet(which)) {
+        warningBox(codeNotSetText(which));
+        return false;
+    }
+    if (accessWaitLeft(which).count() > 0) {
+        warningBox(codeWaitText(which, false));
+        return false;
+    }
     platform::ui::PromptRequest r;
     r.kind = platform::ui::PromptKind::Password;
     r.title = "パスワード";
     r.label = which == AccessCode::Maintenance ? "ﾒﾝﾃﾅﾝｽ" : "高度な設定";
     r.parent = owner;
     const auto typed = platform::ui::prompt(r);
-    return typed && accessCodeMatches(which, *typed);
+    if (!typed) return false;
+    switch (tryAccessCode(which, *typed)) {
+        case designer::AccessAnswer::Open:
+            return true;
+        case designer::AccessAnswer::Wrong:
+            warningBox(codeWaitText(which, true));
+            return false;
+        case designer::AccessAnswer::Wait:
+            warningBox(codeWaitText(which, false));
+            return false;
+        case designer::AccessAnswer::NotSet:
+            warningBox(codeNotSetText(which));
+            return false;
+    }
+    return false;
 }
 
 void passBox(const std::string& message)

@@ -136,8 +136,18 @@ void accessCodeDialog(QWidget* owner)
         const std::string code = d.text(6934);
         const bool threeDigits =
             code.size() == 3 && std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c); });
+        // The current code passes the same gate as at the dialogs it opens.
+        if (!accessCodeSet(which)) {
+            warningBox(codeNotSetText(which));
+            return;
+        }
+        const designer::AccessAnswer current = tryAccessCode(which, d.text(6933));
+        if (current == designer::AccessAnswer::Wait) {
+            warningBox(codeWaitText(which, false));
+            return;
+        }
         std::uint32_t refusal = 0;
-        if (!accessCodeMatches(which, d.text(6933)))
+        if (current != designer::AccessAnswer::Open)
             refusal = 60690;
         else if (!threeDigits)
             refusal = 60691;

@@ -16,5 +16,7 @@ const char* ownText(std::uint32_t number);
 // Texts of the suite the plug-in fills in.
 inline constexpr std::uint32_t kCaption = 60014;
 inline constexpr std::uint32_t kConfirmCaption = 60045;
+// The access codes' refusals.
+inline constexpr std::uint32_t kTextCodeNotSet = 60695, kTextCodeWrong = 60696, kTextCodeWait = 60697;
 
 }  // namespace rz74

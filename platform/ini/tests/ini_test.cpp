@@ -119,6 +119,32 @@ TEST(IniMissingFile, ReadsDefaultsAndWriteCreatesIt)
     EXPECT_EQ(readFile(path), "[A]\r\nB=v\r\n");
 }
 
+// A lazy write of the same length is written in place without a flush; a
+// change of length replaces the file, flushed, lazy or not; a durable
+// write flushes every time. Each reads back as written.
+TEST(IniFlush, ALazyWriteOfTheSameLengthIsNotFlushed)
+{
+    TempDir dir;
+    const std::string path = (dir / "lazy.ini").string();
+    ASSERT_TRUE(writeString(path, "S", "Status", "0       "));
+    struct Step {
+        const char* value;
+        Flush flush;
+        std::uint64_t flushes;
+    };
+    const Step steps[] = {
+        {"1A2B    ", Flush::Lazy, 0}, {"0       ", Flush::Lazy, 0}, {"12345", Flush::Lazy, 1},
+        {"12346", Flush::Durable, 1}, {"0", Flush::Durable, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.value);
+        const std::uint64_t before = commitCount();
+        ASSERT_TRUE(writeString(path, "S", "Status", step.value, step.flush));
+        EXPECT_EQ(commitCount() - before, step.flushes);
+        EXPECT_EQ(readFile(path), std::string("[S]\r\nStatus=") + step.value + "\r\n");
+    }
+}
+
 struct Write {
     const char* name;
     std::string before;

@@ -3,6 +3,13 @@
 // looked for by its text.
 #pragma once
 
+#include "designer/access_codes.h"
+#include "platform/ini.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
 #include "platform/ui/dialog_items.h"
 #include "platform/ui/message.h"
 #include "platform/ui/prompt.h"
@@ -57,6 +64,19 @@ inline bool hasText(const platform::ui::ScriptedResponder& r, const std::string&
     return false;
 }
 
+// The value of a key line of the settings file, empty when none.
+inline std::string keyValue(const std::string& ini, const std::string& key)
+{
+    const std::size_t at = ini.find("\n" + key + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + key.size() + 2;
+    return ini.substr(from, ini.find_first_of("\r\n", from) - from);
+}
+
+// The codes the tests' site has set.
+inline constexpr const char* kMaintenanceCode = "731";
+inline constexpr const char* kAdvancedCode = "527";
+
 // A build's dialogs run by a test: the plug-in and its printer, the boxes
 // and prompts answered by script, a job of a 40 x 30 mm format.
 class DialogRun {
@@ -66,6 +86,24 @@ protected:
         g_watchers = new QObject;
         plugin = std::make_unique<PlugIn>(build);
         settings_ = settingsTemplate;
+        // The site's codes, as YvAccessCode sets them; none is built in.
+        setCode(designer::AccessCode::Maintenance, kMaintenanceCode);
+        setCode(designer::AccessCode::HighLevel, kAdvancedCode);
+    }
+    // A code as YvAccessCode keeps it: a salt of its own and SHA-256 of
+    // the salt's bytes and the code, in hexadecimal. (The test cannot call
+    // the common library's writer: the plug-in's copy of it must be the
+    // first loaded.)
+    void setCode(designer::AccessCode which, const std::string& code)
+    {
+        QByteArray salt(16, '\0');
+        QRandomGenerator::system()->generate(salt.begin(), salt.end());
+        const QByteArray hash =
+            QCryptographicHash::hash(salt + QByteArray::fromStdString(code), QCryptographicHash::Sha256);
+        const char* key = which == designer::AccessCode::Maintenance ? "MaintenanceCode" : "HighLevelCode";
+        ASSERT_TRUE(platform::ini::writeString((plugin->root / "Ini" / "MARQUILL.INI").string(),
+                                               designer::kAccessSection, key,
+                                               (salt.toHex() + '$' + hash.toHex()).toStdString()));
     }
     void finish()
     {
@@ -80,9 +118,10 @@ protected:
     }
     // The settings dialog, then the maintenance dialog behind the code.
     // Codes asked inside come after the maintenance code.
-    void throughMaintenance(std::function<void(QWidget*)> inside, const std::vector<std::string>& laterCodes = {})
+    void throughMaintenance(std::function<void(QWidget*)> inside, const std::vector<std::string>& laterCodes = {},
+                            const std::string& code = kMaintenanceCode)
     {
-        prompts.then(std::string("731"));
+        prompts.then(code);
         for (const std::string& c : laterCodes) prompts.then(c);
         whenShown(settings_, [inside](QWidget* d) {
             whenShown("DIALOG_MAINTENANCE", [inside](QWidget* m) {

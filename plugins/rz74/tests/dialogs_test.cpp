@@ -22,8 +22,6 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <crypt.h>
-
 #include <fstream>
 #include <functional>
 
@@ -101,27 +99,52 @@ TEST_P(Dialogs, AWrongAccessCodeOpensNothing)
     EXPECT_FALSE(opened);
 }
 
-TEST_P(Dialogs, TheAccessCodeIsASaltedHashWhenSet)
+// The built-in codes are gone: a site without a code of its own is told,
+// in Japanese, how to set one, and no code is asked for; with a code set
+// the old built-in one is a wrong one.
+TEST_P(Dialogs, ASiteWithoutACodeIsToldHowToSetOne)
 {
-    crypt_data data{};
-    const std::string hash = crypt_r("246", "$6$saltsalt$", &data);
-    const std::string ini = plugin->readIni();
-    plugin->writeIni(ini + "[" + GetParam().section + "]\nMAINTCODE=" + hash + "\n");
-    // Sections are merged by the settings file: the key lands in the build's section.
-    prompts.then(std::string("731")).then(std::string("246"));
+    ASSERT_TRUE(
+        platform::ini::deleteSection((plugin->root / "Ini" / "MARQUILL.INI").string(), designer::kAccessSection));
+    boxes.then(Button::Ok);
     int opened = 0;
     whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
         whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
             ++opened;
             click(m, 2);
         });
-        click(d, 6306);  // the built-in code no longer opens it
         click(d, 6306);
         click(d, 2);
     });
     EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(plugin->readIni().find("246\n"), std::string::npos) << "the code itself is never stored";
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(hasText(boxes, "コマンド「YvAccessCode maintenance」で3桁のコードを設定")) << boxes.shown().size();
+    EXPECT_TRUE(prompts.shown().empty()) << "no code was asked for";
+}
+
+// A wrong code waits: the next try within the wait is refused unasked, and
+// says how long is left; the code itself is never in the settings file.
+TEST_P(Dialogs, AWrongCodeMakesTheNextTryWait)
+{
+    setCode(designer::AccessCode::Maintenance, "246");
+    prompts.then(std::string("731")).then(std::string("246"));
+    boxes.then(Button::Ok).then(Button::Ok);
+    int opened = 0;
+    whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+        whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+            ++opened;
+            click(m, 2);
+        });
+        click(d, 6306);  // the old built-in code
+        click(d, 6306);  // the right one, within the wait
+        click(d, 2);
+    });
+    EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(hasText(boxes, "アクセスコードが違います。1 秒待ってから"));
+    EXPECT_TRUE(hasText(boxes, "前回のアクセスコードが違っていました。"));
+    EXPECT_EQ(prompts.shown().size(), 1u) << "the try within the wait was not asked for";
+    EXPECT_EQ(plugin->readIni().find("=246\n"), std::string::npos) << "the code itself is never stored";
 }
 
 TEST_P(Dialogs, MaintenanceStopsAtTheFirstFieldOutOfRange)
@@ -736,70 +759,65 @@ struct CodeChange {
     bool changed;
 };
 
+// The rows run in turn on one installation: the wrong current code comes
+// last, since after it the next try waits.
 TEST_P(Dialogs, AnAccessCodeChangesOnlyAfterTheCurrentOneAndIsStoredHashed)
 {
     const CodeChange rows[] = {
-        {"WrongCurrent", false, "000", "246", "246", "現在のアクセスコードが違います。", false},
         {"NotThreeDigits", false, "731", "24a", "24a", "3桁の数字", false},
         {"RepeatDiffers", false, "731", "246", "247", "確認のアクセスコード", false},
         {"Advanced", true, "527", "864", "864", "アクセスコードを変更しました。", true},
         {"Maintenance", false, "731", "246", "246", "アクセスコードを変更しました。", true},
+        {"WrongCurrent", false, "731", "135", "135", "現在のアクセスコードが違います。", false},
     };
+    std::string maintenance = kMaintenanceCode;
     for (const CodeChange& c : rows) {
         SCOPED_TRACE(c.name);
+        const std::string key = c.advanced ? "HighLevelCode" : "MaintenanceCode";
+        const std::string before = keyValue(plugin->readIni(), key);
         ui::ScriptedResponder answers;
         answers.then(Button::Ok);
-        throughMaintenance([&c](QWidget* m) {
-            whenShown("DIALOG_RZ74_CODES", [&c](QWidget* a) {
-                if (c.advanced) click(a, 6932);
-                ui::setItemText(a, 6933, c.current);
-                ui::setItemText(a, 6934, c.fresh);
-                ui::setItemText(a, 6935, c.repeat);
-                click(a, 1);
-                if (a->isVisible()) click(a, 2);
-            });
-            click(m, 6930);
-        });
+        throughMaintenance(
+            [&c](QWidget* m) {
+                whenShown("DIALOG_RZ74_CODES", [&c](QWidget* a) {
+                    if (c.advanced) click(a, 6932);
+                    ui::setItemText(a, 6933, c.current);
+                    ui::setItemText(a, 6934, c.fresh);
+                    ui::setItemText(a, 6935, c.repeat);
+                    click(a, 1);
+                    if (a->isVisible()) click(a, 2);
+                });
+                click(m, 6930);
+            },
+            {}, maintenance);
         EXPECT_TRUE(hasText(answers, c.answer));
         const std::string ini = plugin->readIni();
-        const char* key = c.advanced ? "ADVANCEDCODE=$6$" : "MAINTCODE=$6$";
-        EXPECT_EQ(ini.find(key) != std::string::npos, c.changed) << ini;
+        EXPECT_EQ(keyValue(ini, key) != before, c.changed) << ini;
+        EXPECT_NE(keyValue(ini, key).find('$'), std::string::npos) << "a salted hash: " << ini;
         EXPECT_EQ(ini.find(std::string("=") + c.fresh + "\n"), std::string::npos) << "never the code itself";
-        if (c.changed) {
-            // The new code opens its dialog, the built-in one no longer does.
-            const std::string builtIn = c.advanced ? "527" : "731";
-            const std::string fresh = c.fresh;
-            int opened = 0;
-            if (c.advanced) {
-                prompts.then(std::string("731")).then(builtIn).then(fresh);
-                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
-                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
-                        whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
-                            ++opened;
-                            click(a, 2);
-                        });
-                        click(m, 6774);
-                        click(m, 6774);
-                        click(m, 2);
-                    });
-                    click(d, 6306);
-                    click(d, 2);
-                });
-            } else {
-                prompts.then(builtIn).then(fresh);
-                whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
-                    whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+        if (!c.changed) continue;
+        // The new code opens its dialog.
+        int opened = 0;
+        if (c.advanced) {
+            prompts.then(maintenance).then(std::string(c.fresh));
+            whenShown("DIALOG_RZ74SE", [&opened](QWidget* d) {
+                whenShown("DIALOG_MAINTENANCE", [&opened](QWidget* m) {
+                    whenShown("DIALOG_HIGHLEVEL", [&opened](QWidget* a) {
                         ++opened;
-                        click(m, 2);
+                        click(a, 2);
                     });
-                    click(d, 6306);
-                    click(d, 6306);
-                    click(d, 2);
+                    click(m, 6774);
+                    click(m, 2);
                 });
-            }
+                click(d, 6306);
+                click(d, 2);
+            });
             EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
-            EXPECT_EQ(opened, 1);
+        } else {
+            maintenance = c.fresh;
+            throughMaintenance([&opened](QWidget*) { ++opened; }, {}, maintenance);
         }
+        EXPECT_EQ(opened, 1);
     }
 }
 

@@ -628,7 +628,9 @@ TEST_F(Rz53Dialogs, TheMaintenancePrintOfTheJobsLabelWaitsUntilItIsOut)
 
 TEST_F(Rz53Dialogs, TheAccessCodesCanBeChangedAndAreKeptHashed)
 {
-    boxes.then(ui::Button::Ok);
+    const auto storedCode = [this] { return keyValue(plugin->readIni(), "MaintenanceCode"); };
+    const std::string before = storedCode();
+    boxes.then(ui::Button::Ok).then(ui::Button::Ok);
     throughMaintenance([](QWidget* m) {
         whenShown("DIALOG_RZ74_CODES", [](QWidget* c) {
             ui::setItemText(c, 6933, "731");
@@ -639,9 +641,9 @@ TEST_F(Rz53Dialogs, TheAccessCodesCanBeChangedAndAreKeptHashed)
         click(m, 6930);
     });
     EXPECT_TRUE(hasText(boxes, "アクセスコードを変更しました。"));
-    const std::string ini = plugin->readIni();
-    EXPECT_NE(ini.find("MAINTCODE=$6$"), std::string::npos) << ini;
-    EXPECT_EQ(ini.find("246"), std::string::npos) << "never in the clear";
+    EXPECT_NE(storedCode(), before) << plugin->readIni();
+    EXPECT_NE(storedCode().find('$'), std::string::npos) << "salt and hash";
+    EXPECT_EQ(plugin->readIni().find("=246"), std::string::npos) << "never in the clear";
     bool opened = false;
     prompts.then(std::string("731"));
     whenShown("DIALOG_RZ53RSE", [&opened](QWidget* d) {
@@ -654,6 +656,7 @@ TEST_F(Rz53Dialogs, TheAccessCodesCanBeChangedAndAreKeptHashed)
     });
     EXPECT_EQ(plugin->e.YvPrPrinterSetup(nullptr, 1, &job.info), 1);
     EXPECT_FALSE(opened) << "the old code opens nothing any more";
+    EXPECT_TRUE(hasText(boxes, "アクセスコードが違います。"));
 }
 
 TEST_F(Rz53Dialogs, TheWaitDialogWithoutAJobWaitsToBeClosed)

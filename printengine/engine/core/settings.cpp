@@ -3,6 +3,7 @@
 #include "common/yvlib.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace printengine::settings {
@@ -15,9 +16,12 @@ constexpr std::uint32_t kMostValue = 1023;
 
 std::string text(const char* section, const char* key, const char* fallback, std::uint32_t capacity)
 {
-    // Read whole, then cut: a double-byte character stays whole.
-    std::vector<char> buffer(kMostValue + 1, '\0');
-    GetPrivateProfileString(section, key, fallback, buffer.data(), kMostValue + 1, MQLGetIniFileName());
+    // Read whole, then cut: a double-byte character stays whole. A caller
+    // that keeps longer values (a printer model's 109 maintenance values)
+    // reads them whole.
+    const std::uint32_t room = std::max(kMostValue, capacity) + 1;
+    std::vector<char> buffer(room, '\0');
+    GetPrivateProfileString(section, key, fallback, buffer.data(), room, MQLGetIniFileName());
     return std::string(platform::text::cutBytes(buffer.data(), capacity ? capacity - 1 : 0));
 }
 
@@ -29,6 +33,11 @@ std::int32_t integer(const char* section, const char* key, std::int32_t fallback
 void write(const char* section, const char* key, const std::string& value)
 {
     WritePrivateProfileString(section, key, value.c_str(), MQLGetIniFileName());
+}
+
+void show(const char* section, const char* key, const std::string& value)
+{
+    platform::ini::writeString(MQLGetIniFileName(), section, key, value, platform::ini::Flush::Lazy);
 }
 
 bool update(const char* section, const char* key, const platform::ini::Update& fn)

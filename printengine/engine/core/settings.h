@@ -13,6 +13,9 @@ namespace printengine::settings {
 std::string text(const char* section, const char* key, const char* fallback = "", std::uint32_t capacity = 256);
 std::int32_t integer(const char* section, const char* key, std::int32_t fallback);
 void write(const char* section, const char* key, const std::string& value);
+// A key that only shows a state (who prints): written without waiting for
+// the disk (platform::ini::Flush::Lazy).
+void show(const char* section, const char* key, const std::string& value);
 // One key read and rewritten under the file's lock (platform::ini::update):
 // false when the file could not be changed.
 bool update(const char* section, const char* key, const platform::ini::Update& fn);

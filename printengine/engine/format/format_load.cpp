@@ -7,7 +7,9 @@
 #include "dbbridge/dbs_file.h"
 #include "format_change.h"
 #include "format_state.h"
+#include "kept_message.h"
 #include "labelformat/kinds.h"
+#include "platform/text.h"
 #include "settings.h"
 #include "write_all.h"
 
@@ -30,6 +32,8 @@ constexpr std::uint32_t kUnitCountBit = 0x10000000u;  // records carry a unit co
 constexpr std::uint32_t kFormatOwnedBits = 0x268F6u;  // CondFlagDW bits the format's print method sets
 constexpr std::uint16_t kMsgTempFile = 40044, kMsgWriteFailed = 40016;
 constexpr std::uint16_t kTypeAlias = 128, kTypeOfAlias = 266;
+constexpr std::uint16_t kMsgUnknownKind = 40118;
+constexpr std::size_t kMostUnknownNamed = 8;
 
 YvHwnd owner()
 {
@@ -65,9 +69,58 @@ bool calloutByteSet(const FormatFile& f)
     return false;
 }
 
+// Whether the engine knows what a row is: a kind it draws or uses; the
+// inserted-label kind only at the row the header names for it. A row of
+// another kind word draws nothing; an empty row (kind word 0) is none of
+// these.
+bool knownKind(const FormatFile& f, std::size_t row)
+{
+    const FmtObjectEntry& e = f.entries[row];
+    // An all-zero entry is an empty row, which tables hold as padding.
+    if (e.kindSource == 0) return true;
+    switch (e.kind()) {
+        case kKindEmpty:
+        case kKindUnused23:
+            return false;
+        case kKindInsertedLabel:
+            return static_cast<std::int16_t>(row) == f.header.insertedLabelRow;
+        default:
+            return true;
+    }
+}
+
+// "オブジェクト 3（種類語 0x00FF）" for each row of a kind not known, the
+// first few of them.
+std::string unknownKinds(const FormatFile& f)
+{
+    std::string text;
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < f.entries.size() && named < kMostUnknownNamed; ++i) {
+        if (knownKind(f, i)) continue;
+        char one[96];
+        std::snprintf(one, sizeof one, "%sオブジェクト %zu（種類語 0x%04X）", named ? "、" : "", i + 1,
+                      unsigned{f.entries[i].kindSource});
+        text += one;
+        ++named;
+    }
+    return text;
+}
+
+// The loaded format's rows of kinds the engine does not know, named with
+// their kind words in message 40118.
+void showUnknownKinds()
+{
+    const std::string& rows = formatState().format.unknownKinds;
+    if (rows.empty()) return;
+    const std::string text = platform::text::cp932(rows);
+    LogFnV("IF", "objects of unknown kinds left out: %s", text.c_str());
+    ShowKeptMessageWithFnV(owner(), kMsgUnknownKind, text);
+}
+
 void scanKinds(const FormatFile& f, LoadedFormat& loaded)
 {
     loaded.totals.clear();
+    loaded.unknownKinds = unknownKinds(f);
     for (std::size_t i = 0; i < f.entries.size(); ++i) {
         const FmtObjectEntry& e = f.entries[i];
         if (e.kind() == kKindIncrement)
@@ -147,8 +200,7 @@ bool takeOverCondition(const FmtHeader& h, const char* path)
     if (h.condition.contrast == 0) showNamed(kMsgContrastZero, path);
     s.condition = conditionOf(h.condition);
     const std::uint16_t type = s.condition.type;
-    if (s.printData.type == type && s.printData.printerNo == s.condition.printerNo && type != kTypeAlias &&
-        type <= 255)
+    if (s.printData.type == type && s.printData.printerNo == s.condition.printerNo && type != kTypeAlias && type <= 255)
         return false;
     s.printData.type = type;
     s.printData.printerNo = s.condition.printerNo;
@@ -219,6 +271,7 @@ bool takeFormat(FormatFile&& f, LoadedFormat&& scanned, const RepeatLayout& repe
     LoadedFormat& loaded = s.format;
     loaded.totals = std::move(scanned.totals);
     loaded.incrementStart = scanned.incrementStart;
+    loaded.unknownKinds = std::move(scanned.unknownKinds);
     loaded.repeat = repeat;
     const std::uint32_t flags = (s.CondFlagDW & ~kFormatOwnedBits) | f.header.printMethodFlags;
     FmtHeader& h = f.header;
@@ -234,6 +287,13 @@ bool takeFormat(FormatFile&& f, LoadedFormat&& scanned, const RepeatLayout& repe
     s.CopyNumUW = h.printMethodNumber1;
     s.InsNumSW = static_cast<std::int16_t>(h.printMethodNumber2);
     PublishFmtHeaderFnV();
+    // The rows of kinds not known draw nothing: the user hears which, once
+    // for the format as it stands, not at each job that loads it again.
+    static std::string warned;
+    if (!loaded.unknownKinds.empty() && warned != std::string(path ? path : "") + loaded.unknownKinds) {
+        warned = std::string(path ? path : "") + loaded.unknownKinds;
+        showUnknownKinds();
+    }
     return takeOverCondition(loaded.file.header, path);
 }
 
@@ -333,6 +393,5 @@ void FixSplitCellRecFnV(std::string& data, std::uint32_t recordOffset)
         r.setU16(at, r.u16(kValuesAt + 2 * i));
     }
 }
-
 
 }  // namespace printengine

@@ -66,6 +66,7 @@ struct LoadedFormat {
     RepeatLayout repeat;                          // the slots the data records fill
     ValuePool values;                             // every object's value buffer
     std::vector<std::string> gs1Maps;             // of GS1-128 barcodes built by combination
+    std::string unknownKinds;                     // the rows of kinds not known, as a message names them
 };
 
 }  // namespace printengine

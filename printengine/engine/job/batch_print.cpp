@@ -18,6 +18,7 @@
 #include "job_run.h"
 #include "job_state.h"
 #include "job_window.h"
+#include "kept_message.h"
 #include "later_steps.h"
 #include "platform/text.h"
 #include "print_data.h"
@@ -62,15 +63,31 @@ std::uint32_t condBitsOf(std::uint16_t listFlags)
     return bits;
 }
 
-// A batch file prints the format it sits beside: the header's path is
-// taken only when the batch file is that format's.
-bool namesItsOwnFormat(const std::string& batchPath, const std::string& formatPath)
+// The format a batch file prints: the one its header names, whatever the
+// spelling of that path by the program that made the file (relative from
+// another working folder, absolute through another folder), so that two
+// programs printing one format from different folders share its batch
+// file. The header's path is taken as it stands, else as the file of its
+// name beside the batch file; either must be the format whose batch file
+// this very file is (the same file on the disk). Spelt as this program
+// names the format when it is the same file. nullopt: the batch file is
+// no format's.
+std::optional<std::string> ownFormatOf(const std::string& batchPath, const std::string& headerPath)
 {
-    std::error_code ec;
-    const auto a = std::filesystem::weakly_canonical(batchPath, ec);
-    if (ec) return false;
-    const auto b = std::filesystem::weakly_canonical(BatchPathOfFnS(formatPath), ec);
-    return !ec && a == b;
+    namespace fs = std::filesystem;
+    const auto same = [](const fs::path& a, const fs::path& b) {
+        std::error_code ec;
+        return fs::equivalent(a, b, ec) && !ec;
+    };
+    const std::string candidates[] = {headerPath,
+                                      (fs::path(batchPath).parent_path() / fs::path(headerPath).filename()).string()};
+    for (const std::string& format : candidates) {
+        std::error_code ec;
+        if (!fs::is_regular_file(format, ec) || !same(batchPath, BatchPathOfFnS(format))) continue;
+        const std::string mine = GetFmtDbsNameFnPCH();
+        return !mine.empty() && same(mine, format) ? mine : format;
+    }
+    return std::nullopt;
 }
 
 // The file's rows read a block at a time: a job goes through them twice
@@ -306,12 +323,17 @@ int OpenBatchFileFnSW(const char* path, int mode)
     const std::string batchPath = path;
     dbs::Fault fault = dbs::Fault::None;
     const auto file = dbs::DbsFile::open(batchPath, dbs::OpenOptions{}, &fault);
-    const std::string formatPath = file ? dbs::fieldText(file->header().formatPath, dbs::kPathField) : "";
-    if (!file || formatPath.empty() || !(file->header().listFlags & dbs::kListOwnFile) ||
-        !namesItsOwnFormat(batchPath, formatPath)) {
-        showNamed(kMsgNotBatchFile, batchPath);
+    const std::string headerPath = file ? dbs::fieldText(file->header().formatPath, dbs::kPathField) : "";
+    const std::optional<std::string> own =
+        !file || headerPath.empty() || !(file->header().listFlags & dbs::kListOwnFile)
+            ? std::nullopt
+            : ownFormatOf(batchPath, headerPath);
+    if (!own) {
+        // Kept as well: a caller that has turned the boxes off reads why.
+        ShowKeptMessageFnV(s.hParentWnd, kMsgNotBatchFile, YvText(batchPath.c_str()));
         return -1;
     }
+    const std::string& formatPath = *own;
     const std::uint32_t oldFlags = s.CondFlagDW;
     ResetJobFnV();
     s.format.loadCount = 0;

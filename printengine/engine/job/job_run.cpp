@@ -596,10 +596,12 @@ int RunPrintJobFnSW()
 std::int32_t PrintLabelFnSL()
 {
     JobState& e = s();
+    const std::string kept = KeptMessageFnS();
     ReplaySpoolFnSW();
     LogFnV("IF", "PrintLabel Left");
     const int job = RunPrintJobFnSW();
     const std::int32_t result = (job == -1 || e.StopReqBL) ? -1 : 0;
+    if (result == 0) ClearOldMessageFnV(kept);
     StepIncDecFnSL(1);
     e.ItemCounterSL = 0;
     e.SpoolMaxLenUL = 0;
@@ -610,6 +612,7 @@ std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size
 {
     JobState& e = s();
     e.DelImgReq = {mode, buffer, size ? *size : 0};
+    const std::string kept = KeptMessageFnS();
     const std::uint32_t sentBefore = e.labelsSent;
     const int job = RunPrintJobFnSW();
     const JobState::RasterRequest req = e.DelImgReq;
@@ -625,7 +628,9 @@ std::int32_t GetDELImageFnSL(std::int32_t mode, void* buffer, std::int32_t* size
         ShowKeptMessageFnV(e.hParentWnd, kMsgNoLabelImage);
         return -1;
     }
-    return req.size != 0 && req.buffer ? job : -1;
+    if (req.size == 0 || !req.buffer) return -1;
+    ClearOldMessageFnV(kept);
+    return job;
 }
 
 }  // namespace printengine

@@ -43,9 +43,14 @@ std::string processId()
     return id;
 }
 
+// Written blank-padded to one width (a reader drops the blanks), so that
+// each change after the first is the same length and is written in place
+// without a flush: the lock decides, the key only shows.
 void showStatus(const std::string& value)
 {
-    settings::write("Print Condition", "Status", value);
+    char padded[16];
+    std::snprintf(padded, sizeof padded, "%-8s", value.c_str());
+    settings::show("Print Condition", "Status", padded);
 }
 
 // FNV-1a: a short stable name for a settings path.

@@ -70,6 +70,10 @@ constexpr PrinterType kTypes[] = {
 struct IdRange {
     std::uint16_t first, last;
 };
+// The 109 maintenance values as the maintenance dialogs write them: each
+// up to 11 characters ("-2147483648", "4294967295") and a blank.
+constexpr std::uint32_t kMaintenanceText = kPortParamCount * 12 + 1;
+
 constexpr IdRange kNotOffered[] = {{19, 127}, {129, 129}, {132, 139}, {143, 149}, {153, 159}, {161, 169}, {171, 256}};
 
 // The built-in tuning values of each model group for positions 1-109; "-"
@@ -294,7 +298,7 @@ void LoadMaintenanceParamFnV(std::uint16_t type, std::uint16_t printerNo)
     if (row && row->maintenanceKey) {
         char key[32];
         std::snprintf(key, sizeof key, row->maintenanceKey, printerNo);
-        list = settings::text("Maintenance", key, "", 500);
+        list = settings::text("Maintenance", key, "", kMaintenanceText);
     }
     const bool rz8 = type == 5 || type == 11;
     if (list.empty()) {

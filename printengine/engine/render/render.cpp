@@ -1,5 +1,7 @@
 #include "render.h"
 
+#include "kept_message.h"
+
 #include "common/yvlib.h"
 #include "composed_values.h"
 #include "composition.h"
@@ -170,7 +172,8 @@ bool drawRange(gdi::HDC dc, std::int16_t filter, bool (*drawn)(std::size_t), int
     walkRange(filter, [&](std::size_t row) {
         s.paintError = 0;
         if (!drawn(row) || PaintObjectFnSW(dc, row, raster) != -1 || !(s.FmtKindFlagDW & kPrintPassBit)) return true;
-        ErrorMessageBFnV(static_cast<YvHwnd>(s.hParentWnd), s.paintError ? s.paintError : GetErrorCodeFnUW(), row);
+        // Kept as well: a caller that has turned the boxes off reads why.
+        ShowKeptMessageFnV(s.hParentWnd, s.paintError ? s.paintError : GetErrorCodeFnUW(), row);
         whole = false;
         return false;
     });

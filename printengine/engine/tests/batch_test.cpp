@@ -181,6 +181,61 @@ TEST_F(BatchTest, ADamagedFileIsMadeAnewAndADamagedFileAtPrintIsRefused)
     EXPECT_EQ(labelsSent(), 0);
 }
 
+// One format named two ways by two programs (here one after the other in
+// one process): the batch file the first made belongs to the format the
+// second names, and its job prints.
+struct SpellingCase {
+    const char* name;
+    // The folder the program works in and its path of the format, from the
+    // test's folder.
+    std::string firstFolder, firstPath, secondFolder, secondPath;
+};
+WMS_CASE_PRINTS_NAME(SpellingCase)
+
+const SpellingCase kSpellings[] = {
+    {"relative_from_two_working_folders", ".", "label.fmt", "sub", "../label.fmt"},
+    {"relative_then_absolute_through_a_linked_folder", ".", "label.fmt", "sub", "@linked/label.fmt"},
+    {"absolute_through_a_linked_folder_then_relative", "sub", "@linked/label.fmt", ".", "label.fmt"},
+};
+
+class FormatSpelling : public BatchTest, public ::testing::WithParamInterface<SpellingCase> {
+protected:
+    void TearDown() override
+    {
+        std::filesystem::current_path(before_);
+        BatchTest::TearDown();
+    }
+    // The path as the program spells it: "@linked" is the test's folder
+    // through a symbolic link.
+    std::string spelt(const std::string& path) const
+    {
+        return path.rfind("@linked/", 0) == 0 ? (dir / "linked" / path.substr(8)).string() : path;
+    }
+    void workIn(const std::string& folder) { std::filesystem::current_path(dir / folder); }
+
+    std::filesystem::path before_ = std::filesystem::current_path();
+};
+
+TEST_P(FormatSpelling, TheBatchFileBelongsToItsFormat)
+{
+    const SpellingCase& c = GetParam();
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::create_directory_symlink(dir.path(), dir / "linked");
+    loadBatch({named("CODE", 4)});
+    workIn(c.firstFolder);
+    ASSERT_EQ(YvSetFmtDbs(spelt(c.firstPath).c_str(), 0), 0);
+    ASSERT_EQ(YvSetPrintData("FIRST", -1), 0);
+    ASSERT_EQ(YvPrintLabel(), 0);
+    workIn(c.secondFolder);
+    ASSERT_EQ(YvSetFmtDbs(spelt(c.secondPath).c_str(), 0), 0);
+    ASSERT_EQ(YvSetPrintData("NEXT", -1), 0);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    EXPECT_EQ(labelsSent(), 2);
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Batch, FormatSpelling, ::testing::ValuesIn(kSpellings), platform::testing::CaseName{});
+
 TEST_F(BatchTest, ABatchFileNamingAnotherFormatIsRefused)
 {
     loadBatch({named("CODE", 4)});
@@ -193,9 +248,14 @@ TEST_F(BatchTest, ABatchFileNamingAnotherFormatIsRefused)
         dbs::setField(h.formatPath, sizeof h.formatPath, (dir / ".." / "elsewhere.fmt").string());
         ASSERT_TRUE(file->writeHeader(h));
     }
+    platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "");
     EXPECT_EQ(YvPrintLabel(), -1);
     EXPECT_TRUE(showed(0, kMsgNotBatchFile));
     EXPECT_EQ(labelsSent(), 0);
+    // A caller that has turned the boxes off reads why.
+    char kept[512] = "";
+    ASSERT_EQ(YvGetErrorMessage(kept, sizeof kept), 1);
+    EXPECT_EQ(platform::text::utf8(kept), message(kMsgNotBatchFile) + " [No.40113]");
 }
 
 // ---- Another program's job ------------------------------------------------------

@@ -12,8 +12,8 @@
 #include "history.h"
 #include "job_record.h"
 #include "print_lock.h"
-#include "render.h"
 #include "raster_folder.h"
+#include "render.h"
 
 #include "dbbridge/dbs_file.h"
 #include "platform/ini.h"
@@ -34,6 +34,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace printengine::testing {
 namespace {
@@ -418,6 +419,60 @@ TEST_F(JobTest, AnOrdinaryJobWritesEachLabelToANewFileOfThePrintFolder)
     EXPECT_EQ(state().DelImgReq.mode, 0) << "no request is left for the next job";
 }
 
+// The print folder is kept to its limits when a label is written there:
+// labels older than the days the settings keep go, then the oldest until
+// the labels fit the megabytes; the new label and files not the engine's
+// labels stay.
+struct PruneCase {
+    const char* name;
+    std::string settings;  // of [PRINTER DATA], beside RasterFolder
+    std::vector<std::string> kept;
+};
+WMS_CASE_PRINTS_NAME(PruneCase)
+
+const PruneCase kPrunes[] = {
+    {"by_default_a_week", "", {"label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+    {"two_days", "RasterKeepDays=2\r\n", {"label-c.ras", "label-d.ras", "notes.txt"}},
+    {"one_megabyte",
+     "RasterKeepDays=0\r\nRasterKeepMB=1\r\n",
+     {"label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+    {"no_limit",
+     "RasterKeepDays=0\r\nRasterKeepMB=0\r\n",
+     {"label-a.ras", "label-b.ras", "label-c.ras", "label-d.ras", "notes.txt"}},
+};
+
+class PrintFolderPrune : public JobTest, public ::testing::WithParamInterface<PruneCase> {};
+
+TEST_P(PrintFolderPrune, KeepsTheFolderToItsLimits)
+{
+    const PruneCase& c = GetParam();
+    const std::filesystem::path folder = dir / "Print";
+    ini("[PRINTER DATA]\r\nRasterFolder=" + folder.string() + "\r\n" + c.settings);
+    std::filesystem::create_directories(folder);
+    // Name, size and age in days: 1.5 MB of labels in all.
+    const std::tuple<const char*, std::size_t, int> earlier[] = {{"label-a.ras", 600000, 10},
+                                                                 {"label-b.ras", 600000, 3},
+                                                                 {"label-c.ras", 300000, 1},
+                                                                 {"label-d.ras", 1000, 0},
+                                                                 {"notes.txt", 600000, 30}};
+    for (const auto& [name, bytes, days] : earlier) {
+        platform::testing::writeFile(folder / name, std::string(bytes, 'x'));
+        std::filesystem::last_write_time(folder / name, std::filesystem::file_time_type::clock::now() -
+                                                            std::chrono::hours(24) * days - std::chrono::minutes(1));
+    }
+    load({input(4)}, -1, kRasterType);
+    EXPECT_EQ(YvPrintLabel(), 0);
+    std::vector<std::string> names, labels;
+    for (const auto& f : filesIn(folder)) {
+        const std::string name = f.filename().string();
+        (name.rfind("label-2", 0) == 0 ? labels : names).push_back(name);
+    }
+    EXPECT_EQ(names, c.kept);
+    EXPECT_EQ(labels.size(), 1u) << "the new label stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, PrintFolderPrune, ::testing::ValuesIn(kPrunes), platform::testing::CaseName{});
+
 TEST_F(JobTest, AnOrdinaryJobWithoutAPrintFolderFails)
 {
     platform::testing::writeFile(dir / "file", "");
@@ -463,6 +518,81 @@ TEST_F(JobTest, ARefusedRecordsMessageIsGivenBack)
     EXPECT_FALSE(std::filesystem::exists(dir / "label.del"));
 }
 
+// ---- Messages of earlier jobs ------------------------------------------------------
+
+// One-record jobs of a format whose file names its printer type.
+class OneRecordJob : public JobTest {
+protected:
+    void loadFor(std::uint16_t type, const std::vector<lt::Object>& objects)
+    {
+        lt::Spec spec;
+        spec.objects = objects;
+        spec.sheetWidth = 160;
+        spec.sheetHeight = 40;
+        spec.printerType = type;
+        platform::testing::writeFile(dir / "label.fmt", lt::build(spec));
+        ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+        printTo(type);
+    }
+    // One record printed as a picture into memory: true when it was made.
+    bool pictureJob(const char* record)
+    {
+        std::string picture(850, 'Z');
+        std::int32_t size = static_cast<std::int32_t>(picture.size());
+        return YvSetPrintData(record, -1) == 0 && YvGetDELImage(2, picture.data(), &size) == 0;
+    }
+};
+
+// A job that prints clears the message an earlier one kept, in this process
+// or another (the settings file holds it), on the printer's road and the
+// image's: a caller never takes an old error for a new one.
+TEST_F(OneRecordJob, AJobThatPrintsClearsAnOldMessage)
+{
+    for (const bool image : {false, true}) {
+        SCOPED_TRACE(image ? "image" : "printer");
+        loadFor(image ? kRasterType : 259, {input(4)});
+        platform::ini::writeString((dir / "MARQUILL.INI").string(), "BackPrinting", "Message", "old [No.40007]");
+        ASSERT_EQ(keptMessage(), "old [No.40007]");
+        if (image) {
+            EXPECT_TRUE(pictureJob("AB"));
+        } else {
+            ASSERT_EQ(YvSetPrintData("AB", -1), 0);
+            EXPECT_EQ(YvPrintLabel(), 0);
+        }
+        EXPECT_EQ(keptMessage(), "");
+    }
+    EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
+}
+
+// ---- Flushes to the disk --------------------------------------------------------------
+
+// Jobs of one label each with a global counter: the counter's number is on
+// the disk after each job (the settings layer flushes it), and nothing else
+// of a job is flushed: who holds the print lock only shows, and the lock
+// itself is the system's.
+TEST_F(OneRecordJob, AOneLabelJobFlushesTheDiskOnceAtMost)
+{
+    lt::Object counter = textObject(kFixed, 100, 20, 6, "");
+    counter.kindSource = lt::ks(7, 0x80);
+    counter.flags = 0x80;  // global counter 1
+    ini("[Global Counter]\r\nCounter1=100 1 1 99999999\r\n");
+    loadFor(kRasterType, {input(4), counter});
+    const auto job = [&] { return pictureJob("AB"); };
+    // The first job may add the keys it shows.
+    ASSERT_TRUE(job());
+    const std::string settings = (dir / "MARQUILL.INI").string();
+    const auto counted = [&] {
+        return std::atoi(platform::ini::readString(settings, "Global Counter", "Counter1").c_str());
+    };
+    const int first = counted();
+    constexpr int kJobs = 20;
+    const std::uint64_t before = platform::ini::commitCount();
+    for (int n = 0; n < kJobs; ++n) ASSERT_TRUE(job()) << n;
+    EXPECT_LE(platform::ini::commitCount() - before, std::uint64_t{kJobs});
+    EXPECT_EQ(counted(), first + kJobs) << "each label's number is kept";
+    EXPECT_EQ(platform::ini::readString(settings, "Print Condition", "Status"), "0");
+}
+
 // ---- Images of jobs that make no label --------------------------------------------
 
 // A label of six objects on the raster output, the first keyed in, asked
@@ -500,21 +630,27 @@ const NoLabelCase kNoLabel[] = {
     {"a_row_of_no_kind_is_left_out_and_the_rest_made", kNumLoc1, "\"1\",\"AB\"", kEmptyRowWord, true},
 };
 
+// The label of six objects to the raster output: a fixed text, the keyed-in
+// one, four fixed texts more.
+std::string sixObjectLabel()
+{
+    std::vector<lt::Object> objects = {textObject(kFixed, 10, 20, 2, "ZZ"), textObject(kKeyedIn, 10, 2, 4, "A")};
+    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
+    lt::Spec spec;
+    spec.objects = objects;
+    spec.sheetWidth = 160;
+    spec.sheetHeight = 40;
+    spec.printerType = kRasterType;
+    return lt::build(spec);
+}
+
 class NoLabel : public JobTest, public ::testing::WithParamInterface<NoLabelCase> {};
 
 TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
 {
     const NoLabelCase& c = GetParam();
     ini("[System Data]\r\n" + c.settings);
-    std::vector<lt::Object> objects = {textObject(kKeyedIn, 10, 2, 4, "A")};
-    for (int x : {40, 70, 100, 130}) objects.push_back(textObject(kFixed, x, 2, 2, "XY"));
-    objects.insert(objects.begin(), textObject(kFixed, 10, 20, 2, "ZZ"));
-    lt::Spec spec;
-    spec.objects = objects;
-    spec.sheetWidth = 160;
-    spec.sheetHeight = 40;
-    spec.printerType = kRasterType;
-    std::string bytes = lt::build(spec);
+    std::string bytes = sixObjectLabel();
     if (c.kindWord) {
         lt::put16(bytes, 1024, *c.kindWord);
         // The header names an inserted-label object as the designer does.
@@ -545,6 +681,55 @@ TEST_P(NoLabel, AnswersMinusOneWithItsMessageAndNoFile)
 
 INSTANTIATE_TEST_SUITE_P(Job, NoLabel, ::testing::ValuesIn(kNoLabel), platform::testing::CaseName{});
 
+// A row of a kind word the engine does not know (no kind but source bits,
+// the unused kind 23, the inserted-label kind where the header names none)
+// draws
+// nothing: loading the format says which row and kind word, once, and the
+// rest of the label prints.
+struct UnknownKindCase {
+    const char* name;
+    std::size_t row;  // 0 fixed, 1 keyed in
+    std::uint16_t word;
+};
+WMS_CASE_PRINTS_NAME(UnknownKindCase)
+
+const UnknownKindCase kUnknownKinds[] = {
+    {"no_kind_with_source_bits_on_a_fixed_row", 0, 0x00E0},
+    {"an_unknown_source_on_a_fixed_row", 0, 0x00FF},
+    {"an_inserted_label_the_header_does_not_name", 0, 0x001F},
+    {"every_bit_on_a_fixed_row", 0, 0xFFFF},
+    {"kind_23_on_the_input_row", 1, 0x0037},
+    {"an_unknown_source_on_the_input_row", 1, 0x00FF},
+    {"every_bit_on_the_input_row", 1, 0xFFFF},
+};
+
+class UnknownKind : public JobTest, public ::testing::WithParamInterface<UnknownKindCase> {};
+
+TEST_P(UnknownKind, NamesTheRowAndItsKindWord)
+{
+    const UnknownKindCase& c = GetParam();
+    ini("[System Data]\r\n" + kNumLoc1);
+    std::string bytes = sixObjectLabel();
+    lt::put16(bytes, 1024 + 16 * c.row, c.word);
+    platform::testing::writeFile(dir / "label.fmt", bytes);
+    char named[64];
+    std::snprintf(named, sizeof named, "オブジェクト %zu（種類語 0x%04X）", c.row + 1, unsigned{c.word});
+    ASSERT_EQ(YvSetFmtDbs((dir / "label.fmt").string().c_str(), 0), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u) << "once, at the load";
+    EXPECT_TRUE(showed(0, 40118)) << boxes.shown()[0].text;
+    EXPECT_NE(boxes.shown()[0].text.find(named), std::string::npos) << boxes.shown()[0].text;
+    EXPECT_NE(keptMessage().find(named), std::string::npos) << keptMessage();
+    printTo(kRasterType);
+    YvSetPrintData("\"1\",\"AB\"", -1);
+    std::string path = (dir / "label.del").string();
+    path.resize(260, '\0');
+    std::int32_t size = 260;
+    EXPECT_EQ(YvGetDELImage(1, path.data(), &size), 0) << "the rest of the label prints";
+    EXPECT_EQ(boxes.shown().size(), 1u) << "the job loads the format again without a second box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Job, UnknownKind, ::testing::ValuesIn(kUnknownKinds), platform::testing::CaseName{});
+
 // ---- Symbols that cannot be drawn -----------------------------------------------
 
 // A barcode whose data or record its painter refuses: the label is not
@@ -561,6 +746,7 @@ const UndrawableCase kUndrawable[] = {
     {"code_128_with_a_control_byte", 8, 375,
      "A\x01"
      "B"},
+    {"code_128_with_0x01_0x02", 8, 375, "\x01\x02"},
     {"code_128_with_a_lead_byte_alone", 8, 375, "AB\x82"},
     {"module_width_0", 8, 0, "ABC"},
     {"an_unknown_symbology", 99, 375, "ABC"},
@@ -579,6 +765,7 @@ TEST_P(Undrawable, FailsTheLabelWithThePaintersMessage)
     EXPECT_EQ(image, std::string(850, 'Z')) << "no label was made";
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(showed(0, 40007)) << boxes.shown()[0].text;
+    EXPECT_EQ(keptMessage(), message(40007) + " [No.40007]") << "a caller without boxes reads why";
 
     printTo(259);
     EXPECT_EQ(YvPrintLabel(), -1);

@@ -4,6 +4,7 @@
 
 #include "platform/test_cases.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace printengine::testing {
@@ -175,6 +176,24 @@ TEST_F(Maintenance, Rz8TakesItsExtraValueFromPosition93)
     state().extraValue = 5;
     LoadMaintenanceParamFnV(4, 7);  // no RZ7_7: the group's defaults, extra restored
     EXPECT_EQ(state().extraValue, 5u);
+}
+
+// The longest list the maintenance dialogs write: 109 values of ten digits,
+// the signed positions at their most negative, about 1 200 characters in
+// all, read whole to its last value.
+TEST_F(Maintenance, LongestListIsReadWhole)
+{
+    std::string list;
+    const auto value = [](int p) -> std::int32_t {
+        const bool signedOne = p == 95 || p == 98 || p == 99 || p == 105;
+        return signedOne ? INT32_MIN + p : 2000000000 + p;
+    };
+    for (int p = 1; p <= kPortParamCount; ++p) list += (p > 1 ? " " : "") + std::to_string(value(p));
+    ASSERT_GT(list.size(), 1190u);
+    ini("[Maintenance]\r\nRZ7_1=" + list + "\r\n");
+    fill(-77);
+    LoadMaintenanceParamFnV(4, 1);
+    for (int p = 1; p <= kPortParamCount; ++p) EXPECT_EQ(at(p), p == kParamExtraOfRz8 ? -77 : value(p)) << p;
 }
 
 TEST_F(Maintenance, MalformedListStopsAtTheFirstNonNumber)

@@ -105,9 +105,22 @@ std::int32_t readInt(const std::string& path, std::string_view section, std::str
 // Parses a value as readInt does.
 std::int32_t leadingInt(std::string_view value);
 
+// How a write reaches the disk. Durable: on it when the call returns.
+// Lazy: a change of the same length within one sector is written in place
+// and left to the system to write back (a value that only shows a state,
+// which a crash may leave at its old value); any other change is durable,
+// so that a crash never leaves a file half replaced.
+enum class Flush { Durable, Lazy };
+
 // A key that already reads as the value leaves the file untouched (no
 // rewrite, no flush to disk).
-bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
+bool writeString(const std::string& path, std::string_view section, std::string_view key, std::string_view value,
+                 Flush flush = Flush::Durable);
+
+// How many changes this process's writes have flushed to the disk (each
+// in-place flush or replacement once): what a caller that must keep its
+// writes cheap counts them by.
+std::uint64_t commitCount();
 // One key changed by a read-modify-write that holds the file's lock from
 // the read to the write, so that two processes moving the same number
 // never both start from the same value. fn gets the key's value (nothing
