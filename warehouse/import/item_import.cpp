@@ -214,8 +214,8 @@ public:
         }
         if (std::string failures = CheckRecordFields<Item>(i, checks_) + locationChecks(stockType); !failures.empty())
             return refused(std::move(failures));
-        i.Unit_Code = values::UnitCodeOf(i.Unit_Code);
-        i.CaseUnit_Code = values::UnitCodeOf(i.CaseUnit_Code);
+        i.Unit_Code = unitCode(i.Unit_Code);
+        i.CaseUnit_Code = unitCode(i.CaseUnit_Code);
         const std::int32_t added = i.AddNew(false, true);
         if (added >= 0) {
             std::string stockNo = i.StockNo, cellNo = i.CellNo, used = "1";
@@ -378,8 +378,17 @@ private:
         return warehouses_.emplace(stockNo, std::move(w)).first->second;
     }
 
+    // A unit's code by its code or name, asked once a file: the import
+    // writes no units.
+    std::string unitCode(const std::string& text)
+    {
+        if (const auto known = units_.find(text); known != units_.end()) return known->second;
+        return units_.emplace(text, values::UnitCodeOf(text)).first->second;
+    }
+
     ItemImport::Objects& o_;
     std::map<std::string, Warehouse> warehouses_;
+    std::map<std::string, std::string> units_;
     // The free cell this line was given, and by warehouse the last one a
     // part of the run took.
     std::string cellOffered_;
