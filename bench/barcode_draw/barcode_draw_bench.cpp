@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -73,6 +74,19 @@ void DrawCode128Object(benchmark::State& state)
 }
 BENCHMARK(DrawCode128Object)->UseRealTime();
 
+// libzint at its best, as it runs alone: the memory of its bitmap, freed
+// after each symbol, stays with the process for the next instead of going
+// back to the system and faulting in again, which the heap's own
+// thresholds do once our drawing's allocations sit beside it. Our drawing
+// gets the same heap.
+void keepFreedMemoryMapped()
+{
+    static const bool kept = [] {
+        return ::mallopt(M_MMAP_THRESHOLD, 64 << 20) == 1 && ::mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+    }();
+    (void)kept;
+}
+
 // The same symbol from libzint: scale 1 is 2 pixels a module, a height of
 // 60 modules is 120 pixels, and the text below is on by default.
 bool zintCode128()
@@ -86,6 +100,7 @@ bool zintCode128()
 
 void Code128ObjectBesideZintBuffer(benchmark::State& state)
 {
+    keepFreedMemoryMapped();
     const Code128Page page;
     bench::pairedRates(
         state, "barcodes", [&] { return page.draw(); }, zintCode128);
