@@ -1,8 +1,11 @@
 // Code 128 barcode objects per second: a whole object (encoding, bars,
 // human-readable text, blit) drawn onto a one-bit label page, beside
 // libzint making the same symbol with its text into its bitmap in the same
-// process (the anchor, with the ratio printed), and beside zint's own
-// command line (a process per symbol, as a script would run it).
+// process at its best, the heap keeping the memory of its bitmap from one
+// symbol to the next as it does when libzint runs alone (the anchor, with
+// the ratio printed; ZintBufferAlone shows the same rate), and beside
+// zint's own command line (a process per symbol, as a script would run
+// it).
 // The same lot in every object: the drawing keeps nothing of a barcode
 // between objects, so a changing lot costs the same. Goal: the object at
 // libzint's rate or better (ratio 1.0 or more). One core: the benchmark's
@@ -108,8 +111,8 @@ void Code128ObjectBesideZintBuffer(benchmark::State& state)
 BENCHMARK(Code128ObjectBesideZintBuffer);
 
 // libzint in a process of its own kind: with nothing else on the heap, its
-// bitmap's memory stays mapped from one symbol to the next, which the
-// paired run above does not give it (nor would a print job).
+// bitmap's memory stays mapped from one symbol to the next, as the paired
+// run above keeps it.
 void ZintBufferAlone(benchmark::State& state)
 {
     bench::rateAlone(state, "barcodes", zintCode128);
