@@ -1,8 +1,11 @@
 // Code 128 barcode objects per second: a whole object (encoding, bars,
 // human-readable text, blit) drawn onto a one-bit label page, beside
 // libzint making the same symbol with its text into its bitmap in the same
-// process (the anchor, with the ratio printed), and beside zint's own
-// command line (a process per symbol, as a script would run it).
+// process at its best, the heap keeping the memory of its bitmap from one
+// symbol to the next as it does when libzint runs alone (the anchor, with
+// the ratio printed; ZintBufferAlone shows the same rate), and beside
+// zint's own command line (a process per symbol, as a script would run
+// it).
 // The same lot in every object: the drawing keeps nothing of a barcode
 // between objects, so a changing lot costs the same. Goal: the object at
 // libzint's rate or better (ratio 1.0 or more). One core: the benchmark's
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <array>
@@ -73,6 +77,19 @@ void DrawCode128Object(benchmark::State& state)
 }
 BENCHMARK(DrawCode128Object)->UseRealTime();
 
+// libzint at its best, as it runs alone: the memory of its bitmap, freed
+// after each symbol, stays with the process for the next instead of going
+// back to the system and faulting in again, which the heap's own
+// thresholds do once our drawing's allocations sit beside it. Our drawing
+// gets the same heap.
+void keepFreedMemoryMapped()
+{
+    static const bool kept = [] {
+        return ::mallopt(M_MMAP_THRESHOLD, 64 << 20) == 1 && ::mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
+    }();
+    (void)kept;
+}
+
 // The same symbol from libzint: scale 1 is 2 pixels a module, a height of
 // 60 modules is 120 pixels, and the text below is on by default.
 bool zintCode128()
@@ -86,6 +103,7 @@ bool zintCode128()
 
 void Code128ObjectBesideZintBuffer(benchmark::State& state)
 {
+    keepFreedMemoryMapped();
     const Code128Page page;
     bench::pairedRates(
         state, "barcodes", [&] { return page.draw(); }, zintCode128);
@@ -93,8 +111,8 @@ void Code128ObjectBesideZintBuffer(benchmark::State& state)
 BENCHMARK(Code128ObjectBesideZintBuffer);
 
 // libzint in a process of its own kind: with nothing else on the heap, its
-// bitmap's memory stays mapped from one symbol to the next, which the
-// paired run above does not give it (nor would a print job).
+// bitmap's memory stays mapped from one symbol to the next, as the paired
+// run above keeps it.
 void ZintBufferAlone(benchmark::State& state)
 {
     bench::rateAlone(state, "barcodes", zintCode128);

@@ -43,8 +43,8 @@ std::string numberedList()
 void BM_MaintenanceDialogConfirmed(benchmark::State& state)
 {
     platform::testing::TempDir dir;
-    platform::testing::writeFile(dir / "MARQUILL.INI", "[Printer Data]\r\nParaEx4=3 RZ74\r\n[Maintenance]\r\nRZ7_1=" +
-                                                           numberedList() + "\r\n");
+    platform::testing::writeFile(
+        dir / "MARQUILL.INI", "[Printer Data]\r\nParaEx4=3 RZ74\r\n[Maintenance]\r\nRZ7_1=" + numberedList() + "\r\n");
     designer::testing::useIniIn(dir.path());
     if (!designer::setAccessCode(designer::AccessCode::Maintenance, "314")) {
         state.SkipWithError("the access code was not set");
@@ -62,7 +62,7 @@ void BM_MaintenanceDialogConfirmed(benchmark::State& state)
     state.counters["values"] = 109;
     state.counters["goal_ms"] = 20;
 }
-BENCHMARK(BM_MaintenanceDialogConfirmed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaintenanceDialogConfirmed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A counter that moves a fixed step a look, so that the driver's measured
 // poll limit stays small.

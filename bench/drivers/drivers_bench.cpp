@@ -56,7 +56,7 @@ void Rz53sLabel8DotsPerMm(benchmark::State& state)
     printer->expectLabel(kWidth, kRows);
     labelLoop(state, raster.size() - 8, [&] { return h->write(raster).status == dev::kStatusSuccess; });
 }
-BENCHMARK(Rz53sLabel8DotsPerMm)->Unit(benchmark::kMillisecond);
+BENCHMARK(Rz53sLabel8DotsPerMm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void YvRzPciLabel12DotsPerMm(benchmark::State& state)
 {
@@ -81,7 +81,7 @@ void YvRzPciLabel12DotsPerMm(benchmark::State& state)
     labelLoop(state, raster.size(),
               [&] { return h->control(drivers::yvrzpci::kPrintOneLabel, in, {}).status == dev::kStatusSuccess; });
 }
-BENCHMARK(YvRzPciLabel12DotsPerMm)->Unit(benchmark::kMillisecond);
+BENCHMARK(YvRzPciLabel12DotsPerMm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class BusRef final : public platform::scsi::Transport {
 public:
@@ -111,7 +111,7 @@ void RelayCommands(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(relay.exec(c));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(RelayCommands);
+BENCHMARK(RelayCommands)->UseRealTime();
 
 // The same through the generic-node back end: a node opened and an SG_IO
 // call per command, answered by the seam.
@@ -135,7 +135,7 @@ void RelayCommandsOverSgIo(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(relay.exec(c));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(RelayCommandsOverSgIo);
+BENCHMARK(RelayCommandsOverSgIo)->UseRealTime();
 
 }  // namespace
 

@@ -91,7 +91,7 @@ void CardUploadAndLabel12DotsPerMm(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(CardUploadAndLabel12DotsPerMm)->Unit(benchmark::kMillisecond);
+BENCHMARK(CardUploadAndLabel12DotsPerMm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ContentMap12000Lines(benchmark::State& state)
 {

@@ -14,13 +14,13 @@
 #include "common/yvlib.h"
 #include "handheld/client.h"
 #include "handheld/commands.h"
-#include "handheld/roads.h"
-#include "labelformat/fmt.h"
-#include "printers.h"
 #include "handheld/ferrant.h"
 #include "handheld/printing.h"
+#include "handheld/roads.h"
 #include "handheld/settings.h"
+#include "labelformat/fmt.h"
 #include "platform/testing.h"
+#include "printers.h"
 #include "sim.h"
 
 #include <benchmark/benchmark.h>
@@ -127,7 +127,7 @@ void BM_ScanOfAThousandBakFiles(benchmark::State& state)
     for (auto _ : state)
         if (!printer.scan(s).empty()) state.SkipWithError("a .bak file was taken for a data file");
 }
-BENCHMARK(BM_ScanOfAThousandBakFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanOfAThousandBakFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A format of n objects, texts, barcodes and boxes in turn, every second
 // text fed by the data line.
@@ -138,9 +138,11 @@ labelformat::FormatFile formatOf(int n)
     f.header.sheetWidth = 1000;
     f.header.sheetHeight = 600;
     for (int i = 0; i < n; ++i) {
-        const int kind = i % 3 == 0 ? labelformat::kKindText : i % 3 == 1 ? labelformat::kKindBarcode : labelformat::kKindBox;
-        const std::uint16_t source = kind == labelformat::kKindText && i % 2 ? labelformat::kSourceInput
-                                                                              : labelformat::kSourceFixed;
+        const int kind = i % 3 == 0   ? labelformat::kKindText
+                         : i % 3 == 1 ? labelformat::kKindBarcode
+                                      : labelformat::kKindBox;
+        const std::uint16_t source =
+            kind == labelformat::kKindText && i % 2 ? labelformat::kSourceInput : labelformat::kSourceFixed;
         const std::size_t fixed = kind == labelformat::kKindText ? 128 : 64;
         const std::string tail = kind == labelformat::kKindBox ? std::string() : std::string("ABC123\0", 7);
         labelformat::FmtObjectEntry e;

@@ -5,11 +5,13 @@
 // file, then the job reads the rows back, fills the objects and prints
 // them; the other road fills the objects itself and composes, draws and
 // writes each label. The two run in turns in one benchmark, each timed in
-// the thread's processor time, on one core, three times with the order of
-// the two changed each time, so that a machine busier for a while weighs on
-// both; every record has a lot of its own in its Code 128 and QR Code. Goal: the batch road's records per
-// second no more than 10 % below the labels per second of the other
-// (ratio 0.9 or more). Beside them, jobs of one record each, the way a
+// the thread's processor time and in wall time (what the caller waits, the
+// batch file's writes and reads included), on one core, three times with
+// the order of the two changed each time, so that a machine busier for a
+// while weighs on both; every record has a lot of its own in its texts,
+// its Code 128 and its QR Code, as the render benchmark keys them in. Goal:
+// the batch road's records per second no more than 10 % below the labels
+// per second of the other (ratio 0.9 or more, in processor time). Beside them, jobs of one record each, the way a
 // scanner station prints, each job the next of the 1 000 records (goal:
 // 200 a second in wall time, at most one flush to the disk a job).
 #include "dispatch.h"
@@ -51,19 +53,11 @@ std::string label()
     return lt::build(s);
 }
 
-const char* const kValues[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", "LOT2026-12", "12"};
-
-std::string value(std::size_t input, int record)
-{
-    if (input == 10) return "ITEM-" + std::to_string(record);
-    if (input == 11) return "4901234567894,ITEM-" + std::to_string(record) + ",LOT2026-12";
-    return kValues[input % 5];
-}
-
 std::string record(int n)
 {
+    const std::vector<std::string> values = printengine::bench::keyedIn(n);
     std::string r;
-    for (std::size_t i = 0; i < kInputs; ++i) r += (i ? ",\"" : "\"") + value(i, n) + "\"";
+    for (std::size_t i = 0; i < kInputs; ++i) r += (i ? ",\"" : "\"") + values[i] + "\"";
     return r + ",1";
 }
 
@@ -78,12 +72,13 @@ std::vector<char> rasterBuffer()
 }
 
 // The objects filled here and each label composed, drawn and written.
-bool composeAndRenderAlone(std::vector<char>& out)
+bool composeAndRenderAlone(std::vector<char>& out, const std::vector<std::vector<std::string>>& inputs)
 {
     state().FmtKindFlagDW |= kPrintPassBit;
     SetDrawSizeFnV(kWidth, kLength);
     for (int n = 0; n < kRecords; ++n) {
-        for (std::size_t i = 0; i < kInputs; ++i) SetObjDataFnV(10 + i, value(i, n).c_str());
+        const std::vector<std::string>& values = inputs[static_cast<std::size_t>(n)];
+        for (std::size_t i = 0; i < kInputs; ++i) SetObjDataFnV(10 + i, values[i].c_str());
         state().DelImgReq = {2, out.data(), static_cast<std::int32_t>(out.size())};
         if (ComposeAndDrawFnSW(n == 0, 0) != 0 ||
             RasterOutputFnSW(1, static_cast<platform::gdi::HBITMAP>(state().hLabelBmp)) != 0)
@@ -115,16 +110,24 @@ void BM_BatchRoadBesideComposeAndRender(benchmark::State& st)
     }
     std::vector<char> out = rasterBuffer();
     std::vector<std::string> records;
-    for (int n = 0; n < kRecords; ++n) records.push_back(record(n));
-    double alone = 0, batch = 0;
+    std::vector<std::vector<std::string>> inputs;
+    for (int n = 0; n < kRecords; ++n) {
+        records.push_back(record(n));
+        inputs.push_back(printengine::bench::keyedIn(n));
+    }
+    // Processor and wall seconds of each road.
+    struct Spent {
+        double cpu = 0, wall = 0;
+    } alone, batch;
     // Each road timed on its own: false when it did not print.
-    const auto timed = [&](double& sum, auto road) {
-        const double t0 = threadSeconds();
+    const auto timed = [&](Spent& sum, auto road) {
+        const double t0 = threadSeconds(), w0 = printengine::bench::wallSeconds();
         const bool printed = road();
-        sum += threadSeconds() - t0;
+        sum.cpu += threadSeconds() - t0;
+        sum.wall += printengine::bench::wallSeconds() - w0;
         return printed;
     };
-    const auto aloneRoad = [&] { return composeAndRenderAlone(out); };
+    const auto aloneRoad = [&] { return composeAndRenderAlone(out, inputs); };
     const auto batchJob = [&] { return batchRoad(out, records); };
     bool batchFirst = false;
     for (auto _ : st) {
@@ -136,14 +139,17 @@ void BM_BatchRoadBesideComposeAndRender(benchmark::State& st)
         }
         batchFirst = !batchFirst;
     }
-    if (alone <= 0 || batch <= 0) return;
+    if (alone.cpu <= 0 || batch.cpu <= 0 || alone.wall <= 0 || batch.wall <= 0) return;
     const double labels = double(st.iterations()) * kRecords;
-    st.counters["labels/s alone"] = labels / alone;
-    st.counters["records/s batch"] = labels / batch;
-    st.counters["ratio"] = alone / batch;
+    st.counters["labels/s alone"] = labels / alone.cpu;
+    st.counters["records/s batch"] = labels / batch.cpu;
+    st.counters["ratio"] = alone.cpu / batch.cpu;
+    st.counters["labels/s alone wall"] = labels / alone.wall;
+    st.counters["records/s batch wall"] = labels / batch.wall;
+    st.counters["ratio wall"] = alone.wall / batch.wall;
     st.counters["goal ratio"] = 0.9;
 }
-BENCHMARK(BM_BatchRoadBesideComposeAndRender)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchRoadBesideComposeAndRender)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_OneLabelJobs(benchmark::State& st)
 {

@@ -90,7 +90,7 @@ void ByPath(benchmark::State& st)
     }
     st.SetItemsProcessed(st.iterations());
 }
-BENCHMARK(ByPath)->ArgName("start_middle_end")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(ByPath)->ArgName("start_middle_end")->Arg(0)->Arg(1)->Arg(2)->UseRealTime();
 
 void OnAnOpenTable(benchmark::State& st)
 {
@@ -99,7 +99,7 @@ void OnAnOpenTable(benchmark::State& st)
     for (auto _ : st) benchmark::DoNotOptimize(FindDbsRecordFnSL(file, key.c_str(), -1));
     st.SetItemsProcessed(st.iterations());
 }
-BENCHMARK(OnAnOpenTable)->ArgName("start_middle_end")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(OnAnOpenTable)->ArgName("start_middle_end")->Arg(0)->Arg(1)->Arg(2)->UseRealTime();
 
 // A field of a row already found: what reading a batch record costs.
 void FieldOfAFoundRow(benchmark::State& st)

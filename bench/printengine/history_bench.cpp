@@ -78,7 +78,7 @@ void BM_HistoryRows(benchmark::State& st)
     }
     st.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_HistoryRows);
+BENCHMARK(BM_HistoryRows)->UseRealTime();
 
 void BM_HistoryRowsMirrored(benchmark::State& st)
 {
@@ -101,7 +101,7 @@ void BM_HistoryRowsMirrored(benchmark::State& st)
     }
     st.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_HistoryRowsMirrored);
+BENCHMARK(BM_HistoryRowsMirrored)->UseRealTime();
 
 // A sheet of four labels: four rows into the temporary history, then the
 // join after the sheet is printed.
@@ -119,7 +119,7 @@ void BM_SheetRowsJoined(benchmark::State& st)
     }
     st.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_SheetRowsJoined);
+BENCHMARK(BM_SheetRowsJoined)->UseRealTime();
 
 }  // namespace
 

@@ -13,7 +13,10 @@
 
 #include <time.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace printengine::bench {
 
@@ -28,6 +31,28 @@ inline double threadSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The wall time, beside threadSeconds: what a caller waits, the batch
+// file's writes and reads included.
+inline double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The keyed-in values of one label (objects 10 to 21), lot n: a lot of its
+// own in its texts, its Code 128 and its QR Code, as a run of goods labels
+// is keyed in.
+inline std::vector<std::string> keyedIn(int n)
+{
+    char lot[16];
+    std::snprintf(lot, sizeof lot, "LOT2026-%04d", n);
+    const std::string values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", lot, std::to_string(n % 100)};
+    std::vector<std::string> v;
+    for (std::size_t i = 0; i < 10; ++i) v.push_back(values[i % 5]);
+    v.push_back(std::string("ITEM-0001-") + lot);
+    v.push_back(std::string("4901234567894,ITEM-0001,Pallet rack 1200,") + lot + ",12");
+    return v;
 }
 
 inline labelformat::testing::Spec largeLabel()

@@ -59,6 +59,6 @@ void BM_FormatChangeToAnotherPlugInType(benchmark::State& bench)
     FreePrinterPlugInFnBL(&state().plugIn);
     setPlugInFolder({});
 }
-BENCHMARK(BM_FormatChangeToAnotherPlugInType)->Arg(268)->Arg(259)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatChangeToAnotherPlugInType)->Arg(268)->Arg(259)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -102,7 +102,7 @@ void BM_QkdWholeLabel(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(kWidth / 8) * kRows);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QkdWholeLabel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QkdWholeLabel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QkdCounterBands(benchmark::State& state)
 {
@@ -125,7 +125,7 @@ void BM_QkdCounterBands(benchmark::State& state)
     gdi::deleteObject(second);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QkdCounterBands)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QkdCounterBands)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

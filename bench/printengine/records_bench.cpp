@@ -56,7 +56,7 @@ void BM_SpoolRecord(benchmark::State& st)
     s.SpoolNamePUB[0] = '\0';
     st.SetItemsProcessed(st.iterations());
 }
-BENCHMARK(BM_SpoolRecord);
+BENCHMARK(BM_SpoolRecord)->UseRealTime();
 
 }  // namespace
 

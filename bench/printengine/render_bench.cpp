@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,18 +38,7 @@ std::string label()
     return lt::build(printengine::bench::largeLabel());
 }
 
-// The keyed-in values of one label (objects 10 to 21), lot n.
-std::vector<std::string> keyedIn(int n)
-{
-    char lot[16];
-    std::snprintf(lot, sizeof lot, "LOT2026-%04d", n);
-    const std::string values[] = {"4901234567894", "ITEM-0001", "Pallet rack 1200", lot, std::to_string(n % 100)};
-    std::vector<std::string> v;
-    for (std::size_t i = 0; i < 10; ++i) v.push_back(values[i % 5]);
-    v.push_back(std::string("ITEM-0001-") + lot);
-    v.push_back(std::string("4901234567894,ITEM-0001,Pallet rack 1200,") + lot + ",12");
-    return v;
-}
+using printengine::bench::keyedIn;
 
 void keyIn(const std::vector<std::string>& values)
 {

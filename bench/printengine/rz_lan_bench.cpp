@@ -83,7 +83,7 @@ void wholeLabel(benchmark::State& state)
     gdi::deleteObject(label);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * kBytesPerRow * kRows);
 }
-BENCHMARK(wholeLabel)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeLabel)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void counterBands(benchmark::State& state)
 {
@@ -100,7 +100,7 @@ void counterBands(benchmark::State& state)
     state.counters["band frames"] = link.printer.bandFrames();
     for (auto l : labels) gdi::deleteObject(l);
 }
-BENCHMARK(counterBands)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(counterBands)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void rowCompression(benchmark::State& state)
 {

@@ -8,8 +8,8 @@
 // server (scripts/test's variables). One core for the benchmark's thread
 // (SQLite inside it; PostgreSQL's server works beside it).
 #include "platform/ui/message.h"
-#include "warehouse/products/recipe_tree.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/products/recipe_tree.h"
 #include "warehouse_db.h"
 
 #include <benchmark/benchmark.h>
@@ -66,13 +66,28 @@ void refreshLine(benchmark::State& state)
 {
     products::RecipeNodeList tree;
     for (int g = 1; g <= 5000; ++g) {
-        const products::RecipeTopRow top{.code = "G" + std::to_string(g), .model = "", .name = "goods",
-                                         .classCode = "", .stdValue = 1, .unitName = ""};
+        const products::RecipeTopRow top{.code = "G" + std::to_string(g),
+                                         .model = "",
+                                         .name = "goods",
+                                         .classCode = "",
+                                         .stdValue = 1,
+                                         .unitName = ""};
         const int t = tree.add(0, products::RecipeNodeKey(top, g, products::TopItems::Products), top.code, 1, 0);
-        products::RecipeLineRow line{.parentCode = top.code, .parentType = "", .subCode = "S1", .subType = "",
-                                     .linkKind = 1, .order = "1", .num = 1, .classCode = "", .itemName = "",
-                                     .partName = "", .semiName = "semi", .modeFlg = "0", .memo = "",
-                                     .unitName = "", .indexNo = std::to_string(g)};
+        products::RecipeLineRow line{.parentCode = top.code,
+                                     .parentType = "",
+                                     .subCode = "S1",
+                                     .subType = "",
+                                     .linkKind = 1,
+                                     .order = "1",
+                                     .num = 1,
+                                     .classCode = "",
+                                     .itemName = "",
+                                     .partName = "",
+                                     .semiName = "semi",
+                                     .modeFlg = "0",
+                                     .memo = "",
+                                     .unitName = "",
+                                     .indexNo = std::to_string(g)};
         const int s = tree.add(t, products::RecipeNodeKey(line, t), "S1", 2, 1);
         for (int p = 1; p <= 18; ++p) {
             line.parentCode = "S1";
@@ -93,7 +108,7 @@ void refreshLine(benchmark::State& state)
     if (refreshed != 5000) state.SkipWithError("not every node of the line was refreshed");
 }
 
-BENCHMARK(refreshLine)->Name("RecipeTreeRefreshLine")->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshLine)->Name("RecipeTreeRefreshLine")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

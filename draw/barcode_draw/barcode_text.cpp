@@ -5,9 +5,15 @@
 #include "draw/barcode_draw.h"
 #include "draw/symbols_frame.h"
 #include "placing.h"
+#include "platform/text.h"
 #include "symbols/record.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace draw::barcode_draw {
 namespace {
@@ -22,14 +28,44 @@ struct FontSetting {
     int pointsPerMm;
 };
 
-// Read on every barcode, so that a changed setting shows at once.
+// The settings file as last read for a barcode of this thread: read again
+// when it changed since (another inode, time or size), so that a changed
+// setting shows at the next barcode without every barcode parsing it.
+struct ReadSetting {
+    std::string ini;
+    bool english = false;
+    struct stat file {};
+    FontSetting font;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 FontSetting fontSetting()
 {
     const bool english = GetKeyLangFnLG() == 1033;
     const char* ini = MQLGetIniFileName();
+    thread_local std::optional<ReadSetting> last;
+    struct stat file {};
+    // A missing file is a state of its own (the defaults), until it comes;
+    // one that cannot be looked at is read every time, as it always was.
+    bool seen = ::stat(platform::text::utf8(ini).c_str(), &file) == 0;
+    if (!seen && errno == ENOENT) {
+        file = {};
+        seen = true;
+    }
+    if (seen && last && last->ini == ini && last->english == english && sameFile(last->file, file)) return last->font;
     char face[32] = {};
     GetPrivateProfileString("System Data", "BarFontName", english ? "Arial Bold" : "OCR-B", face, sizeof face, ini);
-    return {face, GetPrivateProfileInt("System Data", "BarFontSize", english ? 34 : 30, ini)};
+    FontSetting font{face, GetPrivateProfileInt("System Data", "BarFontSize", english ? 34 : 30, ini)};
+    if (seen)
+        last = ReadSetting{.ini = ini, .english = english, .file = file, .font = font};
+    else
+        last.reset();
+    return font;
 }
 
 // Parts of the text along the symbol; the centred layout spreads over the

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,35 @@ constexpr int kStockField = 22, kCellField = 23;
 constexpr std::int32_t kNameBytes = 50;
 
 const std::array<FieldRow<Item>, 29> kItemFields{{
-    {1, &Item::Code},           {2, &Item::itemtype},   {3, &Item::Name},      {4, &Item::Class_Code},
-    {5, &Item::Dept_Code},      {6, &Item::Price},      {7, &Item::CaseUnit_Code}, {8, &Item::Unit_Code},
-    {9, &Item::Content},        {10, &Item::Weight},    {11, &Item::Tare},     {12, &Item::Scaleno},
-    {13, &Item::Length},        {14, &Item::Height},    {15, &Item::Width},    {16, &Item::Supply_Code},
-    {17, &Item::memo1},         {18, &Item::Memo2},     {19, &Item::Memo3},    {20, &Item::Memo4},
-    {21, &Item::Memo5},         {.number = kStockField, .property = &Item::StockNo, .padWidth = 2},
+    {1, &Item::Code},
+    {2, &Item::itemtype},
+    {3, &Item::Name},
+    {4, &Item::Class_Code},
+    {5, &Item::Dept_Code},
+    {6, &Item::Price},
+    {7, &Item::CaseUnit_Code},
+    {8, &Item::Unit_Code},
+    {9, &Item::Content},
+    {10, &Item::Weight},
+    {11, &Item::Tare},
+    {12, &Item::Scaleno},
+    {13, &Item::Length},
+    {14, &Item::Height},
+    {15, &Item::Width},
+    {16, &Item::Supply_Code},
+    {17, &Item::memo1},
+    {18, &Item::Memo2},
+    {19, &Item::Memo3},
+    {20, &Item::Memo4},
+    {21, &Item::Memo5},
+    {.number = kStockField, .property = &Item::StockNo, .padWidth = 2},
     {.number = kCellField, .property = &Item::CellNo, .padWidth = 6},
-    {24, &Item::QM740},         {25, &Item::baseLine},  {26, &Item::DeleteFlag}, {27, &Item::PicPath},
-    {28, &Item::PicPath2},      {29, &Item::Period},
+    {24, &Item::QM740},
+    {25, &Item::baseLine},
+    {26, &Item::DeleteFlag},
+    {27, &Item::PicPath},
+    {28, &Item::PicPath2},
+    {29, &Item::Period},
 }};
 
 // The words the texts name fields by, as the plant configured them.
@@ -158,7 +179,9 @@ namespace {
 class ItemStep : public DisplayedStep {
 public:
     ItemStep(ItemImport::Objects& o, const KindImport::CountsDisplay& display)
-        : DisplayedStep(display), o_(o), checks_(itemChecks(captions_)),
+        : DisplayedStep(display),
+          o_(o),
+          checks_(itemChecks(captions_)),
           track_(frame::program().settings.text("SYSTEM", "TRACK"))
     {
     }
@@ -166,14 +189,14 @@ public:
     StoreResult store(const PlacedFields& fields, std::int32_t) override
     {
         Item& i = o_.item;
+        cellOffered_.clear();
         PlaceRecordFields<Item>(i, kItemFields, fields);
         if (i.Price.empty()) i.Price = "0";
         if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
         const bool location = named(fields, kStockField) || named(fields, kCellField);
         if (location && !i.Code.empty())
             if (std::string refusal = defaultLocation(); !refusal.empty()) return refused(std::move(refusal));
-        o_.data.Stock_No = i.StockNo;
-        const std::string stockType = o_.data.GetStockType();
+        const std::string stockType = warehouse(i.StockNo).type;
         if (location)
             if (std::string refusal = mixSlot(stockType); !refusal.empty()) return refused(std::move(refusal));
         i.CheckFlag = "1";
@@ -192,8 +215,8 @@ public:
         }
         if (std::string failures = CheckRecordFields<Item>(i, checks_) + locationChecks(stockType); !failures.empty())
             return refused(std::move(failures));
-        i.Unit_Code = values::UnitCodeOf(i.Unit_Code);
-        i.CaseUnit_Code = values::UnitCodeOf(i.CaseUnit_Code);
+        i.Unit_Code = unitCode(i.Unit_Code);
+        i.CaseUnit_Code = unitCode(i.CaseUnit_Code);
         const std::int32_t added = i.AddNew(false, true);
         if (added >= 0) {
             std::string stockNo = i.StockNo, cellNo = i.CellNo, used = "1";
@@ -208,6 +231,11 @@ public:
             return refused(captions_.code + "[" + i.Code + "]が既に存在しています！");
         }
         if (!storePictures(result.warning)) return refused(kRecordNotWritten);
+        // A part added in the free cell it was offered: every free cell
+        // before that one was taken when it was offered, and the run frees
+        // none, so the next part looks after it.
+        if (result.outcome == Stored::Added && !cellOffered_.empty() && cellOffered_ == i.CellNo)
+            cellGiven_[i.StockNo] = i.CellNo;
         return result;
     }
 
@@ -226,12 +254,12 @@ public:
     }
 
 private:
-    static StoreResult refused(std::string reason) { return {.outcome = Stored::Rejected, .reason = std::move(reason)}; }
-
-    std::string fullText(const std::string& warehouse) const
+    static StoreResult refused(std::string reason)
     {
-        return "倉庫番号[" + warehouse + "]は既に完全である!";
+        return {.outcome = Stored::Rejected, .reason = std::move(reason)};
     }
+
+    std::string fullText(const std::string& warehouse) const { return "倉庫番号[" + warehouse + "]は既に完全である!"; }
     std::string cellTag() const { return "倉庫番号[" + o_.item.StockNo + "];棚番:[" + o_.item.CellNo + "]"; }
 
     // A part without a location gets the first free cell (of any
@@ -240,7 +268,6 @@ private:
     {
         Item& i = o_.item;
         stock::Cls_Total& t = o_.total;
-        stores::Cls_Stock& s = o_.stock;
         if (i.StockNo.empty()) {
             if (!i.CellNo.empty()) return "コード[" + i.Code + "]、型式[" + i.itemtype + "]の倉庫番号がありません！";
             const std::string found = t.GetDefaultStockAndCell();
@@ -249,14 +276,14 @@ private:
             i.CellNo = frame::NthField(found, 2, "\t");
             return {};
         }
-        s.StockNo = i.StockNo;
-        if (!i.CellNo.empty() || s.IsFreeLocation() == -1) return {};
+        if (!i.CellNo.empty() || warehouse(i.StockNo).free == -1) return {};
         t.Stock_No = i.StockNo;
         t.CellNo.clear();
-        const std::string found = t.GetNullCellNo();
+        const std::string found = t.GetNullCellNoAfter(cellGiven_[i.StockNo]);
         if (found.empty() || i.IsItemExist() > 0)
             return captions_.code + "[" + i.Code + "]" + captions_.type + "[" + i.itemtype + "]" + fullText(i.StockNo);
         i.CellNo = frame::NthField(found, 2, "\t");
+        cellOffered_ = i.CellNo;
         return {};
     }
 
@@ -284,9 +311,9 @@ private:
         std::string failures;
         const std::string warehouse = "倉庫番号[" + i.StockNo + "]";
         if (!PassesCheck(CheckTest::ExactBytes, 2, i.StockNo)) failures += warehouse + "の長さエラー；";
-        s.StockNo = i.StockNo;
-        if (s.GetFlag1() != "0") failures += warehouse + "のタイプが「部品倉庫」ではありません。；";
-        const std::int32_t free = s.IsFreeLocation();
+        const Warehouse& w = this->warehouse(i.StockNo);
+        if (w.flag1 != "0") failures += warehouse + "のタイプが「部品倉庫」ではありません。；";
+        const std::int32_t free = w.free;
         if (free == -2) return failures + warehouse + "は存在していません。；";
         if (free == -1) {
             i.CellNo.clear();
@@ -297,7 +324,8 @@ private:
         if (((stockType == "0" || stockType == "1" || stockType == "9") && cellBytes != 6) ||
             (stockType == "2" && (cellBytes < 1 || cellBytes > 10)))
             failures += cell + "の長さエラー；";
-        if (i.IsCellOccupied(s.MixFlag) > 0) failures += cell + ",は他の部品が使います。；";
+        if (i.IsCellOccupied(static_cast<std::int16_t>(w.mixFlag)) > 0) failures += cell + ",は他の部品が使います。；";
+        s.StockNo = i.StockNo;
         s.CellNo = i.CellNo;
         if (!s.CheckStockCell()) failures += cell + ",は存在していません。；";
         return failures;
@@ -332,7 +360,40 @@ private:
         return o_.pictures.StoreItemPictures(i.Code, i.itemtype, changed) > 0;
     }
 
+    // A warehouse's answers, asked once a file: the import writes parts
+    // and cells, never warehouses.
+    struct Warehouse {
+        std::int32_t free;  // IsFreeLocation's answer
+        std::int32_t mixFlag;
+        std::string flag1;
+        std::string type;
+    };
+    const Warehouse& warehouse(const std::string& stockNo)
+    {
+        if (const auto known = warehouses_.find(stockNo); known != warehouses_.end()) return known->second;
+        stores::Cls_Stock& s = o_.stock;
+        s.StockNo = stockNo;
+        o_.data.Stock_No = stockNo;
+        Warehouse w{
+            .free = s.IsFreeLocation(), .mixFlag = s.MixFlag, .flag1 = s.GetFlag1(), .type = o_.data.GetStockType()};
+        return warehouses_.emplace(stockNo, std::move(w)).first->second;
+    }
+
+    // A unit's code by its code or name, asked once a file: the import
+    // writes no units.
+    std::string unitCode(const std::string& text)
+    {
+        if (const auto known = units_.find(text); known != units_.end()) return known->second;
+        return units_.emplace(text, values::UnitCodeOf(text)).first->second;
+    }
+
     ItemImport::Objects& o_;
+    std::map<std::string, Warehouse> warehouses_;
+    std::map<std::string, std::string> units_;
+    // The free cell this line was given, and by warehouse the last one a
+    // part of the run took.
+    std::string cellOffered_;
+    std::map<std::string, std::string> cellGiven_;
     ItemCaptions captions_;
     std::vector<CheckRow<Item>> checks_;
     std::string track_;

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,15 +128,21 @@ public:
         // nothing on the way.
         if (std::string failures = CheckRecordFields<Total>(t, checks_); !failures.empty())
             return refused(std::move(failures));
-        if (t.ChkItemInMaster() <= 0) return refused(itemTag() + "の部品がマスタに存在していません！");
+        if (inMaster() <= 0) return refused(itemTag() + "の部品がマスタに存在していません！");
         std::string foundStock, foundCell;
+        // A record that names its location wholly and finds no row there
+        // is a new row, written whole with its values; a location taken
+        // from elsewhere may hold the row already.
+        const bool located = !t.Stock_No.empty() && !t.CellNo.empty();
         const std::int32_t n = t.ChkItemInTotal(foundStock, foundCell);
         if (n == 0) {
-            if (std::string refusal = bookLocation(); !refusal.empty()) return refused(std::move(refusal));
+            if (std::string refusal = bookLocation(located); !refusal.empty()) return refused(std::move(refusal));
+            if (located) return {.outcome = Stored::Added, .reason = {}};
         } else if (!t.Stock_No.empty() && !t.CellNo.empty()) {
             const std::int32_t same = t.CheckIfMatch();
             if (same >= 2) return refused(locationTag() + itemTag() + "が複数存在しています!");
-            if (same <= 0) return refused(locationTag() + "と" + itemTag() + "が倉庫にあるロケーションと一致していません!");
+            if (same <= 0)
+                return refused(locationTag() + "と" + itemTag() + "が倉庫にあるロケーションと一致していません!");
         } else if (n == 1) {
             if (t.Stock_No.empty()) t.Stock_No = foundStock;
             if (t.CellNo.empty()) t.CellNo = foundCell;
@@ -162,7 +170,10 @@ public:
     }
 
 private:
-    static StoreResult refused(std::string reason) { return {.outcome = Stored::Rejected, .reason = std::move(reason)}; }
+    static StoreResult refused(std::string reason)
+    {
+        return {.outcome = Stored::Rejected, .reason = std::move(reason)};
+    }
 
     std::string itemTag() const
     {
@@ -177,33 +188,31 @@ private:
         return "倉庫番号[" + t.Stock_No + "]棚番[" + t.CellNo + "]混載番号[" + t.MixNo + "]";
     }
 
-    // A row the stock does not hold yet: its location checked and booked.
-    // The refusal, or empty when booked.
-    std::string bookLocation()
+    // A row the stock does not hold yet: its location checked and booked,
+    // whole (new) with the record's values. The refusal, or empty when
+    // booked.
+    std::string bookLocation(bool whole)
     {
         Total& t = o_.total;
-        stores::Cls_Stock& s = o_.stock;
         if (!t.CellNo.empty()) {
-            if (t.Stock_No.empty()) t.Stock_No = t.GetFirstStockNo();
-            s.StockNo = t.Stock_No;
-            s.CellNo = t.CellNo;
-            const std::int32_t free = s.IsFreeLocation();
+            if (t.Stock_No.empty()) t.Stock_No = firstStockNo();
+            const Warehouse w = warehouse(t.Stock_No);
             std::int32_t reason = 1;
-            if (free == -2)
+            if (w.free == -2)
                 reason = -4;
-            else if (!s.CheckStockCell())
+            else if (!cellExists(t.Stock_No, t.CellNo))
                 reason = -5;
-            else if (free == 0 && s.MixFlag != 1 && t.IsCellOK(s.MixFlag) < 1)
+            else if (w.free == 0 && w.mixFlag != 1 && t.IsCellOK(w.mixFlag) < 1)
                 reason = -6;
             if (reason < 0) return locationRefusal(reason);
         } else {
             const std::string found = t.GetCellStocknoByItemcode();
             t.CellNo = frame::NthField(found, 1, "\t");
             t.Stock_No = frame::NthField(found, 2, "\t");
-            s.StockNo = t.Stock_No;
-            if (s.IsFreeLocation() == -1) return itemTag() + "倉庫はﾌﾘｰﾛｹｰｼｮﾝですか、また棚番は指定されていない。";
+            if (warehouse(t.Stock_No).free == -1)
+                return itemTag() + "倉庫はﾌﾘｰﾛｹｰｼｮﾝですか、また棚番は指定されていない。";
         }
-        const std::int32_t booked = t.InsertItem();
+        const std::int32_t booked = whole ? t.InsertImportedRow(warehouse(t.Stock_No).shelf) : t.InsertItem();
         return booked > 0 ? std::string() : locationRefusal(booked);
     }
     std::string locationRefusal(std::int32_t reason) const
@@ -211,8 +220,59 @@ private:
         return "倉庫番号[" + o_.total.Stock_No + "]棚番[" + o_.total.CellNo + "]" + refusalText(reason);
     }
 
+    // The masters' answers, asked once a file for each key: the import
+    // writes stock rows only, so no line changes what a line before it was
+    // told about parts, warehouses and cells.
+    struct Warehouse {
+        std::int32_t free;  // IsFreeLocation's answer
+        std::int32_t mixFlag;
+        std::string shelf;  // Cls_Total::ShelfOf
+    };
+    template <class Map, class Ask>
+    static typename Map::mapped_type remembered(Map& map, const typename Map::key_type& key, Ask ask)
+    {
+        const auto known = map.find(key);
+        return known != map.end() ? known->second : map.emplace(key, ask()).first->second;
+    }
+    std::int32_t inMaster()
+    {
+        Total& t = o_.total;
+        const std::string key = t.MatCode + '\t' + t.MatType;
+        if (const auto known = parts_.find(key); known != parts_.end()) return known->second;
+        const std::int32_t n = t.ChkItemInMaster();
+        if (n >= 0) parts_.emplace(key, n);  // a failed look-up is asked again
+        return n;
+    }
+    Warehouse warehouse(const std::string& stockNo)
+    {
+        return remembered(warehouses_, stockNo, [&] {
+            stores::Cls_Stock& s = o_.stock;
+            s.StockNo = stockNo;
+            const std::int32_t free = s.IsFreeLocation();
+            return Warehouse{.free = free, .mixFlag = s.MixFlag, .shelf = o_.total.ShelfOf(stockNo)};
+        });
+    }
+    bool cellExists(const std::string& stockNo, const std::string& cellNo)
+    {
+        return remembered(cells_, stockNo + '\t' + cellNo, [&] {
+            stores::Cls_Stock& s = o_.stock;
+            s.StockNo = stockNo;
+            s.CellNo = cellNo;
+            return s.CheckStockCell();
+        });
+    }
+    std::string firstStockNo()
+    {
+        if (!firstStockNo_) firstStockNo_ = o_.total.GetFirstStockNo();
+        return *firstStockNo_;
+    }
+
     StockImport::Objects& o_;
     bool clear_;
+    std::map<std::string, std::int32_t> parts_;
+    std::map<std::string, Warehouse> warehouses_;
+    std::map<std::string, bool> cells_;
+    std::optional<std::string> firstStockNo_;
     bool cleared_ = false;
     StockCaptions captions_;
     std::vector<CheckRow<Total>> checks_;
@@ -232,9 +292,9 @@ bool StockImport::TotalGuideGet(bool clearStock)
 {
     if (!objects_) objects_ = std::make_unique<Objects>();
     StockStep step(*objects_, clearStock, display_);
-    const bool read = RunHostFile(HostImportFileOf(ImportKind::Stock),
-                                  {.noPath = "在庫データ受信ファイルが設定されていません！", .noColumns = nullptr},
-                                  step, counts_);
+    const bool read =
+        RunHostFile(HostImportFileOf(ImportKind::Stock),
+                    {.noPath = "在庫データ受信ファイルが設定されていません！", .noColumns = nullptr}, step, counts_);
     // A file without records still clears, once it was found.
     if (read && step.clearingLeft()) objects_->total.ClearDetailData();
     return read;

@@ -43,6 +43,9 @@ const frame::DialectSql kInsertRow = frame::same(
 const frame::DialectSql kImportOverwrite = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ?,memo1 = ?,memo2 = ?,memo3 = ?,memo4 = ?,firstindate = ?,"
     "period = ? WHERE stock_no = ? AND cellno = ? AND item_code = ? AND lotno = ?");
+const frame::DialectSql kImportedRow = frame::same(
+    "INSERT INTO t_detail (stock_no,cellno,mixno,item_code,item_type,lotno,realnum,updatedate,memo1,memo2,memo3,"
+    "memo4,firstindate,period) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 const frame::DialectSql kSetQuantity = frame::same(
     "UPDATE t_detail SET realnum = ?,updatedate = ? "
     "WHERE stock_no = ? AND cellno = ? AND item_code = ? AND item_type = ? AND lotno = ?");
@@ -74,6 +77,17 @@ std::string importedQuantity(const std::string& text)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, std::nearbyint(platform::vb::CDbl(t) * scale) / scale);
     return buf;
+}
+
+// Why a warehouse takes no new row at the cell, by its shelf row: a code
+// of InsertItem, or kBooked when it takes it.
+std::int32_t shelfRefusal(const std::string& shelf, const std::string& cell)
+{
+    const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
+    const std::string type = field(5);
+    if (type != "2" && type != "9") return kNotAShelf;
+    if (type == "9" && !detail::onFlatShelf(cell, field(1), field(2), field(3), field(4))) return kOutsideTheShelf;
+    return kBooked;
 }
 
 }  // namespace
@@ -163,15 +177,31 @@ std::int32_t Cls_Total::InsertItem()
                     {quantity, dateOrNow(FirstInDate), now, Period, Stock_No, CellNo, LotNo, MatCode, MatType});
         } else {
             const std::string shelf = firstRow(frame::sqlText(detail::kShelf), {Stock_No});
-            const auto field = [&](int n) { return frame::NthField(shelf, n, "\t"); };
-            const std::string type = field(5);
-            if (type != "2" && type != "9") return tx.ok() ? kNotAShelf : kWriteFailed;
-            if (type == "9" && !detail::onFlatShelf(CellNo, field(1), field(2), field(3), field(4)))
-                return kOutsideTheShelf;
+            if (const std::int32_t refusal = shelfRefusal(shelf, CellNo); refusal != kBooked)
+                return refusal == kNotAShelf && !tx.ok() ? kWriteFailed : refusal;
             execute(frame::sqlText(kInsertRow),
                     {Stock_No, CellNo, MixNo, dateOrNow(FirstInDate), now, MatCode, MatType, LotNo, quantity, Period});
         }
         return tx.Commit() ? kBooked : kWriteFailed;
+    });
+}
+
+std::string Cls_Total::ShelfOf(const std::string& stockNo)
+{
+    return guardedText("ShelfOf", [&] { return firstRow(frame::sqlText(detail::kShelf), {stockNo}); });
+}
+
+std::int32_t Cls_Total::InsertImportedRow(const std::string& shelf)
+{
+    return guardedAs("InsertItem", 0, [&] {
+        if (!rowTextsWritable("InsertItem") || !writable("InsertItem", "t_detail", {{"mixno", MixNo}}))
+            return kWriteFailed;
+        if (const std::int32_t refusal = shelfRefusal(shelf, CellNo); refusal != kBooked) return refusal;
+        const std::int32_t rows =
+            changed(frame::sqlText(kImportedRow),
+                    {Stock_No, CellNo, MixNo, MatCode, MatType, LotNo, importedQuantity(RealNum), dateOrNow(UpdateDate),
+                     memo1, Memo2, Memo3, Memo4, dateOrNow(FirstInDate), Period});
+        return rows == 1 ? kBooked : kWriteFailed;
     });
 }
 

@@ -213,10 +213,16 @@ std::string Cls_Total::GetNullMixNo()
 
 std::string Cls_Total::GetNullCellNo()
 {
+    return GetNullCellNoAfter(std::string());
+}
+
+std::string Cls_Total::GetNullCellNoAfter(const std::string& after)
+{
     return guardedText("GetNullCellNo", [&] {
         records::Filters f;
         f.add(Stock_No, "t.stock_no = ?");
         f.add(CellNo, "t.cellno = ?");
+        f.add(after, "t.cellno > ?");
         if (!Stock_No.empty() && !CellNo.empty()) f.sql += std::string(" AND ") + frame::sqlText(kNoPartAtCell);
         return platform::vb::Trim(
             firstRow(frame::sqlText(kNullCellNo) + f.sql + " ORDER BY t.stock_no,t.cellno LIMIT 1", f.params));

@@ -101,24 +101,27 @@ TEST_P(ItemImportTest, PartsFileAddsAndUpdatesPartsWithTheirLocationsAndLogsEver
 
     ASSERT_TRUE(import_.ItemGet());
     EXPECT_EQ(boxTexts(), Texts{});
-    EXPECT_EQ(parts(), (Rows{
-                           {"E1", "A", "新名", "01", "000003", "0009", "01", ""},
-                           {"P1", "A", "ボルト", "01", "000001", "0007", "03", "S1"},
-                           {"P2", "A", "部部部部部部部部部部部部部部部部部部部部部部部部部", "01", "000002", "0010", "01", ""},
-                           {"P9", "A", "x", "02", "", "0011", "01", ""},
-                       }));
-    EXPECT_EQ(errorLog("ErrMsgItem.Log"),
-              (Texts{
-                  "WR [#0002]部品名称[部部部部部部部部部部部部部部部部部部部部部部部部部部部部部部]の長さはオーバーしました！",
-                  "[#0005]棚番[000001],は他の部品が使います。；",
-                  "[#0006]コード[P4]、型式[A]の倉庫番号がありません！",
-                  "[#0007]品番[P5]型式[A]倉庫番号[01]は既に完全である!",
-                  "[#0008]ＱＭ７４０[0007]データが既に存在しています！",
-                  "[#0009]品番[G1]受信したコードは既に製品と半製品にあります。",
-                  "[#0010]単価[abc]エラー；秤番号[12]エラー；倉庫番号[05]のタイプが「部品倉庫」ではありません。；",
-                  "[#0011]データ項目の数は一致していません！",
-                  "WR [#0012]画像ファイル[../secret.png]のパスに「..」は使えません",
+    EXPECT_EQ(parts(),
+              (Rows{
+                  {"E1", "A", "新名", "01", "000003", "0009", "01", ""},
+                  {"P1", "A", "ボルト", "01", "000001", "0007", "03", "S1"},
+                  {"P2", "A", "部部部部部部部部部部部部部部部部部部部部部部部部部", "01", "000002", "0010", "01", ""},
+                  {"P9", "A", "x", "02", "", "0011", "01", ""},
               }));
+    EXPECT_EQ(
+        errorLog("ErrMsgItem.Log"),
+        (Texts{
+            "WR "
+            "[#0002]部品名称[部部部部部部部部部部部部部部部部部部部部部部部部部部部部部部]の長さはオーバーしました！",
+            "[#0005]棚番[000001],は他の部品が使います。；",
+            "[#0006]コード[P4]、型式[A]の倉庫番号がありません！",
+            "[#0007]品番[P5]型式[A]倉庫番号[01]は既に完全である!",
+            "[#0008]ＱＭ７４０[0007]データが既に存在しています！",
+            "[#0009]品番[G1]受信したコードは既に製品と半製品にあります。",
+            "[#0010]単価[abc]エラー；秤番号[12]エラー；倉庫番号[05]のタイプが「部品倉庫」ではありません。；",
+            "[#0011]データ項目の数は一致していません！",
+            "WR [#0012]画像ファイル[../secret.png]のパスに「..」は使えません",
+        }));
     EXPECT_EQ(shown_.back(), "11/7/3");
     EXPECT_EQ(import_.counts().updated, 1);
     EXPECT_EQ(oracle("SELECT code FROM t_supply"), (Rows{{"S1"}}));
@@ -145,6 +148,27 @@ TEST_P(ItemImportTest, APartWithoutItsCodeIsRefused)
     EXPECT_EQ(oracle("SELECT count(*) FROM t_item WHERE code = '' OR code IS NULL"), (Rows{{"0"}}));
 }
 
+// Parts without a cell take the free cells of their warehouse in order; a
+// part refused after it was offered a cell leaves that cell to the next
+// part, and a warehouse whose cells are all taken refuses the rest.
+TEST_P(ItemImportTest, PartsWithoutACellTakeTheFreeCellsInOrderAndARefusedOneLeavesItsCell)
+{
+    writeFile(host_ / "items.csv", platform::text::cp932("品番,型式,名称,単価,単位,秤,仕入先,メモ,倉庫,棚,QM,画像\r\n"
+                                                         "Q1,A,x,abc,,,,,01,,,\r\n"
+                                                         "Q2,A,x,1,,,,,01,,,\r\n"
+                                                         "Q3,A,x,1,,,,,01,,,\r\n"
+                                                         "Q4,A,x,1,,,,,01,,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    EXPECT_EQ(oracle("SELECT code, cellno FROM t_item WHERE code LIKE 'Q%' ORDER BY code"),
+              (Rows{{"Q2", "000001"}, {"Q3", "000002"}}));
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), (Texts{
+                                              "[#0001]単価[abc]エラー；",
+                                              "[#0004]品番[Q4]型式[A]倉庫番号[01]は既に完全である!",
+                                          }));
+    EXPECT_EQ(oracle("SELECT cellno, usage FROM t_total WHERE stock_no = '01' ORDER BY cellno"),
+              (Rows{{"000001", "1"}, {"000002", "1"}, {"000003", "1"}}));
+}
+
 struct PictureCase {
     std::string name;
     int width, height;
@@ -156,10 +180,12 @@ class PictureSizesTest : public importtest::ImportDbTestOf<std::tuple<Dialect, P
 TEST_P(PictureSizesTest, PictureIsShrunkIntoItsBoxWithItsProportions)
 {
     const PictureCase& c = std::get<1>(GetParam());
-    writeSettings(std::string(kItemSettings) + "[SYSTEM]\nSKIPSET=0\n[CSV_COL]\nITEM_COL=1,2,22,27,28\n[PATH]\nITEMPATH=" +
-                  file("items.csv") + "\nPICTUREFOLDER=" + host_.string() + "\n");
-    db_->exec("INSERT INTO t_stock (stockno, type, maxmix, cellflag, mixflag, fifoflag, flag1) VALUES "
-              "('01', '2', 3, '1', '0', '0', '0')");
+    writeSettings(std::string(kItemSettings) +
+                  "[SYSTEM]\nSKIPSET=0\n[CSV_COL]\nITEM_COL=1,2,22,27,28\n[PATH]\nITEMPATH=" + file("items.csv") +
+                  "\nPICTUREFOLDER=" + host_.string() + "\n");
+    db_->exec(
+        "INSERT INTO t_stock (stockno, type, maxmix, cellflag, mixflag, fifoflag, flag1) VALUES "
+        "('01', '2', 3, '1', '0', '0', '0')");
     writeFile(host_ / "p.png", pngOf(c.width, c.height));
     writeFile(host_ / "items.csv", "P1,A,01,p.png," + host_.string() + "/p.png\r\n");
     ItemImport import;

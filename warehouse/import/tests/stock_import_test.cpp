@@ -140,7 +140,8 @@ TEST_P(StockImportTest, RefusedCommitKeepsEveryStockRow)
                                 frame::kFixedResult),
                   0);
         db_->exec("CREATE TABLE t_known (code varchar(20) PRIMARY KEY)");
-        db_->exec("CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY DEFERRED)");
+        db_->exec(
+            "CREATE TABLE t_known_use (code varchar(20) REFERENCES t_known (code) DEFERRABLE INITIALLY DEFERRED)");
         db_->exec(
             "CREATE TRIGGER refuse_at_commit AFTER INSERT ON t_detail WHEN NEW.lotno = 'L2' BEGIN INSERT INTO "
             "t_known_use VALUES ('none'); END");
@@ -165,6 +166,23 @@ TEST_P(StockImportTest, RefusedFinalUpdateLeavesNoBookedRow)
     EXPECT_EQ(count("t_detail WHERE lotno = 'L3'"), "1");
     EXPECT_EQ(errorLog("ErrMsgTotal.Log"),
               Texts{"[#0001]倉庫番号[01]棚番[000002]混載番号[1]品番[P2]" + std::string(kRecordNotWritten)});
+    EXPECT_EQ(counts(), (std::pair{1, 1}));
+}
+
+// A record that names its warehouse and cell books its new row in one
+// statement: that statement refused, the record leaves no row and gives
+// the failed booking's location error, and the next record goes on.
+TEST_P(StockImportTest, RefusedNewRowOfANamedLocationLeavesNoRow)
+{
+    refuse("refuse_l2", "INSERT ON t_detail", "NEW.lotno = 'L2'");
+    writeFile(host_ / "stock.csv",
+              platform::text::cp932("01,000002,P2,,L2,13.5,2026/1/5,x,,\n01,000002,P2,,L3,1,,x,,\n"));
+    settings("[SYSTEM]\nSKIPSET=0\n");
+    ASSERT_TRUE(import_.TotalGuideGet(false));
+    EXPECT_EQ(count("t_detail WHERE lotno = 'L2'"), "0");
+    EXPECT_EQ(count("t_detail WHERE lotno = 'L3' AND realnum = 1 AND stock_no = '01' AND cellno = '000002'"), "1");
+    EXPECT_EQ(errorLog("ErrMsgTotal.Log"),
+              Texts{"[#0001]倉庫番号[01]棚番[000002]倉庫へ棚番又は部品の追加が失敗しました！"});
     EXPECT_EQ(counts(), (std::pair{1, 1}));
 }
 
@@ -209,7 +227,8 @@ TEST_P(StockImportTest, EmptyColumnListEndsTheRunWithoutABox)
 TEST_P(StockImportTest, ZoreDropsTheLeadingZerosOfAnItemCode)
 {
     settings("[SYSTEM]\nSKIPSET=0\nVERFLAG=ZORE\n");
-    writeFile(host_ / "stock.csv", platform::text::cp932("01,000001,00000P1,T1,L8,2,,x,,\n01,000001,00000,,L8,2,,x,,\n"));
+    writeFile(host_ / "stock.csv",
+              platform::text::cp932("01,000001,00000P1,T1,L8,2,,x,,\n01,000001,00000,,L8,2,,x,,\n"));
     ASSERT_TRUE(import_.TotalGuideGet(false));
     EXPECT_EQ(count("t_detail WHERE item_code = 'P1' AND lotno = 'L8'"), "1");
     EXPECT_EQ(errorLog("ErrMsgTotal.Log"), Texts{"[#0002]品番が入っていません！"});
@@ -223,7 +242,8 @@ TEST_P(StockImportTest, ZoreDropsTheLeadingZerosOfAnItemCode)
 // A fixed-width file's quoted values lose their quotes.
 TEST_P(StockImportTest, FixedWidthValuesLoseTheirQuotes)
 {
-    settings("[SYSTEM]\nSKIPSET=0\n[SET]\nSENDSET6=1\n[CSV_COL]\nINQUIRY_GET_COL=1,2,3,4,5,7,10\nSBYTE6=4,6,5,4,4,3,7\n");
+    settings(
+        "[SYSTEM]\nSKIPSET=0\n[SET]\nSENDSET6=1\n[CSV_COL]\nINQUIRY_GET_COL=1,2,3,4,5,7,10\nSBYTE6=4,6,5,4,4,3,7\n");
     writeFile(host_ / "stock.csv", platform::text::cp932("\"01\"000001\"P1\" \"T1\"\"L6\"\"4\"\"東京\" \n"));
     ASSERT_TRUE(import_.TotalGuideGet(false));
     EXPECT_EQ(errorLog("ErrMsgTotal.Log"), Texts{});

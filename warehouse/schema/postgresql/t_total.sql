@@ -24,3 +24,7 @@ CREATE TABLE IF NOT EXISTS t_total (
     usage       varchar(1) DEFAULT '0',
     PRIMARY KEY (stock_no, cellno, mixno)
 );
+-- The free cells of a warehouse in cell order: a part without a cell gets
+-- the first, and a file of many parts asks once a line, each time after
+-- the cells the parts before it took.
+CREATE INDEX IF NOT EXISTS t_total_free ON t_total (stock_no, cellno) WHERE usage <> '1';

@@ -36,3 +36,6 @@ CREATE TABLE IF NOT EXISTS t_item (
 -- file of many parts does not read the whole table for each.
 CREATE INDEX IF NOT EXISTS t_item_qm740 ON t_item (qm740);
 CREATE INDEX IF NOT EXISTS t_item_qm740_number ON t_item (length(ltrim(qm740, '0')), ltrim(qm740, '0')) WHERE qm740 <> '' AND qm740 NOT GLOB '*[^0-9]*';
+-- The parts given a cell: whether a cell is some part's, or another's, is
+-- asked for each line of a parts or stock file.
+CREATE INDEX IF NOT EXISTS t_item_location ON t_item (stock_no, cellno);

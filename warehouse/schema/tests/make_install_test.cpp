@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -173,6 +174,70 @@ TEST(MakeInstall, SeedsOneAdministratorOnce)
     rows = odbcQuery(dsn, "SELECT password FROM t_person");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0], "changed");
+}
+
+// The dynamic section's search paths of an ELF file as readelf prints them
+// ("RUNPATH" or "RPATH" and the path list), one a line; empty for a file
+// that is no ELF file or names none.
+std::vector<std::string> searchPaths(const fs::path& file)
+{
+    const std::string cmd = "readelf -d '" + file.string() + "' 2>/dev/null";
+    std::FILE* out = ::popen(cmd.c_str(), "r");
+    if (!out) return {};
+    std::vector<std::string> paths;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out)) {
+        const std::string text = line;
+        for (const char* tag : {"(RUNPATH)", "(RPATH)"}) {
+            const std::size_t at = text.find(tag), open = text.find('[', at), close = text.rfind(']');
+            if (at != std::string::npos && open != std::string::npos && close != std::string::npos && close > open)
+                paths.push_back(std::string(tag) + " " + text.substr(open + 1, close - open - 1));
+        }
+    }
+    ::pclose(out);
+    return paths;
+}
+
+bool isElf(const fs::path& file)
+{
+    const std::string head = readFile(file).substr(0, 4);
+    return head ==
+           "\x7f"
+           "ELF";
+}
+
+// An installation's programs and libraries find their neighbours in Exe
+// and nowhere else: a build folder named in them could lend them a stale
+// or missing library once the build moves on or goes.
+TEST(MakeInstall, InstalledProgramsAndLibrariesSearchTheirOwnFolderAlone)
+{
+    ASSERT_EQ(std::system("command -v readelf > /dev/null"), 0) << "readelf (binutils) is missing";
+    TempDir dir;
+    const fs::path root = dir / "site", bin = dir / "bin";
+    fs::create_directories(bin);
+    writeFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n");
+    fs::permissions(bin / "lpstat", fs::perms::owner_all);
+    const std::string cmd =
+        "PATH='" + bin.string() + "':\"$PATH\" '" + (sourceDir() / "scripts" / "make-install").string() + "' '" +
+        root.string() + "' --build '" + buildExeDir().parent_path().string() + "' --admin-password a1 > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    int elves = 0;
+    bool sawProgram = false;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "Exe")) {
+        if (!entry.is_regular_file() || !isElf(entry.path())) continue;
+        ++elves;
+        const std::vector<std::string> paths = searchPaths(entry.path());
+        const std::vector<std::string> own{"(RUNPATH) $ORIGIN"};
+        // A file that needs no neighbour may name no path at all.
+        if (entry.path().filename() == "PallexoII") {
+            sawProgram = true;
+            EXPECT_EQ(paths, own);
+        } else if (!paths.empty()) {
+            EXPECT_EQ(paths, own) << entry.path();
+        }
+    }
+    EXPECT_TRUE(sawProgram) << "no PallexoII in " << (root / "Exe");
+    EXPECT_GT(elves, 1);
 }
 
 // Other local users read every program's arguments in /proc: the password

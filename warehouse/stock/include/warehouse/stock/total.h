@@ -74,6 +74,11 @@ public:
     std::int32_t lotRowsOfItems(const std::vector<std::string>& codes);
     std::string GetNullMixNo();
     std::string GetNullCellNo();
+    // The same among the cells after the given one (none: all): a file of
+    // many parts asks after the last cell it gave, so that the look-up
+    // skips the cells the run took, also in a server's index before the
+    // run commits.
+    std::string GetNullCellNoAfter(const std::string& after);
 
     // The inquiry listing (22 columns; SortCode 0 to 2, another gives -1)
     // and the stock send rows, into the result file: the count, or -1.
@@ -108,6 +113,14 @@ public:
     // 1 booked; -1 not an ordinary or flat shelf; -2 cell outside the flat
     // shelf; -3 the write failed; 0 after a reported fault (no number).
     std::int32_t InsertItem();
+    // The stock import's new row, written whole in one statement (its
+    // location, the file's quantity, dates, remarks and expiry), for a
+    // location the import found empty; shelf is ShelfOf the warehouse,
+    // which decides as in InsertItem. InsertItem's codes.
+    std::int32_t InsertImportedRow(const std::string& shelf);
+    // The warehouse's rack maxima and type, tab-separated; empty when it
+    // is not found.
+    std::string ShelfOf(const std::string& stockNo);
     // The import's overwrite of the looked-up row: the rows written; 0 when
     // none matched (nothing was taken) or after a reported fault; -1 when
     // the write failed or the driver could not tell what it changed.
