@@ -68,7 +68,8 @@ const char* const kSeed[] = {
     "('D1', '南工場', '南', '東京都港区', '1000001', '03-1111', '03-2222')",
     "INSERT INTO t_item (code, type, name, supply_code, content, trackflag) VALUES ('P1', 'T1', '部品一', 'S1', 10, "
     "'0')",
-    "INSERT INTO t_total (stock_no, cellno, item_code, item_type, mixno, realnum) VALUES ('01', 'A01', 'P1', 'T1', '', "
+    "INSERT INTO t_total (stock_no, cellno, item_code, item_type, mixno, realnum) VALUES ('01', 'A01', 'P1', 'T1', "
+    "'1', "
     "100)",
     "INSERT INTO t_input (orderno, indexno, orderdate, supply_code, item_code, item_type, stock_no, cell_no, "
     "denotenum, "
@@ -100,13 +101,15 @@ const char* const kSeed[] = {
     "INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, stock_no, cell_no, lotno, denotenum, "
     "realnum, lacknum, realdate, status) VALUES ('OUT-1', 1, 0, 'P1', 'T1', '', '', '', 5, 5, 0, '2026/12/31', '2'), "
     "('OUT-1', 1, 1, 'P1', 'T1', '01', 'A01', '', 5, 5, 0, '2026/12/31', '2')",
+    "INSERT INTO t_class (code, name) VALUES ('1', '締結部品')",
+    "INSERT INTO t_reason (code, name) VALUES ('101', '購入')",
     "INSERT INTO t_goods_class (code, name) VALUES ('1', '完成品')",
     "INSERT INTO t_goods (code, symbol, name, class_code, std_value) VALUES ('G1', 'GS1', '製品一', '1', 1)",
     "INSERT INTO t_product (orderno, indexno, product_code, orderdate, denotenum, lotno, status) VALUES "
     "('PR-1', 1, 'G1', '2026-12-31 00:00:00', 3, '', '0')",
     "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, mix_no, lotno, denotenum, "
     "realnum, status, orderdate, oldnum, realdate) VALUES ('C-1', 1, 'P1', 'T1', '01', 'A01', '', '', 100, 98, '3', "
-    "'2026-12-31 00:00:00', 100, '2026-12-31 12:00:00')",
+    "'20261231', 100, '2026-12-31 12:00:00')",
 };
 
 // How a press shows that it printed: a label picture in Tmp/Print, or the
@@ -181,6 +184,17 @@ std::function<void(QWidget&)> searchBy(const char* button)
     };
 }
 
+// The screen's search run when it has one (a list that shows its rows
+// at once has none).
+void searchIfAny(QWidget& screen)
+{
+    for (const char* name : {"Cmd_Search", "SearchBTN"})
+        if (auto* b = screen.findChild<QPushButton*>(name)) {
+            b->click();
+            return;
+        }
+}
+
 // The first row of the screen's grid made current.
 void firstRow(QWidget& screen)
 {
@@ -214,7 +228,10 @@ const std::vector<Press>& presses()
          "Frm_IPlanFact",
          [](QWidget& s) { order(s, "EIN-1"); },
          {{"SCmd_Prt", Output::Raster}}},
-        {{"入出庫管理", "出庫管理", "不足・欠品リスト"}, "Frm_LFact", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
+        {{"入出庫管理", "出庫管理", "不足・欠品リスト"},
+         "Frm_LFact",
+         searchBy("SearchBTN"),
+         {{"SCmd_Print", Output::Raster}}},
         {{"入出庫管理", "出庫管理", "不足・欠品リスト"},
          "Frm_LFact",
          [](QWidget& s) {
@@ -231,14 +248,34 @@ const std::vector<Press>& presses()
              firstRow(s);
          },
          {{"SCmd_Print", Output::Raster}}},
-        {{"入出庫管理", "部品入出庫指示受信"}, "Frm_IOSwitch", searchBy("Scmd_ErrList"), {{"Scmd_PrintErr", Output::Raster}}},
-        {{"入出庫管理", "入庫管理", "入庫実績照会"}, "Frm_ISearch", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
-        {{"入出庫管理", "出庫管理", "出庫実績照会"}, "Frm_OSearch", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
-        {{"在庫管理", "棚卸管理", "棚卸差異リスト"}, "Frm_Diff", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
+        {{"入出庫管理", "部品入出庫指示受信"},
+         "Frm_IOSwitch",
+         searchBy("Scmd_ErrList"),
+         {{"Scmd_PrintErr", Output::Raster}}},
+        {{"入出庫管理", "入庫管理", "入庫実績照会"},
+         "Frm_ISearch",
+         searchBy("SearchBTN"),
+         {{"SCmd_Print", Output::Raster}}},
+        {{"入出庫管理", "出庫管理", "出庫実績照会"},
+         "Frm_OSearch",
+         searchBy("SearchBTN"),
+         {{"SCmd_Print", Output::Raster}}},
+        {{"在庫管理", "棚卸管理", "棚卸差異リスト"},
+         "Frm_Diff",
+         searchBy("SearchBTN"),
+         {{"SCmd_Print", Output::Raster}}},
         {{"生産管理", "生産指示作成"},
          "Frm_PPlan",
          searchBy("Cmd_Search"),
          {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
+        {{"マスタ管理", "部品分類マスタ管理"}, "Frm_ClassGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"マスタ管理", "仕入先マスタ管理"}, "Frm_SupplyGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"マスタ管理", "出庫先マスタ管理"}, "Frm_DestGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"マスタ管理", "作業理由マスタ管理"}, "Frm_ReasonGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"システム設定", "倉庫マスタ管理"}, "Frm_StockGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"システム設定", "担当者マスタ管理"}, "Frm_UserGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"日次処理", "入庫作業日報発行"}, "Frm_IDayRepo", nothing, {{"SCmd_Print", Output::Raster}}},
+        {{"日次処理", "出庫作業日報発行"}, "Frm_ODayRepo", nothing, {{"SCmd_Print", Output::Raster}}},
         {{"マスタ管理", "製品マスタ管理"}, "Frm_ProductGrid", searchBy("Cmd_Search"), {{"SCmd_Print", Output::Raster}}},
         {{"マスタ管理", "製品分類マスタ管理"}, "Frm_GoodsClassGrid", nothing, {{"SCmd_Print", Output::Raster}}},
     };
