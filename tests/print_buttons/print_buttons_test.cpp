@@ -63,6 +63,17 @@ std::size_t filesIn(const fs::path& folder)
 const char* const kSeed[] = {
     "INSERT INTO t_stock (stockno, name, type, cellflag, inmode, outmode, flag1) VALUES "
     "('01', '第一倉庫', '2', '0', '0', '0', '0')",
+    // A warehouse of case picking, with the part in stock: its lines get
+    // case labels.
+    "INSERT INTO t_stock (stockno, name, type, cellflag, inmode, outmode, flag1) VALUES "
+    "('02', 'ケース倉庫', '2', '0', '2', '2', '0')",
+    "INSERT INTO t_detail (stock_no, cellno, mixno, item_code, item_type, lotno, realnum, firstindate) VALUES "
+    "('02', 'B01', '1', 'P1', 'T1', '', 100, '2026-12-01 08:00:00')",
+    "INSERT INTO t_total (stock_no, cellno, item_code, item_type, mixno, realnum) VALUES "
+    "('02', 'B01', 'P1', 'T1', '1', 100)",
+    "INSERT INTO t_output (orderno, indexno, orderdate, dest_code, item_code, item_type, stock_no, cell_no, denotenum, "
+    "realnum, status, typeflag) VALUES ('OUT-C', 1, '2026-12-31 00:00:00', 'D1', 'P1', 'T1', '02', 'B01', 20, 0, "
+    "'0', '0')",
     "INSERT INTO t_supply (code, name) VALUES ('S1', '北工業')",
     "INSERT INTO t_dest (code, name, person, address, postno, tel, fax) VALUES "
     "('D1', '南工場', '南', '東京都港区', '1000001', '03-1111', '03-2222')",
@@ -216,6 +227,12 @@ const std::vector<Press>& presses()
          "Frm_OPlan",
          [](QWidget& s) { order(s, "OUT-1"); },
          {{"SCmd_Print", Output::Raster}, {"Scmd_OPlanPrt", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
+        // The case labels: again for the order in the box, then for every
+        // open line, which they book.
+        {{"入出庫管理", "出庫管理", "出庫指示作成"},
+         "Frm_OPlan",
+         [](QWidget& s) { order(s, "OUT-C"); },
+         {{"SCmd_CaseReprint", Output::Raster}, {"SCmd_LblPrt", Output::Raster}}},
         {{"入出庫管理", "入庫管理", "入庫実績登録"},
          "Frm_IFact",
          [](QWidget& s) { order(s, "IN-2"); },

@@ -1049,8 +1049,9 @@ TEST_P(OPlanSlipLabels, NothingToLabelTheQuestionOrAMissingFormatPrintNothing)
     db_->exec("UPDATE t_output SET status = '3' WHERE stock_no = '01'");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_TRUE(click().empty());
-    EXPECT_EQ(boxTexts().back(), "発行対象のデータがありません。\r伝票ラベルは、出庫作業方式が「バラ」の倉庫の未完了の"
-                                 "出庫指示（保存済みの伝票）に発行します。");
+    EXPECT_EQ(boxTexts().back(),
+              "発行対象のデータがありません。\r伝票ラベルは、出庫作業方式が「バラ」の倉庫の未完了の"
+              "出庫指示（保存済みの伝票）に発行します。");
     db_->exec("UPDATE t_output SET status = '0'");
     std::filesystem::remove(root_.rft() / "slip.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
