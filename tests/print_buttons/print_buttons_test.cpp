@@ -112,6 +112,8 @@ const char* const kSeed[] = {
     "INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, stock_no, cell_no, lotno, denotenum, "
     "realnum, lacknum, realdate, status) VALUES ('OUT-1', 1, 0, 'P1', 'T1', '', '', '', 5, 5, 0, '2026/12/31', '2'), "
     "('OUT-1', 1, 1, 'P1', 'T1', '01', 'A01', '', 5, 5, 0, '2026/12/31', '2')",
+    "INSERT INTO t_history (orderno, indexno, subindex, sag_ku, typeflag, realdate, item_code, item_type, lotno, "
+    "realnum, denotenum) VALUES ('IN-2', 1, 1, '0', '0', '2026-12-31 10:00:00', 'P1', 'T1', '', 5, 5)",
     "INSERT INTO t_class (code, name) VALUES ('1', '締結部品')",
     "INSERT INTO t_reason (code, name) VALUES ('101', '購入')",
     "INSERT INTO t_goods_class (code, name) VALUES ('1', '完成品')",
@@ -291,6 +293,7 @@ const std::vector<Press>& presses()
         {{"マスタ管理", "作業理由マスタ管理"}, "Frm_ReasonGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
         {{"システム設定", "倉庫マスタ管理"}, "Frm_StockGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
         {{"システム設定", "担当者マスタ管理"}, "Frm_UserGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
+        {{"日次処理", "作業履歴照会"}, "Frm_HistoryIndex", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
         {{"日次処理", "入庫作業日報発行"}, "Frm_IDayRepo", nothing, {{"SCmd_Print", Output::Raster}}},
         {{"日次処理", "出庫作業日報発行"}, "Frm_ODayRepo", nothing, {{"SCmd_Print", Output::Raster}}},
         {{"マスタ管理", "製品マスタ管理"}, "Frm_ProductGrid", searchBy("Cmd_Search"), {{"SCmd_Print", Output::Raster}}},
