@@ -114,6 +114,11 @@ const char* const kSeed[] = {
     "('OUT-1', 1, 1, 'P1', 'T1', '01', 'A01', '', 5, 5, 0, '2026/12/31', '2')",
     "INSERT INTO t_history (orderno, indexno, subindex, sag_ku, typeflag, realdate, item_code, item_type, lotno, "
     "realnum, denotenum) VALUES ('IN-2', 1, 1, '0', '0', '2026-12-31 10:00:00', 'P1', 'T1', '', 5, 5)",
+    // An open mixing order of one batch of one material.
+    "INSERT INTO t_combination (designationid, indexno, currentnum, totalnum, orderflg, maketime, artcd, artname, "
+    "artbatch, artbatch2, stockcd, stockname, stockunit, designation, maximum, minimum, tare, workno, status) VALUES "
+    "('MX-1', 1, 1, 1, 1, '2026-12-31 08:00:00', 'G1', '製品一', 'L1', 'MX-1', 'M1', '原料一', '01', 100, 105, 95, "
+    "0.5, 'op', '0')",
     "INSERT INTO t_class (code, name) VALUES ('1', '締結部品')",
     "INSERT INTO t_reason (code, name) VALUES ('101', '購入')",
     "INSERT INTO t_goods_class (code, name) VALUES ('1', '完成品')",
@@ -286,6 +291,10 @@ const std::vector<Press>& presses()
         {{"生産管理", "生産指示作成"},
          "Frm_PPlan",
          searchBy("Cmd_Search"),
+         {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
+        {{"生産管理", "配合指示作成"},
+         "Frm_HPlan",
+         [](QWidget& s) { order(s, "MX-1"); },
          {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
         {{"マスタ管理", "部品分類マスタ管理"}, "Frm_ClassGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
         {{"マスタ管理", "仕入先マスタ管理"}, "Frm_SupplyGrid", searchIfAny, {{"SCmd_Print", Output::Raster}}},
