@@ -292,6 +292,18 @@ const std::vector<Press>& presses()
          "Frm_PPlan",
          searchBy("Cmd_Search"),
          {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
+        {{"システム設定", "棚番マスタ管理"},
+         "Frm_CellGrid",
+         [](QWidget& s) {
+             auto* stock = s.findChild<QComboBox*>("cmb_Stock");
+             ASSERT_NE(stock, nullptr);
+             const int at = stock->findText("01", Qt::MatchStartsWith);
+             ASSERT_GE(at, 0) << "no warehouse 01 to choose";
+             stock->setCurrentIndex(at);
+             emit stock->activated(at);
+             searchBy("SearchBTN")(s);
+         },
+         {{"Scmd_Print", Output::Raster}}},
         {{"生産管理", "配合指示作成"},
          "Frm_HPlan",
          [](QWidget& s) { order(s, "MX-1"); },
