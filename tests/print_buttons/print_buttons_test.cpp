@@ -119,6 +119,15 @@ const char* const kSeed[] = {
     "artbatch, artbatch2, stockcd, stockname, stockunit, designation, maximum, minimum, tare, workno, status) VALUES "
     "('MX-1', 1, 1, 1, 1, '2026-12-31 08:00:00', 'G1', '製品一', 'L1', 'MX-1', 'M1', '原料一', '01', 100, 105, 95, "
     "0.5, 'op', '0')",
+    // A mixing order weighed, with its result.
+    "INSERT INTO t_combination (designationid, indexno, currentnum, totalnum, orderflg, maketime, artcd, artname, "
+    "artbatch, artbatch2, stockcd, stockname, stockunit, designation, maximum, minimum, tare, workno, status, weight1, "
+    "stockbatch, workflg) VALUES ('MX-2', 1, 1, 1, 1, '2026-12-31 08:00:00', 'G1', '製品一', 'L2', 'MX-2', 'M1', "
+    "'原料一', '01', 100, 105, 95, 0.5, 'op', '2', 100, 'S1', '0')",
+    "INSERT INTO t_combination_detail (designationid, indexno, subindexno, orderflg, currentnum, totalnum, artcd, "
+    "artname, artbatch, artbatch2, stockcd, stockname, designation, maximum, minimum, tare, destno, macid, comment, "
+    "stockbatch, weight1, workno, workflg, maketime) VALUES ('MX-2', 1, 1, 1, 1, 1, 'G1', '製品一', 'L2', 'MX-2', "
+    "'M1', '原料一', 100, 105, 95, 0.5, '', '', 'r', 'R1', 100, 'op', '0', '2026-12-31 10:00:00')",
     "INSERT INTO t_class (code, name) VALUES ('1', '締結部品')",
     "INSERT INTO t_reason (code, name) VALUES ('101', '購入')",
     "INSERT INTO t_goods_class (code, name) VALUES ('1', '完成品')",
@@ -292,6 +301,7 @@ const std::vector<Press>& presses()
          "Frm_PPlan",
          searchBy("Cmd_Search"),
          {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
+        {{"生産管理", "配合実績照会"}, "Frm_HSearch", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
         {{"システム設定", "棚番マスタ管理"},
          "Frm_CellGrid",
          [](QWidget& s) {
