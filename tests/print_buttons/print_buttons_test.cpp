@@ -128,6 +128,9 @@ const char* const kSeed[] = {
     "artname, artbatch, artbatch2, stockcd, stockname, designation, maximum, minimum, tare, destno, macid, comment, "
     "stockbatch, weight1, workno, workflg, maketime) VALUES ('MX-2', 1, 1, 1, 1, 1, 'G1', '製品一', 'L2', 'MX-2', "
     "'M1', '原料一', 100, 105, 95, 0.5, '', '', 'r', 'R1', 100, 'op', '0', '2026-12-31 10:00:00')",
+    "INSERT INTO t_check (orderno, indexno, item_code, item_type, stock_no, cell_no, mix_no, lotno, denotenum, "
+    "realnum, status, orderdate, oldnum) VALUES ('C-2', 1, 'P1', 'T1', '01', 'A01', '', '', 100, 0, '0', '20261231', "
+    "100)",
     "INSERT INTO t_class (code, name) VALUES ('1', '締結部品')",
     "INSERT INTO t_reason (code, name) VALUES ('101', '購入')",
     "INSERT INTO t_goods_class (code, name) VALUES ('1', '完成品')",
@@ -302,6 +305,10 @@ const std::vector<Press>& presses()
          searchBy("Cmd_Search"),
          {{"SCmd_Print", Output::Raster}, {"SCmd_DpLblPrt", Output::Raster}}},
         {{"生産管理", "配合実績照会"}, "Frm_HSearch", searchBy("SearchBTN"), {{"SCmd_Print", Output::Raster}}},
+        {{"在庫管理", "棚卸管理", "棚卸指示作成"},
+         "Frm_CheckPlan1",
+         [](QWidget& s) { order(s, "C-2"); },
+         {{"SCmd_Print", Output::Raster}}},
         {{"システム設定", "棚番マスタ管理"},
          "Frm_CellGrid",
          [](QWidget& s) {
