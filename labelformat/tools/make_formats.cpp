@@ -11,12 +11,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,8 @@ struct Placed {
     // Not 0: the object shows the value of the one at this place (from 1)
     // of the same objects instead of an input of its own.
     std::uint8_t refersTo = 0;
+    // False: the object takes its field of the record and prints nothing.
+    bool drawn = true;
 };
 
 // The bytes of an object record before its data-source part, the field
@@ -238,10 +243,9 @@ void place(lf::FormatFile& f, std::span<const Placed> objects, std::int16_t dy =
         // one byte behind a referring object's part.
         const std::size_t fixed = fixedPart(p.kind);
         const bool barcode = p.kind == lf::kKindBarcode;
-        const std::size_t bytes =
-            fixed + (p.refersTo ? kReferPart + (barcode ? 1 : 0) : std::strlen(p.name) + 1);
+        const std::size_t bytes = fixed + (p.refersTo ? kReferPart + (barcode ? 1 : 0) : std::strlen(p.name) + 1);
         const std::uint16_t source = p.refersTo ? static_cast<std::uint16_t>(lf::kSourceRefer) : p.source;
-        lf::Record r = add(f, kindSource(p.kind, source), lf::kEntryDrawn, p.width, bytes);
+        lf::Record r = add(f, kindSource(p.kind, source), p.drawn ? lf::kEntryDrawn : 0, p.width, bytes);
         r.setI16(4, p.x);
         r.setI16(6, static_cast<std::int16_t>(p.y + dy));
         if (p.kind == lf::kKindText)
@@ -332,13 +336,15 @@ lf::FormatFile listOf(std::uint16_t printerType, std::span<const Placed> row, st
 
 // Each column's heading where the column's field stands in a row, in the
 // band of a row's height below the title; a column whose heading is null
-// has none (the head record heads it). The headings stand further below
+// has none (the head record heads it), a null title none either (the
+// head record carries it). The headings stand further below
 // by below, where captions or head fields come between (the title stays).
 constexpr std::int16_t kTitleBand = 80;
 std::vector<Placed> headingsOf(const char* title, std::span<const Placed> row, std::span<const char* const> headings,
                                std::int16_t below = 0)
 {
-    std::vector<Placed> texts = {{lf::kKindText, lf::kSourceFixed, 0, 40, 20, title}};
+    std::vector<Placed> texts;
+    if (title) texts.push_back({lf::kKindText, lf::kSourceFixed, 0, 40, 20, title});
     for (std::size_t i = 0; i < row.size() && i < headings.size(); ++i)
         if (headings[i])
             texts.push_back({lf::kKindText, lf::kSourceFixed, 0, row[i].x,
@@ -359,6 +365,29 @@ lf::FormatFile supplyList(std::uint16_t printerType)
 {
     const std::vector<Placed> head = headingsOf(kSupplyTitle, kPartnerRow, kSupplyHeadings);
     return listOf(printerType, kPartnerRow, 1200, {.texts = head, .top = kTitleBand + kPitch});
+}
+
+// The class lists of parts and of products share one format: the head
+// record carries the title, the headings serve both.
+constexpr const char* kClassHeadings[] = {"コード", "名称"};
+static_assert(std::size(kClassHeadings) == std::size(kClassRow));
+const Placed kTitleField[] = {{lf::kKindText, lf::kSourceInput, 40, 40, 20, "TITLE"}};
+
+lf::FormatFile classList(std::uint16_t printerType)
+{
+    const std::vector<Placed> head = headingsOf(nullptr, kClassRow, kClassHeadings);
+    return listOf(printerType, kClassRow, 1200, {.fields = kTitleField, .texts = head, .top = kTitleBand + kPitch});
+}
+
+// The product list: the products of each kind (finished, half-made) under
+// one title.
+constexpr const char* kProductHeadings[] = {"コード", "型式", "名称", "分類", "備考", nullptr};
+static_assert(std::size(kProductHeadings) == std::size(kProductRow));
+
+lf::FormatFile productList(std::uint16_t printerType)
+{
+    const std::vector<Placed> head = headingsOf("＊＊＊＊＊製品リスト＊＊＊＊＊", kProductRow, kProductHeadings);
+    return listOf(printerType, kProductRow, 1200, {.texts = head, .top = kTitleBand + kPitch});
 }
 
 // The stock list is 160 mm wide; the master lists 120 mm, which label
@@ -401,29 +430,9 @@ const Placed kContainerLine[] = {
     {lf::kKindText, lf::kSourceInput, 12, 700, 70, "QTY"},
 };
 constexpr std::uint16_t kBoxLines = 5;
-// The delivery list: destination, day and operator in the head, a line a
-// slot (box number, item code, name, quantity).
-const Placed kDeliveryHead[] = {
-    {lf::kKindText, lf::kSourceInput, 8, 40, 20, "DESTCODE"},
-    {lf::kKindText, lf::kSourceInput, 40, 300, 20, "DESTNAME"},
-    {lf::kKindText, lf::kSourceInput, 10, 40, 90, "ORDERDATE"},
-    {lf::kKindText, lf::kSourceInput, 16, 300, 90, "OPERATOR"},
-};
-const Placed kDeliveryLine[] = {
-    {lf::kKindText, lf::kSourceInput, 5, 40, 20, "BOXNO"},
-    {lf::kKindText, lf::kSourceInput, 20, 200, 20, "ITEMCODE"},
-    {lf::kKindText, lf::kSourceInput, 40, 200, 70, "ITEMNAME"},
-    {lf::kKindText, lf::kSourceInput, 12, 1100, 70, "QTY"},
-};
-
 lf::FormatFile containerLabel(std::uint16_t printerType)
 {
     return listOf(printerType, kContainerLine, 1000, {.fields = kContainerHead}, kBoxLines);
-}
-
-lf::FormatFile deliveryList(std::uint16_t printerType)
-{
-    return listOf(printerType, kDeliveryLine, 1600, {.fields = kDeliveryHead});
 }
 
 // The day reports of the daily close (and of the report screens), 200 mm
@@ -795,50 +804,6 @@ lf::FormatFile caseTotals(std::uint16_t printerType)
 {
     return monthReportOf(printerType, "＊＊＊＊＊入出庫箱数集計＊＊＊＊＊", kCaseHead, kCaseRow, kCaseHeadings);
 }
-// The mixing instruction sheet: the batch's head (order, day, product
-// with its class, type, standard, unit, tare, memo and mode, production
-// quantity, batch code and number, user, picture file, weight) above its
-// materials, each its code, name, recipe quantity, flag, unit, group and
-// weight with the code again as a QR Code; the grouped layout's foot
-// below.
-const Placed kMixSheetHead[] = {
-    {lf::kKindText, lf::kSourceInput, 16, 40, 20, "ORDERNO"},
-    {lf::kKindText, lf::kSourceInput, 10, 500, 20, "MAKEDATE"},
-    {lf::kKindText, lf::kSourceInput, 20, 800, 20, "CLASS"},
-    {lf::kKindText, lf::kSourceInput, 32, 40, 70, "ARTCD"},
-    {lf::kKindText, lf::kSourceInput, 32, 500, 70, "SYMBOL"},
-    {lf::kKindText, lf::kSourceInput, 50, 40, 120, "ARTNAME"},
-    {lf::kKindText, lf::kSourceInput, 12, 900, 120, "STDVALUE"},
-    {lf::kKindText, lf::kSourceInput, 8, 1200, 120, "UNIT"},
-    {lf::kKindText, lf::kSourceInput, 12, 40, 170, "TARE"},
-    {lf::kKindText, lf::kSourceInput, 32, 300, 170, "MEMO"},
-    {lf::kKindText, lf::kSourceInput, 2, 900, 170, "SCALEMODE"},
-    {lf::kKindText, lf::kSourceInput, 12, 1000, 170, "DENOTENUM"},
-    {lf::kKindText, lf::kSourceInput, 20, 40, 220, "ARTBATCH"},
-    {lf::kKindText, lf::kSourceInput, 6, 500, 220, "CURRENTNUM"},
-    {lf::kKindText, lf::kSourceInput, 20, 700, 220, "USERNAME"},
-    {lf::kKindText, lf::kSourceInput, 60, 40, 260, "PICTURE"},
-    {lf::kKindText, lf::kSourceInput, 16, 1100, 220, "WEIGHT"},
-};
-const Placed kMixSheetRow[] = {
-    {lf::kKindText, lf::kSourceInput, 32, 40, 20, "STOCKCD"},
-    {lf::kKindText, lf::kSourceInput, 50, 40, 70, "STOCKNAME"},
-    {lf::kKindText, lf::kSourceInput, 12, 600, 20, "NUM"},
-    {lf::kKindText, lf::kSourceInput, 2, 800, 20, "ARTFLG"},
-    {lf::kKindText, lf::kSourceInput, 8, 900, 20, "UNIT"},
-    {lf::kKindText, lf::kSourceInput, 20, 600, 120, "GROUP"},
-    {lf::kKindText, lf::kSourceInput, 16, 900, 120, "DESIGNATION"},
-    {lf::kKindQrCode, lf::kSourceInput, 32, 1250, 20, "STOCKCD", 1},
-};
-const Placed kMixSheetFoot[] = {
-    {lf::kKindText, lf::kSourceInput, 16, 900, 20, "CENTERTOTAL"},
-};
-
-lf::FormatFile mixSheet(std::uint16_t printerType)
-{
-    return listOf(printerType, kMixSheetRow, 1600, {.fields = kMixSheetHead}, kSlots, {.fields = kMixSheetFoot});
-}
-
 // The mixing order label: one a batch, the order large with its number as
 // a QR Code, the destination, day, lines, batch of batches, product, batch
 // code and standard below.
@@ -882,6 +847,585 @@ const Placed kMixResultRow[] = {
     {lf::kKindQrCode, lf::kSourceInput, 16, 1250, 20, "ORDERNO", 2},
 };
 
+// The tabled formats: each a title, the columns of its record in the
+// order the screen sends them with their headings, and the fields of its
+// head and foot records; where each stands follows from the table. The
+// columns run left to right in the order of the record, a line of a band
+// as wide as the sheet allows, four lines a band.
+//
+// A column: its field's name and characters, its heading (null: none).
+// over, from 1: the field is the caption of that column of the row (the
+// memo captions a record carries), and stands where its heading would.
+// hidden: the field takes its place in the record and prints nothing (an
+// empty field, or one the label leaves out).
+struct Column {
+    const char* name;
+    std::uint16_t width;
+    const char* heading = nullptr;
+    std::uint8_t over = 0;
+    bool hidden = false;
+};
+
+// One record a label (captions above their fields), or a list of kSlots
+// rows a sheet with a head and a foot record.
+enum class Shape { List, Label };
+
+struct Tabled {
+    // Null on a list whose head record's first field is its title.
+    const char* title;
+    std::uint16_t width;  // of the sheet, 0.1 mm
+    std::span<const Column> row;
+    std::span<const Column> head = {};
+    std::span<const Column> foot = {};
+    Shape shape = Shape::List;
+    // From 1: the row's field printed again as a QR Code at the right, to
+    // be read back from the paper.
+    std::uint8_t code = 0;
+};
+
+// A text at 10 points: a single-byte character 1.8 mm wide, any other
+// two of them; a column's room is that of its field or of its heading,
+// whichever is wider, and a gap.
+constexpr std::int16_t kCharWidth = 18, kColumnGap = 30, kMargin = 40;
+constexpr std::int16_t kLineStep = 45, kBandLines = 4;
+// The room a QR Code takes at the right of a band or label.
+constexpr std::int16_t kCodeRoom = 250;
+// On a label a caption stands a line above its field.
+constexpr std::int16_t kCaptionStep = 40, kLabelLineStep = 90;
+
+std::int16_t halfWidths(std::string_view utf8)
+{
+    std::int16_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            ++n;
+        } else if (c >= 0xC0) {
+            // Half-width katakana (U+FF61-U+FF9F) take one column.
+            const bool halfKana =
+                c == 0xEF && i + 1 < utf8.size() &&
+                (static_cast<unsigned char>(utf8[i + 1]) == 0xBD || static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
+            n = static_cast<std::int16_t>(n + (halfKana ? 1 : 2));
+        }
+    }
+    return n;
+}
+
+std::int16_t roomOf(const Column& c)
+{
+    const std::int16_t chars =
+        std::max<std::int16_t>(static_cast<std::int16_t>(c.width), c.heading ? halfWidths(c.heading) : 0);
+    return static_cast<std::int16_t>(chars * kCharWidth + kColumnGap);
+}
+
+struct Spot {
+    std::int16_t x, line;
+};
+
+// Where each column that takes room stands, lines counted from 0; the
+// other columns' spots are those of the column they stand over (a hidden
+// one stands at the first column's spot).
+std::vector<Spot> flow(std::span<const Column> columns, std::int16_t right, const char* what)
+{
+    std::vector<Spot> spots(columns.size(), Spot{kMargin, 0});
+    std::int16_t x = kMargin, line = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        if (c.hidden || c.over) continue;
+        const std::int16_t room = roomOf(c);
+        if (x > kMargin && x + room > right) {
+            x = kMargin;
+            ++line;
+        }
+        spots[i] = {x, line};
+        x = static_cast<std::int16_t>(x + room);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::uint8_t over = columns[i].over;
+        if (!over) continue;
+        if (over > columns.size()) throw std::runtime_error(std::string(what) + ": a caption over no column");
+        spots[i] = spots[over - 1u];
+    }
+    return spots;
+}
+
+std::int16_t linesOf(const std::vector<Spot>& spots)
+{
+    std::int16_t lines = 0;
+    for (const Spot& s : spots) lines = std::max<std::int16_t>(lines, static_cast<std::int16_t>(s.line + 1));
+    return lines;
+}
+
+Placed fieldAt(const Column& c, std::int16_t x, std::int16_t y)
+{
+    return {.kind = lf::kKindText,
+            .source = lf::kSourceInput,
+            .width = c.width,
+            .x = x,
+            .y = y,
+            .name = c.name,
+            .drawn = !c.hidden};
+}
+
+Placed textAt(const char* text, std::int16_t x, std::int16_t y)
+{
+    return {lf::kKindText, lf::kSourceFixed, 0, x, y, text};
+}
+
+// The QR Code of a row's field code (from 1), at the right of the band.
+Placed codeOf(const Tabled& t)
+{
+    const Column& c = t.row[t.code - 1u];
+    return {lf::kKindQrCode,
+            lf::kSourceInput,
+            c.width,
+            static_cast<std::int16_t>(t.width - kCodeRoom + kMargin),
+            20,
+            c.name,
+            t.code};
+}
+
+// A list: the title, the head's fields on the lines below it, each after
+// its caption (one over a column heads that column instead), the columns'
+// headings in a band of a row's height below, then the rows; the foot's
+// fields after their captions in the band below the rows.
+lf::FormatFile tabledList(std::uint16_t printerType, const Tabled& t)
+{
+    const std::int16_t right = static_cast<std::int16_t>(t.width - kMargin - (t.code ? kCodeRoom : 0));
+    const std::vector<Spot> spots = flow(t.row, right, t.title ? t.title : t.head.front().name);
+    if (linesOf(spots) > kBandLines) throw std::runtime_error("the row takes more than a band");
+    std::vector<Placed> row;
+    for (std::size_t i = 0; i < t.row.size(); ++i)
+        row.push_back(fieldAt(t.row[i], spots[i].x, static_cast<std::int16_t>(20 + spots[i].line * kLineStep)));
+    if (t.code) row.push_back(codeOf(t));
+
+    // The head's fields that take a line, each after its caption; a head
+    // record that carries the title puts its first field at the top.
+    std::vector<Placed> head, texts;
+    if (t.title) texts.push_back(textAt(t.title, kMargin, 20));
+    std::int16_t x = kMargin, line = 0;
+    bool headLine = false;
+    const auto inline_ = [&](const Column& c, std::int16_t y0) {
+        const std::int16_t caption = c.heading ? static_cast<std::int16_t>(halfWidths(c.heading) * kCharWidth + 20) : 0;
+        const std::int16_t room = static_cast<std::int16_t>(caption + c.width * kCharWidth + kColumnGap);
+        if (x > kMargin && x + room > t.width - kMargin) {
+            x = kMargin;
+            ++line;
+        }
+        const auto y = static_cast<std::int16_t>(y0 + line * kLineStep);
+        if (c.heading) texts.push_back(textAt(c.heading, x, y));
+        Placed p = fieldAt(c, static_cast<std::int16_t>(x + caption), y);
+        x = static_cast<std::int16_t>(x + room);
+        return p;
+    };
+    for (std::size_t i = 0; i < t.head.size(); ++i) {
+        const Column& c = t.head[i];
+        if (!t.title && i == 0) {
+            head.push_back(fieldAt(c, kMargin, 20));
+        } else if (c.over || c.hidden) {
+            head.push_back(fieldAt(c, 0, 0));  // placed below, with the headings
+        } else {
+            head.push_back(inline_(c, kTitleBand + 20));
+            headLine = true;
+        }
+    }
+    const auto below = static_cast<std::int16_t>(headLine ? (line + 1) * kLineStep : 0);
+    for (std::size_t i = 0; i < t.head.size(); ++i) {
+        const Column& c = t.head[i];
+        if (!c.over) continue;
+        if (c.over > row.size()) throw std::runtime_error(std::string(c.name) + ": a caption over no column");
+        head[i].x = row[c.over - 1u].x;
+        head[i].y = static_cast<std::int16_t>(kTitleBand + row[c.over - 1u].y + below);
+    }
+    for (std::size_t i = 0; i < t.row.size(); ++i)
+        if (t.row[i].heading && !t.row[i].over)
+            texts.push_back(
+                textAt(t.row[i].heading, row[i].x, static_cast<std::int16_t>(kTitleBand + row[i].y + below)));
+
+    std::vector<Placed> foot, footTexts;
+    x = kMargin;
+    line = 0;
+    for (const Column& c : t.foot) {
+        Placed p = inline_(c, 30);
+        if (c.heading) {
+            footTexts.push_back(texts.back());
+            texts.pop_back();
+        }
+        foot.push_back(p);
+    }
+    if (line > 0) throw std::runtime_error("the foot takes more than a line");
+    return listOf(printerType, row, t.width,
+                  {.fields = head, .texts = texts, .top = static_cast<std::uint16_t>(kTitleBand + below + kPitch)},
+                  kSlots, {.fields = foot, .texts = footTexts});
+}
+
+// A label: the title at the top, each field below its caption, a caption
+// field standing where the caption of its column would.
+lf::FormatFile tabledLabel(std::uint16_t printerType, const Tabled& t)
+{
+    const std::int16_t right = static_cast<std::int16_t>(t.width - kMargin - (t.code ? kCodeRoom : 0));
+    const std::vector<Spot> spots = flow(t.row, right, t.title);
+    const std::int16_t top = t.title ? kTitleBand : 0;
+    std::vector<Placed> fields, texts;
+    if (t.title) texts.push_back(textAt(t.title, kMargin, 20));
+    for (std::size_t i = 0; i < t.row.size(); ++i) {
+        const Column& c = t.row[i];
+        const auto y = static_cast<std::int16_t>(top + 20 + spots[i].line * kLabelLineStep);
+        fields.push_back(fieldAt(c, spots[i].x, static_cast<std::int16_t>(c.over ? y : y + kCaptionStep)));
+        if (c.heading && !c.over) texts.push_back(textAt(c.heading, spots[i].x, y));
+    }
+    if (t.code) fields.push_back(codeOf(t));
+    const auto height = static_cast<std::uint16_t>(
+        std::max<std::int16_t>(static_cast<std::int16_t>(top + 20 + linesOf(spots) * kLabelLineStep + 20), 400));
+    lf::FormatFile f = sheetOf(printerType, t.width, height);
+    place(f, fields);
+    placeFixed(f, texts);
+    return f;
+}
+
+template <const Tabled& T>
+lf::FormatFile tabled(std::uint16_t printerType)
+{
+    return T.shape == Shape::Label ? tabledLabel(printerType, T) : tabledList(printerType, T);
+}
+
+constexpr std::uint16_t kListWidth = 2000, kLabelWidth = 1000;
+
+// The instruction and result lists of goods-in and goods-out: the order
+// and the four memo captions in the head, over the memo columns; the
+// record's field 19 is always empty.
+constexpr std::array<Column, 22> instructionRow(const char* qty, const char* partner, const char* partnerCode)
+{
+    return {{{"STOCKNO", 2, "倉庫"},
+             {"CELL", 10, "棚番"},
+             {"ITEMCODE", 20, "部品コード"},
+             {"ITEMTYPE", 20, "部品型式"},
+             {"ITEMNAME", 30, "部品名称"},
+             {"QTY", 10, qty},
+             {"MEMO1", 16},
+             {"WORK", 6, "作業"},
+             {"PARTNERNAME", 20, partner},
+             {"PARTNERCODE", 8, partnerCode},
+             {"REASONCODE", 4, "理由"},
+             {"REASONNAME", 20, "作業理由"},
+             {"PERIOD", 8, "有効期限"},
+             {"MEMO2", 16},
+             {"MEMO3", 16},
+             {"MEMO4", 16},
+             {"MIXNO", 4, "混載"},
+             {"LINENO", 4, "行番号"},
+             {"EMPTY", 1, nullptr, 0, true},
+             {"GROUPNO", 20, "グループ番号"},
+             {"ORDERDATE", 8, "指示日"},
+             {"LOTNO", 20, "ロットNo"}}};
+}
+constexpr Column kInstructionHead[] = {
+    {"ORDERNO", 20, "伝票番号"},       {"MEMOCAPTION1", 16, nullptr, 7},  {"MEMOCAPTION2", 16, nullptr, 14},
+    {"MEMOCAPTION3", 16, nullptr, 15}, {"MEMOCAPTION4", 16, nullptr, 16},
+};
+constexpr auto kInRequestRow = instructionRow("指示数", "仕入先", "仕入先コード");
+constexpr auto kOutRequestRow = instructionRow("指示数", "出庫先", "出庫先コード");
+constexpr auto kInResultRow = instructionRow("実績数", "仕入先", "仕入先コード");
+constexpr auto kOutResultRow = instructionRow("実績数", "出庫先", "出庫先コード");
+constexpr Tabled kInputRequestList{"＊＊＊＊＊入庫指示リスト＊＊＊＊＊", kListWidth, kInRequestRow, kInstructionHead};
+constexpr Tabled kOutputRequestList{"＊＊＊＊＊出庫指示リスト＊＊＊＊＊", kListWidth, kOutRequestRow, kInstructionHead};
+constexpr Tabled kInputResultList{"＊＊＊＊＊入庫実績リスト＊＊＊＊＊", kListWidth, kInResultRow, kInstructionHead};
+constexpr Tabled kOutputResultList{"＊＊＊＊＊出庫実績リスト＊＊＊＊＊", kListWidth, kOutResultRow, kInstructionHead};
+
+// The order summaries: the warehouse numbers in the head, over the line
+// counts of an order in each warehouse (up to ten), and its total.
+constexpr Column kOrderSummaryHead[] = {
+    {"STOCK1", 2, nullptr, 2},  {"STOCK2", 2, nullptr, 3},   {"STOCK3", 2, nullptr, 4}, {"STOCK4", 2, nullptr, 5},
+    {"STOCK5", 2, nullptr, 6},  {"STOCK6", 2, nullptr, 7},   {"STOCK7", 2, nullptr, 8}, {"STOCK8", 2, nullptr, 9},
+    {"STOCK9", 2, nullptr, 10}, {"STOCK10", 2, nullptr, 11},
+};
+constexpr Column kOrderSummaryRow[] = {
+    {"ORDERNO", 20, "伝票番号"},
+    {"LINES1", 6},
+    {"LINES2", 6},
+    {"LINES3", 6},
+    {"LINES4", 6},
+    {"LINES5", 6},
+    {"LINES6", 6},
+    {"LINES7", 6},
+    {"LINES8", 6},
+    {"LINES9", 6},
+    {"LINES10", 6},
+    {"TOTAL", 6, "合計"},
+};
+constexpr Tabled kInputPlanStock{"＊＊＊＊＊入庫伝票一覧表＊＊＊＊＊", kListWidth, kOrderSummaryRow, kOrderSummaryHead};
+constexpr Tabled kOutputPlanStock{"＊＊＊＊＊出庫伝票一覧表＊＊＊＊＊", kListWidth, kOrderSummaryRow,
+                                  kOrderSummaryHead};
+
+// The daily close's unfinished-instruction lists: an order a row with its
+// line counts; the head record's empty fields print nothing.
+constexpr Column kProgressHead[] = {
+    {"HEAD1", 1, nullptr, 0, true}, {"HEAD2", 1, nullptr, 0, true}, {"HEAD3", 1, nullptr, 0, true}};
+constexpr Column kProgressRow[] = {
+    {"ORDERNO", 20, "伝票番号"}, {"LINES", 6, "行数"},     {"DONE", 6, "作業済"},
+    {"OPEN", 6, "未作業"},       {"SHORT", 6, "数量不足"}, {"RATE", 6, "進捗率"},
+};
+constexpr Tabled kInputNumDayReport{"＊＊＊＊＊入庫未完了指示リスト＊＊＊＊＊", kListWidth, kProgressRow,
+                                    std::span(kProgressHead, 2)};
+constexpr Tabled kOutputNumDayReport{"＊＊＊＊＊出庫未完了指示リスト＊＊＊＊＊", kListWidth, kProgressRow,
+                                     kProgressHead};
+
+// The shortage screen's lists: the shortage list (an item a row with its
+// order or line count) and the out-of-stock list (the confirmed lines
+// shipped short), which the daily close prints too.
+constexpr Column kShortRow[] = {
+    {"ORDERNO", 20, "伝票番号"}, {"COUNT", 6, "明細件数"},      {"REALDATE", 10, nullptr, 0, true},
+    {"ITEMCODE", 20, "コード"},  {"ITEMTYPE", 20, "型式"},      {"ITEMNAME", 30, "名称"},
+    {"STOCKNO", 2, "倉庫"},      {"STOCKNAME", 20, "倉庫名称"}, {"CELL", 10, "棚番"},
+    {"DENOTENUM", 10, "指示数"}, {"STOCKNUM", 10, "在庫数"},    {"SHORTNUM", 10, "不足数"},
+};
+constexpr Column kLackRow[] = {
+    {"ORDERNO", 20, "伝票番号"},   {"REALDATE", 10, "出庫実績日"}, {"ITEMCODE", 20, "コード"},
+    {"ITEMTYPE", 20, "型式"},      {"ITEMNAME", 30, "名称"},       {"STOCKNO", 2, "倉庫"},
+    {"STOCKNAME", 20, "倉庫名称"}, {"CELL", 10, "棚番"},           {"DENOTENUM", 10, "指示数"},
+    {"REALNUM", 10, "実績数"},     {"LACKNUM", 10, "欠品数"},
+};
+constexpr Tabled kOutputShortList{"＊＊＊＊＊不足リスト＊＊＊＊＊", kListWidth, kShortRow};
+constexpr Tabled kOutputLackList{"＊＊＊＊＊欠品リスト＊＊＊＊＊", kListWidth, kLackRow};
+
+// The allocation list of one order: the order and its allocation day in
+// the head, a lot a row.
+constexpr Column kAllowanceHead[] = {{"ORDERNO", 20, "伝票番号"}, {"REALDATE", 10, "引当日"}};
+constexpr Column kAllowanceRow[] = {
+    {"LOTNO", 20, "ロットNo"},    {"STOCKNO", 2, "倉庫"},         {"STOCKNAME", 20, "倉庫名称"},
+    {"CELL", 10, "棚番"},         {"REALNUM", 10, "引当数"},      {"DENOTENUM", 10, "指示数"},
+    {"LACKNUM", 10, "不足数"},    {"ITEMCODE", 20, "部品コード"}, {"ITEMTYPE", 20, "部品型式"},
+    {"ITEMNAME", 30, "部品名称"},
+};
+constexpr Tabled kAllowanceList{"＊＊＊＊＊引当リスト＊＊＊＊＊", kListWidth, kAllowanceRow, kAllowanceHead};
+
+// The stocktaking difference list: an item and lot a row.
+constexpr Column kDiffRow[] = {
+    {"ITEMCODE", 20, "コード"},   {"ITEMTYPE", 20, "型式"},        {"ITEMNAME", 30, "名称"},
+    {"LOTNO", 20, "ロットNo"},    {"BOOKNUM", 12, "棚卸前在庫数"}, {"COUNTNUM", 12, "棚卸後在庫数"},
+    {"DIFFERENCE", 10, "差異数"}, {"PRICE", 10, "単価"},           {"AMOUNT", 12, "金額"},
+    {"CHECKDATE", 10, "棚卸日"},
+};
+constexpr Tabled kDiffNumList{"＊＊＊＊＊棚卸差異リスト＊＊＊＊＊", kListWidth, kDiffRow, {}, {}, Shape::List, 1};
+
+// The import screen's error list: the screen's caption as the title, a
+// log line a row.
+constexpr Column kRecvErrorHead[] = {{"CAPTION", 40}};
+constexpr Column kRecvErrorRow[] = {{"TIME", 26, "日時"}, {"CATEGORY", 10, "区分"}, {"MESSAGE", 80, "内容"}};
+constexpr Tabled kRecvErrorList{nullptr, kListWidth, kRecvErrorRow, kRecvErrorHead};
+
+// The result inquiries' lists: a line, or a lot of it, a row; the memo
+// captions in the head, over the memo columns.
+constexpr std::array<Column, 16> resultReportRow(const char* partner)
+{
+    return {{{"ORDERNO", 20, "伝票番号"},
+             {"ITEMCODE", 20, "部品コード"},
+             {"ITEMTYPE", 20, "部品型式"},
+             {"ITEMNAME", 30, "部品名称"},
+             {"PARTNERNAME", 20, partner},
+             {"STOCKNO", 2, "倉庫"},
+             {"CELL", 10, "棚番"},
+             {"REASONNAME", 20, "作業理由"},
+             {"REALNUM", 10, "実績数"},
+             {"REALDATE", 20, "実績日・ロット"},
+             {"MEMO1", 16},
+             {"MEMO2", 16},
+             {"MEMO3", 16},
+             {"MEMO4", 16},
+             {"LOTNO", 20, "ロットNo"},
+             {"LOTNUM", 10, "ロット数量"}}};
+}
+constexpr Column kResultReportHead[] = {
+    {"MEMOCAPTION1", 16, nullptr, 11},
+    {"MEMOCAPTION2", 16, nullptr, 12},
+    {"MEMOCAPTION3", 16, nullptr, 13},
+    {"MEMOCAPTION4", 16, nullptr, 14},
+};
+constexpr auto kInReportRow = resultReportRow("仕入先");
+constexpr auto kOutReportRow = resultReportRow("出庫先");
+constexpr Tabled kInputResultReport{"＊＊＊＊＊入庫実績照会リスト＊＊＊＊＊", kListWidth, kInReportRow,
+                                    kResultReportHead};
+constexpr Tabled kOutputResultReport{"＊＊＊＊＊出庫実績照会リスト＊＊＊＊＊", kListWidth, kOutReportRow,
+                                     kResultReportHead};
+
+// The production order list: the day of the class's first order in the
+// head, an order line a row, the class's line count and quantity in the
+// foot.
+constexpr Column kProductRequestHead[] = {{"MAKEDATE", 10, "生産日"}};
+constexpr Column kProductRequestRow[] = {
+    {"ORDERNO", 20, "伝票番号"},  {"CLASS", 20, "製品分類"},   {"CODE", 20, "製品コード"},  {"SYMBOL", 20, "製品型式"},
+    {"NAME", 30, "製品名称"},     {"ORDERDATE", 10, "生産日"}, {"DENOTENUM", 10, "生産数"}, {"MEMO1", 16, "備考1"},
+    {"MEMO2", 16, "備考2"},       {"MEMO3", 16, "備考3"},      {"STATE", 6, "状態"},        {"LINENO", 4, "行番号"},
+    {"STDVALUE", 10, "基準数量"}, {"LOTNO", 20, "ロットNo"},
+};
+constexpr Column kProductRequestFoot[] = {{"COUNT", 6, "件数"}, {"TOTAL", 12, "合計"}};
+constexpr Tabled kProductRequestList{"＊＊＊＊＊生産指示リスト＊＊＊＊＊",
+                                     kListWidth,
+                                     kProductRequestRow,
+                                     kProductRequestHead,
+                                     kProductRequestFoot,
+                                     Shape::List,
+                                     3};
+
+// The labels.
+// The result labels of goods-in (35 fields) and goods-out (34): the memo
+// captions stand over their memos; the record's empty fields print
+// nothing.
+constexpr Column kInputResultLabelRow[] = {
+    {"ORDERNO", 20, "伝票番号"},
+    {"MEMOCAPTION1", 16, nullptr, 12},
+    {"MEMOCAPTION2", 16, nullptr, 19},
+    {"MEMOCAPTION3", 16, nullptr, 20},
+    {"MEMOCAPTION4", 16, nullptr, 21},
+    {"STOCKNO", 2, "倉庫"},
+    {"CELL", 10, "棚番"},
+    {"ITEMCODE", 20, "部品コード"},
+    {"ITEMTYPE", 20, "部品型式"},
+    {"ITEMNAME", 30, "部品名称"},
+    {"REALNUM", 10, "実績数"},
+    {"MEMO1", 16},
+    {"WORK", 6, "作業"},
+    {"PARTNERNAME", 20, "仕入先"},
+    {"PARTNERCODE", 8, "仕入先コード"},
+    {"REASONCODE", 4, nullptr, 0, true},
+    {"REASONNAME", 20, "作業理由"},
+    {"PERIOD", 8, "有効期限"},
+    {"MEMO2", 16},
+    {"MEMO3", 16},
+    {"MEMO4", 16},
+    {"MIXNO", 4, nullptr, 0, true},
+    {"LINENO", 4, "行番号"},
+    {"EMPTY1", 1, nullptr, 0, true},
+    {"GROUPNO", 20, "グループ番号"},
+    {"REALDATE", 8, "実績日"},
+    {"LOTNO", 20, "ロットNo"},
+    {"ITEMMEMO", 20, "部品備考"},
+    {"EMPTY2", 1, nullptr, 0, true},
+    {"EMPTY3", 1, nullptr, 0, true},
+    {"EMPTY4", 1, nullptr, 0, true},
+    {"EMPTY5", 1, nullptr, 0, true},
+    {"LOTSUBNO", 4, "枝番"},
+    {"DENOTENUM", 10, "指示数"},
+    {"CASENUM", 10, "入数"},
+};
+constexpr Tabled kInputResultLabel{"入庫実績ラベル", kLabelWidth, kInputResultLabelRow, {}, {}, Shape::Label, 8};
+// The goods-out label is the goods-in one without the case quantity, with
+// the destination in place of the supplier.
+constexpr auto kOutputResultLabelRow = [] {
+    std::array<Column, std::size(kInputResultLabelRow) - 1> row{};
+    std::copy_n(std::begin(kInputResultLabelRow), row.size(), row.begin());
+    row[13].heading = "出庫先";
+    row[14].heading = "出庫先コード";
+    return row;
+}();
+constexpr Tabled kOutputResultLabel{"出庫実績ラベル", kLabelWidth, kOutputResultLabelRow, {}, {}, Shape::Label, 8};
+
+// The slip label of a goods-out order, and the case label of its lines in
+// the case-sort warehouses.
+constexpr Column kSlipLabelRow[] = {
+    {"ORDERNO", 20, "伝票番号"}, {"DESTCODE", 8, "出庫先コード"},
+    {"DESTNAME", 40, "出庫先"},  {"ORDERDATE", 10, "出庫日"},
+    {"LINES", 6, "行数"},
+};
+constexpr Tabled kDenpyoLabelRZ{"伝票ラベル", kLabelWidth, kSlipLabelRow, {}, {}, Shape::Label, 1};
+constexpr Column kCaseLabelRow[] = {
+    {"ORDERNO", 20, "伝票番号"},
+    {"DESTCODE", 8, "出庫先コード"},
+    {"DESTNAME", 40, "出庫先"},
+    {"PERSON", 20, "担当者"},
+    {"POSTNO", 8, "〒"},
+    {"ADDRESS", 50, "住所"},
+    {"TEL", 13, "TEL"},
+    {"FAX", 13, "FAX"},
+    {"ITEMCODE", 20, "部品コード"},
+    {"ORDERDATE", 10, "出庫日"},
+    {"CONTENT", 6, "入数"},
+    {"ITEMNAME", 30, "部品名称"},
+    {"CASES", 6, "ケース数"},
+};
+constexpr Tabled kItemCaseRZ{"ケースラベル", kLabelWidth, kCaseLabelRow, {}, {}, Shape::Label, 9};
+
+// The production order label: an order's group of open lines a label.
+constexpr Column kProductOrderLabelRow[] = {
+    {"LINES", 6, "行数"},      {"ORDERNO", 20, "伝票番号"}, {"CODE", 20, "製品コード"},  {"NAME", 30, "製品名称"},
+    {"LOTNO", 20, "ロットNo"}, {"ORDERDATE", 10, "生産日"}, {"DENOTENUM", 10, "生産数"},
+};
+constexpr Tabled kProductOrderLabelRZ{"生産指示ラベル", kLabelWidth, kProductOrderLabelRow, {}, {}, Shape::Label, 2};
+
+// The goods-in item label the label suite prints from the hand-off file:
+// a line of the order a label, of the 55 values of a line and the copy
+// count only the part, the order, the lot, the quantity, the supplier,
+// the day and the location print.
+constexpr auto kInputLabelRow = [] {
+    std::array<Column, 56> row{};
+    constexpr const char* kNames[] = {
+        "CLASSCODE", "DEPTCODE",   "ITEMTYPE",   "ITEMNAME",   "QM740",      "WEIGHT",    "PRICE",      "TARE",
+        "CONTENT",   "ITEMMEMO1",  "ITEMMEMO2",  "ITEMMEMO3",  "ITEMMEMO4",  "ITEMMEMO5", "REASON",     "CLASS",
+        "DEPT",      "STOCK",      "UNIT",       "SUPPLY",     "PERSON",     "POSTNO",    "ADDRESS",    "TEL",
+        "FAX",       "STOCKNUM",   "INNUM",      "OUTNUM",     "FIRSTIN",    "LASTIN",    "LASTOUT",    "CHECKDATE",
+        "CALNUM",    "TOTALMEMO1", "TOTALMEMO2", "TOTALMEMO3", "TOTALMEMO4", "CELL",      "ORDERDATE",  "LINENO",
+        "STOCKNO",   "ITEMCODE",   "ORDERNO",    "SUPPLYCODE", "DENOTENUM",  "REALNUM",   "REASONCODE", "LOTNO",
+        "GROUPNO",   "MEMO1",      "MEMO2",      "MEMO3",      "MEMO4",      "SCALENO",   "LOCATION",   "COPIES",
+    };
+    static_assert(std::size(kNames) == std::tuple_size_v<decltype(row)>);
+    for (std::size_t i = 0; i < row.size(); ++i) row[i] = {kNames[i], 1, nullptr, 0, true};
+    const auto show = [&](std::size_t field, std::uint16_t width, const char* heading) {
+        row[field - 1] = {kNames[field - 1], width, heading};
+    };
+    show(42, 20, "部品コード");
+    show(3, 20, "部品型式");
+    show(4, 30, "部品名称");
+    show(43, 20, "伝票番号");
+    show(48, 20, "ロットNo");
+    show(45, 10, "数量");
+    show(20, 30, "仕入先");
+    show(39, 10, "入庫予定日");
+    show(55, 12, "ロケーション");
+    return row;
+}();
+constexpr Tabled kInputLabel{"入庫ラベル", kLabelWidth, kInputLabelRow, {}, {}, Shape::Label, 42};
+
+// The lists shipped before, with the titles and headings they print: the
+// delivery list of the shipping screen, the mixing sheet.
+constexpr Column kDeliveryHead[] = {
+    {"DESTCODE", 8, "出庫先"},
+    {"DESTNAME", 40},
+    {"ORDERDATE", 10, "出庫日"},
+    {"OPERATOR", 16, "担当者"},
+};
+constexpr Column kDeliveryRow[] = {
+    {"BOXNO", 5, "ケースNo"},
+    {"ITEMCODE", 20, "部品コード"},
+    {"ITEMNAME", 40, "部品名称"},
+    {"QTY", 12, "数量"},
+};
+constexpr Tabled kDeliveryList{"＊＊＊＊＊明細リスト＊＊＊＊＊", 1600, kDeliveryRow, kDeliveryHead};
+
+// The mixing instruction sheet: the batch's head (order, day, product
+// with its class, type, standard, unit, tare, memo and mode, production
+// quantity, batch code and number, user, picture file, weight) above its
+// materials, each its code, name, recipe quantity, flag, unit, group and
+// weight with the code again as a QR Code; the grouped layout's foot
+// below.
+constexpr Column kMixSheetHead[] = {
+    {"ORDERNO", 16, "伝票番号"}, {"MAKEDATE", 10, "製造日"},
+    {"CLASS", 20, "製品分類"},   {"ARTCD", 32, "製品コード"},
+    {"SYMBOL", 32, "型式"},      {"ARTNAME", 50, "製品名称"},
+    {"STDVALUE", 12, "基準値"},  {"UNIT", 8, "単位"},
+    {"TARE", 12, "風袋"},        {"MEMO", 32, "備考"},
+    {"SCALEMODE", 2, "計量"},    {"DENOTENUM", 12, "生産数"},
+    {"ARTBATCH", 20, "バッチ"},  {"CURRENTNUM", 6, "バッチNo"},
+    {"USERNAME", 20, "担当者"},  {"PICTURE", 60, nullptr, 0, true},
+    {"WEIGHT", 16, "重量"},
+};
+constexpr Column kMixSheetRow[] = {
+    {"STOCKCD", 32, "原料コード"}, {"STOCKNAME", 50, "原料名称"}, {"NUM", 12, "配合量"},         {"ARTFLG", 2, "区分"},
+    {"UNIT", 8, "単位"},           {"GROUP", 20, "グループ"},     {"DESIGNATION", 16, "計量値"},
+};
+constexpr Column kMixSheetFoot[] = {{"CENTERTOTAL", 16, "センター合計"}};
+constexpr Tabled kMixSheet{
+    "＊＊＊＊＊配合指示書＊＊＊＊＊", 1600, kMixSheetRow, kMixSheetHead, kMixSheetFoot, Shape::List, 1};
+
 // Where a format goes: the list formats into Rft, named by [Format] keys;
 // the shipping screen's into Fmt under the names it opens.
 enum class Folder { Rft, Fmt };
@@ -894,13 +1438,13 @@ struct Made {
 
 const Made kFormats[] = {
     {"ItemStockReport.fmt", list<kStockRow, 1600>},
-    {"ClassList.fmt", list<kClassRow>},
+    {"ClassList.fmt", classList},
     {"SupplyList.fmt", supplyList},
     {"DestinationList.fmt", list<kPartnerRow>},
     {"ReasonList.fmt", list<kReasonRow>},
     {"UserList.fmt", list<kUserRow>},
     {"ItemList.fmt", list<kItemRow>},
-    {"ProductMasterList.fmt", list<kProductRow>},
+    {"ProductMasterList.fmt", productList},
     {"PrtItemStruct.fmt", recipeList},
     {"ItemBarcode.fmt", itemBarcode},
     {"StockList.fmt", list<kWarehouseRow, 1600>},
@@ -910,15 +1454,42 @@ const Made kFormats[] = {
     {"ItemDetail.fmt", destinationList},
     {"ItemDetailRZ.fmt", triggerContainerLabel},
     {"出荷仕分.FMT", containerLabel, Folder::Fmt},
-    {"明細リスト.FMT", deliveryList, Folder::Fmt},
+    {"明細リスト.FMT", tabled<kDeliveryList>, Folder::Fmt},
     {"CheckRequestList.fmt", requestList},
     {"HistoryList.fmt", historyList},
     {"ZaikoSu_Report.fmt", usageReport},
     {"CaseTotal.fmt", caseTotals},
     // The mixing screens'.
-    {"CombiRequestList.fmt", mixSheet},
+    {"CombiRequestList.fmt", tabled<kMixSheet>},
     {"ComiOrderLabelRZ.fmt", mixOrderLabel},
     {"CombinationResultReport.fmt", list<kMixResultRow, 1600>},
+    // The goods-in and goods-out instruction screens'.
+    {"InputRequestList.fmt", tabled<kInputRequestList>},
+    {"InputPlanStock.fmt", tabled<kInputPlanStock>},
+    {"InputLabel.fmt", tabled<kInputLabel>},
+    {"OutputRequestList.fmt", tabled<kOutputRequestList>},
+    {"OutputPlanStock.fmt", tabled<kOutputPlanStock>},
+    {"DenpyoLabelRZ.fmt", tabled<kDenpyoLabelRZ>},
+    {"ItemCaseRZ.fmt", tabled<kItemCaseRZ>},
+    // The result screens' and inquiries'.
+    {"InputResultList.fmt", tabled<kInputResultList>},
+    {"InputResultLabel.fmt", tabled<kInputResultLabel>},
+    {"OutputResultList.fmt", tabled<kOutputResultList>},
+    {"OutputResultLabel.fmt", tabled<kOutputResultLabel>},
+    {"InputResultReport.fmt", tabled<kInputResultReport>},
+    {"OutputResultReport.fmt", tabled<kOutputResultReport>},
+    // The shortage, allocation, stocktaking and import screens', and the
+    // daily close's unfinished-instruction lists.
+    {"OutputShortList.fmt", tabled<kOutputShortList>},
+    {"OutputLackList.fmt", tabled<kOutputLackList>},
+    {"AllowanceList.fmt", tabled<kAllowanceList>},
+    {"DiffNumList.fmt", tabled<kDiffNumList>},
+    {"RecvErrorList.fmt", tabled<kRecvErrorList>},
+    {"InputNumDayReport.fmt", tabled<kInputNumDayReport>},
+    {"OutputNumDayReport.fmt", tabled<kOutputNumDayReport>},
+    // The production screen's.
+    {"ProductRequestList.fmt", tabled<kProductRequestList>},
+    {"ProductOrderLabelRZ.fmt", tabled<kProductOrderLabelRZ>},
 };
 
 // Writes bytes to a new file; false (and why) when it could not, "" when
@@ -966,8 +1537,15 @@ int main(int argc, char** argv)
     for (const Made& m : kFormats) {
         if (m.folder == Folder::Fmt && fmt.empty()) continue;
         const std::filesystem::path path = (m.folder == Folder::Fmt ? fmt : rft) / m.file;
-        std::string why;
-        if (writeNew(path, lf::writeFormat(m.make(type)), why)) {
+        std::string why, bytes;
+        try {
+            bytes = lf::writeFormat(m.make(type));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "make-formats: %s not written: its layout does not fit: %s\n", path.c_str(), e.what());
+            ++failed;
+            continue;
+        }
+        if (writeNew(path, bytes, why)) {
             std::printf("%s (printer type %u)\n", path.c_str(), unsigned(type));
         } else if (!why.empty()) {
             std::fprintf(stderr, "make-formats: %s not written: %s\n", path.c_str(), why.c_str());

@@ -89,9 +89,11 @@ void ClerksDay::install()
                                 quoted(BUILD_DIR) + " --admin-password " + kAdminPassword + " > " +
                                 quoted(root_.path() / "make-install.log") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << platform::testing::readFile(root_.path() / "make-install.log");
-    // The labels print to the recording stand-in in place of the engine.
-    fs::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName,
-                  fs::copy_options::overwrite_existing);
+    // The labels print to the recording stand-in in place of the engine,
+    // unless the test prints through the engine itself.
+    if (recordingEngine_)
+        fs::copy_file(RECORDING_ENGINE, root_.exe() / frame::PrintEngine::kLibraryName,
+                      fs::copy_options::overwrite_existing);
     if (GetParam() == Dialect::SQLite) {
         // The installation's own file under a name of this test's: the
         // driver manager keeps what it read of a data source for the

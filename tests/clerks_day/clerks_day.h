@@ -109,6 +109,8 @@ protected:
     // What the recording print engine in Exe was called with, a call a line.
     std::vector<std::string> engineCalls() const;
 
+    // False: the installation keeps the print engine the build made.
+    bool recordingEngine_ = true;
     platform::testing::TempRoot root_;
     std::unique_ptr<platform::testing::TestDatabase> pg_;
     std::string dsn_;  // the data source the installation names

@@ -3,6 +3,7 @@
 #include "input_labels.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/result_list.h"
 #include "warehouse/values/text.h"
 
@@ -26,7 +27,8 @@ void PrintInputLabels(Cls_Input& input, const std::string& orderNo, std::int32_t
         return;
     }
     if (!frame::ConfirmBox(kLabelQuestion)) return;
-    input.PrintFact(frame::program().paths.queryResultFile, kit::FormatPath("InputResultLabel"));
+    if (const std::optional<std::string> format = kit::FormatFileOfKey("InputResultLabel"))
+        input.PrintFact(frame::program().paths.queryResultFile, *format);
 }
 
 void Frm_IFact::printLabels(std::int32_t line)

@@ -161,6 +161,12 @@ void Frm_OPlan::Scmd_OPlanPrt_Click()
     goodslines::PrintOrderSummary([this] { output_->GetPrintStockNo(); }, [this] { output_->GetPrintListForOplan(); });
 }
 
+// Which orders get a slip label, said when none does: the open lines of a
+// saved order in a warehouse of loose picking.
+constexpr const char* kNoSlipToLabel =
+    "発行対象のデータがありません。\r伝票ラベルは、出庫作業方式が「バラ」の倉庫の未完了の出庫指示"
+    "（保存済みの伝票）に発行します。";
+
 // Every record is built before the first label, so that nothing written
 // meanwhile changes the run.
 void Frm_OPlan::SCmd_DpLblPrt_Click()
@@ -180,8 +186,10 @@ void Frm_OPlan::SCmd_DpLblPrt_Click()
     if (!frame::ConfirmBox("伝票ラベルを発行します、よろしいですか？")) return;
     const SlipLabelRows slips;
     const std::int32_t n = slips.List();
-    if (n <= 0) {
-        frame::WarningBox("発行対象のデータがありません。");
+    // A failed query has said so.
+    if (n < 0) return;
+    if (n == 0) {
+        frame::WarningBox(kNoSlipToLabel);
         return;
     }
     const kit::ResultRows rows(n);

@@ -7,6 +7,7 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/entered_results.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/result_list.h"
 #include "warehouse/records/record.h"
@@ -127,8 +128,10 @@ void Frm_OPlanFact::PrintUrgentResultLabels()
         return;
     }
     if (!frame::ConfirmBox(kLabelQuestion)) return;
+    const std::optional<std::string> format = kit::FormatFileOfKey("OutputResultLabel");
+    if (!format) return;
     ui_->print.setEnabled(false);
-    output_->PrintFact(frame::program().paths.queryResultFile, kit::FormatPath("OutputResultLabel"));
+    output_->PrintFact(frame::program().paths.queryResultFile, *format);
     ui_->print.setEnabled(true);
 }
 

@@ -24,16 +24,27 @@ bool plainFileName(const std::string& name)
 
 }  // namespace
 
-bool LoadFormatOfKey(const char* formatKey)
+std::optional<std::string> FormatFileOfKey(const char* formatKey)
 {
     const frame::Program& p = frame::program();
     const std::string name = frame::ReadSetting("Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
+    const std::string setting = "[Format] " + std::string(formatKey) + "=" + name;
     if (!plainFileName(name)) {
-        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] " + std::string(formatKey) + "=" +
-                          name);
-        return false;
+        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r" + setting);
+        return std::nullopt;
     }
-    if (values::LoadFormatFile(p.paths.rft + name, true) == -1) return false;
+    const std::string path = p.paths.rft + name;
+    if (!values::PathExists(path)) {
+        frame::WarningBox("フォーマットファイルが存在しません！\r" + path + "\r" + setting);
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool LoadFormatOfKey(const char* formatKey)
+{
+    const std::optional<std::string> path = FormatFileOfKey(formatKey);
+    if (!path || values::LoadFormatFile(*path, true) == -1) return false;
     if (!frame::printEngine().canPrint()) {
         frame::ErrorBox("印刷エンジンが読み込まれていません。");
         return false;

@@ -12,6 +12,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
@@ -22,6 +23,7 @@
 
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace kit {
@@ -121,12 +123,6 @@ std::vector<ControlSpec> windowRows(const MasterSpec& spec)
                     .parent = "GridContainer",
                     .anchor = {.right = true, .down = true, .rightGap = 15, .bottomGap = 15}});
     return rows;
-}
-
-// A format named by a setting stays a file of the format folder.
-bool formatFileName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
 }
 
 }  // namespace
@@ -398,16 +394,11 @@ void MasterListScreen::SCmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox(kPrintList)) return;
-    const frame::Program& p = frame::program();
-    const std::string name =
-        frame::ReadSetting("Format", spec_.formatKey, frame::kTextMode, p.paths.settingsFile).text();
     QPushButton& print = *print_;
     print.setEnabled(false);
     const frame::PrintEngine& engine = frame::printEngine();
-    if (!formatFileName(name)) {
-        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] " + std::string(spec_.formatKey) +
-                          "=" + name);
-    } else if (values::LoadFormatFile(p.paths.rft + name, true) != -1) {
+    if (const std::optional<std::string> format = FormatFileOfKey(spec_.formatKey);
+        format && values::LoadFormatFile(*format, true) != -1) {
         if (!engine.canPrint()) {
             frame::ErrorBox("印刷エンジンが読み込まれていません。");
         } else {

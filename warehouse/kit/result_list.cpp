@@ -5,6 +5,7 @@
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/frame/settings.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/messages.h"
 #include "warehouse/values/captions.h"
 #include "warehouse/values/files.h"
@@ -27,12 +28,6 @@ constexpr int kStatusColumn = 17;
 constexpr std::size_t kListColumns = 27;
 
 }  // namespace
-
-std::string FormatPath(const char* formatKey)
-{
-    const frame::Program& p = frame::program();
-    return p.paths.rft + frame::ReadSetting("Format", formatKey, frame::kTextMode, p.paths.settingsFile).text();
-}
 
 std::string ResultListRecord(const std::string& row)
 {
@@ -76,7 +71,8 @@ void PrintResultList(const ResultList& list, const std::string& orderText, std::
     // runs meanwhile can rewrite them.
     const std::vector<std::string> rows = frame::QueryResultLines(frame::program().paths.queryResultFile);
     button.setEnabled(false);
-    if (values::LoadFormatFile(FormatPath(list.formatKey), true) == -1) {
+    const std::optional<std::string> format = FormatFileOfKey(list.formatKey);
+    if (!format || values::LoadFormatFile(*format, true) == -1) {
         button.setEnabled(true);
         return;
     }

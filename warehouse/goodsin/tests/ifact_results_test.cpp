@@ -670,7 +670,8 @@ TEST_P(ResultPrints, NothingToListOrAMissingFormatPrintsNothing)
     std::filesystem::remove(root_.rft() / "list.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
     QTest::keyClick(&grid(), Qt::Key_F4);
-    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "list.fmt").string());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "list.fmt").string() +
+                                     "\r[Format] InputResultList=list.fmt");
     EXPECT_TRUE(named(calls(), "YvPrintLabel").empty());
     EXPECT_TRUE(enabled("SCmd_Print"));
 }

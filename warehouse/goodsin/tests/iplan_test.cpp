@@ -1055,7 +1055,8 @@ TEST_P(IPlanPrints, NoOpenLineOrAMissingFormatPrintsNothingAndKeepsTheButton)
     std::filesystem::remove(root_.rft() / "request.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_TRUE(press(Qt::Key_F4).empty());
-    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string() +
+                                     "\r[Format] InputRequestList=request.fmt");
     EXPECT_TRUE(enabled("SCmd_Print"));
     std::ofstream(root_.rft() / "request.fmt") << "format";
     boxes_.then(Button::Yes);

@@ -918,7 +918,8 @@ TEST_P(OPlanPrints, NothingToListOrAMissingFormatPrintsNothingAndKeepsTheButton)
     std::filesystem::remove(root_.rft() / "request.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_TRUE(press(Qt::Key_F4).empty());
-    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "request.fmt").string() +
+                                     "\r[Format] OutputRequestList=request.fmt");
     EXPECT_TRUE(enabled("SCmd_Print"));
 }
 
@@ -1048,12 +1049,15 @@ TEST_P(OPlanSlipLabels, NothingToLabelTheQuestionOrAMissingFormatPrintNothing)
     db_->exec("UPDATE t_output SET status = '3' WHERE stock_no = '01'");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_TRUE(click().empty());
-    EXPECT_EQ(boxTexts().back(), "発行対象のデータがありません。");
+    EXPECT_EQ(boxTexts().back(),
+              "発行対象のデータがありません。\r伝票ラベルは、出庫作業方式が「バラ」の倉庫の未完了の"
+              "出庫指示（保存済みの伝票）に発行します。");
     db_->exec("UPDATE t_output SET status = '0'");
     std::filesystem::remove(root_.rft() / "slip.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_TRUE(click().empty());
-    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "slip.fmt").string());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "slip.fmt").string() +
+                                     "\r[Format] DenpyoLabelRZ=slip.fmt");
     EXPECT_EQ(boxes_.unexpected(), 0);
 }
 
@@ -1326,7 +1330,8 @@ TEST_P(OPlanCaseLabels, AMissingFormatOrNoCaseSortWarehouseBooksNothing)
     std::filesystem::remove(root_.rft() / "case.fmt");
     boxes_.then(Button::Yes).then(Button::Ok);
     EXPECT_EQ(click("SCmd_LblPrt"), label("slip.fmt", "\"OUT-A\",\"D1\",\"出荷先一\",\"2026/02/01\",\"3\""));
-    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "case.fmt").string());
+    EXPECT_EQ(boxTexts().back(), "フォーマットファイルが存在しません！\r" + (root_.rft() / "case.fmt").string() +
+                                     "\r[Format] ItemCaseRZ=case.fmt");
     EXPECT_EQ(snapshot(), before);
     db_->exec("UPDATE t_stock SET outmode = '0'");
     boxes_.then(Button::Yes).then(Button::Ok);

@@ -229,8 +229,9 @@ TEST_P(OMngInstalledFormatsPrint, ALabelABoxAndOneDeliveryListOnTheirSheets)
     EXPECT_EQ(boxTexts(), kit::testing::LabelFolderNotes(root_));
     const std::vector<fs::path> all = pictures();
     ASSERT_EQ(all.size(), 3u) << "the five lines on one sheet";
-    // 160 mm wide, the head band and six lines.
-    EXPECT_EQ(sizeOf(all.back()), (std::pair<int, int>{1920, 1800}));
+    // 160 mm wide, the title, the head's two lines and the headings (37
+    // mm) and six lines.
+    EXPECT_EQ(sizeOf(all.back()), (std::pair<int, int>{1920, 1884}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, OMngInstalledFormatsPrint, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),

@@ -11,6 +11,7 @@
 #include "warehouse/kit/grid.h"
 #include "warehouse/kit/grid_columns.h"
 #include "warehouse/kit/input.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/stores/cell_ranges.h"
@@ -175,11 +176,6 @@ constexpr std::array<KindCaptions, 2> kKindCaptions = {{
     {"1", "半製品コード", "半製品型式", "半製品名称"},
     {"2", "製品コード", "製品型式", "製品名称"},
 }};
-
-bool formatFileName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-}
 
 // Every command of the screen is held while a run lets events in, so
 // that nothing changes the rows the run works through; they are given
@@ -551,18 +547,8 @@ void Frm_CellGrid::Scmd_Print_Click()
         return;
     }
     if (!frame::ConfirmBox(std::to_string(labels) + "枚の棚ラベルを発行します、よろしいですか？")) return;
-    const frame::Program& p = frame::program();
-    const std::string name = frame::ReadSetting("Format", "CellLabel", frame::kTextMode, p.paths.settingsFile).text();
-    if (!formatFileName(name)) {
-        frame::WarningBox("フォーマットファイルの設定が正しくありません！\r[Format] CellLabel=" + name);
-        return;
-    }
-    if (values::LoadFormatFile(p.paths.rft + name, true) == -1) return;
+    if (!kit::LoadFormatOfKey("CellLabel")) return;
     const frame::PrintEngine& engine = frame::printEngine();
-    if (!engine.canPrint()) {
-        frame::ErrorBox("印刷エンジンが読み込まれていません。");
-        return;
-    }
     bool stopped = false;
     {
         CommandsHeld held(c().runHeld());

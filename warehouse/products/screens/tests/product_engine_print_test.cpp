@@ -107,8 +107,9 @@ TEST_P(ProductEnginePrint, SevenProductsGiveTwoListLabelsWhoseCodesScan)
     const std::vector<fs::path> sent = kit::testing::FilesIn(labels_);
     ASSERT_EQ(sent.size(), 2u) << "six products to a label";
     for (const fs::path& label : sent) {
-        // 120 mm by six rows of 20 mm, at 12 dots a millimetre.
-        EXPECT_EQ(kit::testing::Identify(readable(label)), "PBM 1440x1440") << label;
+        // 120 mm by the title and headings (28 mm) and six rows of 20 mm,
+        // at 12 dots a millimetre.
+        EXPECT_EQ(kit::testing::Identify(readable(label)), "PBM 1440x1776") << label;
     }
     EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[0]).string()), Texts(codes.begin(), codes.begin() + 6));
     EXPECT_EQ(cubemark::testing::zbarTexts(readable(sent[1]).string()), Texts{"GOODS-07"});

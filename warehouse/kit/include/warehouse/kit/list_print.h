@@ -22,6 +22,11 @@ namespace kit {
 // The method of the first record: bit 0 set starts the repeated fields.
 inline constexpr int kFirstRecordMethod = -1;
 
+// The path of the format file the [Format] key names in the Rft folder;
+// nothing, after a box that names the key, when it names no plain file
+// name or no file that is there.
+std::optional<std::string> FormatFileOfKey(const char* formatKey);
+
 // Loads the format named by the [Format] key for the jobs that follow;
 // false after its box when the key names no plain file name, the format is
 // missing or refused, or no engine is loaded.

@@ -18,9 +18,6 @@ struct ResultList {
     const char* memoBase;   // the side's memo captions: "INPUTMEMO", "OUTPUTMEMO"
 };
 
-// The path of the format a [Format] key names, in the Rft folder.
-std::string FormatPath(const char* formatKey);
-
 // One line of the list query (its 27 columns, tab-separated) as a record.
 std::string ResultListRecord(const std::string& row);
 // The order as typed, and the side's memo captions, quoted as they stand.

@@ -18,6 +18,7 @@
 #include "warehouse/kit/line_checks.h"
 #include "warehouse/kit/lot_rows.h"
 #include "warehouse/kit/messages.h"
+#include "warehouse/kit/list_print.h"
 #include "warehouse/kit/result_list.h"
 #include "warehouse/kit/result_rows.h"
 #include "warehouse/kit/result_screen.h"
@@ -512,8 +513,10 @@ protected:
             return false;
         }
         if (!frame::ConfirmBox(texts_.labelQuestion)) return false;
+        const std::optional<std::string> format = FormatFileOfKey(texts_.labelFormat.c_str());
+        if (!format) return true;
         print_->setEnabled(false);
-        record_->PrintFact(frame::program().paths.queryResultFile, FormatPath(texts_.labelFormat.c_str()));
+        record_->PrintFact(frame::program().paths.queryResultFile, *format);
         print_->setEnabled(true);
         return true;
     }
