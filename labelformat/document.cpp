@@ -328,6 +328,14 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+std::string FormatDocument::embeddedName(const std::string& tempPath) const
+{
+    const auto it = embedded_.find(tempPath);
+    if (it == embedded_.end()) return {};
+    const std::string& area = it->second.storedArea;
+    return area.substr(0, area.find('\0'));
+}
+
 std::string FormatDocument::embeddedBytes(const std::string& tempPath, bool* known, std::string* storedArea) const
 {
     auto it = embedded_.find(tempPath);

@@ -401,6 +401,10 @@ void describeObject(const FormatDocument& doc, std::size_t row, ObjectListRow& o
     out.kind = cut(text(straight ? kTextStraightLine : kTextKindBase + e.kind()), kRowKindBytes);
     out.source = cut(sourceText(f), kRowSourceBytes);
     std::string d = describe(f, row, s);
+    // An embedded image is named by the file it came from, not by the
+    // private copy it was taken out into.
+    if (e.kind() == lf::kKindImage)
+        if (const std::string name = doc.embeddedName(f.text(f.data(0))); !name.empty()) d = fixedText(name);
     if (e.kind() == lf::kKindPeriod) d += " (" + sampleTime(f, f.data(31), s.sampleTime) + ")";
     out.description = cut(d, kRowDescriptionBytes);
 }

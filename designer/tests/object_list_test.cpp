@@ -409,6 +409,19 @@ TEST_P(DescribeTable, RowTextsByteForByte)
 INSTANTIATE_TEST_SUITE_P(Kinds, DescribeTable, ::testing::ValuesIn(describeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An embedded image is listed by the file it came from, not by the
+// private copy the opening took it out into.
+TEST(DescribeSpecialRows, AnEmbeddedImageIsNamedByItsSource)
+{
+    DesignerEnv env;
+    env.open(labelformat::testing::everyKind());
+    const std::vector<std::size_t> rows = labelformat::embeddedImageRows(env.doc().entries(), env.doc().data());
+    ASSERT_FALSE(rows.empty());
+    ObjectListRow row;
+    DescribeObjectFnV(env.doc(), static_cast<int>(rows[0]), row);
+    EXPECT_EQ(row.description, "(C:\\Labels\\logo.bmp)");
+}
+
 TEST(DescribeSpecialRows, NoneFinalAndBeyond)
 {
     DesignerEnv env;

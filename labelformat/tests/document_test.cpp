@@ -56,6 +56,21 @@ TEST(FormatOpen, ExtractsEveryEmbeddedImageIntoThePrivateFolder)
     }
 }
 
+// An embedded image keeps the name it came with for whoever lists it,
+// while its record names the private copy.
+TEST(FormatOpen, AnEmbeddedImageKeepsTheNameItCameWith)
+{
+    DocumentEnv env;
+    ScriptedResponder boxes;
+    ASSERT_EQ(env.open(build(everyKind())), 0);
+    std::vector<std::size_t> rows = embeddedImageRows(env.doc.entries(), env.doc.data());
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string names[] = {"C:\\Labels\\logo.bmp", "C:\\Labels\\mark.bmp"};
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(env.doc.embeddedName(env.doc.record(rows[i]).text(kImagePathAt, kImagePathArea)), names[i]);
+    EXPECT_EQ(env.doc.embeddedName("C:\\Labels\\logo.bmp"), "") << "only a private copy has a name behind it";
+}
+
 TEST(FormatOpen, AMissingImageIsSkippedAndTheNextStillLoads)
 {
     Spec s = everyKind();

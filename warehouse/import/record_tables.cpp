@@ -114,6 +114,7 @@ std::int32_t ColumnBytes(CheckTest test, std::int32_t limit)
             return 2 * limit;
         case CheckTest::EmptyOrNumeric:
         case CheckTest::WholeUpTo:
+        case CheckTest::Present:
             break;
     }
     return 0;

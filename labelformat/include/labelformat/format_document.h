@@ -146,6 +146,10 @@ public:
     bool insertMode() const { return insertMode_; }
     void setInsertMode(bool on) { insertMode_ = on; }
     const PrintConditionBytes& condition() const { return condition_; }
+    // The path an embedded image came with (its path area as the file
+    // held it, up to its NUL), for the image whose record now names the
+    // private file tempPath; empty for any other path.
+    std::string embeddedName(const std::string& tempPath) const;
 
     // Stored paths (DBS files of callouts) are Windows paths; these say
     // what their drive and relative forms stand for.
