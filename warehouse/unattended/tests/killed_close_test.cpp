@@ -8,21 +8,17 @@
 // host once, every finished line in the history once, the open lines
 // kept, and the day closed.
 #include "exchange_fixture.h"
+#include "goods_line_close.h"
 #include "platform/testing.h"
 #include "record_fixture.h"
-#include "warehouse/exchange/day_close.h"
 #include "warehouse/exchange/export.h"
 #include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/database.h"
-#include "warehouse/goodsin/input.h"
-#include "warehouse/goodsout/output.h"
-#include "warehouse/stock/total.h"
 #include "warehouse/unattended/scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
 #include <sstream>
 
@@ -35,20 +31,8 @@ namespace {
 using frame::testing::Dialect;
 using platform::testing::readFile;
 
-// The step after which the child stops, and the steps it has passed.
-int stopAt = 0;
-int passed = 0;
-void pass()
-{
-    if (++passed == stopAt) ::raise(SIGKILL);
-}
-void passSendStep(std::int16_t, exchange::SendStep)
-{
-    pass();
-}
-
-// The close of the goods lines as the unattended close runs it, on
-// records of its own, with between() after each step.
+// The close of the goods lines as the unattended close runs it, with
+// between() after each step.
 struct GoodsLineClose : JobWork {
     std::function<void()> between = [] {};
     int closes = 0;
@@ -56,26 +40,7 @@ struct GoodsLineClose : JobWork {
     {
         if (job != Job::DayClose) return;
         ++closes;
-        goodsin::Cls_Input input;
-        goodsout::Cls_Output output;
-        stock::Cls_Total total;
-        exchange::NoMixingResultsYet mixingResults;
-        exchange::ResultSources results{input, output, total, mixingResults};
-        exchange::NoMixingCloseYet mixing;
-        exchange::NoStocktakingLinesYet stocktaking;
-        exchange::DayCloseSources sources{input, output, mixing, stocktaking};
-        bool delivered = true;
-        for (const auto& [kind, key] : {std::pair{1, "INFACT_COL"}, std::pair{2, "OUTFACT_COL"}}) {
-            delivered = exchange::ExportDelivered(
-                            exchange::ExportResults(static_cast<std::int16_t>(kind), "CSV_COL", key, results)) &&
-                        delivered;
-            between();
-        }
-        if (!delivered) return;
-        const exchange::DayCloseRecord history = exchange::DayCloseHistory(false, 1, sources);
-        between();
-        exchange::DayCloseCleanup(false, 1, sources, history);
-        between();
+        exchange::testing::CloseGoodsLines({{1, "INFACT_COL"}, {2, "OUTFACT_COL"}}, between);
     }
 };
 
@@ -143,11 +108,11 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             frame::program().DbConnection = frame::OpenDb(db_->dsn(), "", "");
-            stopAt = n;
-            exchange::WatchSendSteps(&passSendStep);
+            exchange::testing::stopAt = n;
+            exchange::WatchSendSteps(&exchange::testing::passSendStep);
             platform::FixedClock clock{platform::makeLocalTime(2026, 12, 1, 23, 0, 0)};
             GoodsLineClose work;
-            work.between = pass;
+            work.between = exchange::testing::passStep;
             TableCloseDates dates;
             Scheduler scheduler{clock, closeAtEleven, work, dates, [](const std::string&, const std::string&) {}};
             scheduler.dayTick();
