@@ -426,6 +426,10 @@ TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
 {
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
     ASSERT_NO_FATAL_FAILURE(installedSettings());
+    // The day reports alone: the installation names no send file, so its
+    // result send would refuse the day's results.
+    platform::ini::writeString(ksb(), "DAYPROCESS", "5DPITEM", "1");
+    frame::program().settings.load(frame::program().paths.settingsFile);
     const fs::path pictures = root_.tmp() / "Print";
     fs::create_directories(pictures);
     open();
