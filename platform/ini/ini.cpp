@@ -630,6 +630,21 @@ std::uint64_t commitCount()
     return g_commits.load();
 }
 
+bool writeStrings(const std::string& path, const std::vector<KeyWrite>& writes)
+{
+    return editFile(path, [&](Document& d) {
+        // Every key is set in the parsed copy before anything is written, so
+        // a refused value leaves the file as it was.
+        Edited edited = Edited::Unchanged;
+        for (const KeyWrite& w : writes) {
+            if (d.holds(w.section, w.key, w.value)) continue;
+            if (!d.set(w.section, w.key, w.value)) return Edited::Refused;
+            edited = Edited::Changed;
+        }
+        return edited;
+    });
+}
+
 bool update(const std::string& path, std::string_view section, const std::vector<std::string>& keys,
             const SectionUpdate& fn)
 {

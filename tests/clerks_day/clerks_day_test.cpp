@@ -9,6 +9,7 @@
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui/prompt.h"
+#include "warehouse/closing/day_close_work.h"
 #include "warehouse/closing/screens/frm_dayprocess.h"
 #include "warehouse/closing/screens/frm_monthly.h"
 #include "warehouse/closing/screens/month_report.h"
@@ -571,15 +572,57 @@ protected:
                            }))
             << "the container label of box 1, then the delivery list";
         EXPECT_EQ(rows("SELECT status FROM t_output WHERE orderno = 'OUT-2'"), (Rows{{"3"}})) << "shipped";
+        ASSERT_NO_FATAL_FAILURE(savedDestinationGetsNoLabel(*ship));
+    }
+
+    // The results of a line for D1 saved but not confirmed (its stock not
+    // booked yet): its container label is refused with a message, nothing
+    // is printed and nothing written. The line goes again afterwards.
+    void savedDestinationGetsNoLabel(QWidget& ship)
+    {
+        exec(
+            "INSERT INTO t_output (orderno, indexno, groupno, orderdate, dest_code, stock_no, cell_no, item_code, "
+            "item_type, lotno, denotenum, realnum, status, typeflag, procflag, operateid) SELECT 'OUT-9', indexno, "
+            "'1', orderdate, dest_code, stock_no, cell_no, item_code, item_type, lotno, denotenum, denotenum, '2', "
+            "typeflag, procflag, operateid FROM t_output WHERE orderno = 'OUT-2'");
+        const std::string written =
+            "SELECT (SELECT count(*) FROM t_output WHERE status = '3'), "
+            "(SELECT count(*) FROM t_output_detail), (SELECT count(*) FROM t_history), "
+            "(SELECT CAST(CAST(sum(realnum) AS integer) AS varchar(12)) FROM t_detail)";
+        const Rows before = rows(written);
+        ASSERT_NO_FATAL_FAILURE(enterOrder(ship, "OUT-9"));
+        platform::ui::FlexGrid& dests = grid(ship);
+        int row = 0;
+        for (int r = 1; r < dests.rows() && row == 0; ++r)
+            if (dests.textMatrix(r, shipping::kSoDestCode) == "D1" && !dests.textMatrix(r, shipping::kSoMark).empty())
+                row = r;
+        ASSERT_GT(row, 0) << "the destination's row";
+        EXPECT_EQ(dests.textMatrix(row, shipping::kSoCode), "2") << "saved";
+        QTest::mouseClick(dests.viewport(), Qt::LeftButton, {}, dests.cellRect(row, shipping::kSoNo).center());
+        const std::size_t callsBefore = engineCalls().size();
+        answer({Button::Ok});
+        press(Qt::Key_F1);
+        EXPECT_EQ(newBoxes(),
+                  Texts{"出庫確定されていない明細があります。出庫を確定してからコンテナラベルを発行してください。"});
+        const std::vector<std::string> calls = engineCalls();
+        for (std::size_t i = callsBefore; i < calls.size(); ++i)
+            EXPECT_EQ(calls[i].rfind("YvSetPrint", 0), std::string::npos) << "printed: " << calls[i];
+        EXPECT_EQ(rows("SELECT status, procflag FROM t_output WHERE orderno = 'OUT-9'"),
+                  rows("SELECT '2', procflag FROM t_output WHERE orderno = 'OUT-2'"));
+        EXPECT_EQ(rows(written), before);
+        exec("DELETE FROM t_output WHERE orderno = 'OUT-9'");
     }
 
     // The daily close with the steps the installation chose: the day's
     // finished lines go to the history and out of the order tables.
     void dailyClose()
     {
+        const Rows demand = openProductionDemand();
+        ASSERT_NO_FATAL_FAILURE(closeWithResultsAndNoSendPath());
         QWidget* close = openFromMenu({"日次処理", "日次処理"}, closing::Frm_DayProcess::kFormName);
         click(*close, "start_btn");
         EXPECT_EQ(newBoxes(), Texts{});
+        EXPECT_EQ(openProductionDemand(), demand) << "the open production demand outlives the close";
         // The finished lines and lots of the day, and the stocktaking.
         EXPECT_EQ(rows("SELECT orderno, subindex, item_code, CAST(CAST(realnum AS integer) AS varchar(12)) FROM t_history "
                        "WHERE status = '3' ORDER BY orderno, item_code, subindex"),
@@ -596,6 +639,62 @@ protected:
         for (const char* table : {"t_input", "t_input_detail", "t_output", "t_output_detail"})
             EXPECT_EQ(one(std::string("SELECT count(*) FROM ") + table + " WHERE status = '3'"), "0") << table;
         EXPECT_EQ(one("SELECT count(*) FROM t_check"), "0");
+    }
+
+    // The production order's open demand: its goods-out lines, their
+    // t_lack rows and the mixing lines, as the close must leave them.
+    Rows openProductionDemand() const
+    {
+        Rows all = rows(
+            "SELECT orderno, indexno, item_code, status, "
+            "CAST(CAST(denotenum AS integer) AS varchar(12)) FROM t_output "
+            "WHERE orderno IN (SELECT orderno FROM t_lack) ORDER BY orderno, indexno");
+        EXPECT_FALSE(all.empty()) << "the production order's demand";
+        for (Rows part : {rows("SELECT orderno, indexno, subindexno, item_code, status FROM t_lack "
+                               "ORDER BY orderno, indexno, subindexno"),
+                          rows("SELECT stockcd, currentnum, totalnum FROM t_combination ORDER BY currentnum")}) {
+            EXPECT_FALSE(part.empty());
+            all.insert(all.end(), part.begin(), part.end());
+        }
+        return all;
+    }
+
+    // The fresh installation sends the day's results (step 5) but names no
+    // send file: the close refuses to send, says so in a box and in the
+    // task log, and keeps every line for the next close. The clerk then
+    // switches the send off, as one does where no host takes results.
+    void closeWithResultsAndNoSendPath()
+    {
+        const std::string kept =
+            "SELECT (SELECT count(*) FROM t_input WHERE status = '3'), "
+            "(SELECT count(*) FROM t_output WHERE status = '3'), (SELECT count(*) FROM t_history)";
+        const Rows before = rows(kept);
+        ASSERT_NE(before, (Rows{{"0", "0", "0"}})) << "results to send";
+        QWidget* close = openFromMenu({"日次処理", "日次処理"}, closing::Frm_DayProcess::kFormName);
+        std::vector<std::string> logged;
+        frame::SetLogSink([&](const std::string&, const std::string& text) {
+            logged.push_back(platform::text::utf8(text));
+            return 0;
+        });
+        click(*close, "start_btn");
+        frame::SetLogSink({});
+        const Texts said = newBoxes();
+        ASSERT_GE(said.size(), 2u) << ::testing::PrintToString(said);
+        for (std::size_t i = 0; i + 1 < said.size(); ++i)
+            EXPECT_NE(said[i].find("が設定されていないため、送信できません！"), std::string::npos) << said[i];
+        EXPECT_EQ(said.back().rfind(closing::kResultsKeptBack, 0), 0u) << said.back();
+        EXPECT_EQ(rows(kept), before) << "every line kept";
+        const auto inTheLog = [&](const std::string& text) {
+            return std::find(logged.begin(), logged.end(), text) != logged.end();
+        };
+        EXPECT_TRUE(inTheLog(said.front())) << "the refusal in the task log";
+        EXPECT_TRUE(inTheLog(closing::kResultsKeptBack));
+        click(*close, "SCmd_Exit");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front() != close; })) << "the screen goes with its tab";
+
+        const std::string& settings = frame::program().paths.settingsFile;
+        ASSERT_TRUE(frame::WriteSetting("DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", 5), "1", settings));
+        frame::program().settings.load(settings);
     }
 
     // The installation switched to edition KAV, which opens the monthly
@@ -1052,6 +1151,7 @@ protected:
         settings.insert(settings.find('\n', system) + 1,
                         "AUTOPROC=0\r\nWATCH=0\r\nFACTWATCH=1\r\nFACTWATCHTIMER=1\r\nFACTWATCH_COMBI=0\r\n");
         platform::testing::writeFile(ksb, settings);
+        ASSERT_NO_FATAL_FAILURE(giveTheResultsSendFiles());
         frame::program().settings.load(frame::program().paths.settingsFile);
         const std::string finished = "SELECT count(*) FROM t_input WHERE status >= '3'";
         ASSERT_NE(one(finished), "0") << "the day's urgent goods-in result is finished";
@@ -1070,6 +1170,26 @@ protected:
         ASSERT_NO_FATAL_FAILURE(theNight(*main, planTimer));
         platform::testing::writeFile(ksb, original);
         frame::program().settings.load(frame::program().paths.settingsFile);
+    }
+
+    // Send files for the goods-in and goods-out results, in the host
+    // folder, with their layouts: results with nowhere to go are not sent
+    // and stay.
+    void giveTheResultsSendFiles()
+    {
+        std::string captions;
+        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+        const fs::path host = root_.path() / "host";
+        fs::create_directories(host);
+        std::vector<frame::SettingWrite> send = {{"PATH", "IOPERATE", (host / "results-in.csv").string()},
+                                                 {"PATH", "OOPERATE", (host / "results-out.csv").string()},
+                                                 {"CSV_COL", "INFACT_COL", "1,8"},
+                                                 {"CSV_COL", "OUTFACT_COL", "1,8"}};
+        for (int mode : {3, 4}) {
+            send.push_back({"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(mode)), "0"});
+            send.push_back({"SET", std::to_string(mode) + "SETDATA", captions});
+        }
+        ASSERT_TRUE(frame::WriteSettings(send, frame::program().paths.settingsFile));
     }
 
     // The night on a clock the program is given: a new instruction file

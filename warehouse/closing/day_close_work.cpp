@@ -40,6 +40,7 @@ void DayCloseWork::begin()
 {
     history_ = {};
     resultsUndelivered_ = false;
+    nothingToSend_ = false;
     unsentSaid_ = false;
 }
 
@@ -114,9 +115,15 @@ void DayCloseWork::lackList()
 
 bool DayCloseWork::resultSend()
 {
-    // Every kind the clean-up deletes goes out first.
-    for (const ResultSendKind& k : kResultSends)
-        if (!exchange::ExportDelivered(exchange::ExportResults(k.kind, "CSV_COL", k.key))) resultsUndelivered_ = true;
+    // Every kind the clean-up deletes goes out first. A kind with no send
+    // file and nothing to send sends nothing; one with results to send
+    // is refused and keeps them.
+    nothingToSend_ = true;
+    for (const ResultSendKind& k : kResultSends) {
+        const exchange::ExportOutcome outcome = exchange::ExportResults(k.kind, "CSV_COL", k.key);
+        if (!exchange::ExportDelivered(outcome)) resultsUndelivered_ = true;
+        if (outcome != exchange::ExportOutcome::NoPath) nothingToSend_ = false;
+    }
     return !resultsUndelivered_;
 }
 

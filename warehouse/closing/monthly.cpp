@@ -115,6 +115,14 @@ namespace {
 const frame::DialectSql kMonthClosed =
     frame::same("SELECT 1 FROM t_monthly WHERE year = ? AND month = ? AND item_code IN " SUPPLIER_PARTS);
 
+// The history holds a line with lots twice: as its line row (sub-number 0)
+// and as its lot rows. A movement is counted by its lot rows, and by its
+// line row only when the line has none.
+#define ONE_ROW_A_MOVEMENT                                                                                      \
+    "(coalesce(subindex, 0) <> 0 OR NOT EXISTS (SELECT 1 FROM t_history k WHERE k.orderno = t_history.orderno " \
+    "AND k.indexno = t_history.indexno AND coalesce(k.typeflag, '') = coalesce(t_history.typeflag, '') "        \
+    "AND coalesce(k.sag_ku, '') = coalesce(t_history.sag_ku, '') AND coalesce(k.subindex, 0) <> 0))"
+
 // The supplier's stock summed per part and lot (rows of quantity 0 left
 // out), and the period's history of the same part and lot summed by
 // reason, into one row each. Parts are the supplier's distinct part codes,
@@ -133,7 +141,7 @@ const frame::DialectSql kAddTotals = frame::same(
     "sum(CASE WHEN reason_code = '11' THEN realnum ELSE 0 END) AS nyuko, "
     "sum(CASE WHEN reason_code = '12' THEN realnum ELSE 0 END) AS henko, "
     "sum(CASE WHEN reason_code IN ('21', '25', '26') THEN realnum ELSE 0 END) AS shuko "
-    "FROM t_history WHERE realdate >= ? AND realdate < ? AND item_code IN " SUPPLIER_PARTS
+    "FROM t_history WHERE realdate >= ? AND realdate < ? AND item_code IN " SUPPLIER_PARTS " AND " ONE_ROW_A_MOVEMENT
     " GROUP BY item_code, coalesce(lotno, '')) h ON h.item_code = s.item_code AND h.lotno = s.lotno");
 
 // Every cell quantity of the supplier's parts as the quantity at the last

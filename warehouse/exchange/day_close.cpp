@@ -87,6 +87,17 @@ bool linesDeletedAlready(const goodslines::GoodsLine& line)
     return stageReached(line, goodslines::GoodsLine::SnapshotStage::LinesDeleted);
 }
 
+// The allocation and shortage rows belong to their goods-out line: the
+// rows of the lines the clean-up deleted go in the same transaction, so
+// that the allocation list never shows an order with nothing under it.
+std::int32_t deleteAllocationsOfGoneLines(std::int32_t connection)
+{
+    return frame::RunSql(connection,
+                         "DELETE FROM t_lack WHERE NOT EXISTS (SELECT 1 FROM t_output o WHERE o.orderno = "
+                         "t_lack.orderno AND o.indexno = t_lack.indexno)",
+                         {}, frame::kExecuteOnly, frame::kFixedResult);
+}
+
 void reportUndone(CloseClass c, const std::string& what)
 {
     const std::string text = wordOf(c) + what;
@@ -183,6 +194,7 @@ DayCloseRecord DayCloseCleanup(bool withMixing, std::int16_t kind, DayCloseSourc
     std::vector<std::function<std::int32_t()>> calls;
     if (in && !linesDeletedAlready(s.input)) calls.push_back([&] { return s.input.DeleteDataForReport(Method); });
     if (out && !linesDeletedAlready(s.output)) calls.push_back([&] { return s.output.DeleteDataForReport(Method); });
+    if (out) calls.push_back([&] { return deleteAllocationsOfGoneLines(s.input.connection()); });
     if (in) calls.push_back([&] { return s.input.DeleteDetailDataForReport(Method); });
     if (out) calls.push_back([&] { return s.output.DeleteDetailDataForReport(Method); });
     if (calls.empty() || wholeOrNothing(s.input.connection(), calls)) return record;

@@ -359,6 +359,41 @@ goodslines::GoodsLine* snapshotRecords(const ResultKind& rk, ResultSources& src)
     return nullptr;
 }
 
+std::string exportQueryFile()
+{
+    return frame::program().paths.tmp + "SQLTemp_out.txt";
+}
+
+// The kind's rows written to the export's query file: their count, or
+// nullopt once the refusal was said. A query that failed after reporting
+// it answers 0 rows too; only a result file it wrote tells an empty day
+// from it.
+std::optional<std::int32_t> queriedRows(const ResultKind& rk, const ExchangeKind& ek, ResultSources& sources)
+{
+    const std::string queryFile = exportQueryFile();
+    std::error_code ec;
+    std::filesystem::remove(queryFile, ec);
+    const std::int32_t rows = runQuery(rk, sources, queryFile);
+    if (rows < 0 || (rows == 0 && !std::filesystem::exists(queryFile, ec))) {
+        refuse({"実績データ【" + std::string(ek.contents) + "】を読めません！"});
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// A kind without a send file: nothing is lost when it has no rows, and the
+// stock, which no clean-up deletes, is simply not sent; results the host
+// was to get are refused, so that the close keeps them for the next one.
+ExportOutcome withoutPath(const ResultKind& rk, const ExchangeKind& ek, ResultSources& sources)
+{
+    if (rk.source == Source::Stock) return ExportOutcome::NoPath;
+    const std::optional<std::int32_t> rows = queriedRows(rk, ek, sources);
+    if (!rows) return ExportOutcome::Failed;
+    if (*rows == 0) return ExportOutcome::NoPath;
+    return refuse({"実績データ【" + std::string(ek.contents) + "】の送信先 [PATH] " + ek.pathKey +
+                   " が設定されていないため、送信できません！送信先を設定してください。"});
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -519,7 +554,7 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
     if (!rk) return ExportOutcome::Failed;
     const ExchangeKind& ek = *ExchangeKindOfMode(rk->mode);
     const std::string path = platform::vb::Trim(settings().text("PATH", ek.pathKey));
-    if (path.empty()) return ExportOutcome::NoPath;
+    if (path.empty()) return withoutPath(*rk, ek, sources);
 
     bool ftp = !rk->checkPathAfterQuery && CheckFtpPath(path) != 0;
     // Edition ZORE keeps kind 1 back over FTP, in the write mode's way.
@@ -541,14 +576,10 @@ ExportOutcome ExportResults(std::int16_t kind, const std::string& section, const
             }
         }
     }
-    const std::string queryFile = frame::program().paths.tmp + "SQLTemp_out.txt";
-    // A query that failed after reporting it answers 0 rows too; only a
-    // result file it wrote tells an empty day from it.
-    std::error_code ec;
-    std::filesystem::remove(queryFile, ec);
-    const std::int32_t rows = runQuery(*rk, sources, queryFile);
-    if (rows < 0 || (rows == 0 && !std::filesystem::exists(queryFile, ec)))
-        return refuse({"実績データ【" + std::string(ek.contents) + "】を読めません！"});
+    const std::string queryFile = exportQueryFile();
+    const std::optional<std::int32_t> queried = queriedRows(*rk, ek, sources);
+    if (!queried) return ExportOutcome::Failed;
+    const std::int32_t rows = *queried;
     if (rows == 0) {
         // Nor will the snapshot have rows for the kind later, when its close
         // has gone on.

@@ -320,33 +320,21 @@ std::string StartupKeyName(std::string_view section, std::string_view key, int n
 
 bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& file)
 {
-    // The file's keys by section, in the order the sections first appear.
-    std::vector<std::pair<std::string, std::vector<const SettingWrite*>>> sections;
+    // The file's keys go in one write: a program reading the file meanwhile
+    // (the terminal server starting, an unattended run) sees the settings
+    // before the save or after it, never half of them.
+    std::vector<platform::ini::KeyWrite> fileKeys;
     std::vector<const SettingWrite*> tableRows;
     for (const SettingWrite& w : writes) {
-        if (SettingInTable(w.section, w.key, file, w.settingsFileFlag)) {
+        if (SettingInTable(w.section, w.key, file, w.settingsFileFlag))
             tableRows.push_back(&w);
-            continue;
-        }
-        auto it = std::find_if(sections.begin(), sections.end(),
-                               [&](const auto& s) { return platform::text::equalsNoCase(s.first, w.section); });
-        if (it == sections.end()) it = sections.insert(sections.end(), {w.section, {}});
-        it->second.push_back(&w);
+        else
+            fileKeys.push_back({cp932(w.section), cp932(w.key), cp932(w.value)});
     }
     bool ok = true;
-    for (const auto& [section, keys] : sections) {
-        std::vector<std::string> names;
-        for (const SettingWrite* w : keys) names.push_back(cp932(w->key));
-        const bool written = platform::ini::update(
-            file, cp932(section), names, [&](const platform::ini::Values&) -> std::optional<platform::ini::Values> {
-                platform::ini::Values next;
-                for (const SettingWrite* w : keys) next.push_back(cp932(w->value));
-                return next;
-            });
-        if (!written) {
-            LogLine(kLogError, "設定を書き込めません: [" + section + "] " + file);
-            ok = false;
-        }
+    if (!fileKeys.empty() && !platform::ini::writeStrings(file, fileKeys)) {
+        LogLine(kLogError, "設定を書き込めません: " + file);
+        ok = false;
     }
     if (!tableRows.empty()) {
         TransactionScope scope(program().DbConnection);

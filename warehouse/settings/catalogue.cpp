@@ -583,6 +583,16 @@ std::string ControlValue(std::size_t row, const Values& controls)
     return s.kind == Kind::Options ? values::ComboCode(controls[row]) : controls[row];
 }
 
+bool DeletesWithHistoryOff(const Values& controls)
+{
+    static const std::size_t history = IndexOfControl("Cmb_DPItem", 1), cleanup = IndexOfControl("Cmb_DPItem", 6),
+                             watch = IndexOfControl("cmb_FactWatch"),
+                             mixingWatch = IndexOfControl("cmb_FactWatch_Combi");
+    if (ControlValue(history, controls) == "0") return false;
+    return ControlValue(cleanup, controls) == "0" || ControlValue(watch, controls) != "0" ||
+           ControlValue(mixingWatch, controls) != "0";
+}
+
 Check IsSettingChanged(Values& controls, const HeldValues& held)
 {
     static const std::size_t step1 = IndexOfControl("Cmb_DPItem", 1), step5 = IndexOfControl("Cmb_DPItem", 5),

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace shipping {
@@ -331,11 +332,23 @@ void Frm_OMng::SCmd_Confirm_Click()
     std::vector<OrderLineRecord> lines;
     for (const std::size_t i : linesOf(dest))
         if (lines_[i].status != kShipped) lines.push_back(lines_[i]);
+    // A label ships its lines, so a line whose stock is not booked yet
+    // keeps the whole destination back, and a destination with no box to
+    // label ships nothing.
+    if (!std::all_of(lines.begin(), lines.end(), [](const OrderLineRecord& l) { return LabelShipsStock(l.status); })) {
+        frame::WarningBox("出庫確定されていない明細があります。出庫を確定してからコンテナラベルを発行してください。");
+        return;
+    }
+    const std::vector<std::vector<std::size_t>> labels = ContainerLabels(lines);
+    if (labels.empty()) {
+        frame::WarningBox("箱番号のある明細がありません。コンテナラベルは発行しませんでした。");
+        return;
+    }
     const frame::PrintEngine& engine = frame::printEngine();
     // A line is shipped once its label printed; the lines without a box,
     // which no label holds, once every label did.
     bool allPrinted = true;
-    for (const std::vector<std::size_t>& label : ContainerLabels(lines)) {
+    for (const std::vector<std::size_t>& label : labels) {
         const OrderLineRecord& first = lines[label.front()];
         if (engine.YvSetPrintHeadData(kit::PrintRecord({dest, destName, DayText(first.orderDate), std::to_string(first.boxNo),
                                                first.operatorId})) < 0) {

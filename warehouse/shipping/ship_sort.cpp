@@ -121,6 +121,11 @@ bool LabelsAllowed(const std::string& code)
     return std::none_of(std::begin(kNoLabels), std::end(kNoLabels), [&](const char* c) { return code == c; });
 }
 
+bool LabelShipsStock(std::int16_t status)
+{
+    return status == 4 || status == 5;
+}
+
 std::vector<std::vector<std::size_t>> ContainerLabels(std::span<const OrderLineRecord> lines)
 {
     std::vector<std::vector<std::size_t>> labels;

@@ -32,10 +32,12 @@ SendReport send(const std::vector<SendKind>& kinds, CloseOf closeOf, const std::
                 const ShowCaption& caption, exchange::ResultSources& results, exchange::DayCloseSources& close)
 {
     SendReport report;
+    bool sent = false;
     for (const SendKind& k : kinds) {
         caption(k.caption);
-        if (!exchange::ExportDelivered(exchange::ExportResults(k.kind, "CSV_COL", k.key, results)))
-            report.delivered = false;
+        const exchange::ExportOutcome outcome = exchange::ExportResults(k.kind, "CSV_COL", k.key, results);
+        if (!exchange::ExportDelivered(outcome)) report.delivered = false;
+        sent = sent || outcome == exchange::ExportOutcome::Written || outcome == exchange::ExportOutcome::Sent;
     }
     if (!report.delivered) {
         frame::LogLine(frame::kLogError, kResultsKept);
@@ -44,9 +46,8 @@ SendReport send(const std::vector<SendKind>& kinds, CloseOf closeOf, const std::
     // The records delete a sent snapshot's lines only after its history
     // copy: a clean-up without it would be refused and keep the snapshot
     // open, and no result finished later would go out until a close. So
-    // the copy runs whatever DPITEM1 says, and the work history keeps what
-    // the host was sent.
-    (void)dpItem1;
+    // the copy runs whatever DPITEM1 says, and the task log says so.
+    if (sent && dpItem1 != "0") frame::LogLine(frame::kLogInfo, kHistoryKeptAnyway);
     const exchange::DayCloseRecord history = exchange::DayCloseHistory(false, closeOf.kind, close);
     report.historyCopied = history.ok();
     report.cleanedUp = exchange::DayCloseCleanup(closeOf.mixing, closeOf.kind, close, history).ok() && history.ok();

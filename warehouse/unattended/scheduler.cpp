@@ -171,8 +171,7 @@ void Scheduler::dayTick()
         run = true;
     }
     if (!run) return;
-    closeDates_.setLastCloseDate(date);
-    enqueue(Job::DayClose, kDay);
+    enqueue(Job::DayClose, kDay, date);
     drain();
 }
 
@@ -208,9 +207,9 @@ void Scheduler::switchTimer(bool on)
     std::fill(std::begin(counts_), std::end(counts_), 0);
 }
 
-void Scheduler::enqueue(Job job, Timer timer)
+void Scheduler::enqueue(Job job, Timer timer, std::string closeDate)
 {
-    queue_.push_back({job, timer});
+    queue_.push_back({job, timer, std::move(closeDate)});
     ++pending_[timer];
 }
 
@@ -223,10 +222,20 @@ void Scheduler::drain()
     while (!queue_.empty()) {
         const Queued next = queue_.front();
         queue_.pop_front();
+        // The day counts as closed once its close has ended, failed or
+        // not: a close that was killed part-way leaves the day open, and
+        // the missed-close rule runs it again after a restart, where its
+        // steps go on from what they left.
         struct Done {
             int& pending;
-            ~Done() { --pending; }
-        } done{pending_[next.timer]};
+            CloseDateStore& dates;
+            const Queued& job;
+            ~Done()
+            {
+                if (job.job == Job::DayClose) dates.setLastCloseDate(job.closeDate);
+                --pending;
+            }
+        } done{pending_[next.timer], closeDates_, next};
         try {
             work_.run(next.job);
         } catch (const std::exception& e) {

@@ -192,7 +192,12 @@ void Frm_DayProcess::start_btn_Click()
     if (frame::program().EditionKey == "YQ") WriteDiffList();
     for (std::size_t i = 0; i < std::size(DayCloseStepTable); ++i) {
         const DayCloseStep& s = DayCloseStepTable[i];
-        if (StepChosen(StepSwitch(s.switchNo)) && work_.run(s.work)) MarkStepDone(i);
+        if (!StepChosen(StepSwitch(s.switchNo)) || !work_.run(s.work)) continue;
+        // A send with nowhere to send and nothing to send did nothing.
+        if (s.work == StepWork::ResultSend && work_.nothingToSend())
+            c_.steps.at(i)->setText(kit::qs(kStepSwitchedOff));
+        else
+            MarkStepDone(i);
     }
 }
 

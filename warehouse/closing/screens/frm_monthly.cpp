@@ -73,6 +73,7 @@ constexpr const char* kDayChanged = "締め日が表示した一覧と違いま�
 constexpr const char* kNotAllowed = "月次処理する権限がありません。管理者でログインしてください。";
 constexpr const char* kAsk = "月次処理します、宜しいですか？";
 constexpr const char* kAlreadyClosed = "月次処理がすでに行われたので、重複処理はできません。";
+constexpr const char* kSkippedClosed = "次の仕入先は月次処理がすでに行われているので、処理しませんでした。";
 constexpr const char* kCompleted = "月次処理が完了しました！";
 constexpr const char* kNotCompleted = "月次処理を完了できなかった仕入先があります。エラーの内容を確かめてください。";
 
@@ -174,18 +175,29 @@ bool Frm_Monthly::closeListed()
 {
     const Running running(*this);
     bool all = true;
+    // Each supplier closes in its own transaction: a run stopped between
+    // two leaves the first closed, and the next run passes over the closed
+    // ones and closes the rest.
+    std::string skipped;
+    int refused = 0;
     for (int r = 1; r < grid()->rows(); ++r) {
         const std::string supplier = grid()->textMatrix(r, kMonthlyCode);
         const std::int32_t result = monthly_->AddMonthly(supplier, *listedDay_);
         if (result == kMonthlyRefused) {
-            frame::WarningBox(kAlreadyClosed);
-            return false;
+            ++refused;
+            skipped += "\n" + supplier + " " + grid()->textMatrix(r, kMonthlyName);
+            continue;
         }
         // A failure was reported with what failed; the supplier's reorder
         // levels are refreshed all the same and the others still close.
         if (result != kMonthlyDone) all = false;
         monthly_->UpdateBase(supplier);
     }
+    if (refused > 0 && refused == grid()->rows() - 1) {
+        frame::WarningBox(kAlreadyClosed);
+        return false;
+    }
+    if (refused > 0) frame::WarningBox(kSkippedClosed + skipped);
     if (!all) frame::WarningBox(kNotCompleted);
     return all;
 }

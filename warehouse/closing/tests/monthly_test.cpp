@@ -231,6 +231,47 @@ TEST_P(Monthly, ACloseWritesEveryPartAndLotOnceWithItsPeriodsMovements)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// A day of known work of every kind for supplier S7: an urgent goods-in
+// of 50 and goods-out of 5 of W1 (no lot tracking, lot LN1 on the line and
+// its lot row), an instructed goods-in of 50 of the lot-tracked W2 in two
+// lots, instructed goods-out lines without lot rows, a goods-in and a
+// goods-out of one order and line number, and a stocktaking count. Each
+// movement counts once, whichever rows the history keeps of it.
+TEST_P(Monthly, ADayOfEveryKindOfWorkCountsEachMovementOnce)
+{
+    db_->exec("INSERT INTO t_supply (code, name, memo) VALUES ('S7', '仕入七', '15')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, supply_code) VALUES ('W1', '', '部品W1', 'S7'), "
+        "('W2', '', '部品W2', 'S7')");
+    db_->exec(
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, lotno, realnum) VALUES "
+        "('01', 'W-01', 'W1', '', 'LN1', 45), ('01', 'W-02', 'W1', '', '', 8), "
+        "('01', 'W-03', 'W2', '', 'A', 28), ('01', 'W-04', 'W2', '', 'B', 30)");
+    // order, line, sub-number, item, lot, quantity, reason, kind, line kind
+    db_->exec(
+        "INSERT INTO t_history (orderno, indexno, subindex, item_code, item_type, lotno, realnum, realdate, "
+        "reason_code, sag_ku, typeflag) VALUES "
+        "('IN-U', 1, 0, 'W1', '', 'LN1', 50, '2005-06-01 10:00:00', '11', '1', '2'), "
+        "('IN-U', 1, 1, 'W1', '', 'LN1', 50, '2005-06-01 10:00:00', '11', '1', '2'), "
+        "('OUT-U', 1, 0, 'W1', '', 'LN1', 5, '2005-06-01 11:00:00', '21', '2', '2'), "
+        "('OUT-U', 1, 1, 'W1', '', 'LN1', 5, '2005-06-01 11:00:00', '21', '2', '2'), "
+        "('IN-P', 1, 0, 'W2', '', '', 50, '2005-06-01 12:00:00', '11', '1', '0'), "
+        "('IN-P', 1, 1, 'W2', '', 'A', 30, '2005-06-01 12:00:00', '11', '1', '0'), "
+        "('IN-P', 1, 2, 'W2', '', 'B', 20, '2005-06-01 12:00:00', '11', '1', '0'), "
+        "('OUT-P', 1, 0, 'W1', '', '', 2, '2005-06-01 13:00:00', '21', '2', '0'), "
+        "('X1', 1, 0, 'W2', '', '', 10, '2005-06-01 14:00:00', '11', '1', '0'), "
+        "('X1', 1, 1, 'W2', '', 'B', 10, '2005-06-01 14:00:00', '11', '1', '0'), "
+        "('X1', 1, 0, 'W1', '', '', 3, '2005-06-01 14:00:00', '21', '2', '0'), "
+        "('ST1', 1, 1, 'W2', '', 'A', 28, '2005-06-01 15:00:00', '31', '3', '0')");
+    ASSERT_EQ(monthly_->AddMonthly("S7", 15), kMonthlyDone);
+    EXPECT_EQ(oracle("SELECT item_code, lotno, nyukosu, shiyousu, zaikosu FROM t_monthly "
+                     "WHERE item_code IN ('W1', 'W2') ORDER BY item_code, lotno"),
+              (Rows{{"W1", "", "0", "5", "8"},
+                    {"W1", "LN1", "50", "5", "45"},
+                    {"W2", "A", "30", "0", "28"},
+                    {"W2", "B", "30", "0", "30"}}));
+}
+
 TEST_P(Monthly, ASecondCloseOfTheMonthIsRefusedAndWritesNothing)
 {
     ASSERT_EQ(monthly_->AddMonthly("S1", 15), kMonthlyDone);

@@ -145,6 +145,44 @@ TEST_P(DayCloseOnBoth, CopiesTheFinishedWorkAndCleansItAway)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// The allocation and shortage rows of the goods-out lines the clean-up
+// deletes go with them, whichever lines the method takes; those of the
+// lines that stay are kept.
+TEST_P(DayCloseOnBoth, TheAllocationRowsOfTheDeletedLinesGoWithThem)
+{
+    struct Case {
+        const char* method;
+        std::vector<std::vector<std::string>> kept;
+    };
+    const Case cases[] = {
+        {"2", {{"A", "2", "0"}, {"A", "2", "1"}, {"B", "1", "0"}}},  // the finished line
+        {"1", {{"B", "1", "0"}}},                                    // every line not on a terminal
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("method ") + c.method);
+        for (const char* t :
+             {"t_input", "t_input_detail", "t_output", "t_output_detail", "t_history", "t_lack", "t_input_tmp",
+              "t_input_detail_tmp", "t_output_tmp", "t_output_detail_tmp", "t_input_snapshot", "t_output_snapshot"})
+            db_->exec(std::string("DELETE FROM ") + t);
+        fillDay();
+        db_->exec(
+            "INSERT INTO t_lack (orderno, indexno, subindexno, item_code, item_type, status) VALUES "
+            "('A', 1, 0, 'P1', 'A', '2'), ('A', 1, 1, 'P1', 'A', '2'), ('A', 2, 0, 'P1', 'A', '0'), "
+            "('A', 2, 1, 'P1', 'A', '2'), ('B', 1, 0, 'P1', 'A', '0')");
+        writeSettings(root_, std::string("[FACTGETSET]\nMETHODOUT=") + c.method + "\n");
+        const DayCloseRecord history = DayCloseHistory(false, 1, *sources_);
+        ASSERT_TRUE(history.ok());
+        ASSERT_TRUE(DayCloseCleanup(false, 1, *sources_, history).ok());
+        EXPECT_EQ(oracle("SELECT orderno, indexno, subindexno FROM t_lack ORDER BY 1, 2, 3"), c.kept);
+        for (const auto& line : oracle("SELECT orderno, indexno FROM t_lack"))
+            EXPECT_EQ(
+                oracle("SELECT count(*) FROM t_output WHERE orderno = '" + line[0] + "' AND indexno = " + line[1]),
+                (std::vector<std::vector<std::string>>{{"1"}}))
+                << "each row kept has its line";
+    }
+    EXPECT_TRUE(boxTexts().empty());
+}
+
 // A history insert the database refuses: no class's history stands, the
 // clean-up skips both sides and says so, and every line stays.
 TEST_P(DayCloseOnBoth, ARefusedHistoryInsertDeletesNothing)

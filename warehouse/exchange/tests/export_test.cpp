@@ -240,6 +240,25 @@ TEST_P(ExportFailures, ANumberWiderThanItsFieldWritesNothing)
     EXPECT_NE(boxTexts()[0].find("1234567"), std::string::npos) << boxTexts()[0];
 }
 
+// Results the host is to get, with nowhere to send them, are not
+// delivered: the close keeps them, and the clerk and the task log are told
+// which path is missing. The stock, which no close deletes, just stays.
+TEST_P(ExportFailures, ResultsToSendWithoutAPathAreRefusedAndLogged)
+{
+    settingsFor(2, " ", "0", "8", "", false);
+    const ExportOutcome o = exportKind(2);
+    EXPECT_EQ(o, ExportOutcome::Failed);
+    EXPECT_FALSE(ExportDelivered(o));
+    const ExchangeKind& ek = *ExchangeKindOfMode(keysOf(2).mode);
+    const std::string said = "実績データ【" + std::string(ek.contents) + "】の送信先 [PATH] " + ek.pathKey;
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].rfind(said, 0), 0u) << boxTexts()[0];
+    ASSERT_FALSE(log_.lines.empty());
+    EXPECT_EQ(log_.lines.back().text, boxTexts()[0]);
+    EXPECT_EQ(ExportResults(3, "CSV_COL", "INQUIRY_SEND_COL", *sources_), ExportOutcome::NoPath);
+    EXPECT_EQ(boxTexts().size(), 1u);
+}
+
 TEST_P(ExportFailures, NoRowsOrNoPathLeaveTheSendFileAlone)
 {
     db_->exec("DELETE FROM t_output");

@@ -7,6 +7,7 @@
 // lines stay. To a local send file in append mode and over FTP, on both
 // databases.
 #include "exchange_fixture.h"
+#include "goods_line_close.h"
 #include "platform/testing.h"
 #include "record_fixture.h"
 #include "warehouse/exchange/day_close.h"
@@ -36,18 +37,6 @@ namespace fs = std::filesystem;
 using namespace exchange::testing;
 using frame::testing::Dialect;
 using platform::testing::readFile;
-
-// The step at which the child stops, and the steps it has passed.
-int stopAt = 0;
-int passed = 0;
-void pass()
-{
-    if (++passed == stopAt) ::raise(SIGKILL);
-}
-void passSendStep(std::int16_t, SendStep)
-{
-    pass();
-}
 
 // The day: finished lines of both sides, each its own order, and an open
 // line of each that the close keeps.
@@ -126,28 +115,9 @@ protected:
 
     // The close as the daily-close screen runs it for the goods lines,
     // on records of its own; between after each step.
-    void closeTheDay(const std::function<void()>& between) const
+    static void closeTheDay(const std::function<void()>& between)
     {
-        goodsin::Cls_Input input;
-        goodsout::Cls_Output output;
-        stock::Cls_Total total;
-        NoMixingResultsYet mixingResults;
-        ResultSources results{input, output, total, mixingResults};
-        NoMixingCloseYet mixing;
-        NoStocktakingLinesYet stocktaking;
-        DayCloseSources sources{input, output, mixing, stocktaking};
-        bool delivered = true;
-        for (const auto& [kind, key] :
-             {std::pair{1, "INFACT_COL"}, std::pair{4, "INGFACT_COL"}, std::pair{2, "OUTFACT_COL"}}) {
-            delivered =
-                ExportDelivered(ExportResults(static_cast<std::int16_t>(kind), "CSV_COL", key, results)) && delivered;
-            between();
-        }
-        if (!delivered) return;
-        const DayCloseRecord history = DayCloseHistory(false, 1, sources);
-        between();
-        DayCloseCleanup(false, 1, sources, history);
-        between();
+        CloseGoodsLines({{1, "INFACT_COL"}, {4, "INGFACT_COL"}, {2, "OUTFACT_COL"}}, between);
     }
 
     // Runs the close in a child that stops dead at step n; false when it
@@ -160,7 +130,7 @@ protected:
             frame::program().DbConnection = frame::OpenDb(db_->dsn(), "", "");
             stopAt = n;
             WatchSendSteps(&passSendStep);
-            closeTheDay(pass);
+            closeTheDay(passStep);
             ::_exit(0);
         }
         int status = 0;

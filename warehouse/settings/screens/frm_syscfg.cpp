@@ -381,6 +381,7 @@ bool Frm_SysCfg::WriteIniFile()
     held_ = ReloadSavedSettings(p.settings, p.paths.settingsFile);
     MarkSettingChange();
     confirm_.setEnabled(false);
+    if (DeletesWithHistoryOff(v)) frame::InfoBox(kHistoryKeptOnDelete);
     return true;
 }
 

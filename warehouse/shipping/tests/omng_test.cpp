@@ -398,23 +398,47 @@ TEST_P(OMngPrint, AnOpenDestinationShipsNothing)
     EXPECT_TRUE(boxTexts().empty());
 }
 
-TEST_P(OMngPrint, ASavedDestinationGetsItsLabelsAndShips)
+// A label ships its lines: a destination holding a saved line, whose
+// stock is not booked, and one with no box to label are refused with a
+// message, and nothing is printed or written.
+TEST_P(OMngPrint, ADestinationALabelCannotShipIsRefusedAndNothingWritten)
 {
-    // D1 saved: boxes none, 1, 1, 2, 2.
-    db_->exec("UPDATE t_output SET status = '2' WHERE dest_code = 'D1'");
+    struct Case {
+        const char* setUp;
+        const char* code;
+        const char* message;
+    };
+    // D1's boxes: none, 1, 1, 2, 2.
+    const Case cases[] = {
+        {"UPDATE t_output SET status = '2' WHERE dest_code = 'D1'", "2",
+         "出庫確定されていない明細があります。出庫を確定してからコンテナラベルを発行してください。"},
+        {"UPDATE t_output SET status = CASE indexno WHEN 3 THEN '2' ELSE '5' END WHERE dest_code = 'D1'", "2",
+         "出庫確定されていない明細があります。出庫を確定してからコンテナラベルを発行してください。"},
+        {"UPDATE t_output SET status = '5', groupno = '0' WHERE dest_code = 'D1'", "5",
+         "箱番号のある明細がありません。コンテナラベルは発行しませんでした。"},
+    };
     open();
-    load("O1");
-    tick("D1");
-    ASSERT_EQ(grid().textMatrix(rowOf("D1"), kSoCode), "2");
-    press(Qt::Key_F1);
-    EXPECT_EQ(headsAndLabels(),
-              (Texts{"YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"1\",\"op1\"\"", "YvPrintLabel",
-                     "YvSetPrintHeadData \"\"D1\",\"出荷先一\",\"2026/02/01\",\"2\",\"op1\"\"", "YvPrintLabel"}));
-    EXPECT_EQ(one("SELECT count(*) FROM t_output WHERE dest_code = 'D1' AND status = '3'"), "5")
-        << "every line of the destination shipped, the one without a box too";
-    EXPECT_EQ(statusOf("O1", 5), "4") << "another destination's line";
-    EXPECT_EQ(grid().textMatrix(rowOf("D1"), kSoWord), "出庫済") << "reloaded";
-    EXPECT_TRUE(boxTexts().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setUp);
+        db_->exec(c.setUp);
+        const auto written = [&] {
+            return db_->query("SELECT indexno, status, procflag FROM t_output ORDER BY orderno, indexno");
+        };
+        const auto before = written();
+        const std::string details = one("SELECT count(*) FROM t_output_detail");
+        load("O1");
+        tick("D1");
+        ASSERT_EQ(grid().textMatrix(rowOf("D1"), kSoCode), c.code);
+        const std::size_t calls = engineCalls().size();
+        const std::size_t shown = boxTexts().size();
+        boxes_.then(Button::Ok);
+        press(Qt::Key_F1);
+        const Texts texts = boxTexts();
+        EXPECT_EQ(Texts(texts.begin() + std::min(shown, texts.size()), texts.end()), Texts{c.message});
+        EXPECT_EQ(headsAndLabels(calls), Texts{}) << "no label";
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(one("SELECT count(*) FROM t_output_detail"), details);
+    }
 }
 
 TEST_P(OMngPrint, TheDeliveryListListsEveryLineOfTheDestination)

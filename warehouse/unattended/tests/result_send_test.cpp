@@ -15,6 +15,7 @@
 #include "warehouse/goodsout/output.h"
 #include "warehouse/stock/total.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -166,6 +167,7 @@ TEST_P(ResultSend, DeliveredResultsGoToTheHistoryAndLeaveTheTables)
     EXPECT_EQ(oracle(kLeftLines), open);
     EXPECT_EQ(oracle("SELECT orderno, indexno, item_code FROM t_history ORDER BY 1, 2, 3"), finished);
     EXPECT_TRUE(errorLines().empty());
+    for (const auto& l : log_.lines) EXPECT_NE(l.text, kHistoryKeptAnyway);
 }
 
 // The records delete sent lines only after their history copy: with
@@ -180,6 +182,12 @@ TEST_P(ResultSend, WithoutTheHistoryStepTheNextSendStillSendsNewResults)
     EXPECT_TRUE(r.cleanedUp) << ::testing::PrintToString(boxTexts());
     EXPECT_EQ(oracle(kLeftLines), open);
     EXPECT_EQ(count("t_history"), "4");
+    // Not in silence: the task log says the history step was overruled.
+    const auto said = [&] {
+        return std::count_if(log_.lines.begin(), log_.lines.end(),
+                             [](const auto& l) { return l.category == "INFO" && l.text == kHistoryKeptAnyway; });
+    };
+    EXPECT_EQ(said(), 1);
     db_->exec("UPDATE t_input SET status = '3', realnum = 5 WHERE orderno = 'B'");
     const SendReport next = sendNow("1");
     EXPECT_TRUE(next.cleanedUp);

@@ -302,6 +302,47 @@ TEST(Scheduler, AFailedJobIsLoggedAndTheQueueGoesOn)
     EXPECT_FALSE(h.scheduler.busy());
 }
 
+// The day counts as closed only once its close has ended: a program
+// killed at any point inside the close leaves the day open, and started
+// again after the close's minute it runs the close again; a close that
+// ended, failed or not, is not run again.
+TEST(Scheduler, AKilledCloseRunsAgainWhenTheProgramStartsAfterItsMinute)
+{
+    struct Case {
+        const char* name;
+        bool killed;
+        std::vector<std::string> afterRestart;
+    };
+    const Case cases[] = {
+        {"KilledInside", true, {"close"}},
+        {"Ended", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness first;
+        first.settings = closeAt("23:00:00");
+        first.clock.set(makeLocalTime(2026, 12, 1, 23, 0, 0));
+        std::string storedInside = "<not run>";
+        first.work.inside = [&](Job job) {
+            if (job == Job::DayClose) storedInside = first.dates.lastCloseDate();
+        };
+        first.scheduler.dayTick();
+        ASSERT_EQ(first.work.jobs(), std::vector<std::string>{"close"});
+        EXPECT_EQ(storedInside, "") << "nothing says the day closed while its close runs";
+        EXPECT_EQ(first.dates.lastCloseDate(), "2026/12/01");
+
+        // The restart at 23:05 finds the store as the close left it: as it
+        // was inside when killed there, else as it was at the end.
+        Harness restarted;
+        restarted.settings = closeAt("23:00:00");
+        restarted.dates.setLastCloseDate(c.killed ? storedInside : first.dates.lastCloseDate());
+        restarted.clock.set(makeLocalTime(2026, 12, 1, 23, 5, 0));
+        restarted.scheduler.dayTick();
+        EXPECT_EQ(restarted.work.jobs(), c.afterRestart);
+        EXPECT_EQ(restarted.dates.lastCloseDate(), "2026/12/01");
+    }
+}
+
 TEST(Scheduler, TimeTextsAndIntervals)
 {
     const std::pair<const char*, std::optional<int>> times[] = {

@@ -146,6 +146,17 @@ using SectionUpdate = std::function<std::optional<Values>(const Values&)>;
 bool update(const std::string& path, std::string_view section, const std::vector<std::string>& keys,
             const SectionUpdate& fn);
 
+// Keys of any sections set under one hold of the file's lock and written
+// once, the whole file beside itself and renamed into place, so that a
+// reader sees either none of them or all. Keys that already read as their
+// values are left; when none changes the file is untouched. A value that
+// cannot stand on one line is refused: false, and the file is unchanged,
+// as it is when it cannot be locked, read or written.
+struct KeyWrite {
+    std::string section, key, value;
+};
+bool writeStrings(const std::string& path, const std::vector<KeyWrite>& writes);
+
 bool deleteKey(const std::string& path, std::string_view section, std::string_view key);
 bool deleteSection(const std::string& path, std::string_view section);
 

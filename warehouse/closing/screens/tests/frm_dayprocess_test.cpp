@@ -17,6 +17,7 @@
 #include "record_fixture.h"
 #include "screen_fixture.h"
 #include "warehouse/closing/day_close_steps.h"
+#include "warehouse/closing/day_close_work.h"
 #include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/print_engine.h"
 #include "warehouse/kit/input.h"
@@ -319,6 +320,13 @@ std::vector<PrintJob> printJobs(const std::vector<std::string>& calls)
 // backup, and a close on it prints both day reports on the installed
 // formats (each record as many fields as the format has inputs for it) and
 // archives the day.
+// A new installation chooses the close method that takes only finished
+// lines, and names no send file. Its first close has results to send and
+// nowhere to send them: the send is refused in a box and the task log,
+// and the history step and the clean-up keep every line for the next
+// close. With the send switched off the close takes the finished lines
+// and leaves the open ones; a send with nothing to send and nowhere to
+// send it reads "処理しない".
 TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
 {
     ASSERT_NO_FATAL_FAILURE(installedSettings());
@@ -326,25 +334,49 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
     for (int n = 1; n <= 10; ++n)
         EXPECT_EQ(platform::ini::readString(ksb(), "DAYPROCESS", std::to_string(n) + "DPITEM"), expected[n - 1])
             << n << "DPITEM";
-    // The installation leaves [FACTGETSET] METHODOUT unset: method 1, every
-    // line not at status 1 goes to the history.
-    const auto leaving = oracle(
-        "SELECT '1', orderno, indexno FROM t_input WHERE status <> '1' UNION ALL "
-        "SELECT '2', orderno, indexno FROM t_output WHERE status <> '1' ORDER BY 1, 2, 3");
-    ASSERT_EQ(leaving.size(), 4u);
+    EXPECT_EQ(platform::ini::readString(ksb(), "FACTGETSET", "METHODOUT"), "2");
+    const auto finished = oracle(kFinished);
+    ASSERT_EQ(finished.size(), 2u);
+    const auto button = [](int switchNo) {
+        for (const DayCloseStep& s : DayCloseStepTable)
+            if (s.switchNo == switchNo) return s.button;
+        return "";
+    };
 
     open();
     for (const DayCloseStep& s : DayCloseStepTable)
         EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepNotRun : kStepSwitchedOff) << s.caption;
     screen_->start_btn_Click();
+    for (int kept : {5, 1, 6}) EXPECT_EQ(caption(button(kept)), kStepNotRun) << kept << "DPITEM";
+    EXPECT_EQ(caption(button(7)), kStepDone) << "the backup";
+    EXPECT_EQ(count("t_history"), "0");
+    EXPECT_EQ(count("t_input"), "2");
+    EXPECT_EQ(count("t_output"), "2");
+    const std::vector<std::string> refused = boxTexts();
+    ASSERT_GE(refused.size(), 2u);
+    EXPECT_NE(refused.front().find("が設定されていないため、送信できません！"), std::string::npos) << refused.front();
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(log_.lines.begin(), log_.lines.end(), [&](const auto& l) { return l.text == text; });
+    };
+    EXPECT_TRUE(logged(refused.front())) << "the refusal in the task log";
+    EXPECT_TRUE(logged(kResultsKeptBack));
+
+    // The send switched off: the day's finished lines go.
+    platform::ini::writeString(ksb(), "DAYPROCESS", "5DPITEM", "1");
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    const std::size_t callsBefore = engineCalls().size();
+    open();
+    screen_->start_btn_Click();
     for (const DayCloseStep& s : DayCloseStepTable)
-        EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" ? kStepDone : kStepSwitchedOff) << s.caption;
-    const std::vector<std::string> texts = boxTexts();
-    EXPECT_TRUE(texts.empty()) << texts.front();
+        EXPECT_EQ(caption(s.button), expected[s.switchNo - 1] == "0" && s.switchNo != 5 ? kStepDone : kStepSwitchedOff)
+            << s.caption;
+    EXPECT_EQ(boxTexts().size(), refused.size()) << "nothing more said";
 
     // The planned report of each side (the day has one line done on each),
     // each on the format its [Format] key names.
-    const std::vector<PrintJob> jobs = printJobs(engineCalls());
+    const std::vector<std::string> calls = engineCalls();
+    const std::vector<PrintJob> jobs =
+        printJobs(std::vector<std::string>(calls.begin() + static_cast<std::ptrdiff_t>(callsBefore), calls.end()));
     ASSERT_EQ(jobs.size(), 2u);
     const char* firstFields[] = {"R1", "010101"};
     for (std::size_t j = 0; j < jobs.size(); ++j) {
@@ -363,11 +395,21 @@ TEST_P(DayProcess, TheInstalledSettingsCloseTheDay)
         EXPECT_EQ(row.empty() ? "" : row[0], firstFields[j]) << jobs[j].data[0];
         EXPECT_TRUE(jobs[j].printed) << name;
     }
-    EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), leaving);
-    EXPECT_EQ(count("t_input"), "0");
-    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(oracle("SELECT sag_ku, orderno, indexno FROM t_history ORDER BY 1, 2, 3"), finished);
+    for (const char* t : {"t_input", "t_output"})
+        EXPECT_EQ(oracle(std::string("SELECT orderno, indexno FROM ") + t),
+                  (std::vector<std::vector<std::string>>{{"R1", "2"}}))
+            << "the open line stays";
     EXPECT_FALSE(fs::is_empty(backupFolder())) << "the backup was written";
-    expectBusyStateUndone();
+
+    // Nothing left to send, and nowhere to send it.
+    platform::ini::writeString(ksb(), "DAYPROCESS", "5DPITEM", "0");
+    frame::program().settings.load(frame::program().paths.settingsFile);
+    open();
+    screen_->start_btn_Click();
+    EXPECT_EQ(caption(button(5)), kStepSwitchedOff);
+    EXPECT_EQ(caption(button(6)), kStepDone);
+    EXPECT_EQ(boxTexts().size(), refused.size());
 }
 
 // The close on a new installation through the engine the build made: each
@@ -384,6 +426,10 @@ TEST_P(DayCloseOnTheEngine, PrintsBothDayReportsOnTheInstalledFormats)
 {
     ASSERT_EQ(std::system("command -v identify > /dev/null"), 0) << "ImageMagick's identify is needed";
     ASSERT_NO_FATAL_FAILURE(installedSettings());
+    // The day reports alone: the installation names no send file, so its
+    // result send would refuse the day's results.
+    platform::ini::writeString(ksb(), "DAYPROCESS", "5DPITEM", "1");
+    frame::program().settings.load(frame::program().paths.settingsFile);
     const fs::path pictures = root_.tmp() / "Print";
     fs::create_directories(pictures);
     open();

@@ -94,19 +94,52 @@ TEST_P(MonthlyScreen, ViewListsTheSuppliersOfTheDayAndStartClosesThemInOrder)
     EXPECT_EQ(shown().size(), 2u);
 }
 
-TEST_P(MonthlyScreen, ARefusedSupplierStopsTheRunThere)
+// A close stopped between two suppliers (each closes in its own
+// transaction, so the ones before stand closed) is finished by the next
+// run: the closed suppliers are passed over, each named on a line, and
+// the rest closed. A run over suppliers all closed already writes nothing.
+TEST_P(MonthlyScreen, ARerunPassesOverTheClosedSuppliersAndClosesTheRest)
 {
-    db_->exec("INSERT INTO t_monthly (year, month, item_code, lotno) VALUES (2005, 6, 'P2', 'L')");
-    open();
-    typeDay("15");
-    view();
-    boxes_.then(Button::Yes).then(Button::Ok);
-    pressF3();
-    EXPECT_EQ(shown(), (std::vector<std::string>{"月次処理します、宜しいですか？",
-                                                 "月次処理がすでに行われたので、重複処理はできません。"}));
-    // S1 stays closed, S2 kept its one row, S3 was not reached.
-    EXPECT_EQ(closed(), (std::vector<std::vector<std::string>>{{"P1", "2005", "6"}, {"P2", "2005", "6"}}));
-    EXPECT_TRUE(closedOut());
+    using Texts = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::vector<const char*> closedBefore;  // parts of the suppliers closed when the run stopped
+        Texts said;                             // after the question
+    };
+    const Case cases[] = {
+        {"StoppedAfterTheFirst",
+         {"P1"},
+         {"次の仕入先は月次処理がすでに行われているので、処理しませんでした。\nS1 仕入一", "月次処理が完了しました！"}},
+        {"StoppedAfterTheSecond",
+         {"P1", "P2"},
+         {"次の仕入先は月次処理がすでに行われているので、処理しませんでした。\nS1 仕入一\nS2 仕入二",
+          "月次処理が完了しました！"}},
+        {"EveryOneClosed", {"P1", "P2", "P3"}, {"月次処理がすでに行われたので、重複処理はできません。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db_->exec("DELETE FROM t_monthly");
+        for (const char* part : c.closedBefore)
+            db_->exec(std::string("INSERT INTO t_monthly (year, month, item_code, lotno, zaikosu) VALUES (2005, 6, '") +
+                      part + "', 'L', 99)");
+        const std::size_t before = shown().size();
+        open();
+        typeDay("15");
+        view();
+        boxes_.then(Button::Yes).then(Button::Ok).then(Button::Ok);
+        pressF3();
+        const Texts all = shown();
+        Texts said(all.begin() + static_cast<std::ptrdiff_t>(std::min(before + 1, all.size())), all.end());
+        EXPECT_EQ(said, c.said);
+        // Each supplier's part once for the month; the closed ones keep
+        // what their first close wrote.
+        EXPECT_EQ(oracle("SELECT item_code, CAST(CAST(zaikosu AS integer) AS varchar(12)) FROM t_monthly "
+                         "WHERE year = 2005 AND month = 6 ORDER BY item_code"),
+                  (std::vector<std::vector<std::string>>{{"P1", "99"},
+                                                         {"P2", c.closedBefore.size() >= 2 ? "99" : "2"},
+                                                         {"P3", c.closedBefore.size() >= 3 ? "99" : "3"}}));
+        EXPECT_TRUE(closedOut());
+    }
 }
 
 TEST_P(MonthlyScreen, StartChecksItsInputFirstAndWritesNothing)

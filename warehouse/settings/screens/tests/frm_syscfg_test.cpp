@@ -17,6 +17,12 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <filesystem>
+#include <map>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace settings {
 namespace {
 
@@ -261,6 +267,78 @@ TEST_P(SysCfgScreen, ConfirmSavesEveryKeyAndClearsTheMark)
     EXPECT_EQ(stored("PATH", "BACKUP"), "/srv/backup/");
     EXPECT_EQ(stored("PATH", "SODESIGNATION"), "/send/so.csv") << "the hidden send path is kept";
     EXPECT_EQ(frame::program().settings.goodsNumPrecision(), 3) << "the program uses the new value at once";
+}
+
+// A save is one write of KSB.ini: the whole file made beside itself and
+// renamed into place once, so that a program reading it meanwhile sees the
+// settings before the save or after it, never half of them.
+TEST_P(SysCfgScreen, ASaveOfSeveralSectionsReplacesTheFileOnce)
+{
+    open();
+    type("txt_TitleMachine03", "1,2");
+    type("edt_FactWatchTimer", "7");
+    type("Txt_BackPath", "/srv/backup");
+    choose("Cmb_Precision2", "3：3位");
+    ASSERT_TRUE(marked());
+    const std::filesystem::path file = frame::program().paths.settingsFile;
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, file.parent_path().c_str(), IN_MODIFY | IN_MOVED_TO), 0);
+    pressKey(Qt::Key_F5);
+    std::map<std::string, std::vector<std::uint32_t>> events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            if (e->len) events[e->name].push_back(e->mask);
+            at += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_TRUE(boxes_.shown().empty());
+    EXPECT_EQ(events[file.filename().string()], std::vector<std::uint32_t>{IN_MOVED_TO})
+        << "renamed into place once, never written where it lies";
+    EXPECT_EQ(stored("TitleMachine", "TitleMachine03"), "01,02");
+    EXPECT_EQ(stored("SYSTEM", "FACTWATCHTIMER"), "7");
+    EXPECT_EQ(stored("PATH", "BACKUP"), "/srv/backup/");
+    EXPECT_EQ(stored("PATH", "SODESIGNATION"), "/send/so.csv") << "the rest of the file is kept";
+}
+
+// With the history step off, what deletes finished work (the clean-up
+// step, a result watch) still copies it to the history first: a save that
+// leaves them so tells the clerk, and a save with the history step on, or
+// with nothing that deletes, does not.
+TEST_P(SysCfgScreen, ASaveThatDeletesWithTheHistoryStepOffSaysTheHistoryIsKept)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> choices;
+        bool said;
+    };
+    const Case cases[] = {
+        {"CleanUpOn", {{"Cmb_DPItem(6)", "0：処理する"}}, true},
+        {"ResultWatchOn", {{"cmb_FactWatch", "1"}}, true},
+        {"HistoryOnToo", {{"Cmb_DPItem(1)", "0：処理する"}, {"Cmb_DPItem(6)", "0：処理する"}}, false},
+        {"NothingDeletes", {{"cmb_Skip", "1"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(settledFile());
+        open();
+        for (const auto& [name, option] : c.choices) {
+            QComboBox* box = combo(name);
+            const int at = box->findText(QString::fromUtf8(option), Qt::MatchStartsWith);
+            ASSERT_GE(at, 0) << option;
+            box->setCurrentIndex(at);
+        }
+        ASSERT_TRUE(marked());
+        const std::size_t before = shownTexts().size();
+        if (c.said) boxes_.then(Button::Ok);
+        pressKey(Qt::Key_F5);
+        const std::vector<std::string> texts = shownTexts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
+                  c.said ? std::vector<std::string>{kHistoryKeptOnDelete} : std::vector<std::string>{});
+        EXPECT_FALSE(marked()) << "saved";
+    }
 }
 
 TEST_P(SysCfgScreen, UnknownWarehouseRefusesTheSaveAndKeepsTheText)

@@ -6,17 +6,20 @@
 #include "warehouse/unattended/screens/frm_autoplan.h"
 
 #include "exchange_fixture.h"
+#include "labelformat/tests/installed_formats.h"
 #include "platform/clock.h"
 #include "platform/oracle.h"
-#include "record_fixture.h"
 #include "platform/ui/message.h"
+#include "record_fixture.h"
+#include "screen_fixture.h"
 #include "warehouse/closing/day_close_work.h"
 #include "warehouse/exchange/layouts.h"
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/print_engine.h"
+#include "warehouse/frame/settings.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/mainwindow/maintenance.h"
-#include "screen_fixture.h"
+#include "warehouse/unattended/result_send.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -71,6 +74,34 @@ protected:
     {
         window_ = std::make_unique<Frm_AutoPlan>(kit::ScreenContext{});
     }
+    // A finished goods-in and goods-out line, order A.
+    void finishedLines() const
+    {
+        db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
+        for (const auto& [table, partner] : {std::pair{"t_input", "supply_code"}, std::pair{"t_output", "dest_code"}})
+            db_->exec(std::string("INSERT INTO ") + table +
+                      " (orderno, indexno, item_code, item_type, denotenum, realnum, status, typeflag, lotno, "
+                      "stock_no, cell_no, mix_no, orderdate, " +
+                      partner +
+                      ", realdate, operateid) VALUES ('A', 1, 'P1', 'A', 4, 4, '3', '0', '', '01', '010101', '1', "
+                      "'2026-02-01 00:00:00', 'S1', '2026-02-02 15:30:00', 'op')");
+    }
+    // The result watch every second plan tick, the goods-in and goods-out
+    // results to the files given as order and part.
+    static std::vector<frame::SettingWrite> sendEvery2Minutes(const std::string& in, const std::string& out)
+    {
+        std::string captions;
+        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
+        std::vector<frame::SettingWrite> send = {
+            {"SYSTEM", "AUTOPROC", "0"},       {"SYSTEM", "WATCH", "0"},           {"SYSTEM", "FACTWATCH", "1"},
+            {"SYSTEM", "FACTWATCHTIMER", "2"}, {"SYSTEM", "FACTWATCH_COMBI", "0"}, {"PATH", "IOPERATE", in},
+            {"PATH", "OOPERATE", out},         {"CSV_COL", "INFACT_COL", "1,8"},   {"CSV_COL", "OUTFACT_COL", "1,8"}};
+        for (int mode : {3, 4}) {
+            send.push_back({"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(mode)), "0"});
+            send.push_back({"SET", std::to_string(mode) + "SETDATA", captions});
+        }
+        return send;
+    }
     platform::FixedClock clock_{platform::makeLocalTime(2026, 12, 1, 12, 0, 0)};
     QWidget main_;
     std::vector<bool> pauses_;
@@ -103,24 +134,11 @@ TEST_P(AutoPlan, SwitchTimerPausesBothTimersAndStartsTheCountsAgain)
 
 TEST_P(AutoPlan, AResultSendRunsUnderItsCaptionWithTheMainWindowDisabled)
 {
-    db_->exec("INSERT INTO t_item (code, type, name, deleteflag) VALUES ('P1', 'A', '部品一', '0')");
-    for (const auto& [table, partner] : {std::pair{"t_input", "supply_code"}, std::pair{"t_output", "dest_code"}})
-        db_->exec(std::string("INSERT INTO ") + table +
-                  " (orderno, indexno, item_code, item_type, denotenum, realnum, status, typeflag, lotno, stock_no, "
-                  "cell_no, mix_no, orderdate, " +
-                  partner +
-                  ", realdate, operateid) VALUES ('A', 1, 'P1', 'A', 4, 4, '3', '0', '', '01', '010101', '1', "
-                  "'2026-02-01 00:00:00', 'S1', '2026-02-02 15:30:00', 'op')");
-    std::string captions;
-    for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
-    std::string layouts;
-    for (int mode : {3, 4}) layouts += exchange::FormatKey(*exchange::ExchangeKindOfMode(mode)) + "=0\n" +
-                                       std::to_string(mode) + "SETDATA=" + captions + "\n";
+    finishedLines();
     const std::string in = (root_.dat() / "in.csv").string(), out = (root_.dat() / "out.csv").string();
-    writeSettings(root_, "[SYSTEM]\nAUTOPROC=0\nWATCH=0\nFACTWATCH=1\nFACTWATCHTIMER=2\nFACTWATCH_COMBI=0\n"
-                         "NUMPRECISION=2\nFACTFROMIODETAIL=0\n[FACTGETSET]\nMETHODOUT=2\n[PATH]\nIOPERATE=" +
-                             in + "\nOOPERATE=" + out + "\n[SET]\n" + layouts + "[CSV_COL]\nINFACT_COL=1,8\n" +
-                             "OUTFACT_COL=1,8\n");
+    writeSettings(root_, "[SYSTEM]\nNUMPRECISION=2\nFACTFROMIODETAIL=0\n[FACTGETSET]\nMETHODOUT=2\n");
+    ASSERT_TRUE(frame::WriteSettings(sendEvery2Minutes(in, out), frame::program().paths.settingsFile));
+    frame::program().settings.load(frame::program().paths.settingsFile);
     open();
     MainWindowWatch watch(main_);
     window_->tmr_PlanIn_Timer();
@@ -140,6 +158,34 @@ TEST_P(AutoPlan, AResultSendRunsUnderItsCaptionWithTheMainWindowDisabled)
     EXPECT_EQ(count("t_input"), "0");
     EXPECT_EQ(count("t_output"), "0");
     EXPECT_EQ(count("t_history"), "2");
+}
+
+// A new installation whose clerk switched the history step off: the
+// result watch sends the finished results and deletes them, with their
+// history copy all the same, and the task log says so.
+TEST_P(AutoPlan, WithTheHistoryStepOffOnANewInstallationTheSendKeepsTheHistoryAndSaysSo)
+{
+    ASSERT_TRUE(labelformat::testing::TakeNewInstallation(root_, db_->dsn(), db_->dbType()));
+    const std::string& ksb = frame::program().paths.settingsFile;
+    EXPECT_EQ(platform::ini::readString(ksb, "DAYPROCESS", "1DPITEM"), "0") << "the installation keeps the history";
+    finishedLines();
+    const std::string in = (root_.dat() / "in.csv").string(), out = (root_.dat() / "out.csv").string();
+    std::vector<frame::SettingWrite> settings = sendEvery2Minutes(in, out);
+    settings.push_back({"DAYPROCESS", frame::StartupKeyName("DAYPROCESS", "DPITEM", 1), "1"});
+    ASSERT_TRUE(frame::WriteSettings(settings, ksb));
+    frame::program().settings.load(ksb);
+    open();
+    window_->tmr_PlanIn_Timer();
+    window_->tmr_PlanIn_Timer();
+    EXPECT_EQ(platform::testing::readFile(in), "A,P1\r\n");
+    EXPECT_EQ(platform::testing::readFile(out), "A,P1\r\n");
+    EXPECT_EQ(count("t_input"), "0");
+    EXPECT_EQ(count("t_output"), "0");
+    EXPECT_EQ(count("t_history"), "2");
+    EXPECT_EQ(std::count_if(log_.lines.begin(), log_.lines.end(),
+                            [](const auto& l) { return l.category == "INFO" && l.text == kHistoryKeptAnyway; }),
+              1);
+    EXPECT_TRUE(boxTexts().empty());
 }
 
 // A dialog open across the close's minute: the close runs at the first

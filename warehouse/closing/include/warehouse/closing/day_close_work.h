@@ -50,6 +50,9 @@ public:
     std::vector<int> runChosen();
 
     bool resultsUndelivered() const { return resultsUndelivered_; }
+    // After the result send: no kind has a send file, and none had
+    // anything to send, so the step sent nothing and lost nothing.
+    bool nothingToSend() const { return nothingToSend_; }
 
     goodsin::Cls_Input& input();
     goodsout::Cls_Output& output();
@@ -69,6 +72,7 @@ private:
     DayCloseServices services_;
     exchange::DayCloseRecord history_;
     bool resultsUndelivered_ = false;
+    bool nothingToSend_ = false;
     bool unsentSaid_ = false;
     std::unique_ptr<goodsin::Cls_Input> input_;
     std::unique_ptr<goodsout::Cls_Output> output_;

@@ -62,7 +62,7 @@ ResultSources& SharedResultSources();
 void UseMixingForResults(MixingResults& mixing);
 
 enum class ExportOutcome {
-    NoPath,        // the kind has no send file configured
+    NoPath,        // the kind has no send file configured and nothing to send (results to send are Failed)
     NoRows,        // nothing to send; an existing send file is left as it was
     Written,       // the local send file holds the rows
     Sent,          // the rows reached the FTP server

@@ -52,10 +52,11 @@ struct SettingWrite {
     std::string section, key, value;
     bool settingsFileFlag = false;
 };
-// Writes the keys as WriteSetting would, but each section of the file in
-// one rewrite under the file's lock (a reader sees a section's keys all old
-// or all new) and the table rows in one transaction. True when everything
-// was stored; what failed is logged.
+// Writes the keys as WriteSetting would, but all the file's keys in one
+// rewrite under the file's lock, the whole file beside itself and renamed
+// into place (a reader sees them all old or all new), and the table rows
+// in one transaction. True when everything was stored; what failed is
+// logged.
 bool WriteSettings(const std::vector<SettingWrite>& writes, const std::string& file);
 
 // The program-wide copies of the start-up settings, each found by section

@@ -156,6 +156,15 @@ bool FormatWarehouseList(std::string& list, const std::vector<std::string>& ware
 SaveResult SaveSettings(Values& controls, const HeldValues& held, const std::vector<std::string>& warehouses,
                         SettingsWriter& writer);
 
+// Whether the values delete finished work (the clean-up step, or the
+// result watches, which clean up after each send) with the history step
+// off: the records delete nothing without its history copy, so the work
+// is copied all the same, and the clerk is told so on saving.
+bool DeletesWithHistoryOff(const Values& controls);
+inline constexpr const char* kHistoryKeptOnDelete =
+    "作業履歴登録が「処理しない」でも、作業指示実績は作業履歴に登録してから消去します（作業履歴のない消去は行い"
+    "ません）。自動実績送信も、送信した実績を作業履歴に登録してから消去します。";
+
 // After a save: the program-wide values loaded again from the store, the
 // [SYSTEM] section mirrored into t_sysconfig as start-up does, and the
 // held values taken anew.

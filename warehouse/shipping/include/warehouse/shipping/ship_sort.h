@@ -56,9 +56,15 @@ struct ActionButtons {
 };
 ActionButtons ButtonsFor(const std::string& code);
 // Container labels are printed for every destination but an unprocessed
-// ("0"), a sent ("1") and a shipped ("3") one: saved lines ("2") are
-// labelled and shipped as inspected ones are.
+// ("0"), a sent ("1") and a shipped ("3") one; the lines themselves must
+// still have their stock booked (LabelShipsStock).
 bool LabelsAllowed(const std::string& code);
+
+// Whether a line not shipped yet may be shipped by its container label:
+// the terminals book a line's lots as they inspect it ("4", "5"); a saved
+// line ("2") has booked no stock, and marking it shipped would leave its
+// stock on the books for ever.
+bool LabelShipsStock(std::int16_t status);
 
 // The container labels of one destination: per label the positions (in
 // the lines given) of its lines, one box a label, at most five lines;

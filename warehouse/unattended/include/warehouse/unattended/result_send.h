@@ -28,7 +28,8 @@ using ShowCaption = std::function<void(std::size_t caption)>;
 // The goods-in kinds 1 and 4, then the goods-out kinds 2 and 5, from a
 // snapshot taken again; only when every kind was delivered, the history
 // copy and the clean-up of the sent lines (the copy whatever dpItem1 says,
-// since the records delete only what the history holds). Results that
+// since the records delete only what the history holds; with dpItem1 not
+// "0" an "INFO" line of the task log says so). Results that
 // did not reach the host stay where the next send finds them, with an "ER"
 // line in the task log.
 SendReport SendResults(const std::string& dpItem1, const ShowCaption& caption);
@@ -40,6 +41,11 @@ SendReport SendMixingResults(const std::string& dpItem1, const ShowCaption& capt
 SendReport SendMixingResults(const std::string& dpItem1, const ShowCaption& caption, exchange::ResultSources& results,
                              exchange::DayCloseSources& close);
 
+// What the task log says when results were sent with the history step
+// off: the sent lines are deleted only with their history copy.
+inline constexpr const char* kHistoryKeptAnyway =
+    "作業履歴登録（DPITEM1）は「処理しない」ですが、送信した実績は作業履歴に登録してから作業指示実績から消去しました"
+    "（作業履歴のない消去は行いません）。";
 inline constexpr const char* kResultsKept =
     "実績を送信できなかったため、作業履歴登録と作業指示実績の消去を行いませんでした。次回の送信で送ります。";
 

@@ -124,8 +124,9 @@ private:
     struct Queued {
         Job job;
         Timer timer;
+        std::string closeDate{};  // the day a close runs for
     };
-    void enqueue(Job job, Timer timer);
+    void enqueue(Job job, Timer timer, std::string closeDate = {});
     void drain();
     // An "ER" line once per bad value of a key, and again only after the
     // value changed.
