@@ -14,9 +14,11 @@
 #include "warehouse/values/lookups.h"
 #include "warehouse/values/text.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,7 +205,7 @@ public:
         i.TrackFlag = track_;
         if (i.Scaleno.empty()) i.Scaleno = "0";
         if (i.QM740.empty()) {
-            i.QM740 = values::ZeroPadCode(std::to_string(i.GetMaxQM740No()), 4);
+            i.QM740 = values::ZeroPadCode(std::to_string(nextQm740()), 4);
         } else {
             i.QM740 = values::ZeroPadCode(i.QM740, 4);
             if (i.ChkQm740OfOthers() < 0) return refused("ＱＭ７４０[" + i.QM740 + "]データが既に存在しています！");
@@ -231,6 +233,7 @@ public:
             return refused(captions_.code + "[" + i.Code + "]が既に存在しています！");
         }
         if (!storePictures(result.warning)) return refused(kRecordNotWritten);
+        numberWritten(result.outcome);
         // A part added in the free cell it was offered: every free cell
         // before that one was taken when it was offered, and the run frees
         // none, so the next part looks after it.
@@ -245,6 +248,7 @@ public:
     bool openBlock() override
     {
         o_.total.InitTotalCellUsedFlag();
+        nextQm740_.reset();
         return true;
     }
 
@@ -327,7 +331,10 @@ private:
         if (i.IsCellOccupied(static_cast<std::int16_t>(w.mixFlag)) > 0) failures += cell + ",は他の部品が使います。；";
         s.StockNo = i.StockNo;
         s.CellNo = i.CellNo;
-        if (!s.CheckStockCell()) failures += cell + ",は存在していません。；";
+        // A cell this line was offered is a row of the warehouse's cells,
+        // read on this line; the run removes none.
+        const bool offered = !cellOffered_.empty() && cellOffered_ == i.CellNo;
+        if (!offered && !s.CheckStockCell()) failures += cell + ",は存在していません。；";
         return failures;
     }
 
@@ -379,6 +386,33 @@ private:
         return warehouses_.emplace(stockNo, std::move(w)).first->second;
     }
 
+    // The device number after the highest, asked once a file and then
+    // raised by each number the run writes. An update may lower or remove
+    // a part's number, so after one it is asked again.
+    std::int32_t nextQm740()
+    {
+        if (nextQm740_) return *nextQm740_;
+        const std::int32_t next = o_.item.GetMaxQM740No();
+        if (next > 0) nextQm740_ = next;  // a failed look-up is asked again
+        return next;
+    }
+    void numberWritten(Stored outcome)
+    {
+        if (outcome != Stored::Added) {
+            nextQm740_.reset();
+            return;
+        }
+        if (!nextQm740_) return;
+        // Only numbers the look-up counts: digits alone, at most nine
+        // after the leading zeros.
+        const std::string& number = o_.item.QM740;
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+        const std::string digits = number.substr(std::min(number.find_first_not_of('0'), number.size()));
+        if (digits.size() > 9) return;
+        const std::int32_t value = digits.empty() ? 0 : std::stoi(digits);
+        nextQm740_ = std::max(*nextQm740_, value + 1);
+    }
+
     // A unit's code by its code or name, asked once a file: the import
     // writes no units.
     std::string unitCode(const std::string& text)
@@ -390,6 +424,7 @@ private:
     ItemImport::Objects& o_;
     std::map<std::string, Warehouse> warehouses_;
     std::map<std::string, std::string> units_;
+    std::optional<std::int32_t> nextQm740_;
     // The free cell this line was given, and by warehouse the last one a
     // part of the run took.
     std::string cellOffered_;

@@ -169,6 +169,23 @@ TEST_P(ItemImportTest, PartsWithoutACellTakeTheFreeCellsInOrderAndARefusedOneLea
               (Rows{{"000001", "1"}, {"000002", "1"}, {"000003", "1"}}));
 }
 
+// Device numbers a file leaves empty follow the highest one, counting
+// those the file itself gives; an update that lowers the highest lets the
+// next part take the number after the new highest.
+TEST_P(ItemImportTest, DeviceNumbersFollowTheHighestAsTheFileChangesIt)
+{
+    writeFile(host_ / "items.csv", platform::text::cp932("品番,型式,名称,単価,単位,秤,仕入先,メモ,倉庫,棚,QM,画像\r\n"
+                                                         "N1,A,x,1,,,,,02,,,\r\n"
+                                                         "N2,A,x,1,,,,,02,,0020,\r\n"
+                                                         "N3,A,x,1,,,,,02,,,\r\n"
+                                                         "N3,A,x,1,,,,,02,,0002,\r\n"
+                                                         "N4,A,x,1,,,,,02,,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), Texts{});
+    EXPECT_EQ(oracle("SELECT code, qm740 FROM t_item ORDER BY code"),
+              (Rows{{"E1", "0009"}, {"N1", "0010"}, {"N2", "0020"}, {"N3", "0002"}, {"N4", "0021"}}));
+}
+
 struct PictureCase {
     std::string name;
     int width, height;
