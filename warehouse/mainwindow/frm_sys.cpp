@@ -6,6 +6,7 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/kit/dialogs.h"
+#include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/mainwindow/fonts.h"
@@ -156,8 +157,7 @@ Frm_sys::Frm_sys(QWidget* parent)
     startSchedulers();
 
     // Until the first tick nobody has the master and settings menus.
-    for (const char* name : {"Menu_BaseMng", "Menu_Config"}) menuAction(name)->setEnabled(false);
-    menuAction("Menu_Monthly1")->setEnabled(gateOpen(Gate::EditionKav, {}, frame::program().EditionKey));
+    applyMenuGates();
 
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");
@@ -559,9 +559,44 @@ void Frm_sys::refresh()
 {
     const users::LoginUser& user = users::loginUser();
     const bool administrator = users::IsAdministrator(user.level);
-    for (const char* name : {"Menu_BaseMng", "Menu_Config"}) menuAction(name)->setEnabled(administrator);
+    ticked_ = true;
+    applyMenuGates();
     setStrip(administrator ? "menu.bmp" : "menu1.bmp");
     setWindowTitle(q(captionWithUser(windowTitle().toStdString(), user.id)));
+}
+
+void Frm_sys::applyMenuGates()
+{
+    // Before the first tick no user counts as known.
+    const std::string level = ticked_ ? users::loginUser().level : std::string();
+    for (const MenuEntry& e : menuEntries())
+        if (e.action == Action::Submenu && e.gate != Gate::Always)
+            menuAction(e.name)->setEnabled(gateOpen(e.gate, level, frame::program().EditionKey));
+}
+
+void Frm_sys::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A long run (the daily close, an import) gives the window its input
+    // back, and with it every submenu: the gates hold again.
+    if (event->type() == QEvent::EnabledChange && isEnabled()) applyMenuGates();
+}
+
+bool Frm_sys::settleChildrenForExit()
+{
+    std::vector<QPointer<kit::GridScreen>> settled;
+    for (const Child& c : children_) {
+        if (!c.window || isScheduler(c.window->widget() ? c.window->widget()->objectName() : QString())) continue;
+        auto* screen = qobject_cast<kit::GridScreen*>(c.window->widget());
+        if (!screen) continue;
+        if (!screen->settleForExit()) {
+            for (const auto& s : settled)
+                if (s) s->exitCancelled();
+            return false;
+        }
+        settled.emplace_back(screen);
+    }
+    return true;
 }
 
 bool Frm_sys::closeChildren()
@@ -595,7 +630,7 @@ void Frm_sys::closeEvent(QCloseEvent* event)
     }
     const bool yes = frame::ConfirmBox("【VUZOZIZⅡ】を終了します、よろしいですか？");
     frame::SaveTableSettings();
-    if (!yes || !closeChildren()) {
+    if (!yes || !settleChildrenForExit() || !closeChildren()) {
         event->ignore();
         return;
     }
