@@ -6,7 +6,6 @@
 #include "warehouse/frame/startup.h"
 #include "warehouse/import/screens/frm_ioswitch.h"
 #include "warehouse/kit/dialogs.h"
-#include "warehouse/kit/grid_screen.h"
 #include "warehouse/kit/input.h"
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/mainwindow/fonts.h"
@@ -582,21 +581,27 @@ void Frm_sys::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange && isEnabled()) applyMenuGates();
 }
 
-bool Frm_sys::settleChildrenForExit()
+std::vector<QPointer<kit::GridScreen>> Frm_sys::exitScreens() const
 {
-    std::vector<QPointer<kit::GridScreen>> settled;
+    std::vector<QPointer<kit::GridScreen>> screens;
     for (const Child& c : children_) {
         if (!c.window || isScheduler(c.window->widget() ? c.window->widget()->objectName() : QString())) continue;
-        auto* screen = qobject_cast<kit::GridScreen*>(c.window->widget());
-        if (!screen) continue;
-        if (!screen->settleForExit()) {
-            for (const auto& s : settled)
-                if (s) s->exitCancelled();
-            return false;
-        }
-        settled.emplace_back(screen);
+        if (auto* screen = qobject_cast<kit::GridScreen*>(c.window->widget())) screens.emplace_back(screen);
     }
+    return screens;
+}
+
+bool Frm_sys::settleChildrenForExit()
+{
+    for (const auto& screen : exitScreens())
+        if (screen && !screen->settleForExit()) return false;
     return true;
+}
+
+void Frm_sys::forgetExitAnswers()
+{
+    for (const auto& screen : exitScreens())
+        if (screen) screen->exitCancelled();
 }
 
 bool Frm_sys::closeChildren()
@@ -631,6 +636,8 @@ void Frm_sys::closeEvent(QCloseEvent* event)
     const bool yes = frame::ConfirmBox("【VUZOZIZⅡ】を終了します、よろしいですか？");
     frame::SaveTableSettings();
     if (!yes || !settleChildrenForExit() || !closeChildren()) {
+        // The screens still open ask again at their next close.
+        forgetExitAnswers();
         event->ignore();
         return;
     }

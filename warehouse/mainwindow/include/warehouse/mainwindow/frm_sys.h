@@ -95,6 +95,8 @@ private:
     // The exit's round before any window closes: every screen settles its
     // unsaved corrections, and one Cancel keeps them all open.
     bool settleChildrenForExit();
+    void forgetExitAnswers();
+    std::vector<QPointer<kit::GridScreen>> exitScreens() const;
     void openScreen(const MenuEntry& entry);
     void openModedScreen(const MenuEntry& entry);
     QMdiSubWindow* addChild(QWidget* window, const Child& child);
