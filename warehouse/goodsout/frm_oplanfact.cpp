@@ -6,6 +6,7 @@
 #include "oplanfact_tables.h"
 #include "platform/vb.h"
 #include "warehouse/frame/database.h"
+#include "warehouse/frame/messages.h"
 #include "warehouse/kit/controls.h"
 #include "warehouse/kit/faces.h"
 #include "warehouse/kit/grid.h"
@@ -39,7 +40,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "緊急出庫実績登録", .rect = {60, 60, 1900, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Button, .name = "SCmd_Confirm", .caption = "確定(F1)", .rect = {2000, 60, 1200, 420}, .parent = "BtnContainer", .key = 1, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "行削除(F3)", .rect = {3250, 60, 1300, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
-    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫実績ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer"},
+    {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "出庫実績ﾘｽﾄ印刷(F4)", .rect = {4600, 60, 2000, 420}, .parent = "BtnContainer", .key = 4},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {12350, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 675}, .anchor = kWide},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 180, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
@@ -53,11 +54,11 @@ const kit::ControlSpec kControls[] = {
 };
 // clang-format on
 
-// F4 has no handler: the print button only stands aside while labels print.
 const kit::Handler<Frm_OPlanFact> kHandlers[] = {
-    {"SCmd_Confirm", &Frm_OPlanFact::SCmd_Confirm_Click}, {"Cmd_AddRow", &Frm_OPlanFact::Cmd_AddRow_Click},
-    {"SCmd_Del", &Frm_OPlanFact::SCmd_Del_Click},         {"Cmd_Expand", &Frm_OPlanFact::Cmd_Expand_Click},
-    {"cmd_AllExpand", &Frm_OPlanFact::cmd_AllExpand_Click}, {"SCmd_Exit", &Frm_OPlanFact::SCmd_Exit_Click},
+    {"SCmd_Print", &Frm_OPlanFact::SCmd_Print_Click}, {"SCmd_Confirm", &Frm_OPlanFact::SCmd_Confirm_Click},
+    {"Cmd_AddRow", &Frm_OPlanFact::Cmd_AddRow_Click}, {"SCmd_Del", &Frm_OPlanFact::SCmd_Del_Click},
+    {"Cmd_Expand", &Frm_OPlanFact::Cmd_Expand_Click}, {"cmd_AllExpand", &Frm_OPlanFact::cmd_AllExpand_Click},
+    {"SCmd_Exit", &Frm_OPlanFact::SCmd_Exit_Click},
 };
 
 constexpr const char* kPlanTypes[] = {"0:部品", "1:半製品", "2:製品"};
@@ -95,6 +96,7 @@ Frm_OPlanFact::Frm_OPlanFact(const kit::ScreenContext& context, QWidget* parent)
                          .expand = controls().get<QPushButton>("Cmd_Expand"),
                          .allExpand = controls().get<QPushButton>("cmd_AllExpand"),
                          .print = controls().get<QPushButton>("SCmd_Print")});
+    ui_->print.setToolTip(QString::fromUtf8(kResultListElsewhere));
     for (const char* item : kPlanTypes) ui_->planType.addItem(QString::fromUtf8(item));
     connect(&ui_->planType, &QComboBox::activated, this, [this](int index) { planTypeChosen(index); });
     ui_->planType.setCurrentIndex(0);
@@ -115,6 +117,11 @@ Frm_OPlanFact::Frm_OPlanFact(const kit::ScreenContext& context, QWidget* parent)
 }
 
 Frm_OPlanFact::~Frm_OPlanFact() = default;
+
+void Frm_OPlanFact::SCmd_Print_Click()
+{
+    frame::InfoBox(kResultListElsewhere);
+}
 
 void Frm_OPlanFact::buildGrid()
 {

@@ -180,9 +180,15 @@ void GridScreen::setUnsavedGuard(const QPushButton* save, std::function<bool()> 
     guardedDoSave_ = std::move(doSave);
 }
 
+bool GridScreen::settleForExit()
+{
+    settledForExit_ = settleUnsaved();
+    return settledForExit_;
+}
+
 void GridScreen::closeEvent(QCloseEvent* event)
 {
-    if (guardedSave_ && !settleUnsaved(*guardedSave_, guardedDoSave_)) {
+    if (guardedSave_ && !settledForExit_ && !settleUnsaved(*guardedSave_, guardedDoSave_)) {
         event->ignore();
         return;
     }

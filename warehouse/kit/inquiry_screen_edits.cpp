@@ -142,6 +142,13 @@ void InquiryEdits<Base>::closeEvent(QCloseEvent* event)
     Base::closeEvent(event);
 }
 
+template <class Base>
+bool InquiryEdits<Base>::settleForExit()
+{
+    closeEditors();
+    return Base::settleForExit();
+}
+
 template class InquiryEdits<GridScreen>;
 template class InquiryEdits<InquiryScreen>;
 

@@ -159,8 +159,7 @@ Frm_sys::Frm_sys(QWidget* parent)
     startSchedulers();
 
     // Until the first tick nobody has the master and settings menus.
-    for (const char* name : {"Menu_BaseMng", "Menu_Config"}) menuAction(name)->setEnabled(false);
-    menuAction("Menu_Monthly1")->setEnabled(gateOpen(Gate::EditionKav, {}, frame::program().EditionKey));
+    applyMenuGates();
 
     timer_ = new QTimer(this);
     timer_->setObjectName("Timer1");
@@ -564,9 +563,50 @@ void Frm_sys::refresh()
 {
     const users::LoginUser& user = users::loginUser();
     const bool administrator = users::IsAdministrator(user.level);
-    for (const char* name : {"Menu_BaseMng", "Menu_Config"}) menuAction(name)->setEnabled(administrator);
+    ticked_ = true;
+    applyMenuGates();
     setStrip(administrator ? "menu.bmp" : "menu1.bmp");
     setWindowTitle(q(captionWithUser(windowTitle().toStdString(), user.id)));
+}
+
+void Frm_sys::applyMenuGates()
+{
+    // Before the first tick no user counts as known.
+    const std::string level = ticked_ ? users::loginUser().level : std::string();
+    for (const MenuEntry& e : menuEntries())
+        if (e.action == Action::Submenu && e.gate != Gate::Always)
+            menuAction(e.name)->setEnabled(gateOpen(e.gate, level, frame::program().EditionKey));
+}
+
+void Frm_sys::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A long run (the daily close, an import) gives the window its input
+    // back, and with it every submenu: the gates hold again.
+    if (event->type() == QEvent::EnabledChange && isEnabled()) applyMenuGates();
+}
+
+std::vector<QPointer<kit::GridScreen>> Frm_sys::exitScreens() const
+{
+    std::vector<QPointer<kit::GridScreen>> screens;
+    for (const Child& c : children_) {
+        if (!c.window || isScheduler(c.window->widget() ? c.window->widget()->objectName() : QString())) continue;
+        if (auto* screen = qobject_cast<kit::GridScreen*>(c.window->widget())) screens.emplace_back(screen);
+    }
+    return screens;
+}
+
+bool Frm_sys::settleChildrenForExit()
+{
+    for (const auto& screen : exitScreens())
+        if (screen && !screen->settleForExit()) return false;
+    return true;
+}
+
+void Frm_sys::forgetExitAnswers()
+{
+    for (const auto& screen : exitScreens())
+        if (screen) screen->exitCancelled();
 }
 
 bool Frm_sys::closeChildren()
@@ -600,7 +640,9 @@ void Frm_sys::closeEvent(QCloseEvent* event)
     }
     const bool yes = frame::ConfirmBox("【VUZOZIZⅡ】を終了します、よろしいですか？");
     frame::SaveTableSettings();
-    if (!yes || !closeChildren()) {
+    if (!yes || !settleChildrenForExit() || !closeChildren()) {
+        // The screens still open ask again at their next close.
+        forgetExitAnswers();
         event->ignore();
         return;
     }

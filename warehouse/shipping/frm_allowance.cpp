@@ -303,6 +303,7 @@ void Frm_Allowance::SCmd_recalculate_Click()
         }
     }
     SearchBTN_Click();
+    if (grid()->rows() <= 1) frame::InfoBox(kNoAllocatedOrders);
 }
 
 void Frm_Allowance::SCmd_Print_Click()

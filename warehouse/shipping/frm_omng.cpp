@@ -126,10 +126,17 @@ Frm_OMng::Frm_OMng(const kit::ScreenContext& context, QWidget* parent)
         [this](int at, std::size_t line, int head) { fillLineRow(at, line, head); });
     bindHandlers<Frm_OMng>(kHandlers);
     // The function keys act whatever the buttons show; each action keeps
-    // its own tests.
-    setFunctionKeys({{.number = 1, .button = nullptr, .run = [this] { SCmd_Confirm_Click(); }},
+    // its own tests. The two prints, which need a ticked destination, say
+    // so rather than end in silence.
+    const auto ticked = [this](void (Frm_OMng::*run)()) {
+        return [this, run] {
+            if (checkedRow() == 0) return frame::WarningBox(kTickFirst);
+            (this->*run)();
+        };
+    };
+    setFunctionKeys({{.number = 1, .button = nullptr, .run = ticked(&Frm_OMng::SCmd_Confirm_Click)},
                      {.number = 2, .button = nullptr, .run = [this] { SCmd_Send_Click(); }},
-                     {.number = 3, .button = nullptr, .run = [this] { SCmd_Print_Click(); }}});
+                     {.number = 3, .button = nullptr, .run = ticked(&Frm_OMng::SCmd_Print_Click)}});
     connect(grid(), &ui::FlexGrid::cellClicked, this, [this](int row, int col) { vsFG_Click(row, col); });
     auto& combo = c_.orders;
     connect(&combo, &QComboBox::activated, this, [this] {

@@ -52,6 +52,7 @@ const kit::ControlSpec kControls[] = {
     {.kind = ControlKind::Button, .name = "SCmd_Del", .caption = "削除(F3)", .rect = {1310, 60, 1200, 420}, .parent = "BtnContainer", .key = 3, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Print", .caption = "印刷(F4)", .rect = {2560, 60, 1200, 420}, .parent = "BtnContainer", .key = 4, .start = StartState::Disabled},
     {.kind = ControlKind::Button, .name = "SCmd_Exit", .caption = "終了(F12)", .rect = {3810, 60, 1200, 420}, .parent = "BtnContainer", .key = 12},
+    {.kind = ControlKind::Label, .name = "SSPanel1", .caption = "棚卸指示作成", .rect = {5200, 60, 2400, 420}, .parent = "BtnContainer"},
     {.kind = ControlKind::Panel, .name = "ItemCon", .rect = {0, 540, 15240, 1110}, .anchor = kit::kBarAnchor},
     {.kind = ControlKind::Label, .name = "Label4", .caption = "伝票番号：", .rect = {60, 120, 1100, 300}, .parent = "ItemCon", .align = Qt::AlignRight},
     {.kind = ControlKind::EditCombo, .name = "cmb_DJ", .rect = {1200, 90, 2200, 330}, .font = kGothic, .limit = 16, .parent = "ItemCon"},
@@ -100,14 +101,18 @@ constexpr kit::OrderScreen::OrderControls kSlipControls{.grid = "vsFG",
 // The lists of the selection strip (Cls_Item::InitCBData), below 15 dashes.
 constexpr int kClassList = 0;
 constexpr int kDeptList = 1;
-constexpr int kReasonList = 9;
 constexpr int kDashWidth = 15;
+
+void fillSelectionRows(QComboBox& box, std::int32_t rows)
+{
+    kit::FillComboFromResult(box, rows, true, true, kDashWidth);
+    box.setCurrentIndex(0);
+}
 
 void fillSelectionList(QComboBox& box, int list)
 {
     parts::Cls_Item item;
-    kit::FillComboFromResult(box, item.InitCBData(list), true, true, kDashWidth);
-    box.setCurrentIndex(0);
+    fillSelectionRows(box, item.InitCBData(list));
 }
 
 // The code of the chosen entry; empty for the dash entry (all).
@@ -184,7 +189,10 @@ Frm_CheckPlan1::Frm_CheckPlan1(const kit::ScreenContext& context, QWidget* paren
     connect(&stock, &QComboBox::currentIndexChanged, this, &Frm_CheckPlan1::warehouseChosen);
     fillSelectionList(c_.classes, kClassList);
     fillSelectionList(c_.depts, kDeptList);
-    fillSelectionList(c_.reason, kReasonList);
+    // The stocktaking reasons by their kind digit, as the grid's reason
+    // editor lists them: a code compared as text with "3000" leaves out
+    // "300" and takes "4001".
+    fillSelectionRows(c_.reason, check_->GetReasonData());
     InitOrderCombo();
     kit::FormLayout(*this);
 }
@@ -236,8 +244,9 @@ bool Frm_CheckPlan1::removeOrder(const std::string&)
     return false;
 }
 
-// Choosing a warehouse shows its cells in both range boxes (the first
-// chosen, so that the range is that one cell until changed), its kind of
+// Choosing a warehouse shows its cells in both range boxes, the first in
+// "from" and the last in "to", so that the range covers the warehouse
+// until narrowed (first to first would search one cell); its kind of
 // goods, and takes class and department away from goods.
 void Frm_CheckPlan1::warehouseChosen(int index)
 {
@@ -255,6 +264,7 @@ void Frm_CheckPlan1::warehouseChosen(int index)
         const std::int32_t cells = check_->GetCellNo();
         kit::FillComboFromResult(c_.cell1, cells, false, false, 0);
         kit::FillComboFromResult(c_.cell2, cells, false, false, 0);
+        c_.cell2.setCurrentIndex(c_.cell2.count() - 1);
         stockType_ = platform::vb::Trim(warehouse.GetFlag1());
         cellFlag_ = platform::vb::Trim(warehouse.GetCellFlag());
         if (const char* word = kindWord(stockType_)) c_.kind.setText(kit::qs(word));

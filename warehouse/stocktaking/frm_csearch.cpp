@@ -187,7 +187,9 @@ void Frm_CSearch::SearchResults()
         kit::FillGridFromResult(g, kCols - 1, {}, std::max(rows, 0), formats, 0);
     }
     keepOrderNumbers();
-    for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, kPeriod, normalisedDate(g.textMatrix(r, kPeriod)));
+    // The count's day comes as its day key (20261231); both days read as dates.
+    for (int r = 1; r < g.rows(); ++r)
+        for (int c : {kCountDate, kPeriod}) g.setTextMatrix(r, c, normalisedDate(g.textMatrix(r, c)));
     ExpandAllMode = true;
     if (g.rows() > 1) g.setCurrentIndex(g.gridModel().index(0, kCode));
 }

@@ -18,6 +18,7 @@
 #include "warehouse/kit/screen_text.h"
 #include "warehouse/kit/widget_text.h"
 #include "warehouse/parts/item.h"
+#include "warehouse/values/captions.h"
 #include "warehouse/values/lookups.h"
 #include "warehouse/values/text.h"
 
@@ -104,10 +105,18 @@ std::string partnerWord()
 {
     return memoSet("TXT_SUP") + "・" + memoSet("TXT_DEST");
 }
+// A memo's caption under either form of its key ("INPUTMEMO1" or
+// "1INPUTMEMO"); an empty setting reads as the standard word, so that a
+// header never shows a bare "/".
+std::string memoCaption(const char* base, const char* standard, int n)
+{
+    const std::string word = values::NumberedMemoWord(base, n);
+    return word.empty() ? standard + std::to_string(n) : word;
+}
 template <int N>
 std::string memoWord()
 {
-    return memoSet("INPUTMEMO" + std::to_string(N)) + "/" + memoSet("OUTPUTMEMO" + std::to_string(N));
+    return memoCaption("INPUTMEMO", "入庫指示備考", N) + "/" + memoCaption("OUTPUTMEMO", "出庫指示備考", N);
 }
 
 struct HistoryRow {};

@@ -503,6 +503,22 @@ TEST_P(OPlanFact, TheUnsavedQuestionOnOrderChangeAndOnLeaving)
     }
 }
 
+// The result list button prints nothing on this screen: its click, F4 and
+// its tip say where the list is printed.
+TEST_P(OPlanFact, TheResultListButtonSaysWhereTheListIsPrinted)
+{
+    this->open();
+    auto* print = this->template control<QPushButton>("SCmd_Print");
+    EXPECT_EQ(print->toolTip().toStdString(), Frm_OPlanFact::kResultListElsewhere);
+    this->boxes_.then(Button::Ok);
+    current(1, kCode);
+    key(Qt::Key_F4);
+    this->boxes_.then(Button::Ok);
+    print->click();
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{Frm_OPlanFact::kResultListElsewhere, Frm_OPlanFact::kResultListElsewhere}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, OPlanFact, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL), dialectName);
 
 // The result labels through the recording stand-in engine after a confirm:

@@ -9,6 +9,8 @@
 #include "platform/ui/flex_grid.h"
 #include "warehouse/mainwindow/screens.h"
 
+#include "warehouse/kit/grid_screen.h"
+
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +46,27 @@ protected:
         else
             e->accept();
     }
+};
+
+// A screen of the warehouse family holding unsaved corrections: its save
+// button is on, and a save turns it off.
+class UnsavedScreen : public kit::GridScreen {
+public:
+    explicit UnsavedScreen(const char* form) : GridScreen(form, form, kit::ScreenContext{})
+    {
+        static const kit::ControlSpec rows[] = {{.kind = kit::ControlKind::Button,
+                                                 .name = "SCmd_Confirm",
+                                                 .caption = "保存(F1)",
+                                                 .rect = {0, 0, 1200, 420}}};
+        buildControls(rows);
+        auto& save = control<QPushButton>("SCmd_Confirm");
+        setUnsavedGuard(&save, [this, &save] {
+            ++saves;
+            save.setEnabled(false);
+            return true;
+        });
+    }
+    int saves = 0;
 };
 
 template <class Param>
@@ -408,6 +432,61 @@ TEST_P(MainWindow, ClosingAsksThenRunsTheExitRoutine)
     EXPECT_EQ(boxes_.shown()[1].text, "【VUZOZIZⅡ】を終了します、よろしいですか？");
     EXPECT_EQ(program().DbConnection, -1) << "the exit routine ran";
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.isNull(); }));
+}
+
+// The exit asks every screen with unsaved corrections before it closes
+// any: a Cancel at the second keeps the first open as well, and the next
+// exit asks both again.
+TEST_P(MainWindow, AnExitCancelledAtAScreensQuestionClosesNoScreen)
+{
+    std::vector<QPointer<UnsavedScreen>> screens;
+    for (const char* form : {"Frm_UnitGrid", "Frm_DeptGrid"})
+        registerScreen(form, [&screens, form](const ScreenContext&) {
+            screens.emplace_back(new UnsavedScreen(form));
+            return screens.back().data();
+        });
+    QPointer<Frm_sys> main = openMain();
+    trigger(main, "Menu_Unit");
+    trigger(main, "Menu_Dept");
+    ASSERT_EQ(screens.size(), 2u);
+    const char* const unsaved = "変更のデータが保存されていません。保存しますか？";
+    boxes_.then(Button::Yes).then(Button::No).then(Button::Cancel);
+    EXPECT_FALSE(main->close());
+    ASSERT_EQ(boxes_.shown().size(), 3u);
+    EXPECT_EQ(boxes_.shown()[1].text, unsaved);
+    EXPECT_EQ(boxes_.shown()[2].text, unsaved);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->childWindows().size(), 2u) << "no screen closed";
+    for (const auto& screen : screens) EXPECT_TRUE(screen && screen->isVisible());
+    EXPECT_GE(program().DbConnection, 0);
+
+    // Yes saves the first; No drops the second; both close, each asked once.
+    boxes_.then(Button::Yes).then(Button::Yes).then(Button::No);
+    main->close();
+    ASSERT_EQ(boxes_.shown().size(), 6u);
+    EXPECT_EQ(boxes_.shown()[4].text, unsaved) << "the first screen is asked again";
+    EXPECT_EQ(boxes_.shown()[5].text, unsaved);
+    EXPECT_EQ(program().DbConnection, -1) << "the exit routine ran";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isNull(); }));
+}
+
+// 月次処理 follows the edition alone: giving the window its input back (as
+// the daily close does) or a tick leaves it as the start set it.
+TEST_P(MainWindow, TheMonthlyMenuFollowsTheEditionAfterTheWindowIsEnabledAgain)
+{
+    for (const std::string edition : {"", "KAV"}) {
+        program().EditionKey = edition;
+        QPointer<Frm_sys> main = openMain();
+        const bool kav = edition == "KAV";
+        EXPECT_EQ(main->menuAction("Menu_Monthly1")->isEnabled(), kav) << edition;
+        main->setEnabled(false);
+        main->setEnabled(true);
+        EXPECT_EQ(main->menuAction("Menu_Monthly1")->isEnabled(), kav) << edition;
+        EXPECT_FALSE(main->menuAction("Menu_Config")->isEnabled()) << "closed until the first tick";
+        main->tick();
+        EXPECT_EQ(main->menuAction("Menu_Monthly1")->isEnabled(), kav) << edition;
+        delete main.data();
+    }
 }
 
 TEST_P(MainWindow, MenusAreDrawnInAJapaneseFace)

@@ -241,10 +241,10 @@ Frm_RelationGrid::Frm_RelationGrid(const kit::ScreenContext& context, QWidget* p
     // F3 and F5 do nothing here.
     setFunctionKeys({{3, nullptr, [] {}}, {5, nullptr, [] {}}});
     kit::ApplyGridStyle(grid);
-    grid.setCols(7);
+    // The empty list has its headers before the first search, without the
+    // parts caption that a search puts in front of them.
+    setPartsHeader("");
     grid.setRows(1);
-    grid.setColHidden(kPartDept, true);
-    grid.setColHidden(kPartStock, true);
 
     // The tree's kinds and the parts' kinds; the list always shows parts.
     for (const char* k : {"0：製品", "1：半製品"}) c().relatTp.addItem(kit::qs(k));
@@ -315,6 +315,15 @@ RecipeLineAnswer Frm_RelationGrid::ask(const RecipeLineAsk& a)
     return ask_ ? ask_(a) : AskRecipeLine(this, a);
 }
 
+void Frm_RelationGrid::setPartsHeader(const std::string& parts)
+{
+    ui::FlexGrid& g = vsFG();
+    g.setFormatString("^No.|^" + parts + "コード       |<" + parts + "名称           |<" + parts +
+                      "分類コード   |^所属分類  |<所属部門          |<stock+cell");
+    g.setColHidden(kPartDept, true);
+    g.setColHidden(kPartStock, true);
+}
+
 void Frm_RelationGrid::SSCmd_list_search_Click()
 {
     item_.itemtype = " ";
@@ -324,10 +333,7 @@ void Frm_RelationGrid::SSCmd_list_search_Click()
     const std::string parts = frame::NthField(textOf(c().method), 2, kItemSeparator);
     ui::FlexGrid& g = vsFG();
     kit::SaveGridWidths(*this, g);
-    g.setFormatString("^No.|^" + parts + "コード       |<" + parts + "名称           |<" + parts +
-                      "分類コード   |^所属分類  |<所属部門          |<stock+cell");
-    g.setColHidden(kPartDept, true);
-    g.setColHidden(kPartStock, true);
+    setPartsHeader(parts);
     const std::int32_t rows = item_.GetSimpleList1(kind, beforeSeparator(textOf(c().cls), kItemSeparator),
                                                    beforeSeparator(textOf(c().subcls), kItemSeparator));
     kit::GridFillActive = true;

@@ -235,7 +235,7 @@ TEST_P(Allowance, NoLeavesEverythingAndAFailedRecalculationLeavesTLackWhole)
 
 // A new installation's goods-out order (30 of P2, 100 in stock) gives
 // t_lack no order line: the recalculation finds nothing open, which is no
-// failure, and the list stays empty.
+// failure; the list stays empty and the screen says which orders it holds.
 TEST_P(Allowance, ARecalculationWithNothingOpenSaysNoFailure)
 {
     db_->exec("DELETE FROM t_lack");
@@ -244,9 +244,10 @@ TEST_P(Allowance, ARecalculationWithNothingOpenSaysNoFailure)
         "typeflag, procflag) VALUES ('O9', 1, '2026-02-01 00:00:00', 'P2', 'A', 30, 0, '0', '0', '0')");
     open();
     search();
-    boxes_.then(Button::Yes);
+    boxes_.then(Button::Yes).then(Button::Ok);
     screen().SCmd_recalculate_Click();
-    EXPECT_EQ(boxTexts(), Texts{"画面上の伝票を全て引当再計算します。よろしいですか？"});
+    EXPECT_EQ(boxTexts(),
+              (Texts{"画面上の伝票を全て引当再計算します。よろしいですか？", Frm_Allowance::kNoAllocatedOrders}));
     EXPECT_EQ(one("SELECT count(*) FROM t_lack"), "0");
     EXPECT_EQ(grid().rows(), 1);
     EXPECT_TRUE(enabled("SCmd_recalculate"));

@@ -398,6 +398,21 @@ TEST_P(OMngPrint, AnOpenDestinationShipsNothing)
     EXPECT_TRUE(boxTexts().empty());
 }
 
+// F1 and F3 before a destination is ticked say what they wait for and
+// print nothing.
+TEST_P(OMngPrint, F1AndF3WithNoDestinationTickedSaySo)
+{
+    open();
+    load("O1");
+    ASSERT_EQ(screen().checkedRow(), 0);
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_F3}) {
+        boxes_.then(Button::Ok);
+        press(k);
+    }
+    EXPECT_EQ(boxTexts(), (Texts{Frm_OMng::kTickFirst, Frm_OMng::kTickFirst}));
+    EXPECT_EQ(jobCalls(), Texts{});
+}
+
 // A label ships its lines: a destination holding a saved line, whose
 // stock is not booked, and one with no box to label are refused with a
 // message, and nothing is printed or written.

@@ -169,6 +169,34 @@ TEST_P(Searches, TheGridHoldsExactlyTheRowsOfTheSelection)
 
 INSTANTIATE_TEST_SUITE_P(CheckPlan, Searches, onBothDatabases(kSearches), frame::testing::dialectAndCaseName);
 
+// The strip as a clerk meets it: the title in the button bar, a chosen
+// warehouse's range from its first to its last cell (so that a search
+// takes the whole warehouse), and the reasons of the stocktaking kind,
+// whatever the length of their codes.
+TEST_P(CheckPlan, TheStripShowsTheTitleTheWarehousesCellsAndTheStocktakingReasons)
+{
+    db_->exec("INSERT INTO t_reason (code, name) VALUES ('300', '棚卸三桁'), ('4001', '他区分'), ('201', '払出')");
+    for (const char* cell : {"A-04", "A-01", "A-03", "A-02"})
+        db_->exec(std::string("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '") + cell + "', '1')");
+    openSlip("N1");
+    const auto* title = control<QLabel>("SSPanel1");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text().toStdString(), "棚卸指示作成");
+    choose("cmb_Stock", "01");
+    QComboBox& from = box("Cmb_Cell1");
+    QComboBox& to = box("Cmb_Cell2");
+    EXPECT_EQ(from.currentText().toStdString(), "A-01");
+    EXPECT_EQ(to.currentText().toStdString(), "A-04");
+    screen_->Cmd_Search_Click();
+    EXPECT_EQ(normalisedRows(proposed()), normalisedRows(oracle(PARTS_ROWS "AND d.stock_no = '01'" BY_PLACE)));
+
+    QComboBox& reasons = box("Cmb_Reason");
+    std::vector<std::string> items;
+    for (int i = 0; i < reasons.count(); ++i) items.push_back(reasons.itemText(i).toStdString());
+    EXPECT_EQ(items,
+              (std::vector<std::string>{std::string(15, '-'), "300：棚卸三桁", "3001：定期棚卸", "3002：臨時棚卸"}));
+}
+
 TEST_P(CheckPlan, ASearchThatFindsNothingSaysSoAndLeavesTheGrid)
 {
     openSlip("N1");

@@ -110,6 +110,8 @@ TEST_P(CSearch, F7OpensATrackedLineIntoItsLotsAndClosesItUpToTheNextSlip)
     ASSERT_EQ(listed(), (Rows{{"S1", "1", "P1", "L1"}, {"S2", "1", "P1", "L3"}, {"S1", "2", "P2", ""}, {"S2", "2", "G1", "GL"}}));
     EXPECT_EQ(grid().textMatrix(1, kExpand), "+");
     EXPECT_EQ(grid().textMatrix(1, kCount), "5.000");
+    EXPECT_EQ(grid().textMatrix(1, kCountDate), "2026/02/01") << "the count's day reads as a date";
+    EXPECT_EQ(grid().textMatrix(1, kPeriod), "2027/01/01");
     grid().setFocus();
     grid().setCurrentIndex(grid().gridModel().index(0, kCode));
     QTest::keyClick(&grid(), Qt::Key_F7);

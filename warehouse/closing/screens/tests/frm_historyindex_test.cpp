@@ -167,6 +167,18 @@ TEST_P(HistoryIndex, OpensFromItsMenuEntryAndSearchesTodaysLotRows)
     EXPECT_TRUE(control<QLineEdit>("edt_goodscode")->isEnabled());
 }
 
+// The memo headers under the keys a fresh installation writes
+// ("1INPUTMEMO"); a caption left empty or absent reads as the standard word.
+TEST_P(HistoryIndex, MemoHeadersTakeTheConfiguredCaptionsOrTheStandardWords)
+{
+    setSettings("", "1INPUTMEMO=入庫備考一\r\n2OUTPUTMEMO=出庫備考二\r\n3INPUTMEMO=\r\n");
+    openFromMenu();
+    EXPECT_EQ(grid().textMatrix(0, 20), "入庫備考一/出庫指示備考1");
+    EXPECT_EQ(grid().textMatrix(0, 21), "入庫指示備考2/出庫備考二");
+    EXPECT_EQ(grid().textMatrix(0, 22), "入庫指示備考3/出庫指示備考3");
+    EXPECT_EQ(grid().textMatrix(0, kHMemo4).rfind("入庫指示備考4/出庫指示備考4", 0), 0u);
+}
+
 TEST_P(HistoryIndex, FindingNothingEmptiesTheGridAndSaysSo)
 {
     openFromMenu();

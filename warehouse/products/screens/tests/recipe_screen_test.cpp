@@ -165,6 +165,24 @@ protected:
     std::vector<RecipeLineAsk> asked_;
 };
 
+// The parts list shows its headers before the first search (without the
+// parts caption), and the search puts the caption in front of them.
+TEST_P(RecipeScreen, ThePartsListHasItsHeadersBeforeTheFirstSearch)
+{
+    open();
+    const platform::ui::FlexGrid& g = screen_->vsFG();
+    ASSERT_EQ(g.cols(), 7);
+    EXPECT_EQ(g.rows(), 1);
+    const Texts loaded = {"No.", "コード", "名称", "分類コード", "所属分類", "所属部門", "stock+cell"};
+    for (int c = 0; c < g.cols(); ++c) EXPECT_EQ(g.textMatrix(0, c), loaded[static_cast<std::size_t>(c)]) << c;
+    EXPECT_TRUE(g.colHidden(4));
+    EXPECT_TRUE(g.colHidden(6));
+    screen_->SSCmd_list_search_Click();
+    const std::string parts = control<QComboBox>("cmb_method")->currentText().section("：", 1).toStdString();
+    ASSERT_FALSE(parts.empty());
+    EXPECT_EQ(g.textMatrix(0, 1), parts + "コード");
+}
+
 TEST_P(RecipeScreen, F9BuildsTheTreeOnceForTheSameConditions)
 {
     open();

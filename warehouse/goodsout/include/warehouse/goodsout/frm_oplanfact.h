@@ -96,6 +96,11 @@ public:
     // F9: every lot-managed line opened, or all closed.
     void cmd_AllExpand_Click();
     void SCmd_Exit_Click() { close(); }
+    // F4: the result list is printed by the result inquiry, not here; the
+    // button says where (it only stands aside while result labels print).
+    void SCmd_Print_Click();
+    static constexpr const char* kResultListElsewhere =
+        "出庫実績リストはこの画面では印刷しません。【出庫実績照会】で検索して印刷してください。";
 
     // The line row a row belongs to: the row itself, or for a lot row (a
     // check box in the expand column) the first row above without one; -1

@@ -121,6 +121,12 @@ public:
     // that state again while they are settled, and keeps it when the
     // screen stays (false). The box's signals stay quiet meanwhile.
     bool settleUnsavedBefore(QAbstractButton& box, const QPushButton& save, const std::function<bool()>& doSave);
+    // The main window's exit asks every screen before it closes any: the
+    // question settled here (Yes saved, No dropped) is not asked again by
+    // the close that follows; false when the screen stays (Cancel, a
+    // failed save). An exit another screen cancelled asks again next time.
+    virtual bool settleForExit();
+    void exitCancelled() { settledForExit_ = false; }
 
     // The controls built from the screen's table, and the names the screen
     // bound to handlers and keys (each resolved when it was bound).
@@ -171,6 +177,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool settledForExit_ = false;
     struct BoundKey {
         int number;
         const QWidget* button;  // null: always

@@ -85,6 +85,10 @@ protected:
     // grid holds.
     void closeEvent(QCloseEvent* event) override;
 
+public:
+    // The same before the exit's question.
+    bool settleForExit() override;
+
 private:
     std::unique_ptr<LotRows> groups_;
     int markCol_ = -1;

@@ -64,6 +64,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // What a screen is told while it is made.
@@ -86,8 +87,16 @@ private:
     // masters receive screen, which stays open unless the run says no.
     void receivePartsAtStart();
     void refresh();
+    // The gated submenus by their gates: at start, at every tick and when
+    // the window takes input again (which turns every submenu on).
+    void applyMenuGates();
     void setStrip(const QString& file);
     bool closeChildren();
+    // The exit's round before any window closes: every screen settles its
+    // unsaved corrections, and one Cancel keeps them all open.
+    bool settleChildrenForExit();
+    void forgetExitAnswers();
+    std::vector<QPointer<kit::GridScreen>> exitScreens() const;
     void openScreen(const MenuEntry& entry);
     void openModedScreen(const MenuEntry& entry);
     QMdiSubWindow* addChild(QWidget* window, const Child& child);
@@ -105,6 +114,7 @@ private:
     QString stripFile_;
     std::vector<Child> children_;
     bool exiting_ = false;
+    bool ticked_ = false;  // a tick has told the user's gates
     bool ticking_ = false;
 };
 

@@ -70,6 +70,12 @@ class Frm_Allowance : public kit::GridScreen {
     Q_OBJECT
 public:
     static constexpr const char* kFormName = "Frm_Allowance";
+    // After a recalculation that leaves the list empty: the list holds the
+    // orders that production and mixing instructions allocate, not a
+    // goods-out order typed on its own.
+    static constexpr const char* kNoAllocatedOrders =
+        "この条件に引当の伝票がありません。引当リストには生産指示・配合指示の伝票が載ります"
+        "（出庫指示作成で入力した伝票は対象外です）。";
 
     explicit Frm_Allowance(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_Allowance() override;

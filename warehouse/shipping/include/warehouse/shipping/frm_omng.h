@@ -52,6 +52,10 @@ public:
     static constexpr const char* kFormName = "Frm_OMng";
     // Order numbers as long as the host's instruction files give them.
     static constexpr int kOrderNoLength = 16;
+    // What F1 and F3 answer while no destination is ticked (their buttons
+    // stand disabled till then).
+    static constexpr const char* kTickFirst =
+        "出荷先が選択されていません。一覧の出荷先の行の先頭にチェックを付けてから実行してください。";
 
     explicit Frm_OMng(const kit::ScreenContext& context, QWidget* parent = nullptr);
     ~Frm_OMng() override;

@@ -160,6 +160,8 @@ protected:
 
 private:
     void ClearTree();
+    // The parts list's header texts, each led by the parts caption.
+    void setPartsHeader(const std::string& parts);
     void addMissingChildNodes(int node);
     bool canPasteUnder(int target, std::int16_t linkKind, const std::string& code, const std::string& type,
                        std::vector<std::string>& path);
