@@ -491,6 +491,13 @@ fs::path buildExeDir()
     return fs::path(WMS_BUILD_EXE_DIR);
 }
 
+void linkBuildLibraries(const fs::path& exe)
+{
+    for (const auto& f : fs::directory_iterator(buildExeDir()))
+        if (f.path().extension() == ".so" && !fs::exists(exe / f.path().filename()))
+            fs::create_symlink(f.path(), exe / f.path().filename());
+}
+
 std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

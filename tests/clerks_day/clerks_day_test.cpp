@@ -447,8 +447,11 @@ protected:
     // part code; the file, an FTP location, on the settings screen.
     void resultSendSetUpOnScreen(const std::string& sendPath)
     {
-        ASSERT_NO_FATAL_FAILURE(layoutChosenOnScreen(
-            {"システム設定", "入出庫実績データ送信設定", "部品入庫実績送信設定"}, {"伝票番号", "部品コード"}));
+        // Chosen once: a later send to another place keeps its columns.
+        if (storedSetting("CSV_COL", "INFACT_COL") != "1,8") {
+            ASSERT_NO_FATAL_FAILURE(layoutChosenOnScreen(
+                {"システム設定", "入出庫実績データ送信設定", "部品入庫実績送信設定"}, {"伝票番号", "部品コード"}));
+        }
         EXPECT_EQ(storedSetting("CSV_COL", "INFACT_COL"), "1,8");
         EXPECT_EQ(storedSetting("SET", "SENDSET1"), "0");
         ASSERT_NO_FATAL_FAILURE(pathsSetOnScreen({{"edt_IOperate", sendPath}}));
@@ -1145,13 +1148,13 @@ protected:
     {
         const fs::path ksb = root_.ini() / "KSB.ini";
         const std::string original = platform::testing::readFile(ksb);
-        std::string settings = original;
-        const std::size_t system = settings.find("[SYSTEM]");
-        ASSERT_NE(system, std::string::npos);
-        settings.insert(settings.find('\n', system) + 1,
-                        "AUTOPROC=0\r\nWATCH=0\r\nFACTWATCH=1\r\nFACTWATCHTIMER=1\r\nFACTWATCH_COMBI=0\r\n");
-        platform::testing::writeFile(ksb, settings);
         ASSERT_NO_FATAL_FAILURE(giveTheResultsSendFiles());
+        ASSERT_TRUE(frame::WriteSettings({{"SYSTEM", "AUTOPROC", "0"},
+                                          {"SYSTEM", "WATCH", "0"},
+                                          {"SYSTEM", "FACTWATCH", "1"},
+                                          {"SYSTEM", "FACTWATCHTIMER", "1"},
+                                          {"SYSTEM", "FACTWATCH_COMBI", "0"}},
+                                         frame::program().paths.settingsFile));
         frame::program().settings.load(frame::program().paths.settingsFile);
         const std::string finished = "SELECT count(*) FROM t_input WHERE status >= '3'";
         ASSERT_NE(one(finished), "0") << "the day's urgent goods-in result is finished";
@@ -1177,19 +1180,13 @@ protected:
     // and stay.
     void giveTheResultsSendFiles()
     {
-        std::string captions;
-        for (int i = 1; i <= 30; ++i) captions += (i > 1 ? ",項目" : "項目") + std::to_string(i);
         const fs::path host = root_.path() / "host";
         fs::create_directories(host);
-        std::vector<frame::SettingWrite> send = {{"PATH", "IOPERATE", (host / "results-in.csv").string()},
-                                                 {"PATH", "OOPERATE", (host / "results-out.csv").string()},
-                                                 {"CSV_COL", "INFACT_COL", "1,8"},
-                                                 {"CSV_COL", "OUTFACT_COL", "1,8"}};
-        for (int mode : {3, 4}) {
-            send.push_back({"SET", exchange::FormatKey(*exchange::ExchangeKindOfMode(mode)), "0"});
-            send.push_back({"SET", std::to_string(mode) + "SETDATA", captions});
-        }
-        ASSERT_TRUE(frame::WriteSettings(send, frame::program().paths.settingsFile));
+        ASSERT_NO_FATAL_FAILURE(resultSendSetUpOnScreen((host / "results-in.csv").string()));
+        ASSERT_NO_FATAL_FAILURE(layoutChosenOnScreen(
+            {"システム設定", "入出庫実績データ送信設定", "部品出庫実績送信設定"}, {"伝票番号", "部品コード"}));
+        EXPECT_EQ(storedSetting("CSV_COL", "OUTFACT_COL"), "1,8");
+        ASSERT_NO_FATAL_FAILURE(pathsSetOnScreen({{"edt_OOperate", (host / "results-out.csv").string()}}));
     }
 
     // The night on a clock the program is given: a new instruction file

@@ -4,6 +4,7 @@
 
 #include "printengine/protocols/rz53/settings.h"
 
+#include "platform/testing.h"
 #include "platform/text.h"
 
 #include <dlfcn.h>
@@ -61,6 +62,7 @@ PlugIn::PlugIn(const BuildRow& b) : build(b)
     // The common library finds its settings file above its own folder: a
     // copy of it, loaded first, makes this root the installation.
     fs::copy_file(fs::path(WMS_EXE_DIR) / "libYvLib.so", root / "Exe" / "libYvLib.so");
+    platform::testing::linkBuildLibraries(root / "Exe");
     yvlib_ = ::dlopen((root / "Exe" / "libYvLib.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     EXPECT_NE(yvlib_, nullptr) << ::dlerror();
 

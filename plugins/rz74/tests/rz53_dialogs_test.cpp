@@ -739,7 +739,9 @@ TEST_P(Rz53Odometer, AsksBeforeAShorterDistanceIsKeptOrWritten)
         s.labelMm = c.labelMm;
         s.bodyMm = c.bodyMm;
     });
-    plugin->writeIni(plugin->readIni() + "PRTDIST00=" + std::to_string(c.storedMm) + "\n");
+    // Under the printer's own section, whatever section the file ends with.
+    plugin->writeIni(plugin->readIni() + "[" + plugin->build.section + "]\nPRTDIST00=" + std::to_string(c.storedMm) +
+                     "\n");
     for (ui::Button b : c.answers) boxes.then(b);
     std::string shown;
     throughMaintenance([&](QWidget* m) {

@@ -81,11 +81,14 @@ std::optional<std::string> ownFormatOf(const std::string& batchPath, const std::
     };
     const std::string candidates[] = {headerPath,
                                       (fs::path(batchPath).parent_path() / fs::path(headerPath).filename()).string()};
+    // The engine's paths are CP932; a format on the disk is found under the
+    // name the file system holds.
+    const auto onDisk = [](const std::string& cp932) { return fs::path(platform::text::utf8(cp932)); };
     for (const std::string& format : candidates) {
         std::error_code ec;
-        if (!fs::is_regular_file(format, ec) || !same(batchPath, BatchPathOfFnS(format))) continue;
+        if (!fs::is_regular_file(onDisk(format), ec) || !same(batchPath, BatchPathOfFnS(format))) continue;
         const std::string mine = GetFmtDbsNameFnPCH();
-        return !mine.empty() && same(mine, format) ? mine : format;
+        return !mine.empty() && same(onDisk(mine), onDisk(format)) ? mine : format;
     }
     return std::nullopt;
 }

@@ -31,6 +31,7 @@ protected:
         writeSettings(db->dsn());
         for (const char* file : {"Floorlink", "libTracelet.so"})
             fs::copy_file(platform::testing::buildExeDir() / file, root.exe() / file);
+        platform::testing::linkBuildLibraries(root.exe());
     }
     void TearDown() override
     {

@@ -48,6 +48,7 @@ TEST(ToolAndServer, FieldsSavedByTheToolFollowTheGoodsInLine)
 
     for (const char* file : {"Floorlink", "libTracelet.so"})
         fs::copy_file(platform::testing::buildExeDir() / file, root.exe() / file);
+    platform::testing::linkBuildLibraries(root.exe());
     QProcess server;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("ODBCINI");

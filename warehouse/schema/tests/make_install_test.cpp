@@ -233,7 +233,14 @@ TEST(MakeInstall, InstalledProgramsAndLibrariesSearchTheirOwnFolderAlone)
             sawProgram = true;
             EXPECT_EQ(paths, own);
         } else if (!paths.empty()) {
-            EXPECT_EQ(paths, own) << entry.path();
+            // The printer plug-ins are built in a folder of their own beside
+            // the build's Exe and find it as $ORIGIN/../Exe: in an
+            // installation's Exe that is their own folder again.
+            const std::vector<std::string> plugIn{"(RUNPATH) $ORIGIN:$ORIGIN/../Exe"};
+            if (entry.path().filename().string().rfind("libYVPR", 0) == 0)
+                EXPECT_TRUE(paths == own || paths == plugIn) << entry.path() << ": " << paths.front();
+            else
+                EXPECT_EQ(paths, own) << entry.path();
         }
     }
     EXPECT_TRUE(sawProgram) << "no PallexoII in " << (root / "Exe");

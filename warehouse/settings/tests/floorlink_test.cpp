@@ -44,6 +44,7 @@ protected:
                                          "\r\n[TitleMachine]\r\nTitleMachine04=01\r\n");
         for (const char* file : {"Floorlink", "libTracelet.so"})
             fs::copy_file(platform::testing::buildExeDir() / file, root_.exe() / file);
+        platform::testing::linkBuildLibraries(root_.exe());
     }
     void TearDown() override
     {
