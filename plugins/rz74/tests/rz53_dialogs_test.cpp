@@ -3,6 +3,7 @@
 // dialog (which options go together, the checks before the host may
 // close), and the printer settings, maintenance, high-level, address,
 // test and motor dialogs with boxes and prompts answered by script.
+#include "platform/ini.h"
 #include "dialog_driver.h"
 #include "fixture.h"
 #include "host_dialog.h"
@@ -739,9 +740,9 @@ TEST_P(Rz53Odometer, AsksBeforeAShorterDistanceIsKeptOrWritten)
         s.labelMm = c.labelMm;
         s.bodyMm = c.bodyMm;
     });
-    // Under the printer's own section, whatever section the file ends with.
-    plugin->writeIni(plugin->readIni() + "[" + plugin->build.section + "]\nPRTDIST00=" + std::to_string(c.storedMm) +
-                     "\n");
+    // The printer's own key, whatever section the file ends with.
+    ASSERT_TRUE(platform::ini::writeString((plugin->root / "Ini" / "MARQUILL.INI").string(), plugin->build.section,
+                                           "PRTDIST00", std::to_string(c.storedMm)));
     for (ui::Button b : c.answers) boxes.then(b);
     std::string shown;
     throughMaintenance([&](QWidget* m) {

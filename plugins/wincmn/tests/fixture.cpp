@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/testing.h"
 #include "platform/text.h"
 
 #include <dlfcn.h>
@@ -40,6 +41,7 @@ const fs::path& installation()
         fs::create_directories(r / "Ini");
         fs::create_directories(r / "Tmp");
         fs::copy_file(fs::path(WMS_EXE_DIR) / "libYvLib.so", r / "Exe" / "libYvLib.so");
+        platform::testing::linkBuildLibraries(r / "Exe");
         void* yvlib = ::dlopen((r / "Exe" / "libYvLib.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
         EXPECT_NE(yvlib, nullptr) << ::dlerror();
         return r;
