@@ -3,10 +3,10 @@
 // dialog (which options go together, the checks before the host may
 // close), and the printer settings, maintenance, high-level, address,
 // test and motor dialogs with boxes and prompts answered by script.
-#include "platform/ini.h"
 #include "dialog_driver.h"
 #include "fixture.h"
 #include "host_dialog.h"
+#include "platform/ini.h"
 
 #include "printengine/protocols/rz53/params.h"
 #include "printengine/protocols/rz53/settings.h"
