@@ -26,12 +26,17 @@ inline int MakeInstallWithFormats(const std::filesystem::path& site)
     fs::create_directories(bin);
     fs::copy_file(platform::testing::buildExeDir() / "make-formats", site / "Exe" / "make-formats",
                   fs::copy_options::overwrite_existing);
+    // Its libraries beside it while it runs; the root's Exe is the test's
+    // to fill afterwards.
+    const std::vector<fs::path> links = platform::testing::linkBuildLibraries(site / "Exe");
     platform::testing::writeFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n");
     fs::permissions(bin / "lpstat", fs::perms::owner_all);
     const std::string cmd = "PATH='" + bin.string() + "':\"$PATH\" '" +
                             (platform::testing::sourceDir() / "scripts" / "make-install").string() + "' '" +
                             site.string() + "' --admin-password a1 > /dev/null 2>&1";
-    return std::system(cmd.c_str());
+    const int status = std::system(cmd.c_str());
+    for (const fs::path& link : links) fs::remove(link);
+    return status;
 }
 
 // A test root set up as a new installation: make-install lays one out

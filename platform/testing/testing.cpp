@@ -491,11 +491,15 @@ fs::path buildExeDir()
     return fs::path(WMS_BUILD_EXE_DIR);
 }
 
-void linkBuildLibraries(const fs::path& exe)
+std::vector<fs::path> linkBuildLibraries(const fs::path& exe)
 {
+    std::vector<fs::path> made;
     for (const auto& f : fs::directory_iterator(buildExeDir()))
-        if (f.path().extension() == ".so" && !fs::exists(exe / f.path().filename()))
+        if (f.path().extension() == ".so" && !fs::exists(exe / f.path().filename())) {
             fs::create_symlink(f.path(), exe / f.path().filename());
+            made.push_back(exe / f.path().filename());
+        }
+    return made;
 }
 
 std::string readFile(const fs::path& path)

@@ -13,6 +13,8 @@
 #include "warehouse/mainwindow/frm_sys.h"
 #include "warehouse/users/person.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,7 +29,6 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace clerksday {
 
@@ -78,6 +79,13 @@ void ClerksDay::TearDown()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!w->parentWidget()) delete w;
     frame::ExitProgram();
+    // The engine and the libraries it loaded from the root keep their
+    // static objects until the process ends, as in the program; pinned,
+    // they stay mapped past close, and what they hold stays reachable for
+    // the sanitizer build's leak check.
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(root_.exe(), ec))
+        if (f.path().extension() == ".so") ::dlopen(f.path().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     frame::printEngine().close();
     users::loginUser() = {};
     pg_.reset();

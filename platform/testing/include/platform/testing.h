@@ -22,8 +22,9 @@ fs::path sourceDir();
 fs::path buildExeDir();
 // The build's libraries beside programs or libraries a test copied into
 // exe, as an installation has them there (each finds its neighbours in its
-// own folder alone): a link to each one exe does not hold yet.
-void linkBuildLibraries(const fs::path& exe);
+// own folder alone): a link to each one exe does not hold yet; the links
+// made.
+std::vector<fs::path> linkBuildLibraries(const fs::path& exe);
 
 std::string readFile(const fs::path& path);
 void writeFile(const fs::path& path, std::string_view bytes);
