@@ -209,6 +209,7 @@ protected:
         const fs::path site = tools_.path() / ("site" + std::to_string(++installs_));
         fs::create_directories(site / "Exe");
         fs::copy_file(platform::testing::buildExeDir() / "make-formats", site / "Exe" / "make-formats");
+        platform::testing::linkBuildLibraries(site / "Exe");
         reinstall(site, defaultQueue);
         return site;
     }

@@ -90,6 +90,7 @@ TEST(MasterFormats, AFreshInstallationNamesEveryListFormat)
     fs::create_directories(site / "Exe");
     fs::create_directories(bin);
     fs::copy_file(platform::testing::buildExeDir() / "make-formats", site / "Exe" / "make-formats");
+    platform::testing::linkBuildLibraries(site / "Exe");
     platform::testing::writeFile(bin / "lpstat", "#!/bin/sh\necho 'no system default destination'\n");
     fs::permissions(bin / "lpstat", fs::perms::owner_all);
     const std::string cmd = "PATH='" + bin.string() + "':\"$PATH\" '" +
