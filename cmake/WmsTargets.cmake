@@ -89,6 +89,12 @@ function(wms_test_defaults target)
   # around them, whose optimisation took two thirds of the whole build and
   # gains the run nothing: the code under test keeps its optimisation.
   target_compile_options(${target} PRIVATE -O0)
+  # A test program is never installed, and as a position-independent
+  # program each one carried a relocation for every pointer in its tables
+  # (a fifth of a sanitizer build's test program): linked at a fixed
+  # address it has none. Its objects stay position independent, so Qt's
+  # signals still compare the library's own function addresses.
+  target_link_options(${target} PRIVATE -no-pie)
 endfunction()
 
 # wms_test(NAME <name> SOURCES ... LIBS ... LABELS unit|db|pg|gui|net ...)
