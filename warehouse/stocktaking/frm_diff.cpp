@@ -189,8 +189,8 @@ void Frm_Diff::SCmd_Print_Click()
 
 void Frm_Diff::SCmd_Output_Click()
 {
-    using namespace std::string_literals;
-    const std::string path = kit::ChooseOpenFile(this, "/", "CSV File (*.CSV)\0*.CSV\0"s, "Open CSV");
+    // A save chooser: the list usually goes into a new file.
+    const std::string path = kit::ChooseCsvSaveFile(this, "diff.csv");
     if (path.empty()) return;
     ui::FlexGrid& g = *grid();
     const bool written = kit::WriteCsvFile(this, path, g.rows(), [&](int r) {

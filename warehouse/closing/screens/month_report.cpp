@@ -314,9 +314,8 @@ std::vector<std::string> MonthReportScreen::csvLines() const
 
 void MonthReportScreen::SCmd_Output_Click()
 {
-    using namespace std::string_literals;
-    const std::string path =
-        kit::ChooseOpenFile(grid(), frame::program().paths.dat, "CSV File (*.CSV)\0*.CSV\0"s, "Open CSV");
+    // A save chooser: the list usually goes into a new file.
+    const std::string path = kit::ChooseCsvSaveFile(grid(), kind_.formatKey + std::string(".csv"));
     if (path.empty()) return;
     const std::vector<std::string> lines = csvLines();
     if (!kit::WriteCsvFile(this, path, static_cast<int>(lines.size()), [&lines](int i) { return lines[i]; })) return;

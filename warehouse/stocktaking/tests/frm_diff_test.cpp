@@ -261,7 +261,10 @@ TEST_P(Diff, CsvReadBackEqualsTheGridHeadingFirst)
     screen_->SCmd_Output_Click();
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{"ＣＳＶ出力が完了しました。"}));
     ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].title, "Open CSV");
+    // A save chooser, so that a new name is taken, with a name to start from.
+    EXPECT_EQ(prompts.shown()[0].kind, platform::ui::PromptKind::SaveFile);
+    EXPECT_EQ(prompts.shown()[0].title, "Save CSV");
+    EXPECT_EQ(prompts.shown()[0].initial, frame::program().paths.root + "diff.csv");
     const std::string bytes = platform::testing::readFile(file);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     const auto rows = readCsv(file);

@@ -157,6 +157,12 @@ protected:
         prompts.then(file.string());
         this->screen_->SCmd_Output_Click();
         EXPECT_EQ(prompts.shown().size(), 1u);
+        // A save chooser, so that a new name is taken, with a name to start from.
+        if (!prompts.shown().empty()) {
+            EXPECT_EQ(prompts.shown()[0].kind, platform::ui::PromptKind::SaveFile);
+            EXPECT_EQ(prompts.shown()[0].initial.rfind(frame::program().paths.root, 0), 0u);
+            EXPECT_TRUE(prompts.shown()[0].initial.ends_with(".csv")) << prompts.shown()[0].initial;
+        }
         const std::filesystem::path read = this->root_.tmp() / "read.txt";
         const std::string cmd = "iconv -f CP932 -t UTF-8 '" + file.string() +
                                 "' | python3 -c 'import csv,sys\nfor r in csv.reader(sys.stdin): "
