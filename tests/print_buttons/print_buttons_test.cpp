@@ -1,9 +1,12 @@
 // Every print button of the screens, pressed through the main window on an
 // installation that scripts/make-install laid out, with the print engine
 // the build made: each answers its questions with Yes and leaves a label
-// picture in Tmp/Print (the raster road, type 170) or its hand-off file,
-// and no box says that a format is missing or named wrongly. On SQLite and
-// on PostgreSQL.
+// picture in Tmp/Print (the raster road, type 170) printed on the format
+// its screen names, as the engine's trace tells, or its hand-off file, and
+// no box says that a format is missing or named wrongly. A button that
+// prints nothing on its screen says where the print is. The monthly menu's
+// reports on an installation of edition KAV, the only one that has them.
+// On SQLite and on PostgreSQL.
 #include "clerks_day.h"
 
 #include "platform/text.h"
@@ -64,8 +67,10 @@ std::size_t filesIn(const fs::path& folder)
 // What a fresh installation holds to print from: a warehouse of loose
 // picking and its cell, a supplier, a destination, a part in stock, a
 // goods-in and a goods-out order with an open line each and a finished
-// line each with its lot, urgent results of both, a product and its
-// class with an open production order, and a confirmed stocktaking line.
+// line each with its lot, urgent results of both, a goods-out order boxed
+// by the sorting terminals, a product and its class with its recipe and an
+// open production order, a confirmed stocktaking line and the part's
+// monthly totals.
 const char* const kSeed[] = {
     "INSERT INTO t_stock (stockno, name, type, cellflag, inmode, outmode, flag1) VALUES "
     "('01', '第一倉庫', '2', '0', '0', '0', '0')",
