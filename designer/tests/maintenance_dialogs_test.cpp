@@ -21,11 +21,13 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <span>
@@ -343,6 +345,51 @@ TEST(MaintenanceDialog, EveryCaptionSaysWhatItSetsAndShowsWholeInsideTheDialog)
         EXPECT_EQ(faults, std::vector<std::string>{});
     }
 }
+
+// The maintenance dialog's refusals and its failure to write speak
+// Japanese and say what to do.
+struct RefusalCase {
+    const char* name;
+    std::uint16_t type;
+    std::function<void(MaintenanceEnv&, QDialog&)> play;
+    const char* says;  // UTF-8
+};
+WMS_CASE_PRINTS_NAME(RefusalCase)
+class MaintenanceRefusals : public ::testing::TestWithParam<RefusalCase> {};
+TEST_P(MaintenanceRefusals, SpeakJapaneseAndSayWhatToDo)
+{
+    const RefusalCase& c = GetParam();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_1=" + numberedList() + "\r\nRZ7_400_1=" + numberedList() + "\r\n");
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) { c.play(env, d); };
+    MaintenanceDialogFnV(nullptr, c.type, 1, env.seams);
+    ASSERT_FALSE(env.messages.extras.empty());
+    const std::string message = platform::text::utf8(env.messages.extras.back());
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_FALSE(
+        QString::fromStdString(message).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,} [A-Za-z]{2,}"))))
+        << message;
+}
+const RefusalCase kRefusalCases[] = {
+    {"CopiesOutOfRange", 4,
+     [](MaintenanceEnv& env, QDialog& d) {
+         ui::setItemText(&d, kIdMaintCopies, "0");
+         env.click(d, kIdMaintTestPrint);
+     },
+     "印字枚数は 1 から 9999 の範囲で"},
+    {"HeadResistanceNoNumber", 7,
+     [](MaintenanceEnv&, QDialog& d) {
+         qobject_cast<QComboBox*>(ui::dialogItem(&d, kIdMaintHeadResistance))->setEditText("abc");
+     },
+     "ヘッド抵抗値は 0 から 65535 の整数"},
+    {"SettingsFileNotWritable", 4,
+     [](MaintenanceEnv& env, QDialog&) {
+         std::filesystem::remove(env.ini);
+         std::filesystem::create_directory(env.ini);  // nothing can write it now
+     },
+     "に書き込めませんでした。ファイルに書き込めるか確認してください。"},
+};
+INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, MaintenanceRefusals, ::testing::ValuesIn(kRefusalCases),
+                         platform::testing::CaseName{});
 
 TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
 {

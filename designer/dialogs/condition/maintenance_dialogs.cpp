@@ -74,6 +74,14 @@ bool qkd(std::uint16_t type)
     return type == 14 || type == 16;
 }
 
+// The settings file refused what a dialog wrote: what, where, and what to
+// check (in the system code page, as the boxes take it).
+std::string notWritten(const std::string& what)
+{
+    return platform::text::cp932(what + "を " + MQLGetIniFileName() +
+                                 " に書き込めませんでした。ファイルに書き込めるか確認してください。");
+}
+
 // --- The parameter set -----------------------------------------------------
 
 // The engine's set as the dialogs edit it. Position 93 is the engine's
@@ -347,7 +355,8 @@ void printOrFeed(Session& s, QDialog& d, int id)
     }
     const int copies = app::itemInt(&d, kIdMaintCopies);
     if (copies < 1 || copies > kMostCopies) {
-        s.seams.messages.error(0, "The number of copies must be 1 to 9999.");
+        s.seams.messages.error(0, platform::text::cp932("印字枚数は 1 から " + std::to_string(kMostCopies) +
+                                                        " の範囲で入力してください。"));
         return;
     }
     withTestFlag(s, [&] { s.seams.print(copies); });
@@ -539,7 +548,8 @@ bool storeMaintenance(Session& s, QDialog& d)
         char* end = nullptr;
         const long v = std::strtol(text.c_str(), &end, 10);
         if (text.empty() || *end || v < 0 || v > 65535) {
-            s.seams.messages.error(0, "The head resistance must be a whole number of ohms (0 to 65535).");
+            s.seams.messages.error(
+                0, platform::text::cp932("ヘッド抵抗値は 0 から 65535 の整数 (Ω) で入力してください。"));
             ui::dialogItem(&d, kIdMaintHeadResistance)->setFocus();
             return false;
         }
@@ -901,8 +911,7 @@ private:
     {
         timer_.stop();
         if (!SaveMaintenanceParamFnV(maintenanceParamsOf(type_, number_), type_, number_))
-            seams_.messages.error(0, std::string("The sensor settings could not be written to ") + MQLGetIniFileName() +
-                                         ": check that the file may be written.");
+            seams_.messages.error(0, notWritten("センサーの設定"));
         done(QDialog::Rejected);
     }
 
@@ -993,8 +1002,7 @@ bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t numb
         return false;
     }
     if (!SaveMaintenanceParamFnV(s.p, type, number)) {
-        seams.messages.error(0, std::string("The maintenance parameters could not be written to ") +
-                                    MQLGetIniFileName() + ": check that the file may be written.");
+        seams.messages.error(0, notWritten("メンテナンスの設定値"));
         return false;
     }
     return true;
