@@ -290,8 +290,9 @@ TEST(MaintenanceDialog, EveryShownCaptionHasItsFieldAndStandsOnce)
 }
 
 // Every page of every kind of type: the captions say what the fields set
-// (no bare position), each shows whole within its control, and every
-// control lies inside the dialog. The RZ53RS page opens for type 9 only.
+// (no bare position, which the tooltip gives), each shows whole within its
+// control, and every control lies inside the dialog. The RZ53RS page
+// opens for type 9 only.
 TEST(MaintenanceDialog, EveryCaptionSaysWhatItSetsAndShowsWholeInsideTheDialog)
 {
     const QRegularExpression bare(QStringLiteral("No\\.\\s*\\d"));
@@ -320,11 +321,14 @@ TEST(MaintenanceDialog, EveryCaptionSaysWhatItSetsAndShowsWholeInsideTheDialog)
                 if (l->isHidden()) continue;
                 if (bare.match(l->text()).hasMatch()) fault(l, "bare", l->text());
                 if (l->fontMetrics().horizontalAdvance(l->text()) > l->width()) fault(l, "cut", l->text());
+                if (l->property(ui::kControlIdProperty).toInt() >= 100000 && !l->toolTip().startsWith("No."))
+                    fault(l, "no position in the tooltip", l->text());
             }
             for (const QCheckBox* c : d.findChildren<QCheckBox*>()) {
                 if (c->isHidden()) continue;
                 if (bare.match(c->text()).hasMatch()) fault(c, "bare", c->text());
                 if (c->sizeHint().width() > c->width()) fault(c, "cut", c->text());
+                if (!c->toolTip().startsWith("No.")) fault(c, "no position in the tooltip", c->text());
             }
         };
         env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
