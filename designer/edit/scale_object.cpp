@@ -18,26 +18,43 @@ constexpr int kTypesJapanese = 11;
 constexpr int kSecondModeModels = 22;
 constexpr int kFollowType7 = 25;
 
-// Each type's list: its size and its name. Type 7 on an English
-// installation lists type 6's models.
+// Each type's list: its size and its name. The engine takes no reading and
+// only opens the serial port, so a name says what the documents tell the
+// types apart by (the shared list of 0 and 3, type 4's character types,
+// type 6's second reading mode, type 10's fixed line settings, type 11
+// offered outside Japan only), and each carries its number as the format
+// stores it. Type 7 on an English installation lists type 6's models.
 struct ScaleType {
     int models;
     const char* name;
 };
 constexpr std::array<ScaleType, kScaleTypes> kTypes{{
-    {2, "標準シリアル (A)"},
-    {6, "計量器 B 系列"},
-    {3, "計量器 C 系列"},
-    {2, "標準シリアル (D)"},
-    {26, "計量器 E 系列"},
-    {2, "計量器 F 系列"},
-    {28, "計量器 G 系列"},
-    {6, "計量器 H 系列"},
-    {4, "計量器 I 系列"},
-    {2, "計量器 J 系列"},
-    {5, "計量器 K 系列 (ポートと速度のみ)"},
-    {11, "計量器 L 系列"},
+    {2, "標準シリアル (形式0)"},
+    {6, "シリアル計量器 (形式1)"},
+    {3, "シリアル計量器 (形式2)"},
+    {2, "標準シリアル (形式3)"},
+    {26, "機種で文字種別が決まる計量器 (形式4)"},
+    {2, "シリアル計量器 (形式5)"},
+    {28, "第2方式でも読める計量器 (形式6)"},
+    {6, "シリアル計量器 (形式7)"},
+    {4, "シリアル計量器 (形式8)"},
+    {2, "シリアル計量器 (形式9)"},
+    {5, "ポートと速度だけ設定する計量器 (形式10)"},
+    {11, "海外向け計量器 (形式11)"},
 }};
+
+// What a model of type 4 stores, in its name.
+const char* charTypeText(std::uint16_t charType)
+{
+    switch (charType) {
+        case 0:
+            return " (英数字)";
+        case kCharDoubleByte:
+            return " (全角)";
+        default:
+            return " (数字)";
+    }
+}
 
 bool validType(int type)
 {
@@ -73,8 +90,9 @@ int scaleModelCount(int type, bool secondMode, std::int32_t language)
 std::string scaleModelName(int type, int model, bool secondMode, std::int32_t language)
 {
     if (model < 0 || model >= scaleModelCount(type, secondMode, language)) return {};
-    const char letter = static_cast<char>('A' + listType(type, language));
-    return std::string("機種 ") + letter + "-" + std::to_string(model + 1) + (secondMode ? " (第2方式)" : "");
+    std::string name = "機種 " + std::to_string(model + 1);
+    if (listType(type, language) == kScaleTypeByModel) name += charTypeText(scaleCharType(kScaleTypeByModel, model));
+    return secondMode ? name + " (第2方式)" : name;
 }
 
 int scaleFollowCount(int type, std::int32_t language)

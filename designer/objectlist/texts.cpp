@@ -1,8 +1,8 @@
 #include "designer/object_list.h"
+#include "designer/scale_object.h"
 
 #include "platform/text.h"
 
-#include <cstdio>
 #include <map>
 
 namespace designer {
@@ -101,28 +101,27 @@ constexpr Text kTexts[] = {
     {30182, "常に"},
 };
 
-// The scale types and each type's model list (first text, models).
+// The scale types and the first text of each type's model list (types 0
+// and 3 share one), named as the scale dialog lists them on a Japanese
+// installation.
 struct ModelList {
-    int first, count;
+    int type, first;
 };
-constexpr ModelList kModelLists[] = {{4250, 2}, {4252, 6}, {4258, 3}, {4261, 26}, {4320, 2}, {4322, 28},
-                                     {4350, 6}, {4550, 4}, {4554, 2}, {4556, 5},  {4600, 11}};
-constexpr int kScaleTypes = 12;
+constexpr ModelList kModelLists[] = {{0, 4250}, {1, 4252}, {2, 4258}, {4, 4261},  {5, 4320}, {6, 4322},
+                                     {7, 4350}, {8, 4550}, {9, 4554}, {10, 4556}, {11, 4600}};
+constexpr std::int32_t kJapanese = 1041;
+constexpr int kTextScaleTypes = 4040;
 
 std::map<int, std::string> makeTexts()
 {
     std::map<int, std::string> texts;
     for (const Text& t : kTexts) texts[t.number] = platform::text::cp932(t.utf8);
-    char line[64];
-    for (int type = 0; type < kScaleTypes; ++type) {
-        std::snprintf(line, sizeof line, "計量器種別%d", type);
-        texts[4040 + type] = platform::text::cp932(line);
-    }
+    for (int type = 0; type < kScaleTypes; ++type)
+        texts[kTextScaleTypes + type] = platform::text::cp932(scaleTypeName(type));
     for (const ModelList& list : kModelLists)
-        for (int model = 0; model < list.count; ++model) {
-            std::snprintf(line, sizeof line, "機種%02d", model + 1);
-            texts.try_emplace(list.first + model, platform::text::cp932(line));
-        }
+        for (int model = 0; model < scaleModelCount(list.type, false, kJapanese); ++model)
+            texts.try_emplace(list.first + model,
+                              platform::text::cp932(scaleModelName(list.type, model, false, kJapanese)));
     return texts;
 }
 

@@ -20,11 +20,17 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 
 namespace designer::testing {
@@ -41,6 +47,13 @@ std::string numberedList()
     std::string text;
     for (int n = 1; n <= 109; ++n) text += (n > 1 ? " " : "") + std::to_string(n * 3);
     return text;
+}
+
+// The caption of a page's field.
+std::string captionOf(std::span<const ParamRow> rows, int id)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(), [id](const ParamRow& r) { return r.id == id; });
+    return row == rows.end() ? std::string() : paramCaption(*row);
 }
 
 struct Step {
@@ -166,7 +179,9 @@ TEST(MaintenanceDialog, AFieldThatIsNoNumberKeepsTheDialogOpenAndStoresNothing)
         env.click(d, app::kIdOk);
         EXPECT_EQ(d.result(), -1) << "refused, still open";
         ASSERT_EQ(env.messages.extras.size(), 1u);
-        EXPECT_NE(env.messages.extras[0].find("No.2 "), std::string::npos) << env.messages.extras[0];
+        const std::string message = platform::text::utf8(env.messages.extras[0]);
+        EXPECT_NE(message.find("「" + captionOf(maintenanceRows(), 20102) + "」"), std::string::npos) << message;
+        EXPECT_EQ(message.find("No."), std::string::npos) << "named by its caption: " << message;
         EXPECT_EQ(pe::builtInState().portParams.at(1), 3) << "nothing stored before the refusal";
     };
     env.script["DIALOG_MAINTENANCE"].press = app::kIdCancel;
@@ -251,10 +266,11 @@ TEST(MaintenanceDialog, EveryShownCaptionHasItsFieldAndStandsOnce)
         const auto look = [&](QDialog& d) {
             std::map<std::string, int> seen;
             for (QLabel* caption : d.findChildren<QLabel*>()) {
-                if (caption->isHidden() || !caption->text().startsWith("No.")) continue;
+                const int id = caption->property(ui::kControlIdProperty).toInt();
+                if (caption->isHidden() || id < 100000) continue;  // the fields' captions alone
                 const std::string text = caption->text().toStdString();
                 if (++seen[text] > 1) faults.push_back(d.objectName().toStdString() + " twice " + text);
-                const int field = caption->property(ui::kControlIdProperty).toInt() - 100000;
+                const int field = id - 100000;
                 if (ui::itemShown(&d, field) != std::optional<bool>{true})
                     faults.push_back(d.objectName().toStdString() + " no field " + text);
             }
@@ -272,6 +288,112 @@ TEST(MaintenanceDialog, EveryShownCaptionHasItsFieldAndStandsOnce)
         EXPECT_EQ(faults, std::vector<std::string>{});
     }
 }
+
+// Every page of every kind of type: the captions say what the fields set
+// (no bare position, which the tooltip gives), each shows whole within its
+// control, and every control lies inside the dialog. The RZ53RS page
+// opens for type 9 only.
+TEST(MaintenanceDialog, EveryCaptionSaysWhatItSetsAndShowsWholeInsideTheDialog)
+{
+    const QRegularExpression bare(QStringLiteral("No\\.\\s*\\d"));
+    for (const std::uint16_t type : {3, 4, 5, 7, 9, 12}) {
+        SCOPED_TRACE(type);
+        MaintenanceEnv env("[Maintenance]\r\nRZ53=" + numberedList() + "\r\nRZ53R=" + numberedList() +
+                           "\r\nRZ7_1=" + numberedList() + "\r\nRZ8_1=" + numberedList() +
+                           "\r\nRZ7_400_1=" + numberedList() + "\r\nRZ7_600_1=" + numberedList() + "\r\n");
+        std::vector<std::string> faults, looked;
+        const auto look = [&](QDialog& d) {
+            const std::string page = d.objectName().toStdString();
+            looked.push_back(page);
+            if (type == 9) {  // a picture of each page to look at
+                d.show();
+                EXPECT_TRUE(d.grab().save(QString::fromStdString(screenshotPath(page + "_9").string())));
+            }
+            const auto fault = [&](const QWidget* w, const char* what, const QString& text) {
+                faults.push_back(page + " " + what + " " + text.toStdString() + " " +
+                                 std::to_string(w->geometry().width()));
+            };
+            for (const QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden()) continue;
+                if (!d.rect().contains(w->geometry())) fault(w, "outside", w->objectName());
+            }
+            for (const QLabel* l : d.findChildren<QLabel*>()) {
+                if (l->isHidden()) continue;
+                if (bare.match(l->text()).hasMatch()) fault(l, "bare", l->text());
+                if (l->fontMetrics().horizontalAdvance(l->text()) > l->width()) fault(l, "cut", l->text());
+                if (l->property(ui::kControlIdProperty).toInt() >= 100000 && !l->toolTip().startsWith("No."))
+                    fault(l, "no position in the tooltip", l->text());
+            }
+            for (const QCheckBox* c : d.findChildren<QCheckBox*>()) {
+                if (c->isHidden()) continue;
+                if (bare.match(c->text()).hasMatch()) fault(c, "bare", c->text());
+                if (c->sizeHint().width() > c->width()) fault(c, "cut", c->text());
+                if (!c->toolTip().startsWith("No.")) fault(c, "no position in the tooltip", c->text());
+            }
+        };
+        env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) {
+            look(d);
+            env.click(d, kIdMaintRz53Rs);
+            env.click(d, kIdMaintHighLevel);
+        };
+        env.script["DIALOG_RZ53RS"].play = look;
+        env.script["DIALOG_HIGHLEVEL"].play = [&](QDialog& d) {
+            look(d);
+            env.click(d, kIdMaintHighLevel);
+        };
+        env.script["DIALOG_TORQUE"].play = look;
+        MaintenanceDialogFnV(nullptr, type, 1, env.seams);
+        std::vector<std::string> pages{"DIALOG_MAINTENANCE", "DIALOG_HIGHLEVEL", "DIALOG_TORQUE"};
+        if (type == 9) pages.insert(pages.begin() + 1, "DIALOG_RZ53RS");
+        EXPECT_EQ(looked, pages);
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    }
+}
+
+// The maintenance dialog's refusals and its failure to write speak
+// Japanese and say what to do.
+struct RefusalCase {
+    const char* name;
+    std::uint16_t type;
+    std::function<void(MaintenanceEnv&, QDialog&)> play;
+    const char* says;  // UTF-8
+};
+WMS_CASE_PRINTS_NAME(RefusalCase)
+class MaintenanceRefusals : public ::testing::TestWithParam<RefusalCase> {};
+TEST_P(MaintenanceRefusals, SpeakJapaneseAndSayWhatToDo)
+{
+    const RefusalCase& c = GetParam();
+    MaintenanceEnv env("[Maintenance]\r\nRZ7_1=" + numberedList() + "\r\nRZ7_400_1=" + numberedList() + "\r\n");
+    env.script["DIALOG_MAINTENANCE"].play = [&](QDialog& d) { c.play(env, d); };
+    MaintenanceDialogFnV(nullptr, c.type, 1, env.seams);
+    ASSERT_FALSE(env.messages.extras.empty());
+    const std::string message = platform::text::utf8(env.messages.extras.back());
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_FALSE(
+        QString::fromStdString(message).contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,} [A-Za-z]{2,}"))))
+        << message;
+}
+const RefusalCase kRefusalCases[] = {
+    {"CopiesOutOfRange", 4,
+     [](MaintenanceEnv& env, QDialog& d) {
+         ui::setItemText(&d, kIdMaintCopies, "0");
+         env.click(d, kIdMaintTestPrint);
+     },
+     "印字枚数は 1 から 9999 の範囲で"},
+    {"HeadResistanceNoNumber", 7,
+     [](MaintenanceEnv&, QDialog& d) {
+         qobject_cast<QComboBox*>(ui::dialogItem(&d, kIdMaintHeadResistance))->setEditText("abc");
+     },
+     "ヘッド抵抗値は 0 から 65535 の整数"},
+    {"SettingsFileNotWritable", 4,
+     [](MaintenanceEnv& env, QDialog&) {
+         std::filesystem::remove(env.ini);
+         std::filesystem::create_directory(env.ini);  // nothing can write it now
+     },
+     "に書き込めませんでした。ファイルに書き込めるか確認してください。"},
+};
+INSTANTIATE_TEST_SUITE_P(MaintenanceDialog, MaintenanceRefusals, ::testing::ValuesIn(kRefusalCases),
+                         platform::testing::CaseName{});
 
 TEST(MaintenanceDialog, TheTorqueDialogOfType9TakesPosition19FromItsOwnField)
 {

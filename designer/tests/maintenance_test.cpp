@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -147,6 +149,31 @@ TEST(MaintenanceRows, ATextThatIsNoNumberStoresNothing)
         EXPECT_EQ(storeParams(maintenanceRows(), typed, q), id) << text;
         EXPECT_EQ(q, p) << text;
     }
+}
+
+// Every row of every page has a caption of its own that says what it
+// sets, not where it stands; the place goes to the tooltip. Position 19's
+// two torque fields (one shown per type) share theirs.
+TEST(MaintenanceRows, EveryRowIsCaptionedByWhatItSets)
+{
+    const std::pair<const char*, std::span<const ParamRow>> pages[] = {{"maintenance", maintenanceRows()},
+                                                                       {"rz53rs", rz53RsRows()},
+                                                                       {"highlevel", highLevelRows()},
+                                                                       {"torque", torqueRows()}};
+    for (const auto& [page, rows] : pages) {
+        std::map<std::string, std::size_t> seen;  // caption -> position
+        for (const ParamRow& r : rows) {
+            const std::string caption = paramCaption(r), place = paramPlace(r);
+            SCOPED_TRACE(std::string(page) + " " + place);
+            EXPECT_FALSE(caption.empty());
+            EXPECT_EQ(caption.find("No."), std::string::npos) << caption;
+            EXPECT_EQ(paramTip(r).rfind(place, 0), 0u) << "the tooltip starts with the place";
+            const auto [it, fresh] = seen.emplace(caption, r.position);
+            EXPECT_TRUE(fresh || it->second == r.position) << caption << " also captions No." << it->second;
+        }
+    }
+    EXPECT_EQ(paramPlace({20425, kMaintenanceFlagsPosition, ParamField::Flag, 0x8}), "No.22 bit 3");
+    EXPECT_EQ(paramPlace({20429, 88, ParamField::Flag, 0x1}), "No.88");
 }
 
 TEST(MaintenanceRows, TheRz53RsDialogsSignedFields)

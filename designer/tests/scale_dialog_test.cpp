@@ -12,6 +12,13 @@
 #include "split_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace designer::testing {
 namespace {
@@ -213,6 +220,62 @@ TEST(ScaleDialog, ListsPortAndInputOfTheirForms)
     EXPECT_EQ(modeZeroOpen, std::vector<bool>{false});
     ASSERT_EQ(env.doc().count(), 2u);
     EXPECT_EQ(env.record(1)[68], 6);
+}
+
+// What the dialog's lists offer on each installation: names that say what
+// is chosen (no placeholder letters or series), one name per model, each
+// type's count as before, and type 4's models with the character type
+// they store; the second reading mode's list of type 6 as well.
+TEST(ScaleDialog, TheListsNameWhatIsChosenAndKeepTheirCounts)
+{
+    const QRegularExpression placeholder(QStringLiteral("系列|機種 ?[A-Z]-\\d|^$"));
+    struct Language {
+        std::int32_t code;
+        std::vector<int> counts;  // by type, then type 6 in the second mode
+    };
+    const Language languages[] = {{kJapanese, {2, 6, 3, 2, 26, 2, 28, 6, 4, 2, 5, 22}},
+                                  {kEnglish, {2, 6, 3, 2, 26, 2, 28, 28, 4, 2, 5, 11, 22}}};
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.code);
+        ObjectDialogEnv env;
+        env.dialogs.setLanguage(language.code);
+        env.open(textsOfLengths({3}));
+        std::vector<int> counts;
+        std::vector<std::string> faults;
+        std::map<int, QStringList> models;
+        QStringList types;
+        const auto listed = [&](QDialog& d, int id) {
+            QStringList items;
+            const auto* list = qobject_cast<QComboBox*>(ui::dialogItem(&d, id));
+            for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+            if (items.removeDuplicates() > 0) faults.push_back("twice in list " + std::to_string(id));
+            for (const QString& item : items)
+                if (placeholder.match(item).hasMatch()) faults.push_back(item.toStdString());
+            return items;
+        };
+        env.runner.shown = [&](QDialog& d) {
+            if (d.objectName() != "DIALOG_SCALE") return;
+            auto* typeList = qobject_cast<QComboBox*>(ui::dialogItem(&d, app::kIdScaleType));
+            types = listed(d, app::kIdScaleType);
+            for (int t = 0; t < typeList->count(); ++t) {
+                typeList->setCurrentIndex(t);
+                models[t] = listed(d, app::kIdScaleModel);
+                counts.push_back(static_cast<int>(models[t].size()));
+            }
+            typeList->setCurrentIndex(kScaleTypeWithSecondMode);
+            qobject_cast<QAbstractButton*>(ui::dialogItem(&d, app::kIdScaleSecondMode))->click();
+            counts.push_back(static_cast<int>(listed(d, app::kIdScaleModel).size()));
+        };
+        env.runner.scripts["DIALOG_SCALE"] = {{press(app::kIdCancel)}};
+        env.frame.FmtCommandFnV(2450 + lf::kKindScale);
+        EXPECT_EQ(counts, language.counts);
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        EXPECT_EQ(types.size(), static_cast<qsizetype>(language.counts.size() - 1));
+        ASSERT_EQ(models[kScaleTypeByModel].size(), 26);
+        EXPECT_TRUE(models[kScaleTypeByModel][0].endsWith(QStringLiteral("(数字)")));
+        EXPECT_TRUE(models[kScaleTypeByModel][15].endsWith(QStringLiteral("(英数字)")));
+        EXPECT_TRUE(models[kScaleTypeByModel][16].endsWith(QStringLiteral("(全角)")));
+    }
 }
 
 TEST(ScaleObject, CharacterTypeAndModelCounts)

@@ -10,14 +10,17 @@
 #include "printengine/builtin.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -69,6 +72,14 @@ bool typedResistance(std::uint16_t type)
 bool qkd(std::uint16_t type)
 {
     return type == 14 || type == 16;
+}
+
+// The settings file refused what a dialog wrote: what, where, and what to
+// check (in the system code page, as the boxes take it).
+std::string notWritten(const std::string& what)
+{
+    return platform::text::cp932(what + "を " + MQLGetIniFileName() +
+                                 " に書き込めませんでした。ファイルに書き込めるか確認してください。");
 }
 
 // --- The parameter set -----------------------------------------------------
@@ -138,49 +149,84 @@ void showField(QDialog& d, int id, bool shown)
 }
 
 // A dialog made of its own controls and a grid of the rows' fields, each
-// captioned with its position.
+// captioned with what it sets. A column is as wide as its longest caption
+// as the dialog's font draws it, and the dialog as wide as its columns, so
+// that every caption shows whole; the tooltips give the position.
 class ParamPage {
 public:
     ParamPage(const char* name, const char* caption, std::span<const ControlRow> own, int top,
               std::span<const ParamRow> params)
+        : params_(params)
     {
-        constexpr int kPerColumn = 12, kCellWidth = 92, kCellHeight = 14, kLeft = 6;
+        constexpr std::size_t kMostPerColumn = 16;
+        constexpr int kCellHeight = 14, kLeft = 6, kGap = 4, kFieldWidth = 48, kColumnGap = 8, kLeastWidth = 200;
+        // A cell per row, but the two fields of one position (one shown
+        // per type) share theirs.
+        std::vector<std::span<const ParamRow>> cells;
+        for (std::size_t i = 0; i < params.size();) {
+            std::size_t n = 1;
+            while (i + n < params.size() && params[i + n].position == params[i].position &&
+                   params[i].field != ParamField::Flag && params[i + n].field != ParamField::Flag)
+                ++n;
+            cells.push_back(params.subspan(i, n));
+            i += n;
+        }
+        const std::size_t columns = (cells.size() + kMostPerColumn - 1) / kMostPerColumn;
+        const std::size_t perColumn = columns ? (cells.size() + columns - 1) / columns : 0;
         captions_.reserve(params.size());
         rows_.assign(own.begin(), own.end());
-        int bottom = top;
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            const ParamRow& r = params[i];
-            const int x = kLeft + static_cast<int>(i / kPerColumn) * kCellWidth;
-            const int y = top + static_cast<int>(i % kPerColumn) * kCellHeight;
-            char text[32];
-            if (r.field == ParamField::Flag)
-                std::snprintf(text, sizeof text, "No.%zu bit %d", r.position, bitIndex(r.bit));
-            else
-                std::snprintf(text, sizeof text, "No.%zu", r.position);
-            captions_.emplace_back(text);
-            if (r.field == ParamField::Flag) {
-                rows_.push_back({r.id, Control::Check, captions_.back().c_str(), {x, y, 86, 12}});
-            } else {
-                rows_.push_back(
-                    {r.id + kCaptionIdOffset, Control::Label, captions_.back().c_str(), {x, y + 2, 34, 10}});
-                rows_.push_back({r.id, Control::Number, "", {x + 36, y, 48, 12}});
+        int bottom = top, x = kLeft;
+        for (std::size_t first = 0; first < cells.size(); first += perColumn) {
+            const std::span<const std::span<const ParamRow>> column(cells.data() + first,
+                                                                    std::min(perColumn, cells.size() - first));
+            int labelWidth = 0, checkWidth = 0;
+            for (const auto& cell : column) {
+                const ParamRow& r = cell.front();
+                const QString text = QString::fromStdString(paramCaption(r));
+                if (r.field == ParamField::Flag)
+                    checkWidth = std::max(checkWidth, unitsFor(QCheckBox(text).sizeHint()));
+                else
+                    labelWidth = std::max(labelWidth, unitsFor(QLabel(text).sizeHint()));
             }
-            bottom = std::max(bottom, y + kCellHeight);
+            const int width = std::max(labelWidth + kGap + kFieldWidth, checkWidth);
+            int y = top;
+            for (const auto& cell : column) {
+                for (const ParamRow& r : cell) {
+                    captions_.push_back(paramCaption(r));
+                    if (r.field == ParamField::Flag) {
+                        rows_.push_back({r.id, Control::Check, captions_.back().c_str(), {x, y, width, 12}});
+                        continue;
+                    }
+                    rows_.push_back({r.id + kCaptionIdOffset,
+                                     Control::Label,
+                                     captions_.back().c_str(),
+                                     {x, y + 2, labelWidth, 10}});
+                    rows_.push_back({r.id, Control::Number, "", {x + labelWidth + kGap, y, kFieldWidth, 12}});
+                }
+                y += kCellHeight;
+            }
+            bottom = std::max(bottom, y);
+            x += width + kColumnGap;
         }
-        const int columns = static_cast<int>((params.size() + kPerColumn - 1) / kPerColumn);
-        int width = std::max(kLeft * 2 + columns * kCellWidth, 200);
+        int width = std::max(x - kColumnGap + kLeft, kLeastWidth);
         for (const ControlRow& r : own) width = std::max(width, r.place.right() + 1 + kLeft);
         template_ = {name, caption, {width, bottom + 26}, rows_};
     }
-    const app::DialogTemplate& dialogTemplate() const { return template_; }
+
+    // The dialog of the template, the position of each field in its tooltip.
+    void build(QDialog& d, std::function<void(int)> command) const
+    {
+        app::buildDialog(d, template_, std::move(command));
+        for (const ParamRow& r : params_) {
+            const QString tip = QString::fromStdString(paramTip(r));
+            for (const int id : {r.id, r.id + kCaptionIdOffset})
+                if (QWidget* w = ui::dialogItem(&d, id)) w->setToolTip(tip);
+        }
+    }
 
 private:
-    static int bitIndex(std::uint32_t bit)
-    {
-        int n = 0;
-        while (bit > 1) bit >>= 1, ++n;
-        return n;
-    }
+    static int unitsFor(const QSize& pixels) { return (pixels.width() + app::kDialogUnit - 1) / app::kDialogUnit; }
+    std::span<const ParamRow> params_;
     std::vector<std::string> captions_;  // reserved: the rows point into it
     std::vector<ControlRow> rows_;
     app::DialogTemplate template_{};
@@ -215,7 +261,7 @@ bool storeFields(QDialog& d, std::span<const ParamRow> rows, MaintenanceParams& 
     if (bad == 0) return true;
     const auto row = std::find_if(rows.begin(), rows.end(), [bad](const ParamRow& r) { return r.id == bad; });
     messages.error(
-        0, platform::text::cp932("No." + std::to_string(row->position) + " の値が整数ではないか、範囲外です。" +
+        0, platform::text::cp932("「" + paramCaption(*row) + "」の値が整数ではないか、範囲外です。" +
                                  (row->field == ParamField::Signed ? "整数" : "0以上の整数") + "を入力してください。"));
     if (QWidget* field = ui::dialogItem(&d, bad)) field->setFocus();
     return false;
@@ -309,7 +355,8 @@ void printOrFeed(Session& s, QDialog& d, int id)
     }
     const int copies = app::itemInt(&d, kIdMaintCopies);
     if (copies < 1 || copies > kMostCopies) {
-        s.seams.messages.error(0, "The number of copies must be 1 to 9999.");
+        s.seams.messages.error(0, platform::text::cp932("印字枚数は 1 から " + std::to_string(kMostCopies) +
+                                                        " の範囲で入力してください。"));
         return;
     }
     withTestFlag(s, [&] { s.seams.print(copies); });
@@ -326,7 +373,7 @@ void fieldsDialog(Session& s, QWidget* parent, const char* name, const char* cap
 {
     const ParamPage page(name, caption, {}, 6, rows);
     QDialog d(parent);
-    app::buildDialog(d, page.dialogTemplate(), [&](int id) {
+    page.build(d, [&](int id) {
         if (id == app::kIdCancel) return d.reject();
         if (id != app::kIdOk) return;
         if (!storeFields(d, rows, s.p, s.seams.messages)) return;
@@ -377,7 +424,7 @@ void highLevelDialog(Session& s, QWidget* parent)
         applyToEngine(s.p);
         return true;
     };
-    app::buildDialog(d, page.dialogTemplate(), [&](int id) {
+    page.build(d, [&](int id) {
         switch (id) {
             case app::kIdCancel:
                 return d.reject();
@@ -501,7 +548,8 @@ bool storeMaintenance(Session& s, QDialog& d)
         char* end = nullptr;
         const long v = std::strtol(text.c_str(), &end, 10);
         if (text.empty() || *end || v < 0 || v > 65535) {
-            s.seams.messages.error(0, "The head resistance must be a whole number of ohms (0 to 65535).");
+            s.seams.messages.error(
+                0, platform::text::cp932("ヘッド抵抗値は 0 から 65535 の整数 (Ω) で入力してください。"));
             ui::dialogItem(&d, kIdMaintHeadResistance)->setFocus();
             return false;
         }
@@ -522,7 +570,7 @@ bool maintenanceDialog(Session& s)
 {
     const ParamPage page("DIALOG_MAINTENANCE", "メンテナンス", kMaintenanceOwn, 62, maintenanceRows());
     QDialog d(s.owner);
-    app::buildDialog(d, page.dialogTemplate(), [&](int id) {
+    page.build(d, [&](int id) {
         switch (id) {
             case app::kIdCancel:
                 return d.reject();
@@ -863,8 +911,7 @@ private:
     {
         timer_.stop();
         if (!SaveMaintenanceParamFnV(maintenanceParamsOf(type_, number_), type_, number_))
-            seams_.messages.error(0, std::string("The sensor settings could not be written to ") + MQLGetIniFileName() +
-                                         ": check that the file may be written.");
+            seams_.messages.error(0, notWritten("センサーの設定"));
         done(QDialog::Rejected);
     }
 
@@ -955,8 +1002,7 @@ bool MaintenanceDialogFnV(QWidget* owner, std::uint16_t type, std::uint16_t numb
         return false;
     }
     if (!SaveMaintenanceParamFnV(s.p, type, number)) {
-        seams.messages.error(0, std::string("The maintenance parameters could not be written to ") +
-                                    MQLGetIniFileName() + ": check that the file may be written.");
+        seams.messages.error(0, notWritten("メンテナンスの設定値"));
         return false;
     }
     return true;

@@ -54,6 +54,13 @@ std::span<const ParamRow> rz53RsRows();
 std::span<const ParamRow> highLevelRows();
 std::span<const ParamRow> torqueRows();
 
+// A row's caption says what its field sets (UTF-8); its place is the
+// position in the technician's numbering ("No.19", "No.22 bit 3"), which
+// the tooltip shows with a note on how the print engine uses the value.
+std::string paramCaption(const ParamRow& row);
+std::string paramPlace(const ParamRow& row);
+std::string paramTip(const ParamRow& row);
+
 // The controls' texts by id: a number as text, a flag "1" or "0".
 using ParamTexts = std::map<int, std::string>;
 ParamTexts shownParams(std::span<const ParamRow> rows, const MaintenanceParams& p);
