@@ -19,8 +19,8 @@ constexpr int kSecondModeModels = 22;
 constexpr int kFollowType7 = 25;
 
 // Each type's list: its size and its name. The engine takes no reading and
-// only opens the serial port, so a name says what the documents tell the
-// types apart by (the shared list of 0 and 3, type 4's character types,
+// only opens the serial port, so a name says what sets the types apart
+// here (the shared list of 0 and 3, type 4's character types,
 // type 6's second reading mode, type 10's fixed line settings, type 11
 // offered outside Japan only), and each carries its number as the format
 // stores it. Type 7 on an English installation lists type 6's models.
