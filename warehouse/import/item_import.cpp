@@ -192,11 +192,7 @@ public:
     StoreResult store(const PlacedFields& fields, std::int32_t) override
     {
         Item& i = o_.item;
-        cellOffered_.clear();
-        PlaceRecordFields<Item>(i, kItemFields, fields);
-        if (i.Price.empty()) i.Price = "0";
-        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
-        const bool location = named(fields, kStockField) || named(fields, kCellField);
+        const bool location = place(fields);
         if (location && !i.Code.empty())
             if (std::string refusal = defaultLocation(); !refusal.empty()) return refused(std::move(refusal));
         const std::string stockType = warehouse(i.StockNo).type;
@@ -236,9 +232,14 @@ public:
         } else if (i.Update() >= 0) {
             result.outcome = Stored::Updated;
             // The part now has its cell without the cell's usage flag; a
-            // deleted part frees cells and codes.
-            if (known_) known_->movedTo.insert(cellKey(i.StockNo, i.CellNo));
-            if (frame::program().EditionKey == "ZORE" && i.DeleteFlag == "2") known_.reset();
+            // deleted part frees its key and its cells' slots.
+            if (known_) {
+                known_->movedTo.insert(cellKey(i.StockNo, i.CellNo));
+                if (frame::program().EditionKey == "ZORE" && i.DeleteFlag == "2") {
+                    known_->codes.parts.erase({i.Code, i.itemtype});
+                    known_->free.clear();
+                }
+            }
         } else {
             return refused(captions_.code + "[" + i.Code + "]が既に存在しています！");
         }
@@ -247,11 +248,8 @@ public:
         // A part added in the free cell it was offered: every free cell
         // before that one was taken when it was offered, and the run frees
         // none, so the next part looks after it.
-        if (result.outcome == Stored::Added && !cellOffered_.empty() && cellOffered_ == i.CellNo) {
+        if (result.outcome == Stored::Added && !cellOffered_.empty() && cellOffered_ == i.CellNo)
             cellGiven_[i.StockNo] = i.CellNo;
-            // The walk of the warehouse's free cells starts again after it.
-            if (known_) known_->free.erase(i.StockNo);
-        }
         return result;
     }
 
@@ -262,11 +260,7 @@ public:
     StoreResult hold(const PlacedFields& fields, std::int32_t) override
     {
         Item& i = o_.item;
-        cellOffered_.clear();
-        PlaceRecordFields<Item>(i, kItemFields, fields);
-        if (i.Price.empty()) i.Price = "0";
-        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
-        const bool location = named(fields, kStockField) || named(fields, kCellField);
+        const bool location = place(fields);
         if (!location || i.Code.empty() || i.StockNo.empty() || !i.CellNo.empty() || !i.QM740.empty() ||
             !i.Supply_Code.empty() || !i.PicPath.empty() || !i.PicPath2.empty() ||
             values::ByteLength(i.Name) > kNameBytes)
@@ -343,6 +337,18 @@ private:
         return {.outcome = Stored::Rejected, .reason = std::move(reason)};
     }
     static StoreResult direct() { return {.outcome = Stored::Direct, .reason = {}}; }
+
+    // The line's fields into the part; true when the layout carries a
+    // location.
+    bool place(const PlacedFields& fields)
+    {
+        Item& i = o_.item;
+        cellOffered_.clear();
+        PlaceRecordFields<Item>(i, kItemFields, fields);
+        if (i.Price.empty()) i.Price = "0";
+        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
+        return named(fields, kStockField) || named(fields, kCellField);
+    }
     static std::string cellKey(const std::string& stockNo, const std::string& cellNo)
     {
         return stockNo + '\t' + cellNo;
@@ -362,7 +368,7 @@ private:
         std::map<std::string, FreeCells> free;
         std::set<std::string> usedCells, movedTo;
     };
-    static constexpr std::int32_t kFreeCellsRead = 2000;
+    static constexpr std::int32_t kFreeCellsRead = 500;
     bool knownNow()
     {
         if (known_) return true;
