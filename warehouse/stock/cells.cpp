@@ -101,8 +101,9 @@ bool Cls_Total::SetCellsUsedFlag(const std::string& stockNo, const std::vector<s
             [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
             [&](const std::string& sql, frame::SqlParams p) {
                 const std::int32_t count = static_cast<std::int32_t>(p.size() - kLead);
-                p.push_back(p[kLead]);
-                p.push_back(p[p.size() - 2]);
+                const frame::SqlValue first = p[kLead], last = p.back();
+                p.push_back(first);
+                p.push_back(last);
                 return changed(sql, p) >= count;
             });
     });
