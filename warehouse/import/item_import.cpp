@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,11 +192,7 @@ public:
     StoreResult store(const PlacedFields& fields, std::int32_t) override
     {
         Item& i = o_.item;
-        cellOffered_.clear();
-        PlaceRecordFields<Item>(i, kItemFields, fields);
-        if (i.Price.empty()) i.Price = "0";
-        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
-        const bool location = named(fields, kStockField) || named(fields, kCellField);
+        const bool location = place(fields);
         if (location && !i.Code.empty())
             if (std::string refusal = defaultLocation(); !refusal.empty()) return refused(std::move(refusal));
         const std::string stockType = warehouse(i.StockNo).type;
@@ -225,10 +222,24 @@ public:
             o_.total.SetTotalCellUsedFlag(stockNo, cellNo, used);
             i.AddToSupply();
             result.outcome = Stored::Added;
+            if (known_) {
+                known_->codes.parts.emplace(i.Code, i.itemtype);
+                known_->codes.codes.insert(i.Code);
+                known_->usedCells.insert(cellKey(i.StockNo, i.CellNo));
+            }
         } else if (added == -2) {
             return refused(captions_.code + "[" + i.Code + "]受信したコードは既に製品と半製品にあります。");
         } else if (i.Update() >= 0) {
             result.outcome = Stored::Updated;
+            // The part now has its cell without the cell's usage flag; a
+            // deleted part frees its key and its cells' slots.
+            if (known_) {
+                known_->movedTo.insert(cellKey(i.StockNo, i.CellNo));
+                if (frame::program().EditionKey == "ZORE" && i.DeleteFlag == "2") {
+                    known_->codes.parts.erase({i.Code, i.itemtype});
+                    known_->free.clear();
+                }
+            }
         } else {
             return refused(captions_.code + "[" + i.Code + "]が既に存在しています！");
         }
@@ -242,6 +253,67 @@ public:
         return result;
     }
 
+    // A new part given the next free cell of its fixed-location warehouse,
+    // with nothing else to write (no supplier, no picture, no warning), is
+    // checked by what the run read once and waits to be inserted with the
+    // others; any other line is stored on its own.
+    StoreResult hold(const PlacedFields& fields, std::int32_t) override
+    {
+        Item& i = o_.item;
+        const bool location = place(fields);
+        if (!location || i.Code.empty() || i.StockNo.empty() || !i.CellNo.empty() || !i.QM740.empty() ||
+            !i.Supply_Code.empty() || !i.PicPath.empty() || !i.PicPath2.empty() ||
+            values::ByteLength(i.Name) > kNameBytes)
+            return direct();
+        const Warehouse& w = warehouse(i.StockNo);
+        if (w.free != 0 || !knownNow()) return direct();
+        if (known_->codes.parts.contains({i.Code, i.itemtype}) || known_->codes.codes.contains(i.Code)) return direct();
+        // The cell and its slot as defaultLocation and mixSlot would find
+        // them; a cell an updated part moved to is left to them.
+        const stock::Cls_Total::FreeCell* cell = nextFreeCell(i.StockNo);
+        if (!cell || cell->slot.empty() || known_->movedTo.contains(cellKey(i.StockNo, cell->cell))) return direct();
+        i.CellNo = cell->cell;
+        cellOffered_ = i.CellNo;
+        i.CheckFlag = "1";
+        i.TrackFlag = track_;
+        if (i.Scaleno.empty()) i.Scaleno = "0";
+        const std::int32_t number = nextQm740();
+        if (number <= 0) return direct();
+        i.QM740 = values::ZeroPadCode(std::to_string(number), 4);
+        if (!(CheckRecordFields<Item>(i, checks_) + locationChecks(w.type, true)).empty()) return direct();
+        i.Unit_Code = unitCode(i.Unit_Code);
+        i.CaseUnit_Code = unitCode(i.CaseUnit_Code);
+        if (!o_.item.HoldNew()) return direct();
+        if (!heldFrom_) heldFrom_ = HeldFrom{.cellGiven = cellGiven_, .nextQm740 = nextQm740_};
+        heldCells_[i.StockNo].push_back(i.CellNo);
+        known_->codes.parts.emplace(i.Code, i.itemtype);
+        known_->codes.codes.insert(i.Code);
+        known_->usedCells.insert(cellKey(i.StockNo, i.CellNo));
+        numberWritten(Stored::Added);
+        cellGiven_[i.StockNo] = i.CellNo;
+        return {.outcome = Stored::Held, .reason = {}};
+    }
+    bool writeHeld() override
+    {
+        std::map<std::string, std::vector<std::string>> cells = std::move(heldCells_);
+        heldCells_.clear();
+        if (!o_.item.WriteHeldParts()) return false;
+        for (const auto& [stockNo, taken] : cells)
+            if (!o_.total.SetCellsUsedFlag(stockNo, taken, "1")) return false;
+        return true;
+    }
+    // Held parts that did not stand give back what they took: each is
+    // stored again on its own, by what the database says.
+    void heldWritten(bool stood) override
+    {
+        if (!stood && heldFrom_) {
+            cellGiven_ = std::move(heldFrom_->cellGiven);
+            nextQm740_ = heldFrom_->nextQm740;
+            known_.reset();
+        }
+        heldFrom_.reset();
+    }
+
     std::int32_t blockConnection() const override { return o_.item.connection(); }
     std::size_t blockLines() const override { return kWholeFile; }
     // The cells' usage flags afresh, with the parts that the run adds.
@@ -249,8 +321,10 @@ public:
     {
         o_.total.InitTotalCellUsedFlag();
         nextQm740_.reset();
+        forgetHeld();
         return true;
     }
+    void forgetUnwritten() override { forgetHeld(); }
 
     std::string fieldLabel(int fieldNumber) const override
     {
@@ -261,6 +335,81 @@ private:
     static StoreResult refused(std::string reason)
     {
         return {.outcome = Stored::Rejected, .reason = std::move(reason)};
+    }
+    static StoreResult direct() { return {.outcome = Stored::Direct, .reason = {}}; }
+
+    // The line's fields into the part; true when the layout carries a
+    // location.
+    bool place(const PlacedFields& fields)
+    {
+        Item& i = o_.item;
+        cellOffered_.clear();
+        PlaceRecordFields<Item>(i, kItemFields, fields);
+        if (i.Price.empty()) i.Price = "0";
+        if (frame::program().EditionKey == "ZORE" && i.Code.rfind("00000", 0) == 0) i.Code.erase(0, 5);
+        return named(fields, kStockField) || named(fields, kCellField);
+    }
+    static std::string cellKey(const std::string& stockNo, const std::string& cellNo)
+    {
+        return stockNo + '\t' + cellNo;
+    }
+
+    // What the block read once to hold new parts back, and what its lines
+    // did since: the parts' and products' codes, the free cells of each
+    // warehouse from the one last given (read some at a time), the cells
+    // the run marked in use and those an updated part moved to.
+    struct FreeCells {
+        std::vector<stock::Cls_Total::FreeCell> cells;
+        std::size_t next = 0;
+        bool more = false;  // the read stopped at its limit
+    };
+    struct Known {
+        parts::Cls_Item::KnownCodes codes;
+        std::map<std::string, FreeCells> free;
+        std::set<std::string> usedCells, movedTo;
+    };
+    static constexpr std::int32_t kFreeCellsRead = 500;
+    bool knownNow()
+    {
+        if (known_) return true;
+        std::optional<parts::Cls_Item::KnownCodes> codes = o_.item.ReadKnownCodes();
+        if (!codes) return false;
+        known_.emplace();
+        known_->codes = std::move(*codes);
+        return true;
+    }
+    // The cell GetNullCellNoAfter would give after the last one given.
+    const stock::Cls_Total::FreeCell* nextFreeCell(const std::string& stockNo)
+    {
+        const auto read = [&](const std::string& after) {
+            o_.total.Stock_No = stockNo;
+            o_.total.CellNo.clear();
+            std::optional<std::vector<stock::Cls_Total::FreeCell>> cells =
+                o_.total.GetNullCellsAfter(after, kFreeCellsRead);
+            if (!cells) return false;
+            FreeCells& f = known_->free[stockNo];
+            f.more = cells->size() == static_cast<std::size_t>(kFreeCellsRead);
+            f.cells = std::move(*cells);
+            f.next = 0;
+            return true;
+        };
+        if (!known_->free.contains(stockNo) && !read(cellGiven_[stockNo])) return nullptr;
+        for (;;) {
+            FreeCells& f = known_->free[stockNo];
+            if (f.next == f.cells.size()) {
+                if (!f.more || !read(f.cells.back().cell)) return nullptr;
+                continue;
+            }
+            if (!known_->usedCells.contains(cellKey(stockNo, f.cells[f.next].cell))) return &f.cells[f.next];
+            ++f.next;
+        }
+    }
+    void forgetHeld()
+    {
+        known_.reset();
+        heldCells_.clear();
+        heldFrom_.reset();
+        o_.item.DropHeldParts();
     }
 
     std::string fullText(const std::string& warehouse) const { return "倉庫番号[" + warehouse + "]は既に完全である!"; }
@@ -302,13 +451,14 @@ private:
         t.MixNo = "1";
         if (t.CellNo.empty()) return {};
         std::string type = stockType;
+        if (known_) known_->free.clear();  // the cell may be new
         const std::string made = t.CreateCell(type);
         if (made == "*") return cellTag() + "は無効です!";
         return made == "1" ? std::string() : cellTag() + "は既に完全である!";
     }
 
     // The warehouse and cell checks after the table's.
-    std::string locationChecks(const std::string& stockType)
+    std::string locationChecks(const std::string& stockType, bool knownFree = false)
     {
         Item& i = o_.item;
         stores::Cls_Stock& s = o_.stock;
@@ -328,7 +478,11 @@ private:
         if (((stockType == "0" || stockType == "1" || stockType == "9") && cellBytes != 6) ||
             (stockType == "2" && (cellBytes < 1 || cellBytes > 10)))
             failures += cell + "の長さエラー；";
-        if (i.IsCellOccupied(static_cast<std::int16_t>(w.mixFlag)) > 0) failures += cell + ",は他の部品が使います。；";
+        // A free cell the block read holds no part and no stock: the usage
+        // flags were made afresh with the block, and the cells the run gave
+        // parts since are in use.
+        if (!knownFree && i.IsCellOccupied(static_cast<std::int16_t>(w.mixFlag)) > 0)
+            failures += cell + ",は他の部品が使います。；";
         s.StockNo = i.StockNo;
         s.CellNo = i.CellNo;
         // A cell this line was offered is a row of the warehouse's cells,
@@ -429,6 +583,15 @@ private:
     // part of the run took.
     std::string cellOffered_;
     std::map<std::string, std::string> cellGiven_;
+    std::optional<Known> known_;
+    // The cells the held parts take, by warehouse, and what the run had
+    // given before the first of them.
+    std::map<std::string, std::vector<std::string>> heldCells_;
+    struct HeldFrom {
+        std::map<std::string, std::string> cellGiven;
+        std::optional<std::int32_t> nextQm740;
+    };
+    std::optional<HeldFrom> heldFrom_;
     ItemCaptions captions_;
     std::vector<CheckRow<Item>> checks_;
     std::string track_;

@@ -3,8 +3,10 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/values/lookups.h"
+#include "warehouse/values/text.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 
@@ -34,10 +36,17 @@ constexpr const char* kCodeElsewhere =
     "SELECT code FROM t_item WHERE code = ? AND NOT (type = ? AND deleteflag = '1') "
     "UNION SELECT code FROM t_goods WHERE code = ? UNION SELECT code FROM t_semigoods WHERE code = ? LIMIT 1";
 constexpr const char* kDeleteRow = "DELETE FROM t_item WHERE code = ? AND type = ?";
-constexpr const char* kInsert =
+constexpr const char* kInsertHead =
     "INSERT INTO t_item (code,type,name,class_code,dept_code,price,caseunit_code,unit_code,content,weight,tare,"
     "scaleno,length,height,width,supply_code,checkflag,memo1,memo2,memo3,memo4,memo5,trackflag,qm740,baseline,"
-    "deleteflag,stock_no,period,cellno) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    "deleteflag,stock_no,period,cellno) VALUES ";
+constexpr const char* kInsertRow = "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+// Held parts a statement, within the markers both databases take.
+constexpr std::size_t kHeldPartsPerStatement = 30;
+// Every code a new part may not take, with the key of every part.
+constexpr const char* kAllCodes =
+    "SELECT code, type, 0 FROM t_item UNION ALL SELECT code, '', 1 FROM t_goods "
+    "UNION ALL SELECT code, '', 1 FROM t_semigoods";
 constexpr const char* kClearCellsOfPart =
     "UPDATE t_total SET item_code = '',item_type = '' WHERE item_code = ? AND item_type = ?";
 // Everything that refers to the part (its code and type), in the order it
@@ -249,7 +258,7 @@ std::int32_t Cls_Item::InitCBData(std::int32_t ComBoxName)
     });
 }
 
-bool Cls_Item::numbersAreNumbers(bool skipEmpty) const
+bool Cls_Item::numbersAreNumbers(bool skipEmpty, bool quiet) const
 {
     const std::array<std::pair<const std::string*, bool>, 9> numbers = {{{&Price, false},
                                                                          {&Content, false},
@@ -263,6 +272,7 @@ bool Cls_Item::numbersAreNumbers(bool skipEmpty) const
     for (const auto& [value, whole] : numbers) {
         if (skipEmpty && trimmed(*value).empty()) continue;
         if (!isDecimal(*value, whole)) {
+            if (quiet) return false;
             frame::LogLine(frame::kLogError, "【Cls_Item】数値ではありません: [" + *value + "]");
             return false;
         }
@@ -272,26 +282,40 @@ bool Cls_Item::numbersAreNumbers(bool skipEmpty) const
 
 bool Cls_Item::textsFit(const char* operation) const
 {
-    return fits(operation, "t_item",
-                {{"code", Code},
-                 {"type", itemtype},
-                 {"name", Name},
-                 {"class_code", Class_Code},
-                 {"dept_code", Dept_Code},
-                 {"unit_code", Unit_Code},
-                 {"caseunit_code", CaseUnit_Code},
-                 {"scaleno", Scaleno},
-                 {"supply_code", Supply_Code},
-                 {"checkflag", CheckFlag},
-                 {"memo1", memo1},
-                 {"memo2", Memo2},
-                 {"memo3", Memo3},
-                 {"memo4", Memo4},
-                 {"memo5", Memo5},
-                 {"trackflag", TrackFlag},
-                 {"qm740", QM740},
-                 {"stock_no", StockNo},
-                 {"cellno", CellNo}});
+    for (const records::ColumnText& t : texts())
+        if (!fits(operation, "t_item", {t})) return false;
+    return true;
+}
+
+bool Cls_Item::textsFitQuietly() const
+{
+    for (const records::ColumnText& t : texts())
+        if (static_cast<std::size_t>(values::ByteLength(t.value)) > records::ColumnBytes("t_item", t.column))
+            return false;
+    return true;
+}
+
+std::array<records::ColumnText, 19> Cls_Item::texts() const
+{
+    return {{{"code", Code},
+             {"type", itemtype},
+             {"name", Name},
+             {"class_code", Class_Code},
+             {"dept_code", Dept_Code},
+             {"unit_code", Unit_Code},
+             {"caseunit_code", CaseUnit_Code},
+             {"scaleno", Scaleno},
+             {"supply_code", Supply_Code},
+             {"checkflag", CheckFlag},
+             {"memo1", memo1},
+             {"memo2", Memo2},
+             {"memo3", Memo3},
+             {"memo4", Memo4},
+             {"memo5", Memo5},
+             {"trackflag", TrackFlag},
+             {"qm740", QM740},
+             {"stock_no", StockNo},
+             {"cellno", CellNo}}};
 }
 
 std::int32_t Cls_Item::AddNew(bool, bool)
@@ -311,9 +335,8 @@ std::int32_t Cls_Item::refuseAdd(AddRefusal why, std::int32_t result)
 // Every check comes before anything is written, so that a refused add
 // leaves a row marked deleted where it was; the removal of that row and the
 // insert then stand or fall together.
-std::int32_t Cls_Item::addChecked()
+void Cls_Item::prepareAdd()
 {
-    if (trimmed(StockNo).empty()) StockNo = trimmed(firstField(kFirstPartsStock, {}));
     Unit_Code = Unit_Code.empty() ? "01" : twoDigits(Unit_Code);
     CaseUnit_Code = CaseUnit_Code.empty() ? "02" : twoDigits(CaseUnit_Code);
     DeleteFlag = DeleteFlag == "2" ? "1" : "0";
@@ -321,6 +344,19 @@ std::int32_t Cls_Item::addChecked()
         if (n->empty()) *n = "0";
     // Formatted before the warehouse is looked up, so that "1" finds "01".
     StockNo = twoDigits(StockNo);
+}
+
+frame::SqlParams Cls_Item::insertValues() const
+{
+    return {Code,  itemtype, Name,      Class_Code, Dept_Code, Price,       CaseUnit_Code, Unit_Code, Content, Weight,
+            Tare,  Scaleno,  Length,    Height,     Width,     Supply_Code, CheckFlag,     memo1,     Memo2,   Memo3,
+            Memo4, Memo5,    TrackFlag, QM740,      baseLine,  DeleteFlag,  StockNo,       Period,    CellNo};
+}
+
+std::int32_t Cls_Item::addChecked()
+{
+    if (trimmed(StockNo).empty()) StockNo = trimmed(firstField(kFirstPartsStock, {}));
+    prepareAdd();
 
     const std::string existing = firstRow(kPartRow, {Code, itemtype});
     const bool replacesMarked = existing == "1";
@@ -333,11 +369,58 @@ std::int32_t Cls_Item::addChecked()
 
     frame::TransactionScope scope(connection_);
     if (replacesMarked) execute(kDeleteRow, {Code, itemtype});
-    execute(kInsert,
-            {Code,  itemtype, Name,      Class_Code, Dept_Code, Price,       CaseUnit_Code, Unit_Code, Content, Weight,
-             Tare,  Scaleno,  Length,    Height,     Width,     Supply_Code, CheckFlag,     memo1,     Memo2,   Memo3,
-             Memo4, Memo5,    TrackFlag, QM740,      baseLine,  DeleteFlag,  StockNo,       Period,    CellNo});
+    execute(std::string(kInsertHead) + kInsertRow, insertValues());
     return scope.Commit() ? 1 : -1;
+}
+
+std::optional<Cls_Item::KnownCodes> Cls_Item::ReadKnownCodes()
+{
+    std::optional<KnownCodes> known;
+    guarded("ReadKnownCodes", [&] {
+        if (toResultFile(kAllCodes, {}) < 0) return -1;
+        known.emplace();
+        for (const std::string& line : frame::QueryResultLines(resultFile_)) {
+            const std::string code = trimmed(frame::NthField(line, 1, "\t"));
+            known->codes.insert(code);
+            if (trimmed(frame::NthField(line, 3, "\t")) == "0")
+                known->parts.emplace(code, trimmed(frame::NthField(line, 2, "\t")));
+        }
+        return 1;
+    });
+    return known;
+}
+
+bool Cls_Item::HoldNew()
+{
+    if (trimmed(StockNo).empty()) return false;
+    prepareAdd();
+    if (!numbersAreNumbers(false, true) || !textsFitQuietly()) return false;
+    held_.push_back(insertValues());
+    return true;
+}
+
+bool Cls_Item::WriteHeldParts()
+{
+    std::vector<frame::SqlParams> rows = std::move(held_);
+    held_.clear();
+    return guardedAs("WriteHeldParts", false, [&] {
+        frame::TransactionScope scope(connection_);
+        constexpr frame::RowStatements kRows{
+            .head = kInsertHead, .row = kInsertRow, .perStatement = kHeldPartsPerStatement};
+        const bool written = frame::RunRowStatements(
+            kRows, rows.size(), {},
+            [&](std::size_t i, frame::SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
+            [&](const std::string& sql, const frame::SqlParams& p) {
+                const std::size_t count = p.size() / rows.front().size();
+                return changed(sql, p) == static_cast<std::int32_t>(count);
+            });
+        return written && scope.Commit();
+    });
+}
+
+void Cls_Item::DropHeldParts()
+{
+    held_.clear();
 }
 
 std::int32_t Cls_Item::Update()

@@ -82,6 +82,33 @@ std::string Cls_Total::SetTotalCellUsedFlag(std::string& stockNo, std::string& c
     });
 }
 
+bool Cls_Total::SetCellsUsedFlag(const std::string& stockNo, const std::vector<std::string>& cells,
+                                 const std::string& flag)
+{
+    return guardedAs("SetTotalCellUsedFlag", false, [&] {
+        // Each statement also bounds its cells by the first and the last of
+        // them, so that the server reads only those cells of the warehouse
+        // even by a plan made before it knew the table's size. Every cell
+        // has a row at least: fewer rows changed than cells is a failure.
+        constexpr frame::RowStatements kSetUsages{
+            .head = "UPDATE t_total SET usage = ? WHERE stock_no = ? AND cellno IN (",
+            .row = "?",
+            .tail = ") AND cellno >= ? AND cellno <= ?",
+            .perStatement = 100};
+        constexpr std::size_t kLead = 2;
+        return frame::RunRowStatements(
+            kSetUsages, cells.size(), {flag, stockNo},
+            [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
+            [&](const std::string& sql, frame::SqlParams p) {
+                const std::int32_t count = static_cast<std::int32_t>(p.size() - kLead);
+                const frame::SqlValue first = p[kLead], last = p.back();
+                p.push_back(first);
+                p.push_back(last);
+                return changed(sql, p) >= count;
+            });
+    });
+}
+
 void Cls_Total::InitTotalCellUsedFlag()
 {
     guardedAs("InitTotalCellUsedFlag", 0, [&] {

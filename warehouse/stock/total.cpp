@@ -6,6 +6,7 @@
 #include "warehouse/frame/program.h"
 
 #include <fstream>
+#include <string_view>
 
 namespace stock {
 namespace {
@@ -37,9 +38,14 @@ const frame::DialectSql kLotsOfItemFrom = same(" FROM t_detail d LEFT JOIN t_sto
 // rest of the row settles any further tie, so that the lots of an item
 // always come in the same order, alone or among other items' lots.
 constexpr const char* kLotOrder = "1,2,9,3,4,5,6,7,8,10,11";
-const frame::DialectSql kNullMixNo = same(
-    "SELECT trim(mixno) FROM t_total WHERE stock_no = ? AND cellno = ? AND coalesce(trim(item_code),'') = ''  ORDER BY "
-    "mixno LIMIT 1");
+// The first free mixed-load slot of a cell (the warehouse and cell given
+// as expressions): a slot that holds no item.
+std::string freeSlotOf(std::string_view stockNo, std::string_view cellNo)
+{
+    return "SELECT trim(m.mixno) FROM t_total m WHERE m.stock_no = " + std::string(stockNo) +
+           " AND m.cellno = " + std::string(cellNo) +
+           " AND coalesce(trim(m.item_code),'') = '' ORDER BY m.mixno LIMIT 1";
+}
 // The file database also wants the cell's item slot empty; the server goes
 // by the usage flag alone. Each keeps the rule its imports have always
 // placed parts by (a stock look-up test states the difference).
@@ -207,7 +213,8 @@ std::int32_t Cls_Total::lotRowsOfItems(const std::vector<std::string>& codes)
 std::string Cls_Total::GetNullMixNo()
 {
     return guardedText("GetNullMixNo", [&] {
-        return platform::vb::Trim(firstField(frame::sqlText(kNullMixNo), {Stock_No, CellNo}));
+        static const std::string sql = freeSlotOf("?", "?");
+        return platform::vb::Trim(firstField(sql, {Stock_No, CellNo}));
     });
 }
 
@@ -227,6 +234,30 @@ std::string Cls_Total::GetNullCellNoAfter(const std::string& after)
         return platform::vb::Trim(
             firstRow(frame::sqlText(kNullCellNo) + f.sql + " ORDER BY t.stock_no,t.cellno LIMIT 1", f.params));
     });
+}
+
+std::optional<std::vector<Cls_Total::FreeCell>> Cls_Total::GetNullCellsAfter(const std::string& after,
+                                                                             std::int32_t most)
+{
+    std::optional<std::vector<FreeCell>> cells;
+    guardedAs("GetNullCellNo", 0, [&] {
+        records::Filters f;
+        f.add(Stock_No, "t.stock_no = ?");
+        f.add(after, "t.cellno > ?");
+        f.params.push_back(frame::SqlValue::integer(most));
+        // The cells in the order GetNullCellNoAfter gives them, each with
+        // its free slot.
+        const std::string sql = "SELECT c.cellno, (" + freeSlotOf("c.stock_no", "c.cellno") + ") FROM (" +
+                                frame::sqlText(kNullCellNo) + f.sql +
+                                " ORDER BY t.stock_no,t.cellno LIMIT ?) c ORDER BY c.stock_no,c.cellno";
+        if (toResultFile(sql, f.params) < 0) return 0;
+        cells.emplace();
+        for (const std::string& line : frame::QueryResultLines(resultFile_))
+            cells->push_back({.cell = platform::vb::Trim(frame::NthField(line, 1, "\t")),
+                              .slot = platform::vb::Trim(frame::NthField(line, 2, "\t"))});
+        return 0;
+    });
+    return cells;
 }
 
 }  // namespace stock

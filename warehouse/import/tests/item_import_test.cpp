@@ -169,6 +169,63 @@ TEST_P(ItemImportTest, PartsWithoutACellTakeTheFreeCellsInOrderAndARefusedOneLea
               (Rows{{"000001", "1"}, {"000002", "1"}, {"000003", "1"}}));
 }
 
+// New parts given the next free cell are written together; the lines
+// refused between them (a code a product has, a price that is no number)
+// write nothing, break nothing of the parts around them, and leave their
+// cell to the next part; a part stored on its own between them (it brings
+// a supplier) takes the cell it would have had all the same.
+TEST_P(ItemImportTest, PartsWrittenTogetherStandAroundTheRefusedOnesBetweenThem)
+{
+    db_->exec(
+        "INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '000004', '1'), ('01', '000005', '1'), "
+        "('01', '000006', '1')");
+    writeFile(host_ / "items.csv", platform::text::cp932("品番,型式,名称,単価,単位,秤,仕入先,メモ,倉庫,棚,QM,画像\r\n"
+                                                         "R1,A,x,1,,,,,01,,,\r\n"
+                                                         "G1,A,x,1,,,,,01,,,\r\n"
+                                                         "R2,A,x,1,,,S9,,01,,,\r\n"
+                                                         "R3,A,x,1,,,,,01,,,\r\n"
+                                                         "R4,A,x,abc,,,,,01,,,\r\n"
+                                                         "R5,A,x,1,,,,,01,,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    EXPECT_EQ(
+        oracle("SELECT code, cellno, qm740 FROM t_item WHERE code <> 'E1' ORDER BY code"),
+        (Rows{{"R1", "000001", "0010"}, {"R2", "000002", "0011"}, {"R3", "000004", "0012"}, {"R5", "000005", "0013"}}));
+    EXPECT_EQ(oracle("SELECT code FROM t_supply"), (Rows{{"S9"}}));
+    EXPECT_EQ(errorLog("ErrMsgItem.Log"), (Texts{
+                                              "[#0002]品番[G1]受信したコードは既に製品と半製品にあります。",
+                                              "[#0005]単価[abc]エラー；",
+                                          }));
+    EXPECT_EQ(
+        oracle("SELECT cellno, usage FROM t_total WHERE stock_no = '01' ORDER BY cellno"),
+        (Rows{{"000001", "1"}, {"000002", "1"}, {"000003", "1"}, {"000004", "1"}, {"000005", "1"}, {"000006", "0"}}));
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back(), "6/2/4");
+}
+
+// When the database refuses a part written together with others, each of
+// them is written again on its own: the refused one alone is told as not
+// written, the others stand in the cells they would have had alone, and
+// the refused one's cell goes to the part after it.
+TEST_P(ItemImportTest, APartTheDatabaseRefusesAmongPartsWrittenTogetherIsRefusedAlone)
+{
+    refuse("refuse_r2", "INSERT ON t_item", "NEW.code = 'R2'");
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '000004', '1')");
+    writeFile(host_ / "items.csv", platform::text::cp932("品番,型式,名称,単価,単位,秤,仕入先,メモ,倉庫,棚,QM,画像\r\n"
+                                                         "R1,A,x,1,,,,,01,,,\r\n"
+                                                         "R2,A,x,1,,,,,01,,,\r\n"
+                                                         "R3,A,x,1,,,,,01,,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    EXPECT_EQ(oracle("SELECT code, cellno, qm740 FROM t_item WHERE code <> 'E1' ORDER BY code"),
+              (Rows{{"R1", "000001", "0010"}, {"R3", "000002", "0011"}}));
+    const Texts log = errorLog("ErrMsgItem.Log");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("[#0002]", 0), 0u) << log[0];
+    EXPECT_EQ(oracle("SELECT cellno, usage FROM t_total WHERE stock_no = '01' ORDER BY cellno"),
+              (Rows{{"000001", "1"}, {"000002", "1"}, {"000003", "1"}, {"000004", "0"}}));
+    ASSERT_FALSE(shown_.empty());
+    EXPECT_EQ(shown_.back(), "3/1/2");
+}
+
 // Device numbers a file leaves empty follow the highest one, counting
 // those the file itself gives; an update that lowers the highest lets the
 // next part take the number after the new highest.

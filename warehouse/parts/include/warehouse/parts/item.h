@@ -6,8 +6,13 @@
 
 #include "warehouse/records/record.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace parts {
 
@@ -109,6 +114,26 @@ public:
     std::int32_t IsItemExist();
     std::int32_t IsItemNew();
 
+    // What a file of many new parts is checked against, read once: every
+    // part's code and type, and every code a part, a product or a
+    // semi-finished product uses. Nothing when the look-up failed.
+    struct KnownCodes {
+        std::set<std::pair<std::string, std::string>> parts;
+        std::set<std::string> codes;
+    };
+    std::optional<KnownCodes> ReadKnownCodes();
+    // AddNew of a part whose code no row uses yet and whose warehouse
+    // exists (as the caller knows): its row is kept to be inserted with the
+    // other parts held, by WriteHeldParts, instead of at once. False, with
+    // nothing kept and nothing told, when AddNew alone can tell (the
+    // warehouse is left to the first parts warehouse, a value is refused).
+    bool HoldNew();
+    // The held parts' rows, in a few statements: false when they were not
+    // written (the caller's transaction then undoes them). Nothing stays
+    // held either way.
+    bool WriteHeldParts();
+    void DropHeldParts();
+
 private:
     struct Rules {
         int cellFlag, mixFlag;
@@ -118,13 +143,18 @@ private:
     std::int32_t candidateCells(const std::string& condition, const frame::SqlParams& params, bool excludePresent,
                                 bool first);
     std::int32_t addChecked();
-    bool numbersAreNumbers(bool skipEmpty) const;
+    void prepareAdd();
+    frame::SqlParams insertValues() const;
+    bool numbersAreNumbers(bool skipEmpty, bool quiet = false) const;
+    std::array<records::ColumnText, 19> texts() const;
     bool textsFit(const char* operation) const;
+    bool textsFitQuietly() const;
     std::int32_t updateColumns(bool skipEmpty);
     std::int32_t deleteInZore();
     std::int32_t refuseAdd(AddRefusal why, std::int32_t result);
 
     AddRefusal addRefusal_ = AddRefusal::None;
+    std::vector<frame::SqlParams> held_;
 };
 
 // The parts list's statement as GetDatList runs it with no filter, in the

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ public:
     // skips the cells the run took, also in a server's index before the
     // run commits.
     std::string GetNullCellNoAfter(const std::string& after);
+    // The free cells of warehouse Stock_No after the given one (none: from
+    // the first), at most most of them, in the order in which
+    // GetNullCellNoAfter gives them one after another, each with the slot
+    // GetNullMixNo reads for it (empty: none): for a file of many parts,
+    // which walks them instead of asking for each part. Nothing when the
+    // look-up failed.
+    struct FreeCell {
+        std::string cell, slot;
+    };
+    std::optional<std::vector<FreeCell>> GetNullCellsAfter(const std::string& after, std::int32_t most);
 
     // The inquiry listing (22 columns; SortCode 0 to 2, another gives -1)
     // and the stock send rows, into the result file: the count, or -1.
@@ -163,6 +174,10 @@ public:
     std::string GetFirstStockNo();
     std::string SetTotalCellUsedFlag(std::string& stockNo, std::string& cellNo, std::string& flag);
     void InitTotalCellUsedFlag();
+    // SetTotalCellUsedFlag for many cells of one warehouse in a few
+    // statements, the cells each once and in the warehouse's cell order
+    // (as GetNullCellsAfter gives them): false when one failed.
+    bool SetCellsUsedFlag(const std::string& stockNo, const std::vector<std::string>& cells, const std::string& flag);
 
 private:
     // Whether the texts of a stock row may be written (widths, no TAB or
