@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -259,6 +260,7 @@ class FtFont final : public RealFont {
 public:
     explicit FtFont(Params p) : p_(std::move(p))
     {
+        for (auto& a : narrowAdvances_) a.store(kUnknown, std::memory_order_relaxed);
         std::lock_guard lock(engineLock());
         if (FT_New_Size(p_.face->face, &size_) != 0) size_ = nullptr;
         if (size_) {
@@ -292,21 +294,33 @@ public:
     std::int32_t advance(const TextChar& c) override
     {
         if (turned(c)) return p_.ascent + p_.descent;
+        // The single-byte characters, which most texts are made of, are read
+        // without the engine's lock once they are known.
+        const bool narrow = c.cp < kNarrow;
+        if (narrow)
+            if (const std::int32_t a = narrowAdvances_[c.cp].load(std::memory_order_relaxed); a != kUnknown) return a;
         std::lock_guard lock(engineLock());
         const std::uint32_t key = std::uint32_t(c.cp);
         if (auto it = advances_.find(key); it != advances_.end()) return it->second;
         std::int32_t a = 0;
         if (load(glyphIndex(c))) a = std::int32_t((p_.face->face->glyph->advance.x + 32) >> 6) + p_.bold;
         advances_[key] = a;
+        if (narrow) narrowAdvances_[c.cp].store(a, std::memory_order_relaxed);
         return a;
     }
 
     const GlyphMask& glyph(const TextChar& c) override
     {
+        const bool narrow = c.cp < kNarrow && !turned(c);
+        if (narrow)
+            if (const GlyphMask* g = narrowGlyphs_[c.cp].load(std::memory_order_acquire)) return *g;
         std::lock_guard lock(engineLock());
         const std::uint64_t key = std::uint64_t(c.cp) | (std::uint64_t(turned(c)) << 32);
-        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-        return glyphs_[key] = render(c);
+        auto it = glyphs_.find(key);
+        if (it == glyphs_.end()) it = glyphs_.emplace(key, render(c)).first;
+        // A map's elements stay where they are while others are added.
+        if (narrow) narrowGlyphs_[c.cp].store(&it->second, std::memory_order_release);
+        return it->second;
     }
 
 private:
@@ -383,10 +397,15 @@ private:
         return mask;
     }
 
+    static constexpr char32_t kNarrow = 256;
+    static constexpr std::int32_t kUnknown = INT32_MIN;
+
     Params p_;
     FT_Size size_ = nullptr;
     std::unordered_map<std::uint32_t, std::int32_t> advances_;
     std::unordered_map<std::uint64_t, GlyphMask> glyphs_;
+    std::array<std::atomic<std::int32_t>, kNarrow> narrowAdvances_;
+    std::array<std::atomic<const GlyphMask*>, kNarrow> narrowGlyphs_{};
 };
 
 // Sizes the font as GDI does: a positive height is the cell (ascent +
@@ -444,23 +463,21 @@ bool familyInstalled(const std::string& family)
     return findFamilyLocked(family).has_value();
 }
 
-std::vector<TextChar> decodeCp932(std::string_view bytes)
+void decodeCp932(std::string_view bytes, std::vector<TextChar>& out)
 {
-    // Code points by CP932 code, filled as characters are met.
-    static std::array<char32_t, 65536> table = [] {
-        std::array<char32_t, 65536> t{};
-        t.fill(0xFFFFFFFF);
-        return t;
-    }();
-    static std::mutex tableLock;
-    std::vector<TextChar> out;
-    std::lock_guard lock(tableLock);
+    // Code points by CP932 code, filled as characters are met, each entry
+    // the code point plus one (0: not met yet). Two threads that meet the
+    // same character store the same value.
+    static std::array<std::atomic<std::uint32_t>, 65536> table{};
+    out.clear();
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t n = platform::text::charBytes(bytes, i);
         const auto b0 = static_cast<std::uint8_t>(bytes[i]);
         const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
-        char32_t& cp = table[code];
-        if (cp == 0xFFFFFFFF) {
+        std::atomic<std::uint32_t>& entry = table[code];
+        std::uint32_t stored = entry.load(std::memory_order_relaxed);
+        if (stored == 0) {
+            char32_t cp;
             const std::string u = platform::text::utf8(bytes.substr(i, n));
             const auto* s = reinterpret_cast<const unsigned char*>(u.data());
             if (u.empty())
@@ -475,11 +492,12 @@ std::vector<TextChar> decodeCp932(std::string_view bytes)
                 cp = char32_t(((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
             else
                 cp = 0xFFFD;
+            stored = std::uint32_t(cp) + 1;
+            entry.store(stored, std::memory_order_relaxed);
         }
-        out.push_back({cp, n == 2});
+        out.push_back({char32_t(stored - 1), n == 2});
         i += n;
     }
-    return out;
 }
 
 namespace {

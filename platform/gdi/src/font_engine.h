@@ -29,7 +29,8 @@ struct TextChar {
     char32_t cp = 0;
     bool fullWidth = false;
 };
-std::vector<TextChar> decodeCp932(std::string_view bytes);
+// Into out, which it empties first.
+void decodeCp932(std::string_view bytes, std::vector<TextChar>& out);
 
 struct LineGeometry {
     std::int32_t offset = 0;  // from the base line, downwards positive

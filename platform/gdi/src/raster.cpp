@@ -360,6 +360,21 @@ void paintMonoSpan(Bitmap& s, std::int32_t y, std::int32_t x0, std::int32_t x1, 
     std::uint8_t* r = s.row(y);
     const bool solid = paint.solid();
     const std::uint8_t p0 = (paint.value & 1u) ? 0xFF : 0x00;
+    if (solid) {
+        // Glyph runs are a few pixels long: the edge bytes masked, the
+        // bytes between whole.
+        const std::int32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        const auto head = std::uint8_t(0xFFu >> (x0 & 7)), tail = std::uint8_t(0xFFu << (7 - (x1 & 7)));
+        auto put = [&](std::int32_t bx, std::uint8_t mask) {
+            const auto result = std::uint8_t(applyRop2(rop2, p0, r[bx]));
+            r[bx] = std::uint8_t((r[bx] & ~mask) | (result & mask));
+        };
+        if (b0 == b1) return put(b0, std::uint8_t(head & tail));
+        put(b0, head);
+        for (std::int32_t bx = b0 + 1; bx < b1; ++bx) put(bx, 0xFF);
+        put(b1, tail);
+        return;
+    }
     for (std::int32_t bx = x0 >> 3; bx <= (x1 >> 3); ++bx) {
         const std::int32_t first = std::max(x0, bx * 8);
         const std::int32_t last = std::min(x1, bx * 8 + 7);
@@ -392,6 +407,20 @@ void paintSpan(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t x
     for (std::int32_t x = x0; x <= x1; ++x) {
         const std::uint64_t p = replicate(surface, paint.at(x, y));
         surface.setPixel(x, y, std::uint32_t(applyRop2(rop2, p, surface.pixel(x, y))) & mask);
+    }
+}
+
+void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t dx, std::span<const Run> runs,
+               const Paint& paint, int rop2)
+{
+    if (y < clip.top || y >= clip.bottom || rop2 == R2_NOP) return;
+    if (surface.bpp != 1) {
+        for (const Run& r : runs) paintSpan(surface, clip, y, dx + r.x0, dx + r.x1, paint, rop2);
+        return;
+    }
+    for (const Run& r : runs) {
+        const std::int32_t x0 = std::max(dx + r.x0, clip.left), x1 = std::min(dx + r.x1, clip.right - 1);
+        if (x0 <= x1) paintMonoSpan(surface, y, x0, x1, paint, rop2);
     }
 }
 
@@ -567,10 +596,31 @@ void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
     const std::uint64_t flip = invertSource ? ~std::uint64_t(0) : 0;
     const std::size_t srcRowBytes = s ? s->rowBytes() : 0;
     const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
+    // Words wholly inside the area whose source bytes (the shifted-in ninth
+    // among them) lie inside the source row take the short road: no masks,
+    // no edge bytes.
+    const std::int32_t srcByteOff = srcDx >> 3;  // arithmetic shift: floor for negatives
+    const int shift = int(srcDx & 7);
+    std::int32_t fastFrom = (area.left + 7) >> 3, fastTo = std::min(endByte, area.right >> 3);
+    if (s) {
+        fastFrom = std::max(fastFrom, -srcByteOff);
+        fastTo = std::int32_t(std::min<std::int64_t>(fastTo, std::int64_t(srcRowBytes) - srcByteOff - (shift ? 9 : 8) + 8));
+    }
+    if (!solidPattern) fastTo = fastFrom;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::uint8_t* dr = d.row(y);
         const std::uint8_t* sr = s ? s->row(y + srcDy) : nullptr;
         for (std::int32_t bx = firstByte; bx < endByte; bx += 8) {
+            if (bx >= fastFrom && bx + 8 <= fastTo) {
+                std::uint64_t sv = 0;
+                if (sr) {
+                    const std::uint8_t* sp = sr + bx + srcByteOff;
+                    const std::uint64_t high = loadBigEndian(sp);
+                    sv = (shift ? high << shift | std::uint64_t(sp[8]) >> (8 - shift) : high) ^ flip;
+                }
+                storeBigEndian(dr + bx, combine(pSolid, sv, loadBigEndian(dr + bx)));
+                continue;
+            }
             const int bytes = int(std::min(8, endByte - bx));
             const std::int32_t x = bx * 8;
             // The area's pixels among the word's 64.

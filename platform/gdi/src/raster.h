@@ -92,6 +92,10 @@ std::optional<Paint> brushPaint(const DeviceContext& dc, const Bitmap& surface, 
 void paintSpan(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t x0, std::int32_t x1, const Paint& paint,
                int rop2);
 void paintSpans(Bitmap& surface, const Rect& clip, const SpanSet& spans, const Paint& paint, int rop2);
+// The runs of one row moved dx along, as paintSpan paints each (a glyph's
+// row: the row clipped once for all its runs).
+void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t dx, std::span<const Run> runs,
+               const Paint& paint, int rop2);
 
 // A block move. The destination rectangle is in device units and may have
 // negative width or height (mirroring); the source rectangle is in the

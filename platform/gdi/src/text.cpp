@@ -17,11 +17,33 @@ const LogFont& logFontOf(const DeviceContext& dc)
     return f->log;
 }
 
-std::shared_ptr<RealFont> fontOf(const DeviceContext& dc)
+// The drawers measure and draw a character at a time, each call asking for
+// the context's font again: the font last realised on this thread is kept
+// with what it was realised for (the font by its serial, as a deleted
+// font's address may come back for another, and the mapping's scale).
+// Valid until the next call on the same thread.
+RealFont& fontOf(const DeviceContext& dc, const Mapping& m)
 {
-    const Mapping m = mappingOf(dc);
-    const LogFont& log = logFontOf(dc);
-    return realiseFont(log, log.height * std::fabs(m.sy), log.width * std::fabs(m.sx));
+    struct Last {
+        std::uint64_t serial = 0;
+        double sx = 0, sy = 0;
+        std::shared_ptr<RealFont> font;
+    };
+    thread_local Last last;
+    const Font* f = dc.state.font ? dc.state.font : stockFont(SYSTEM_FONT);
+    const double sx = std::fabs(m.sx), sy = std::fabs(m.sy);
+    if (!last.font || last.serial != f->serial || last.sx != sx || last.sy != sy)
+        last = {f->serial, sx, sy, realiseFont(f->log, f->log.height * sy, f->log.width * sx)};
+    return *last.font;
+}
+
+// The characters of a text, in a buffer of the thread's that the next
+// call fills again.
+const std::vector<TextChar>& charsOf(const char* text, int count)
+{
+    thread_local std::vector<TextChar> chars;
+    decodeCp932(std::string_view(text ? text : "", std::size_t(count)), chars);
+    return chars;
 }
 
 struct FPoint {
@@ -65,19 +87,20 @@ void fillBand(DeviceContext& dc, FPoint origin, FPoint dir, FPoint down, double 
 bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count)
 {
     if (!dc || (!text && count > 0) || count < 0) return false;
-    const std::vector<TextChar> chars = decodeCp932(std::string_view(text ? text : "", std::size_t(count)));
-    const std::shared_ptr<RealFont> font = fontOf(*dc);
-    const TextMetric& tm = font->metrics();
-    const LogFont& log = logFontOf(*dc);
+    const std::vector<TextChar>& chars = charsOf(text, count);
     const Mapping m = mappingOf(*dc);
+    RealFont& font = fontOf(*dc, m);
+    const TextMetric& tm = font.metrics();
+    const LogFont& log = logFontOf(*dc);
 
-    std::vector<std::int32_t> advances;
+    thread_local std::vector<std::int32_t> advances;
+    advances.clear();
     double total = 0;
     for (const TextChar& c : chars) {
-        advances.push_back(font->advance(c));
+        advances.push_back(font.advance(c));
         total += advances.back();
     }
-    const double th = font->escapement();
+    const double th = font.escapement();
     const FPoint dir{std::cos(th), -std::sin(th)};
     const FPoint down{std::sin(th), std::cos(th)};
     const unsigned align = dc->state.textAlign;
@@ -102,21 +125,19 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count
         const Paint ink = colorPaint(*s, dc->state.textColor);
         double u = 0;
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            const GlyphMask& g = font->glyph(chars[i]);
+            const GlyphMask& g = font.glyph(chars[i]);
             const auto px = std::int32_t(std::lround(origin.x + u * dir.x));
             const auto py = std::int32_t(std::lround(origin.y + u * dir.y));
             for (std::size_t r = 0; r < g.rows.size(); ++r)
-                for (const Run& run : g.rows[r])
-                    paintSpan(*s, clip, py + g.top + std::int32_t(r), px + g.left + run.x0, px + g.left + run.x1, ink,
-                              R2_COPYPEN);
+                paintRuns(*s, clip, py + g.top + std::int32_t(r), px + g.left, g.rows[r], ink, R2_COPYPEN);
             u += advances[i];
         }
         if (log.underline) {
-            const LineGeometry l = font->underline();
+            const LineGeometry l = font.underline();
             fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
         }
         if (log.strikeOut) {
-            const LineGeometry l = font->strikeOut();
+            const LineGeometry l = font.strikeOut();
             fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
         }
     }
@@ -136,13 +157,12 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, std::string_view text)
 bool getTextExtentPoint32(HDC dc, const char* text, int count, Size* size)
 {
     if (!dc || !size || count < 0 || (!text && count > 0)) return false;
-    const std::shared_ptr<RealFont> font = fontOf(*dc);
-    double total = 0;
-    for (const TextChar& c : decodeCp932(std::string_view(text ? text : "", std::size_t(count))))
-        total += font->advance(c);
     const Mapping m = mappingOf(*dc);
+    RealFont& font = fontOf(*dc, m);
+    double total = 0;
+    for (const TextChar& c : charsOf(text, count)) total += font.advance(c);
     size->cx = std::int32_t(std::lround(total / std::fabs(m.sx)));
-    size->cy = std::int32_t(std::lround(font->metrics().height / std::fabs(m.sy)));
+    size->cy = std::int32_t(std::lround(font.metrics().height / std::fabs(m.sy)));
     return true;
 }
 
@@ -157,7 +177,7 @@ bool getTextMetrics(HDC dc, TextMetric* metric)
 {
     if (!dc || !metric) return false;
     const Mapping m = mappingOf(*dc);
-    TextMetric t = fontOf(*dc)->metrics();
+    TextMetric t = fontOf(*dc, m).metrics();
     const double kx = std::fabs(m.sx), ky = std::fabs(m.sy);
     if (kx != 1.0 || ky != 1.0) {
         auto y = [&](std::int32_t v) { return std::int32_t(std::lround(v / ky)); };
@@ -181,7 +201,7 @@ std::string textFace(HDC dc)
 
 std::string textFamily(HDC dc)
 {
-    return dc ? fontOf(*dc)->family() : std::string{};
+    return dc ? fontOf(*dc, mappingOf(*dc)).family() : std::string{};
 }
 
 }  // namespace platform::gdi
