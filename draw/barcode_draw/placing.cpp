@@ -57,12 +57,14 @@ MonoBitmap::MonoBitmap(gdi::Size size) : MonoBitmap(gdi::createBitmap(size.cx, s
 namespace {
 
 // The bits of a one-bit bitmap as createBitmap takes them: rows top first,
-// padded to 16-bit words, a set bit white.
+// padded to 16-bit words, a set bit white. The buffer is the thread's,
+// kept from one symbol to the next; every row is written before it is read.
 class MonoRows {
 public:
     explicit MonoRows(gdi::Size size)
-        : width_(size.cx), rowBytes_(std::size_t((size.cx + 15) / 16 * 2)), bits_(rowBytes_ * std::size_t(size.cy))
+        : width_(size.cx), rowBytes_(std::size_t((size.cx + 15) / 16 * 2)), bits_(buffer())
     {
+        bits_.resize(rowBytes_ * std::size_t(size.cy));
     }
     const std::uint8_t* data() const { return bits_.data(); }
 
@@ -79,10 +81,15 @@ public:
     }
 
 private:
+    static std::vector<std::uint8_t>& buffer()
+    {
+        thread_local std::vector<std::uint8_t> bits;
+        return bits;
+    }
     std::uint8_t* row(int y) { return bits_.data() + std::size_t(y) * rowBytes_; }
     int width_;
     std::size_t rowBytes_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t>& bits_;
 };
 
 gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
@@ -90,7 +97,8 @@ gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
     // Rows change only where a rectangle starts or ends: one band between
     // each two of those edges.
-    std::vector<int> edges{0, size.cy};
+    thread_local std::vector<int> edges;
+    edges.assign({0, size.cy});
     for (const gdi::Rect& r : black)
         edges.insert(edges.end(), {std::clamp(r.top, 0, size.cy), std::clamp(r.bottom, 0, size.cy)});
     std::sort(edges.begin(), edges.end());

@@ -463,41 +463,44 @@ bool familyInstalled(const std::string& family)
     return findFamilyLocked(family).has_value();
 }
 
-void decodeCp932(std::string_view bytes, std::vector<TextChar>& out)
+TextChar decodeCp932At(std::string_view bytes, std::size_t i, std::size_t& length)
 {
     // Code points by CP932 code, filled as characters are met, each entry
     // the code point plus one (0: not met yet). Two threads that meet the
     // same character store the same value.
     static std::array<std::atomic<std::uint32_t>, 65536> table{};
-    out.clear();
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = platform::text::charBytes(bytes, i);
-        const auto b0 = static_cast<std::uint8_t>(bytes[i]);
-        const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
-        std::atomic<std::uint32_t>& entry = table[code];
-        std::uint32_t stored = entry.load(std::memory_order_relaxed);
-        if (stored == 0) {
-            char32_t cp;
-            const std::string u = platform::text::utf8(bytes.substr(i, n));
-            const auto* s = reinterpret_cast<const unsigned char*>(u.data());
-            if (u.empty())
-                cp = 0;
-            else if (s[0] < 0x80)
-                cp = s[0];
-            else if (s[0] < 0xE0 && u.size() >= 2)
-                cp = char32_t(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
-            else if (s[0] < 0xF0 && u.size() >= 3)
-                cp = char32_t(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-            else if (u.size() >= 4)
-                cp = char32_t(((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
-            else
-                cp = 0xFFFD;
-            stored = std::uint32_t(cp) + 1;
-            entry.store(stored, std::memory_order_relaxed);
-        }
-        out.push_back({char32_t(stored - 1), n == 2});
-        i += n;
+    const std::size_t n = platform::text::charBytes(bytes, i);
+    length = n;
+    const auto b0 = static_cast<std::uint8_t>(bytes[i]);
+    const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
+    std::atomic<std::uint32_t>& entry = table[code];
+    std::uint32_t stored = entry.load(std::memory_order_relaxed);
+    if (stored == 0) {
+        char32_t cp;
+        const std::string u = platform::text::utf8(bytes.substr(i, n));
+        const auto* s = reinterpret_cast<const unsigned char*>(u.data());
+        if (u.empty())
+            cp = 0;
+        else if (s[0] < 0x80)
+            cp = s[0];
+        else if (s[0] < 0xE0 && u.size() >= 2)
+            cp = char32_t(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+        else if (s[0] < 0xF0 && u.size() >= 3)
+            cp = char32_t(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+        else if (u.size() >= 4)
+            cp = char32_t(((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
+        else
+            cp = 0xFFFD;
+        stored = std::uint32_t(cp) + 1;
+        entry.store(stored, std::memory_order_relaxed);
     }
+    return {char32_t(stored - 1), n == 2};
+}
+
+void decodeCp932(std::string_view bytes, std::vector<TextChar>& out)
+{
+    out.clear();
+    forEachChar(bytes, [&](const TextChar& c) { out.push_back(c); });
 }
 
 namespace {

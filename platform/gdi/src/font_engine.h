@@ -29,8 +29,16 @@ struct TextChar {
     char32_t cp = 0;
     bool fullWidth = false;
 };
+// The character at bytes[i] and its length in bytes.
+TextChar decodeCp932At(std::string_view bytes, std::size_t i, std::size_t& length);
 // Into out, which it empties first.
 void decodeCp932(std::string_view bytes, std::vector<TextChar>& out);
+// Each character in turn, without a buffer.
+template <class Visit>
+void forEachChar(std::string_view bytes, Visit visit)
+{
+    for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) visit(decodeCp932At(bytes, i, n));
+}
 
 struct LineGeometry {
     std::int32_t offset = 0;  // from the base line, downwards positive

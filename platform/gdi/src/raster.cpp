@@ -418,9 +418,26 @@ void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t d
         for (const Run& r : runs) paintSpan(surface, clip, y, dx + r.x0, dx + r.x1, paint, rop2);
         return;
     }
+    const bool copy = paint.solid() && rop2 == R2_COPYPEN;
+    const std::uint8_t p = (paint.value & 1u) ? 0xFF : 0x00;
+    std::uint8_t* row = surface.row(y);
     for (const Run& r : runs) {
         const std::int32_t x0 = std::max(dx + r.x0, clip.left), x1 = std::min(dx + r.x1, clip.right - 1);
-        if (x0 <= x1) paintMonoSpan(surface, y, x0, x1, paint, rop2);
+        if (x0 > x1) continue;
+        if (!copy) {
+            paintMonoSpan(surface, y, x0, x1, paint, rop2);
+            continue;
+        }
+        const std::int32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        const auto head = std::uint8_t(0xFFu >> (x0 & 7)), tail = std::uint8_t(0xFFu << (7 - (x1 & 7)));
+        auto put = [&](std::int32_t bx, std::uint8_t mask) { row[bx] = std::uint8_t((row[bx] & ~mask) | (p & mask)); };
+        if (b0 == b1) {
+            put(b0, std::uint8_t(head & tail));
+            continue;
+        }
+        put(b0, head);
+        if (b1 > b0 + 1) std::memset(row + b0 + 1, p, std::size_t(b1 - b0 - 1));
+        put(b1, tail);
     }
 }
 
@@ -604,7 +621,8 @@ void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
     std::int32_t fastFrom = (area.left + 7) >> 3, fastTo = std::min(endByte, area.right >> 3);
     if (s) {
         fastFrom = std::max(fastFrom, -srcByteOff);
-        fastTo = std::int32_t(std::min<std::int64_t>(fastTo, std::int64_t(srcRowBytes) - srcByteOff - (shift ? 9 : 8) + 8));
+        fastTo =
+            std::int32_t(std::min<std::int64_t>(fastTo, std::int64_t(srcRowBytes) - srcByteOff - (shift ? 9 : 8) + 8));
     }
     if (!solidPattern) fastTo = fastFrom;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {

@@ -160,7 +160,8 @@ bool getTextExtentPoint32(HDC dc, const char* text, int count, Size* size)
     const Mapping m = mappingOf(*dc);
     RealFont& font = fontOf(*dc, m);
     double total = 0;
-    for (const TextChar& c : charsOf(text, count)) total += font.advance(c);
+    forEachChar(std::string_view(text ? text : "", std::size_t(count)),
+                [&](const TextChar& c) { total += font.advance(c); });
     size->cx = std::int32_t(std::lround(total / std::fabs(m.sx)));
     size->cy = std::int32_t(std::lround(font.metrics().height / std::fabs(m.sy)));
     return true;
