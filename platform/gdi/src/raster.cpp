@@ -601,6 +601,76 @@ void storePart(std::uint8_t* p, int bytes, std::uint64_t v)
     for (int i = 0; i < bytes; ++i) p[i] = std::uint8_t(v >> (56 - 8 * i));
 }
 
+// Whether two pictures' rows share memory: a move within one picture must
+// read each source row afresh after the rows above it were written.
+bool sharesRows(const Bitmap& a, const Bitmap& b)
+{
+    const auto extent = [](const Bitmap& m) {
+        const std::uint8_t* first = m.row(m.stride < 0 ? m.height - 1 : 0);
+        return std::pair{first, first + std::ptrdiff_t(m.rowBytes()) * m.height};
+    };
+    const auto [a0, a1] = extent(a);
+    const auto [b0, b1] = extent(b);
+    return a0 < b1 && b0 < a1;
+}
+
+// The move below from a picture of its own with a solid pattern. The
+// operations are bitwise, so that once the source's pixels are lined up
+// with the destination's bytes (a shift, done again only where a row's
+// bytes differ from the row they were lined up from: the bars of a barcode
+// are one row many times over), each row is combined a word at a time in
+// memory order, the first and the last byte masked to the area.
+template <class Combine>
+void moveMonoRowsApart(Bitmap& d, const Bitmap& s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                       std::uint64_t pattern, std::uint64_t flip, Combine combine)
+{
+    // The thread's buffers, kept from one move to the next; reached once
+    // here, since each reach of a thread's object is a call.
+    thread_local std::vector<std::uint8_t> linedKept, readKept;
+    std::vector<std::uint8_t>& linedUp = linedKept;
+    std::vector<std::uint8_t>& readFrom = readKept;
+    const std::size_t srcRowBytes = s.rowBytes();
+    const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
+    const std::size_t bytes = std::size_t(endByte - firstByte);
+    linedUp.resize((bytes + 7) / 8 * 8);
+    readFrom.resize(srcRowBytes);
+    std::uint8_t* const lined = linedUp.data();
+    std::uint8_t* const from = readFrom.data();
+    const auto head = std::uint8_t(0xFFu >> (area.left & 7));
+    const auto tail = std::uint8_t(0xFFu << (7 - ((area.right - 1) & 7)));
+    const auto byteOf = [&](std::uint8_t dv, std::uint8_t sv, std::uint8_t mask) {
+        return std::uint8_t((dv & ~mask) | (std::uint8_t(combine(pattern, sv, dv)) & mask));
+    };
+    bool read = false;
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* sr = s.row(y + srcDy);
+        if (!read || std::memcmp(sr, from, srcRowBytes) != 0) {
+            std::memcpy(from, sr, srcRowBytes);
+            for (std::size_t k = 0; k < bytes; k += 8)
+                storeBigEndian(
+                    lined + k,
+                    monoWord(sr, srcRowBytes, (std::int64_t(firstByte) + std::int64_t(k)) * 8 + srcDx) ^ flip);
+            read = true;
+        }
+        std::uint8_t* dr = d.row(y) + firstByte;
+        if (bytes == 1) {
+            dr[0] = byteOf(dr[0], lined[0], std::uint8_t(head & tail));
+            continue;
+        }
+        dr[0] = byteOf(dr[0], lined[0], head);
+        std::size_t i = 1;
+        for (; i + 8 < bytes; i += 8) {
+            std::uint64_t dv, sv;
+            std::memcpy(&dv, dr + i, 8);
+            std::memcpy(&sv, lined + i, 8);
+            dv = combine(pattern, sv, dv);
+            std::memcpy(dr + i, &dv, 8);
+        }
+        for (; i + 1 < bytes; ++i) dr[i] = byteOf(dr[i], lined[i], 0xFF);
+        dr[bytes - 1] = byteOf(dr[bytes - 1], lined[bytes - 1], tail);
+    }
+}
+
 // Same-size move between 1-bit pictures, 64 pixels at a time: the pixels
 // of area in each row, in words that start on the row's bytes, the first
 // and the last masked to the area. combine(p, s, d) is the operation.
@@ -611,6 +681,8 @@ void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
     const bool solidPattern = !pattern || pattern->solid();
     const std::uint64_t pSolid = pattern && pattern->solid() && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
     const std::uint64_t flip = invertSource ? ~std::uint64_t(0) : 0;
+    if (s && solidPattern && !sharesRows(d, *s))
+        return moveMonoRowsApart(d, *s, area, srcDx, srcDy, pSolid, flip, combine);
     const std::size_t srcRowBytes = s ? s->rowBytes() : 0;
     const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
     // Words wholly inside the area whose source bytes (the shifted-in ninth
@@ -840,19 +912,6 @@ void withCombine(std::uint8_t t, F&& f)
                 return std::uint32_t(applyRop3(t, p, s, d));
             });
     }
-}
-
-// Whether two pictures' rows share memory: a move within one picture must
-// read each source row afresh after the rows above it were written.
-bool sharesRows(const Bitmap& a, const Bitmap& b)
-{
-    const auto extent = [](const Bitmap& m) {
-        const std::uint8_t* first = m.row(m.stride < 0 ? m.height - 1 : 0);
-        return std::pair{first, first + std::ptrdiff_t(m.rowBytes()) * m.height};
-    };
-    const auto [a0, a1] = extent(a);
-    const auto [b0, b1] = extent(b);
-    return a0 < b1 && b0 < a1;
 }
 
 // A move or stretch that takes one source pixel per destination pixel:
