@@ -394,6 +394,12 @@ private:
                 }
             }
         }
+        mask.width = std::int32_t(bm.width);
+        mask.pitch = std::size_t(bm.pitch);
+        if (const unsigned spare = unsigned(bm.pitch) * 8 - bm.width)
+            for (unsigned r = 0; r < bm.rows; ++r)
+                buffer[std::size_t(r + 1) * mask.pitch - 1] &= std::uint8_t(0xFFu << spare);
+        mask.bits = std::move(buffer);
         return mask;
     }
 

@@ -17,10 +17,16 @@ bool familyInstalled(const std::string& family);
 
 // The pixels of one glyph as runs, relative to its pen position on the
 // base line: row i lies at y = top + i, a run at x = left + run.
+// The same pixels as bits too, for 1-bit pictures: row i at bits[i *
+// pitch], the first pixel in the high bit of the first byte, bits past the
+// width 0.
 struct GlyphMask {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::vector<std::vector<Run>> rows;
+    std::int32_t width = 0;
+    std::size_t pitch = 0;
+    std::vector<std::uint8_t> bits;
 };
 
 // One character of a CP932 text: its code point and whether it took two

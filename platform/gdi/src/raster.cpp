@@ -441,6 +441,22 @@ void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t d
     }
 }
 
+void paintMonoBits(Bitmap& surface, std::int32_t y, std::int32_t x, std::span<const std::uint8_t> bits, std::uint32_t p)
+{
+    const auto ink = std::uint8_t((p & 1u) ? 0xFF : 0x00);
+    std::uint8_t* r = surface.row(y) + (x >> 3);
+    const int shift = x & 7;
+    const auto put = [ink](std::uint8_t& d, std::uint8_t m) { d = std::uint8_t((d & ~m) | (ink & m)); };
+    for (std::size_t k = 0; k < bits.size(); ++k) {
+        const std::uint8_t m = bits[k];
+        if (!m) continue;
+        put(r[k], std::uint8_t(m >> shift));
+        // The spill into the next byte holds pixels of the row, which lies
+        // inside the picture.
+        if (const auto spill = std::uint8_t(m << (8 - shift)); shift && spill) put(r[k + 1], spill);
+    }
+}
+
 void paintSpans(Bitmap& surface, const Rect& clip, const SpanSet& spans, const Paint& paint, int rop2)
 {
     for (std::int32_t i = 0; i < spans.rowCount(); ++i)

@@ -128,8 +128,17 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count
             const GlyphMask& g = font.glyph(chars[i]);
             const auto px = std::int32_t(std::lround(origin.x + u * dir.x));
             const auto py = std::int32_t(std::lround(origin.y + u * dir.y));
-            for (std::size_t r = 0; r < g.rows.size(); ++r)
-                paintRuns(*s, clip, py + g.top + std::int32_t(r), px + g.left, g.rows[r], ink, R2_COPYPEN);
+            const std::int32_t gx = px + g.left, gy = py + g.top;
+            const auto rows = std::int32_t(g.rows.size());
+            if (s->bpp == 1 && gx >= clip.left && gx + g.width <= clip.right && gy >= clip.top &&
+                gy + rows <= clip.bottom) {
+                // Wholly inside: the glyph's bits straight into the rows.
+                for (std::int32_t r = 0; r < rows; ++r)
+                    paintMonoBits(*s, gy + r, gx, {g.bits.data() + std::size_t(r) * g.pitch, g.pitch}, ink.value);
+            } else {
+                for (std::int32_t r = 0; r < rows; ++r)
+                    paintRuns(*s, clip, gy + r, gx, g.rows[std::size_t(r)], ink, R2_COPYPEN);
+            }
             u += advances[i];
         }
         if (log.underline) {

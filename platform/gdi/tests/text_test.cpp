@@ -320,6 +320,31 @@ TEST_F(Output, WildFontRecordsStillDraw)
     deleteObject(f);
 }
 
+TEST_F(Output, GlyphsCutByTheEdgeKeepTheirOtherPixels)
+{
+    // A glyph wholly inside the picture is painted from its bits, one cut
+    // by the edge run by run: the same text 9 dots further up and left and
+    // cut shows the same pixels where both lie, turned or not.
+    constexpr std::int32_t kShift = 9;
+    for (const std::int32_t escapement : {0, 900}) {
+        SCOPED_TRACE(escapement);
+        Canvas whole(130, 130), cut(130 - kShift, 130 - kShift);
+        writeOn(whole, face("ＭＳ ゴシック", escapement), 5, 70, "W@g日");
+        writeOn(cut, face("ＭＳ ゴシック", escapement), 5 - kShift, 70 - kShift, "W@g日");
+        int inked = 0;
+        for (std::int32_t y = 0; y < 130 - kShift; ++y)
+            for (std::int32_t x = 0; x < 130 - kShift; ++x) {
+                ASSERT_EQ(cut.at(x, y), whole.at(x + kShift, y + kShift)) << x << "," << y;
+                inked += cut.black(x, y);
+            }
+        EXPECT_GT(inked, 0);
+        int dropped = 0;
+        for (std::int32_t y = 0; y < 130; ++y)
+            for (std::int32_t x = 0; x < 130; ++x) dropped += (x < kShift || y < kShift) && whole.black(x, y);
+        EXPECT_GT(dropped, 0) << "nothing was cut";
+    }
+}
+
 TEST_F(Output, NothingToDrawIsNotAnError)
 {
     HFONT f = createFontIndirect(face("ＭＳ ゴシック"));
