@@ -97,12 +97,18 @@ gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
     // Rows change only where a rectangle starts or ends: one band between
     // each two of those edges.
+    // Bars share a few heights: each edge is kept once as it is met, and
+    // only those few are sorted.
     thread_local std::vector<int> edges;
     edges.assign({0, size.cy});
-    for (const gdi::Rect& r : black)
-        edges.insert(edges.end(), {std::clamp(r.top, 0, size.cy), std::clamp(r.bottom, 0, size.cy)});
+    const auto add = [](int edge) {
+        if (std::find(edges.begin(), edges.end(), edge) == edges.end()) edges.push_back(edge);
+    };
+    for (const gdi::Rect& r : black) {
+        add(std::clamp(r.top, 0, size.cy));
+        add(std::clamp(r.bottom, 0, size.cy));
+    }
     std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     MonoRows rows(size);
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows.band(edges[i], edges[i + 1], black);
     return gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());

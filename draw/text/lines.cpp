@@ -201,22 +201,25 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
         const double f = (A & kAttrHalf) ? 0.5 : (A & kAttrDouble) ? 2.0 : 1.0;
         fig.w = std::int32_t(cw * f);
         const std::int32_t s = !vertical ? cw : vface ? cw : p;
-        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, fig.penWidth(), c);
-        gdi::HBRUSH brush = fig.pass1Inverse ? gdi::createSolidBrush(c) : nullptr;
-        gdi::HPEN oldPen = gdi::selectObject(dc, pen);
-        gdi::HBRUSH oldBrush = brush ? gdi::selectObject(dc, brush) : nullptr;
-        if (!vertical) {
-            fig.drawHorizontal();
-        } else {
-            const std::int32_t a0 = vface && H >= 1 ? -H : 0;
-            const std::int32_t b = vface ? (H < 1 ? p : 2 * H) : (odd ? H : 2 * H);
-            fig.drawVertical(s, a0, b);
-        }
-        gdi::selectObject(dc, oldPen);
-        gdi::deleteObject(pen);
-        if (brush) {
-            gdi::selectObject(dc, oldBrush);
-            gdi::deleteObject(brush);
+        // A character without figures (most of them) draws none: no pen for it.
+        if (fig.pass1Inverse || (A & (kAttrUnderline | kAttrStrike | kAttrBox))) {
+            gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, fig.penWidth(), c);
+            gdi::HBRUSH brush = fig.pass1Inverse ? gdi::createSolidBrush(c) : nullptr;
+            gdi::HPEN oldPen = gdi::selectObject(dc, pen);
+            gdi::HBRUSH oldBrush = brush ? gdi::selectObject(dc, brush) : nullptr;
+            if (!vertical) {
+                fig.drawHorizontal();
+            } else {
+                const std::int32_t a0 = vface && H >= 1 ? -H : 0;
+                const std::int32_t b = vface ? (H < 1 ? p : 2 * H) : (odd ? H : 2 * H);
+                fig.drawVertical(s, a0, b);
+            }
+            gdi::selectObject(dc, oldPen);
+            gdi::deleteObject(pen);
+            if (brush) {
+                gdi::selectObject(dc, oldBrush);
+                gdi::deleteObject(brush);
+            }
         }
         if (pass == passes) {
             gdi::setTextColor(dc, inverseChar && passes == 2 ? cInverse : c);

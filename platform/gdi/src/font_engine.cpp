@@ -475,9 +475,10 @@ TextChar decodeCp932At(std::string_view bytes, std::size_t i, std::size_t& lengt
     // the code point plus one (0: not met yet). Two threads that meet the
     // same character store the same value.
     static std::array<std::atomic<std::uint32_t>, 65536> table{};
-    const std::size_t n = platform::text::charBytes(bytes, i);
-    length = n;
     const auto b0 = static_cast<std::uint8_t>(bytes[i]);
+    // No byte of the ASCII range leads a double-byte character.
+    const std::size_t n = b0 < 0x80 ? 1 : platform::text::charBytes(bytes, i);
+    length = n;
     const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
     std::atomic<std::uint32_t>& entry = table[code];
     std::uint32_t stored = entry.load(std::memory_order_relaxed);

@@ -100,9 +100,16 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count
         advances.push_back(font.advance(c));
         total += advances.back();
     }
-    const double th = font.escapement();
-    const FPoint dir{std::cos(th), -std::sin(th)};
-    const FPoint down{std::sin(th), std::cos(th)};
+    // The line's direction of the last escapement drawn on this thread: a
+    // text is drawn a character at a time.
+    struct Turn {
+        double th = 0, cos = 1, sin = 0;
+    };
+    thread_local Turn last;
+    Turn& turn = last;
+    if (const double th = font.escapement(); th != turn.th) turn = {th, std::cos(th), std::sin(th)};
+    const FPoint dir{turn.cos, -turn.sin};
+    const FPoint down{turn.sin, turn.cos};
     const unsigned align = dc->state.textAlign;
     const Point ref = m.toDevice((align & TA_UPDATECP) ? dc->state.position : Point{x, y});
     double along = 0;
@@ -171,8 +178,10 @@ bool getTextExtentPoint32(HDC dc, const char* text, int count, Size* size)
     double total = 0;
     forEachChar(std::string_view(text ? text : "", std::size_t(count)),
                 [&](const TextChar& c) { total += font.advance(c); });
-    size->cx = std::int32_t(std::lround(total / std::fabs(m.sx)));
-    size->cy = std::int32_t(std::lround(font.metrics().height / std::fabs(m.sy)));
+    // Without a scale the sums are whole dots already: no rounding to do.
+    const double kx = std::fabs(m.sx), ky = std::fabs(m.sy);
+    size->cx = kx == 1.0 ? std::int32_t(total) : std::int32_t(std::lround(total / kx));
+    size->cy = ky == 1.0 ? font.metrics().height : std::int32_t(std::lround(font.metrics().height / ky));
     return true;
 }
 
