@@ -109,8 +109,8 @@ Point Mapping::toLogical(Point p) const
 
 Mapping mappingOf(const DeviceContext& dc)
 {
+    if (dc.state.mapMode != MM_LOMETRIC) return Mapping(dc.state);
     DcState s = dc.state;
-    if (s.mapMode != MM_LOMETRIC) return Mapping(s);
     s.mapMode = MM_ANISOTROPIC;
     Mapping m(s);
     m.sx = dc.dpm / 10.0;
