@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace draw::barcode_draw {
@@ -92,13 +93,12 @@ private:
     std::vector<std::uint8_t>& bits_;
 };
 
-gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
+// The rows of the bars, in the thread's buffer.
+const MonoRows& barsRows(gdi::Size size, std::span<const gdi::Rect> black)
 {
-    if (size.cx <= 0 || size.cy <= 0) return nullptr;
     // Rows change only where a rectangle starts or ends: one band between
-    // each two of those edges.
-    // Bars share a few heights: each edge is kept once as it is met, and
-    // only those few are sorted.
+    // each two of those edges. Bars share a few heights: each edge is kept
+    // once as it is met, and only those few are sorted.
     thread_local std::vector<int> edges;
     edges.assign({0, size.cy});
     const auto add = [](int edge) {
@@ -109,17 +109,70 @@ gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
         add(std::clamp(r.bottom, 0, size.cy));
     }
     std::sort(edges.begin(), edges.end());
-    MonoRows rows(size);
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows.band(edges[i], edges[i + 1], black);
-    return gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
+    thread_local std::optional<MonoRows> rows;
+    rows.emplace(size);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows->band(edges[i], edges[i + 1], black);
+    return *rows;
 }
 
 }  // namespace
 
-MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black) : MonoBitmap(barsBitmap(size, black)) {}
+// The bars' picture last made on this thread, selected into its context:
+// the next bars of its size are written into it rather than into a
+// picture and a context of their own.
+struct MonoBitmap::Kept {
+    gdi::HDC dc = nullptr;
+    gdi::HBITMAP bitmap = nullptr;
+    gdi::HBITMAP old = nullptr;
+    gdi::Size size{};
+    bool held = false;
+    void drop()
+    {
+        if (old) gdi::selectObject(dc, old);
+        if (dc) gdi::deleteDC(dc);
+        if (bitmap) gdi::deleteObject(bitmap);
+        dc = nullptr, bitmap = nullptr, old = nullptr, size = {}, held = false;
+    }
+    ~Kept() { drop(); }
+};
 
-MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
+MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black)
 {
+    if (size.cx <= 0 || size.cy <= 0) return;
+    const MonoRows& rows = barsRows(size, black);
+    thread_local Kept kept;
+    Kept& k = kept;
+    if (k.held) {
+        // Bars drawn while other bars hold the picture: a picture of their own.
+        own(gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data()));
+        return;
+    }
+    if (k.dc && k.size.cx == size.cx && k.size.cy == size.cy) {
+        gdi::setBitmapBits(k.bitmap, long(gdi::bitmapRowBytes(size.cx, 1) * std::size_t(size.cy)), rows.data());
+    } else {
+        k.drop();
+        k.bitmap = gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
+        k.dc = k.bitmap ? gdi::createCompatibleDC(nullptr) : nullptr;  // one-bit, as the bars are
+        if (k.dc) k.old = gdi::selectObject(k.dc, k.bitmap);
+        if (!k.old) {
+            k.drop();
+            return;
+        }
+        k.size = size;
+    }
+    k.held = true;
+    kept_ = &k;
+    dc_ = k.dc, bitmap_ = k.bitmap, old_ = k.old, size_ = size;
+}
+
+MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap)
+{
+    own(bitmap);
+}
+
+void MonoBitmap::own(gdi::HBITMAP bitmap)
+{
+    bitmap_ = bitmap;
     gdi::BitmapDesc d;
     if (!bitmap_ || !gdi::getBitmap(bitmap_, &d)) return;
     size_ = {d.width, d.height};
@@ -129,6 +182,10 @@ MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
 
 MonoBitmap::~MonoBitmap()
 {
+    if (kept_) {
+        kept_->held = false;
+        return;
+    }
     if (old_) gdi::selectObject(dc_, old_);
     if (dc_) gdi::deleteDC(dc_);
     if (bitmap_) gdi::deleteObject(bitmap_);
