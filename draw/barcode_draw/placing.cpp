@@ -142,13 +142,16 @@ MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black)
     const MonoRows& rows = barsRows(size, black);
     thread_local Kept kept;
     Kept& k = kept;
-    if (k.held) {
-        // Bars drawn while other bars hold the picture: a picture of their own.
+    // Bars drawn while other bars hold the picture, and bars too large to
+    // keep a picture of after them: a picture of their own.
+    constexpr std::size_t kLargestKept = std::size_t(1) << 20;
+    const std::size_t bytes = gdi::bitmapRowBytes(size.cx, 1) * std::size_t(size.cy);
+    if (k.held || bytes > kLargestKept) {
         own(gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data()));
         return;
     }
     if (k.dc && k.size.cx == size.cx && k.size.cy == size.cy) {
-        gdi::setBitmapBits(k.bitmap, long(gdi::bitmapRowBytes(size.cx, 1) * std::size_t(size.cy)), rows.data());
+        gdi::setBitmapBits(k.bitmap, long(bytes), rows.data());
     } else {
         k.drop();
         k.bitmap = gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
