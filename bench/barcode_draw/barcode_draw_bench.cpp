@@ -6,10 +6,11 @@
 // the ratio printed; ZintBufferAlone shows the same rate), and beside
 // zint's own command line (a process per symbol, as a script would run
 // it).
-// The same lot in every object: the drawing keeps nothing of a barcode
-// between objects, so a changing lot costs the same. Goal: the object at
-// libzint's rate or better (ratio 1.0 or more). One core: the benchmark's
-// one thread.
+// The same lot in every object: the drawing keeps the fonts and glyphs it
+// realised between objects but nothing of a symbol or its text, so a
+// changing lot costs the same (DrawCode128ObjectChangingLot shows it).
+// Goal: the object at libzint's rate or better (ratio 1.0 or more). One
+// core: the benchmark's one thread.
 #include "anchors.h"
 #include "draw/barcode_draw.h"
 #include "draw/symbols_frame.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -57,10 +59,11 @@ public:
         gdi::deleteObject(page_);
         gdi::deleteDC(dc_);
     }
-    bool draw() const
+    // Data of kData's length.
+    bool draw(const std::string& data = kData) const
     {
         auto r = stored_;
-        return DrawBarcodeFnSW(dc_, r.data(), kData.c_str(), "") == 0;
+        return DrawBarcodeFnSW(dc_, r.data(), data.c_str(), "") == 0;
     }
 
 private:
@@ -76,6 +79,21 @@ void DrawCode128Object(benchmark::State& state)
     bench::rateAlone(state, "barcodes", [&] { return page.draw(); });
 }
 BENCHMARK(DrawCode128Object)->UseRealTime();
+
+// The lot's serial changes from object to object, as on a run of labels:
+// the same rate as the same lot shows that nothing of one symbol's text
+// serves the next.
+void DrawCode128ObjectChangingLot(benchmark::State& state)
+{
+    const Code128Page page;
+    std::string data = kData;
+    unsigned serial = 0;
+    bench::rateAlone(state, "barcodes", [&] {
+        std::snprintf(data.data() + data.size() - 7, 8, "%07u", serial++ % 10000000u);
+        return page.draw(data);
+    });
+}
+BENCHMARK(DrawCode128ObjectChangingLot)->UseRealTime();
 
 // libzint at its best, as it runs alone: the memory of its bitmap, freed
 // after each symbol, stays with the process for the next instead of going

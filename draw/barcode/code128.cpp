@@ -272,6 +272,9 @@ EncodeResult encodeCode128(const Input& in)
     const bool allUsed = writer.used() == p.data.size();
     s.text = allUsed ? p.text : p.text.substr(0, p.textEnd[writer.used() - 1]);
 
+    // Six elements a character, seven for the stop, and the quiet zones:
+    // made room for at once rather than grown.
+    s.elements.reserve(s.symbols.size() * 6 + 3);
     Bars bars(s.elements);
     bars.space(kQuietZone);
     for (uint8_t v : s.symbols) bars.widths(kWidths[v], true);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace draw::barcode_draw {
@@ -57,12 +58,14 @@ MonoBitmap::MonoBitmap(gdi::Size size) : MonoBitmap(gdi::createBitmap(size.cx, s
 namespace {
 
 // The bits of a one-bit bitmap as createBitmap takes them: rows top first,
-// padded to 16-bit words, a set bit white.
+// padded to 16-bit words, a set bit white. The buffer is the thread's,
+// kept from one symbol to the next; every row is written before it is read.
 class MonoRows {
 public:
     explicit MonoRows(gdi::Size size)
-        : width_(size.cx), rowBytes_(std::size_t((size.cx + 15) / 16 * 2)), bits_(rowBytes_ * std::size_t(size.cy))
+        : width_(size.cx), rowBytes_(std::size_t((size.cx + 15) / 16 * 2)), bits_(buffer())
     {
+        bits_.resize(rowBytes_ * std::size_t(size.cy));
     }
     const std::uint8_t* data() const { return bits_.data(); }
 
@@ -79,33 +82,100 @@ public:
     }
 
 private:
+    static std::vector<std::uint8_t>& buffer()
+    {
+        thread_local std::vector<std::uint8_t> bits;
+        return bits;
+    }
     std::uint8_t* row(int y) { return bits_.data() + std::size_t(y) * rowBytes_; }
     int width_;
     std::size_t rowBytes_;
-    std::vector<std::uint8_t> bits_;
+    std::vector<std::uint8_t>& bits_;
 };
 
-gdi::HBITMAP barsBitmap(gdi::Size size, std::span<const gdi::Rect> black)
+// The rows of the bars, in the thread's buffer.
+const MonoRows& barsRows(gdi::Size size, std::span<const gdi::Rect> black)
 {
-    if (size.cx <= 0 || size.cy <= 0) return nullptr;
     // Rows change only where a rectangle starts or ends: one band between
-    // each two of those edges.
-    std::vector<int> edges{0, size.cy};
-    for (const gdi::Rect& r : black)
-        edges.insert(edges.end(), {std::clamp(r.top, 0, size.cy), std::clamp(r.bottom, 0, size.cy)});
+    // each two of those edges. Bars share a few heights: each edge is kept
+    // once as it is met, and only those few are sorted.
+    thread_local std::vector<int> edges;
+    edges.assign({0, size.cy});
+    const auto add = [](int edge) {
+        if (std::find(edges.begin(), edges.end(), edge) == edges.end()) edges.push_back(edge);
+    };
+    for (const gdi::Rect& r : black) {
+        add(std::clamp(r.top, 0, size.cy));
+        add(std::clamp(r.bottom, 0, size.cy));
+    }
     std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    MonoRows rows(size);
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows.band(edges[i], edges[i + 1], black);
-    return gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
+    thread_local std::optional<MonoRows> rows;
+    rows.emplace(size);
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) rows->band(edges[i], edges[i + 1], black);
+    return *rows;
 }
 
 }  // namespace
 
-MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black) : MonoBitmap(barsBitmap(size, black)) {}
+// The bars' picture last made on this thread, selected into its context:
+// the next bars of its size are written into it rather than into a
+// picture and a context of their own.
+struct MonoBitmap::Kept {
+    gdi::HDC dc = nullptr;
+    gdi::HBITMAP bitmap = nullptr;
+    gdi::HBITMAP old = nullptr;
+    gdi::Size size{};
+    bool held = false;
+    void drop()
+    {
+        if (old) gdi::selectObject(dc, old);
+        if (dc) gdi::deleteDC(dc);
+        if (bitmap) gdi::deleteObject(bitmap);
+        dc = nullptr, bitmap = nullptr, old = nullptr, size = {}, held = false;
+    }
+    ~Kept() { drop(); }
+};
 
-MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
+MonoBitmap::MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black)
 {
+    if (size.cx <= 0 || size.cy <= 0) return;
+    const MonoRows& rows = barsRows(size, black);
+    thread_local Kept kept;
+    Kept& k = kept;
+    // Bars drawn while other bars hold the picture, and bars too large to
+    // keep a picture of after them: a picture of their own.
+    constexpr std::size_t kLargestKept = std::size_t(1) << 20;
+    const std::size_t bytes = gdi::bitmapRowBytes(size.cx, 1) * std::size_t(size.cy);
+    if (k.held || bytes > kLargestKept) {
+        own(gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data()));
+        return;
+    }
+    if (k.dc && k.size.cx == size.cx && k.size.cy == size.cy) {
+        gdi::setBitmapBits(k.bitmap, long(bytes), rows.data());
+    } else {
+        k.drop();
+        k.bitmap = gdi::createBitmap(size.cx, size.cy, 1, 1, rows.data());
+        k.dc = k.bitmap ? gdi::createCompatibleDC(nullptr) : nullptr;  // one-bit, as the bars are
+        if (k.dc) k.old = gdi::selectObject(k.dc, k.bitmap);
+        if (!k.old) {
+            k.drop();
+            return;
+        }
+        k.size = size;
+    }
+    k.held = true;
+    kept_ = &k;
+    dc_ = k.dc, bitmap_ = k.bitmap, old_ = k.old, size_ = size;
+}
+
+MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap)
+{
+    own(bitmap);
+}
+
+void MonoBitmap::own(gdi::HBITMAP bitmap)
+{
+    bitmap_ = bitmap;
     gdi::BitmapDesc d;
     if (!bitmap_ || !gdi::getBitmap(bitmap_, &d)) return;
     size_ = {d.width, d.height};
@@ -115,6 +185,10 @@ MonoBitmap::MonoBitmap(gdi::HBITMAP bitmap) : bitmap_(bitmap)
 
 MonoBitmap::~MonoBitmap()
 {
+    if (kept_) {
+        kept_->held = false;
+        return;
+    }
     if (old_) gdi::selectObject(dc_, old_);
     if (dc_) gdi::deleteDC(dc_);
     if (bitmap_) gdi::deleteObject(bitmap_);

@@ -35,7 +35,9 @@ gdi::Point topLeft(gdi::Point anchor, int rotation, gdi::Size size);
 class MonoBitmap {
 public:
     MonoBitmap(gdi::Size size);
-    // White with the rectangles black, which lie inside the size.
+    // White with the rectangles black, which lie inside the size: the
+    // thread's picture of the last bars of this size, written again, while
+    // no other bars hold it.
     MonoBitmap(gdi::Size size, std::span<const gdi::Rect> black);
     // Takes a bitmap made elsewhere (the DataBar symbols).
     explicit MonoBitmap(gdi::HBITMAP bitmap);
@@ -52,10 +54,13 @@ public:
     void blitTo(gdi::HDC target, gdi::Point at) const;
 
 private:
+    struct Kept;
+    void own(gdi::HBITMAP bitmap);
     gdi::HDC dc_ = nullptr;
     gdi::HBITMAP bitmap_ = nullptr;
     gdi::HBITMAP old_ = nullptr;
     gdi::Size size_{};
+    Kept* kept_ = nullptr;  // the thread's bars picture, given back at the end
 };
 
 // The target's rectangle made white, or inverted (position and size times

@@ -201,22 +201,25 @@ void drawPass(YvHDC dc, TextObjectRec& rec, const char* text, int length, int pa
         const double f = (A & kAttrHalf) ? 0.5 : (A & kAttrDouble) ? 2.0 : 1.0;
         fig.w = std::int32_t(cw * f);
         const std::int32_t s = !vertical ? cw : vface ? cw : p;
-        gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, fig.penWidth(), c);
-        gdi::HBRUSH brush = fig.pass1Inverse ? gdi::createSolidBrush(c) : nullptr;
-        gdi::HPEN oldPen = gdi::selectObject(dc, pen);
-        gdi::HBRUSH oldBrush = brush ? gdi::selectObject(dc, brush) : nullptr;
-        if (!vertical) {
-            fig.drawHorizontal();
-        } else {
-            const std::int32_t a0 = vface && H >= 1 ? -H : 0;
-            const std::int32_t b = vface ? (H < 1 ? p : 2 * H) : (odd ? H : 2 * H);
-            fig.drawVertical(s, a0, b);
-        }
-        gdi::selectObject(dc, oldPen);
-        gdi::deleteObject(pen);
-        if (brush) {
-            gdi::selectObject(dc, oldBrush);
-            gdi::deleteObject(brush);
+        // A character without figures (most of them) draws none: no pen for it.
+        if (fig.pass1Inverse || (A & (kAttrUnderline | kAttrStrike | kAttrBox))) {
+            gdi::HPEN pen = gdi::createPen(gdi::PS_SOLID, fig.penWidth(), c);
+            gdi::HBRUSH brush = fig.pass1Inverse ? gdi::createSolidBrush(c) : nullptr;
+            gdi::HPEN oldPen = gdi::selectObject(dc, pen);
+            gdi::HBRUSH oldBrush = brush ? gdi::selectObject(dc, brush) : nullptr;
+            if (!vertical) {
+                fig.drawHorizontal();
+            } else {
+                const std::int32_t a0 = vface && H >= 1 ? -H : 0;
+                const std::int32_t b = vface ? (H < 1 ? p : 2 * H) : (odd ? H : 2 * H);
+                fig.drawVertical(s, a0, b);
+            }
+            gdi::selectObject(dc, oldPen);
+            gdi::deleteObject(pen);
+            if (brush) {
+                gdi::selectObject(dc, oldBrush);
+                gdi::deleteObject(brush);
+            }
         }
         if (pass == passes) {
             gdi::setTextColor(dc, inverseChar && passes == 2 ? cInverse : c);
@@ -426,6 +429,30 @@ void moveAlong(TextObjectRec& rec, std::int32_t by)
     rec.y = std::int16_t(rec.y + by * d.y);
 }
 
+namespace {
+
+// AdjustCharPitchFnUW on cells already summed.
+std::uint16_t adjustCharPitch(YvHDC dc, TextObjectRec* rec, const char* text, const LineCells& cells)
+{
+    const YvPoint real = realSize(*rec, cells, 1);
+    const std::int32_t e = GetTagExtentFnSW(dc, rec, text);
+    const bool odd = rec->rotation & 1;
+    const bool vertical = isVerticalWriting(*rec);
+    const std::int32_t a = vertical ? (odd ? real.x : real.y) + 2 * e : (odd ? real.y : real.x) + e;
+    const int length = boundedLength(text, rec->length);
+    std::int32_t cw = 0, ch = 0;
+    GetCharCellFnV(dc, text, length, &cw, &ch, rec);
+    const int chars = charCount(text, length, rec->charSet);
+    std::int32_t d = vertical && !isVerticalFace(*rec) ? chars * ch : cw;
+    d += e;
+    if (rec->charPitch != 0) d += (chars - 1) * rec->charPitch / 10;
+    const int n = std::max(chars, 1);
+    rec->charPitch = std::int16_t(rec->charPitch + (a - d) * 10 / n);
+    return std::uint16_t(n);
+}
+
+}  // namespace
+
 }  // namespace yvdrw::text
 
 using namespace yvdrw;
@@ -456,7 +483,10 @@ std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text
         saved.restore(*rec);
         return 0;
     }
-    YvPoint real = GetStringRealSizeFnPT(dc, rec, text, 1, 0);
+    // The cells are summed once for the pitch adjustments below; only a
+    // new font (stretched) sums them again.
+    LineCells cells = lineCells(dc, *rec, text, 1, 0);
+    YvPoint real = realSize(*rec, cells, 1);
     const std::int32_t e1 = GetTagExtentFnSW(dc, rec, text) + 1;
     if (real.x == 0 && real.y == 0) {
         saved.restore(*rec);
@@ -468,7 +498,7 @@ std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text
     };
     std::int32_t t = slack(*rec, L, e1, real);
     justifyIfLong(t);
-    AdjustCharPitchFnUW(dc, rec, text);
+    adjustCharPitch(dc, rec, text, cells);
     if (rec->flags & kTextStretch) {
         const std::int32_t extent = alongIsWidth(*rec) ? real.x : real.y;
         const std::int32_t ratio = L * 10 / std::max(e1 + extent, 1);
@@ -478,8 +508,8 @@ std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text
             percent = std::uint16_t(percent * r / 10);
             DeleteUserFontFnV(dc);
             CreateUserFontFnSW(dc, rec);
-            real = isVerticalWriting(*rec) ? GetStringSizeFnPT(dc, rec, text, 0, 0)
-                                           : GetStringRealSizeFnPT(dc, rec, text, 1, 0);
+            cells = lineCells(dc, *rec, text, 1, 0);
+            real = isVerticalWriting(*rec) ? GetStringSizeFnPT(dc, rec, text, 0, 0) : realSize(*rec, cells, 1);
             t = slack(*rec, L, e1, real);
             justifyIfLong(t);
         }
@@ -506,7 +536,7 @@ std::int16_t DrawLineStringExFnSW(YvHDC dc, TextObjectRec* rec, const char* text
         default:
             break;
     }
-    AdjustCharPitchFnUW(dc, rec, text);
+    adjustCharPitch(dc, rec, text, cells);
     PaintLineStringFnV(dc, rec, text);
     saved.restore(*rec);
     if (saved.rec.flags & kTextStretch) {
@@ -543,21 +573,7 @@ std::int16_t GetTagExtentFnSW(YvHDC dc, const TextObjectRec* rec, const char* te
 std::uint16_t AdjustCharPitchFnUW(YvHDC dc, TextObjectRec* rec, const char* text)
 {
     if (!dc || !rec || !text) return 1;
-    const YvPoint real = GetStringRealSizeFnPT(dc, rec, text, 1, 0);
-    const std::int32_t e = GetTagExtentFnSW(dc, rec, text);
-    const bool odd = rec->rotation & 1;
-    const bool vertical = isVerticalWriting(*rec);
-    const std::int32_t a = vertical ? (odd ? real.x : real.y) + 2 * e : (odd ? real.y : real.x) + e;
-    const int length = boundedLength(text, rec->length);
-    std::int32_t cw = 0, ch = 0;
-    GetCharCellFnV(dc, text, length, &cw, &ch, rec);
-    const int chars = charCount(text, length, rec->charSet);
-    std::int32_t d = vertical && !isVerticalFace(*rec) ? chars * ch : cw;
-    d += e;
-    if (rec->charPitch != 0) d += (chars - 1) * rec->charPitch / 10;
-    const int n = std::max(chars, 1);
-    rec->charPitch = std::int16_t(rec->charPitch + (a - d) * 10 / n);
-    return std::uint16_t(n);
+    return adjustCharPitch(dc, rec, text, lineCells(dc, *rec, text, 1, 0));
 }
 
 void PaintLineStringFnV(YvHDC dc, TextObjectRec* rec, const char* text)

@@ -155,6 +155,55 @@ YvPoint stringSize(YvHDC dc, const TextObjectRec& rec, const char* source, bool 
     return p;
 }
 
+LineCells lineCells(YvHDC dc, TextObjectRec& rec, const char* text, std::uint16_t lines, int split)
+{
+    const int available = int(std::strlen(text));
+    const int lengthAtEntry = rec.length;
+    const int cpl = rec.charsPerLine;
+    const bool vertical = isVerticalWriting(rec);
+    const bool vface = isVerticalFace(rec);
+    LineCells cells;
+    int offset = 0;
+    for (int line = 0; line < lines; ++line) {
+        if (split && cpl) rec.length = std::uint16_t(std::max(0, std::min(cpl, lengthAtEntry - cpl * line)));
+        const int bytes = std::max(0, std::min<int>(rec.length, available - offset));
+        const char* p = text + std::min(offset, available);
+        std::int32_t along = 0, across = 0, lastHeight = 0;
+        int chars = 0;
+        for (int i = 0; i < bytes;) {
+            const int n = charBytes(p + i, bytes - i, rec.charSet);
+            std::int32_t w = 0, h = 0;
+            GetCharCellFnV(dc, p + i, n, &w, &h, &rec);
+            if (!vertical) {
+                along += w;
+                lastHeight = h;
+            } else {
+                along += vface ? w : h;
+                across = std::max(across, vface ? h : w);
+            }
+            ++chars;
+            i += n;
+        }
+        cells.longest = std::max(cells.longest, along);
+        cells.total += vertical ? across : lastHeight;
+        cells.mostChars = std::max(cells.mostChars, chars);
+        offset += rec.length;
+    }
+    return cells;
+}
+
+YvPoint realSize(const TextObjectRec& rec, const LineCells& cells, std::uint16_t lines)
+{
+    const bool vertical = isVerticalWriting(rec);
+    const double pitch = (cells.mostChars - 1) * rec.charPitch * 0.1;
+    const double lineGaps = rec.linePitch * (lines - 1);
+    YvPoint p = vertical
+                    ? YvPoint{std::int32_t(cells.total + lineGaps + 0.5), std::int32_t(cells.longest + pitch + 0.5)}
+                    : YvPoint{std::int32_t(cells.longest + pitch + 0.5), std::int32_t(cells.total + lineGaps + 0.5)};
+    if (rec.rotation & 1) std::swap(p.x, p.y);
+    return p;
+}
+
 }  // namespace yvdrw::text
 
 using namespace yvdrw;
@@ -173,44 +222,7 @@ YvPoint GetStringSizeFnPT(YvHDC dc, const TextObjectRec* rec, const char* source
 YvPoint GetStringRealSizeFnPT(YvHDC dc, TextObjectRec* rec, const char* text, std::uint16_t lines, int split)
 {
     if (!dc || !rec || !text) return {0, 0};
-    const int available = int(std::strlen(text));
-    const int lengthAtEntry = rec->length;
-    const int cpl = rec->charsPerLine;
-    const bool vertical = isVerticalWriting(*rec);
-    const bool vface = isVerticalFace(*rec);
-    std::int32_t longest = 0, total = 0;
-    int mostChars = 0, offset = 0;
-    for (int line = 0; line < lines; ++line) {
-        if (split && cpl) rec->length = std::uint16_t(std::max(0, std::min(cpl, lengthAtEntry - cpl * line)));
-        const int bytes = std::max(0, std::min<int>(rec->length, available - offset));
-        const char* p = text + std::min(offset, available);
-        std::int32_t along = 0, across = 0, lastHeight = 0;
-        int chars = 0;
-        for (int i = 0; i < bytes;) {
-            const int n = charBytes(p + i, bytes - i, rec->charSet);
-            std::int32_t w = 0, h = 0;
-            GetCharCellFnV(dc, p + i, n, &w, &h, rec);
-            if (!vertical) {
-                along += w;
-                lastHeight = h;
-            } else {
-                along += vface ? w : h;
-                across = std::max(across, vface ? h : w);
-            }
-            ++chars;
-            i += n;
-        }
-        longest = std::max(longest, along);
-        total += vertical ? across : lastHeight;
-        mostChars = std::max(mostChars, chars);
-        offset += rec->length;
-    }
-    const double pitch = (mostChars - 1) * rec->charPitch * 0.1;
-    const double lineGaps = rec->linePitch * (lines - 1);
-    YvPoint p = vertical ? YvPoint{std::int32_t(total + lineGaps + 0.5), std::int32_t(longest + pitch + 0.5)}
-                         : YvPoint{std::int32_t(longest + pitch + 0.5), std::int32_t(total + lineGaps + 0.5)};
-    if (rec->rotation & 1) std::swap(p.x, p.y);
-    return p;
+    return realSize(*rec, lineCells(dc, *rec, text, lines, split), lines);
 }
 
 }  // extern "C"

@@ -27,7 +27,9 @@ CaptionMode& captionMode()
 
 bool isLead(std::uint8_t byte, int charSet)
 {
-    return iskanjiex(byte, charSet) != 0;
+    // No double-byte character set leads with a byte of the ASCII range;
+    // the lines' loops ask for every byte, most of them ASCII.
+    return byte >= 0x80 && iskanjiex(byte, charSet) != 0;
 }
 
 int boundedLength(const char* text, int limit)

@@ -222,6 +222,16 @@ PitchSteps pitchSteps(std::int32_t pitch, int chars, bool justify, int unit);
 // beyond them is read (they measure as NUL).
 YvPoint stringSize(YvHDC dc, const TextObjectRec& rec, const char* source, bool fontFlag, int lines,
                    std::size_t sourceSize);
+// GetStringRealSizeFnPT in two steps: the character cells summed (which
+// the pitch leaves alone, so that a line drawer that changes only the
+// pitch sums them once), and the extent they make at the record's pitch.
+struct LineCells {
+    std::int32_t longest = 0;  // along the longest line
+    std::int32_t total = 0;    // across the lines
+    int mostChars = 0;
+};
+LineCells lineCells(YvHDC dc, TextObjectRec& rec, const char* text, std::uint16_t lines, int split);
+YvPoint realSize(const TextObjectRec& rec, const LineCells& cells, std::uint16_t lines);
 }  // namespace yvdrw::text
 
 namespace yvdrw::text {

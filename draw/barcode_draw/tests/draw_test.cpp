@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace draw::barcode_draw {
 namespace {
 
@@ -135,6 +137,54 @@ TEST_P(TextBand, InkOnItsSideOfTheBarsAndTheBoxGrows)
     EXPECT_GT(rows(barsTop, barsTop + 1), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Barcode, TextBand, ::testing::ValuesIn(kSides), platform::testing::CaseName{});
+
+// The text band's font and measures as the drawing keeps them from one
+// symbol to the next never serve the next with the last one's: two Code 128
+// symbols in a row that differ only in the text, the module (and so the
+// font size) or the turn, the second drawn as on a thread that drew
+// nothing before.
+struct Symbol {
+    std::string data = "LOT-A42";
+    int rotation = 0;
+    int moduleMicrometres = 375;
+};
+
+std::string drawnSymbol(const Symbol& s)
+{
+    Page page;
+    auto r = barcodeRecord(8, f::kTextBelow, s.rotation, s.data.size(), 1500, 1500, s.moduleMicrometres);
+    if (DrawBarcodeFnSW(page.dc(), r.data(), s.data.c_str(), "") != 0) return "refused";
+    std::string dots;
+    for (int y = 700; y < 1700; ++y)
+        for (int x = 700; x < 1700; ++x) dots += page.ink(x, y) ? '#' : '.';
+    return dots;
+}
+
+struct SymbolsInARow {
+    const char* name;
+    Symbol first;
+    Symbol second;
+};
+WMS_CASE_PRINTS_NAME(SymbolsInARow)
+const SymbolsInARow kSymbolsInARow[] = {
+    {"text", {}, {.data = "LOT-B42"}},
+    {"font_size", {}, {.moduleMicrometres = 500}},
+    {"turn", {}, {.rotation = 1}},
+};
+
+class TextInARow : public BarcodeDrawing, public ::testing::WithParamInterface<SymbolsInARow> {};
+
+TEST_P(TextInARow, SecondDrawsAsOnItsOwn)
+{
+    const SymbolsInARow& c = GetParam();
+    const std::string first = drawnSymbol(c.first);
+    const std::string second = drawnSymbol(c.second);
+    std::string alone;
+    std::thread([&] { alone = drawnSymbol(c.second); }).join();
+    EXPECT_TRUE(second == alone) << "the second symbol drew otherwise after the first";
+    EXPECT_NE(first, alone);
+}
+INSTANTIATE_TEST_SUITE_P(Barcode, TextInARow, ::testing::ValuesIn(kSymbolsInARow), platform::testing::CaseName{});
 
 TEST_F(BarcodeDrawing, NoTextGivesTheBarsAlone)
 {

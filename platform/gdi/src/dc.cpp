@@ -3,6 +3,7 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform::gdi {
@@ -108,8 +109,8 @@ Point Mapping::toLogical(Point p) const
 
 Mapping mappingOf(const DeviceContext& dc)
 {
+    if (dc.state.mapMode != MM_LOMETRIC) return Mapping(dc.state);
     DcState s = dc.state;
-    if (s.mapMode != MM_LOMETRIC) return Mapping(s);
     s.mapMode = MM_ANISOTROPIC;
     Mapping m(s);
     m.sx = dc.dpm / 10.0;
@@ -441,6 +442,12 @@ HBRUSH createDIBPatternBrush(platform::HGLOBAL block, unsigned usage)
     HBRUSH b = createDIBPatternBrushPt(data, platform::globalSize(block), usage);
     platform::globalUnlock(block);
     return b;
+}
+
+std::uint64_t newFontSerial()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 HFONT createFontIndirect(const LogFont& font)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -259,6 +260,7 @@ class FtFont final : public RealFont {
 public:
     explicit FtFont(Params p) : p_(std::move(p))
     {
+        for (auto& a : narrowAdvances_) a.store(kUnknown, std::memory_order_relaxed);
         std::lock_guard lock(engineLock());
         if (FT_New_Size(p_.face->face, &size_) != 0) size_ = nullptr;
         if (size_) {
@@ -292,21 +294,33 @@ public:
     std::int32_t advance(const TextChar& c) override
     {
         if (turned(c)) return p_.ascent + p_.descent;
+        // The single-byte characters, which most texts are made of, are read
+        // without the engine's lock once they are known.
+        const bool narrow = c.cp < kNarrow;
+        if (narrow)
+            if (const std::int32_t a = narrowAdvances_[c.cp].load(std::memory_order_relaxed); a != kUnknown) return a;
         std::lock_guard lock(engineLock());
         const std::uint32_t key = std::uint32_t(c.cp);
         if (auto it = advances_.find(key); it != advances_.end()) return it->second;
         std::int32_t a = 0;
         if (load(glyphIndex(c))) a = std::int32_t((p_.face->face->glyph->advance.x + 32) >> 6) + p_.bold;
         advances_[key] = a;
+        if (narrow) narrowAdvances_[c.cp].store(a, std::memory_order_relaxed);
         return a;
     }
 
     const GlyphMask& glyph(const TextChar& c) override
     {
+        const bool narrow = c.cp < kNarrow && !turned(c);
+        if (narrow)
+            if (const GlyphMask* g = narrowGlyphs_[c.cp].load(std::memory_order_acquire)) return *g;
         std::lock_guard lock(engineLock());
         const std::uint64_t key = std::uint64_t(c.cp) | (std::uint64_t(turned(c)) << 32);
-        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-        return glyphs_[key] = render(c);
+        auto it = glyphs_.find(key);
+        if (it == glyphs_.end()) it = glyphs_.emplace(key, render(c)).first;
+        // A map's elements stay where they are while others are added.
+        if (narrow) narrowGlyphs_[c.cp].store(&it->second, std::memory_order_release);
+        return it->second;
     }
 
 private:
@@ -380,13 +394,24 @@ private:
                 }
             }
         }
+        mask.width = std::int32_t(bm.width);
+        mask.pitch = std::size_t(bm.pitch);
+        if (const unsigned spare = unsigned(bm.pitch) * 8 - bm.width)
+            for (unsigned r = 0; r < bm.rows; ++r)
+                buffer[std::size_t(r + 1) * mask.pitch - 1] &= std::uint8_t(0xFFu << spare);
+        mask.bits = std::move(buffer);
         return mask;
     }
+
+    static constexpr char32_t kNarrow = 256;
+    static constexpr std::int32_t kUnknown = INT32_MIN;
 
     Params p_;
     FT_Size size_ = nullptr;
     std::unordered_map<std::uint32_t, std::int32_t> advances_;
     std::unordered_map<std::uint64_t, GlyphMask> glyphs_;
+    std::array<std::atomic<std::int32_t>, kNarrow> narrowAdvances_;
+    std::array<std::atomic<const GlyphMask*>, kNarrow> narrowGlyphs_{};
 };
 
 // Sizes the font as GDI does: a positive height is the cell (ascent +
@@ -444,42 +469,45 @@ bool familyInstalled(const std::string& family)
     return findFamilyLocked(family).has_value();
 }
 
-std::vector<TextChar> decodeCp932(std::string_view bytes)
+TextChar decodeCp932At(std::string_view bytes, std::size_t i, std::size_t& length)
 {
-    // Code points by CP932 code, filled as characters are met.
-    static std::array<char32_t, 65536> table = [] {
-        std::array<char32_t, 65536> t{};
-        t.fill(0xFFFFFFFF);
-        return t;
-    }();
-    static std::mutex tableLock;
-    std::vector<TextChar> out;
-    std::lock_guard lock(tableLock);
-    for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = platform::text::charBytes(bytes, i);
-        const auto b0 = static_cast<std::uint8_t>(bytes[i]);
-        const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
-        char32_t& cp = table[code];
-        if (cp == 0xFFFFFFFF) {
-            const std::string u = platform::text::utf8(bytes.substr(i, n));
-            const auto* s = reinterpret_cast<const unsigned char*>(u.data());
-            if (u.empty())
-                cp = 0;
-            else if (s[0] < 0x80)
-                cp = s[0];
-            else if (s[0] < 0xE0 && u.size() >= 2)
-                cp = char32_t(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
-            else if (s[0] < 0xF0 && u.size() >= 3)
-                cp = char32_t(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
-            else if (u.size() >= 4)
-                cp = char32_t(((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
-            else
-                cp = 0xFFFD;
-        }
-        out.push_back({cp, n == 2});
-        i += n;
+    // Code points by CP932 code, filled as characters are met, each entry
+    // the code point plus one (0: not met yet). Two threads that meet the
+    // same character store the same value.
+    static std::array<std::atomic<std::uint32_t>, 65536> table{};
+    const auto b0 = static_cast<std::uint8_t>(bytes[i]);
+    // No byte of the ASCII range leads a double-byte character.
+    const std::size_t n = b0 < 0x80 ? 1 : platform::text::charBytes(bytes, i);
+    length = n;
+    const std::uint16_t code = n == 2 ? std::uint16_t((b0 << 8) | static_cast<std::uint8_t>(bytes[i + 1])) : b0;
+    std::atomic<std::uint32_t>& entry = table[code];
+    std::uint32_t stored = entry.load(std::memory_order_relaxed);
+    if (stored == 0) {
+        char32_t cp;
+        const std::string u = platform::text::utf8(bytes.substr(i, n));
+        const auto* s = reinterpret_cast<const unsigned char*>(u.data());
+        if (u.empty())
+            cp = 0;
+        else if (s[0] < 0x80)
+            cp = s[0];
+        else if (s[0] < 0xE0 && u.size() >= 2)
+            cp = char32_t(((s[0] & 0x1F) << 6) | (s[1] & 0x3F));
+        else if (s[0] < 0xF0 && u.size() >= 3)
+            cp = char32_t(((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F));
+        else if (u.size() >= 4)
+            cp = char32_t(((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F));
+        else
+            cp = 0xFFFD;
+        stored = std::uint32_t(cp) + 1;
+        entry.store(stored, std::memory_order_relaxed);
     }
-    return out;
+    return {char32_t(stored - 1), n == 2};
+}
+
+void decodeCp932(std::string_view bytes, std::vector<TextChar>& out)
+{
+    out.clear();
+    forEachChar(bytes, [&](const TextChar& c) { out.push_back(c); });
 }
 
 namespace {

@@ -17,10 +17,16 @@ bool familyInstalled(const std::string& family);
 
 // The pixels of one glyph as runs, relative to its pen position on the
 // base line: row i lies at y = top + i, a run at x = left + run.
+// The same pixels as bits too, for 1-bit pictures: row i at bits[i *
+// pitch], the first pixel in the high bit of the first byte, bits past the
+// width 0.
 struct GlyphMask {
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::vector<std::vector<Run>> rows;
+    std::int32_t width = 0;
+    std::size_t pitch = 0;
+    std::vector<std::uint8_t> bits;
 };
 
 // One character of a CP932 text: its code point and whether it took two
@@ -29,7 +35,16 @@ struct TextChar {
     char32_t cp = 0;
     bool fullWidth = false;
 };
-std::vector<TextChar> decodeCp932(std::string_view bytes);
+// The character at bytes[i] and its length in bytes.
+TextChar decodeCp932At(std::string_view bytes, std::size_t i, std::size_t& length);
+// Into out, which it empties first.
+void decodeCp932(std::string_view bytes, std::vector<TextChar>& out);
+// Each character in turn, without a buffer.
+template <class Visit>
+void forEachChar(std::string_view bytes, Visit visit)
+{
+    for (std::size_t i = 0, n = 0; i < bytes.size(); i += n) visit(decodeCp932At(bytes, i, n));
+}
 
 struct LineGeometry {
     std::int32_t offset = 0;  // from the base line, downwards positive

@@ -65,8 +65,12 @@ struct Brush : GdiObject {
     bool patternUsesDcColors = false;  // a monochrome DDB pattern
 };
 
+// A font's record never changes after it is made. Its serial tells it from
+// a font made later at the same address, for what is kept of it elsewhere.
+std::uint64_t newFontSerial();
 struct Font : GdiObject {
     LogFont log;
+    std::uint64_t serial = newFontSerial();
 };
 
 struct Palette : GdiObject {

@@ -360,6 +360,21 @@ void paintMonoSpan(Bitmap& s, std::int32_t y, std::int32_t x0, std::int32_t x1, 
     std::uint8_t* r = s.row(y);
     const bool solid = paint.solid();
     const std::uint8_t p0 = (paint.value & 1u) ? 0xFF : 0x00;
+    if (solid) {
+        // Glyph runs are a few pixels long: the edge bytes masked, the
+        // bytes between whole.
+        const std::int32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        const auto head = std::uint8_t(0xFFu >> (x0 & 7)), tail = std::uint8_t(0xFFu << (7 - (x1 & 7)));
+        auto put = [&](std::int32_t bx, std::uint8_t mask) {
+            const auto result = std::uint8_t(applyRop2(rop2, p0, r[bx]));
+            r[bx] = std::uint8_t((r[bx] & ~mask) | (result & mask));
+        };
+        if (b0 == b1) return put(b0, std::uint8_t(head & tail));
+        put(b0, head);
+        for (std::int32_t bx = b0 + 1; bx < b1; ++bx) put(bx, 0xFF);
+        put(b1, tail);
+        return;
+    }
     for (std::int32_t bx = x0 >> 3; bx <= (x1 >> 3); ++bx) {
         const std::int32_t first = std::max(x0, bx * 8);
         const std::int32_t last = std::min(x1, bx * 8 + 7);
@@ -392,6 +407,53 @@ void paintSpan(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t x
     for (std::int32_t x = x0; x <= x1; ++x) {
         const std::uint64_t p = replicate(surface, paint.at(x, y));
         surface.setPixel(x, y, std::uint32_t(applyRop2(rop2, p, surface.pixel(x, y))) & mask);
+    }
+}
+
+void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t dx, std::span<const Run> runs,
+               const Paint& paint, int rop2)
+{
+    if (y < clip.top || y >= clip.bottom || rop2 == R2_NOP) return;
+    if (surface.bpp != 1) {
+        for (const Run& r : runs) paintSpan(surface, clip, y, dx + r.x0, dx + r.x1, paint, rop2);
+        return;
+    }
+    const bool copy = paint.solid() && rop2 == R2_COPYPEN;
+    const std::uint8_t p = (paint.value & 1u) ? 0xFF : 0x00;
+    std::uint8_t* row = surface.row(y);
+    for (const Run& r : runs) {
+        const std::int32_t x0 = std::max(dx + r.x0, clip.left), x1 = std::min(dx + r.x1, clip.right - 1);
+        if (x0 > x1) continue;
+        if (!copy) {
+            paintMonoSpan(surface, y, x0, x1, paint, rop2);
+            continue;
+        }
+        const std::int32_t b0 = x0 >> 3, b1 = x1 >> 3;
+        const auto head = std::uint8_t(0xFFu >> (x0 & 7)), tail = std::uint8_t(0xFFu << (7 - (x1 & 7)));
+        auto put = [&](std::int32_t bx, std::uint8_t mask) { row[bx] = std::uint8_t((row[bx] & ~mask) | (p & mask)); };
+        if (b0 == b1) {
+            put(b0, std::uint8_t(head & tail));
+            continue;
+        }
+        put(b0, head);
+        if (b1 > b0 + 1) std::memset(row + b0 + 1, p, std::size_t(b1 - b0 - 1));
+        put(b1, tail);
+    }
+}
+
+void paintMonoBits(Bitmap& surface, std::int32_t y, std::int32_t x, std::span<const std::uint8_t> bits, std::uint32_t p)
+{
+    const auto ink = std::uint8_t((p & 1u) ? 0xFF : 0x00);
+    std::uint8_t* r = surface.row(y) + (x >> 3);
+    const int shift = x & 7;
+    const auto put = [ink](std::uint8_t& d, std::uint8_t m) { d = std::uint8_t((d & ~m) | (ink & m)); };
+    for (std::size_t k = 0; k < bits.size(); ++k) {
+        const std::uint8_t m = bits[k];
+        if (!m) continue;
+        put(r[k], std::uint8_t(m >> shift));
+        // The spill into the next byte holds pixels of the row, which lies
+        // inside the picture.
+        if (const auto spill = std::uint8_t(m << (8 - shift)); shift && spill) put(r[k + 1], spill);
     }
 }
 
@@ -555,6 +617,76 @@ void storePart(std::uint8_t* p, int bytes, std::uint64_t v)
     for (int i = 0; i < bytes; ++i) p[i] = std::uint8_t(v >> (56 - 8 * i));
 }
 
+// Whether two pictures' rows share memory: a move within one picture must
+// read each source row afresh after the rows above it were written.
+bool sharesRows(const Bitmap& a, const Bitmap& b)
+{
+    const auto extent = [](const Bitmap& m) {
+        const std::uint8_t* first = m.row(m.stride < 0 ? m.height - 1 : 0);
+        return std::pair{first, first + std::ptrdiff_t(m.rowBytes()) * m.height};
+    };
+    const auto [a0, a1] = extent(a);
+    const auto [b0, b1] = extent(b);
+    return a0 < b1 && b0 < a1;
+}
+
+// The move below from a picture of its own with a solid pattern. The
+// operations are bitwise, so that once the source's pixels are lined up
+// with the destination's bytes (a shift, done again only where a row's
+// bytes differ from the row they were lined up from: the bars of a barcode
+// are one row many times over), each row is combined a word at a time in
+// memory order, the first and the last byte masked to the area.
+template <class Combine>
+void moveMonoRowsApart(Bitmap& d, const Bitmap& s, const Rect& area, std::int32_t srcDx, std::int32_t srcDy,
+                       std::uint64_t pattern, std::uint64_t flip, Combine combine)
+{
+    // The thread's buffers, kept from one move to the next; reached once
+    // here, since each reach of a thread's object is a call.
+    thread_local std::vector<std::uint8_t> linedKept, readKept;
+    std::vector<std::uint8_t>& linedUp = linedKept;
+    std::vector<std::uint8_t>& readFrom = readKept;
+    const std::size_t srcRowBytes = s.rowBytes();
+    const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
+    const std::size_t bytes = std::size_t(endByte - firstByte);
+    linedUp.resize((bytes + 7) / 8 * 8);
+    readFrom.resize(srcRowBytes);
+    std::uint8_t* const lined = linedUp.data();
+    std::uint8_t* const from = readFrom.data();
+    const auto head = std::uint8_t(0xFFu >> (area.left & 7));
+    const auto tail = std::uint8_t(0xFFu << (7 - ((area.right - 1) & 7)));
+    const auto byteOf = [&](std::uint8_t dv, std::uint8_t sv, std::uint8_t mask) {
+        return std::uint8_t((dv & ~mask) | (std::uint8_t(combine(pattern, sv, dv)) & mask));
+    };
+    bool read = false;
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* sr = s.row(y + srcDy);
+        if (!read || std::memcmp(sr, from, srcRowBytes) != 0) {
+            std::memcpy(from, sr, srcRowBytes);
+            for (std::size_t k = 0; k < bytes; k += 8)
+                storeBigEndian(
+                    lined + k,
+                    monoWord(sr, srcRowBytes, (std::int64_t(firstByte) + std::int64_t(k)) * 8 + srcDx) ^ flip);
+            read = true;
+        }
+        std::uint8_t* dr = d.row(y) + firstByte;
+        if (bytes == 1) {
+            dr[0] = byteOf(dr[0], lined[0], std::uint8_t(head & tail));
+            continue;
+        }
+        dr[0] = byteOf(dr[0], lined[0], head);
+        std::size_t i = 1;
+        for (; i + 8 < bytes; i += 8) {
+            std::uint64_t dv, sv;
+            std::memcpy(&dv, dr + i, 8);
+            std::memcpy(&sv, lined + i, 8);
+            dv = combine(pattern, sv, dv);
+            std::memcpy(dr + i, &dv, 8);
+        }
+        for (; i + 1 < bytes; ++i) dr[i] = byteOf(dr[i], lined[i], 0xFF);
+        dr[bytes - 1] = byteOf(dr[bytes - 1], lined[bytes - 1], tail);
+    }
+}
+
 // Same-size move between 1-bit pictures, 64 pixels at a time: the pixels
 // of area in each row, in words that start on the row's bytes, the first
 // and the last masked to the area. combine(p, s, d) is the operation.
@@ -565,12 +697,36 @@ void moveMonoRows(Bitmap& d, const Bitmap* s, const Rect& area, std::int32_t src
     const bool solidPattern = !pattern || pattern->solid();
     const std::uint64_t pSolid = pattern && pattern->solid() && (pattern->value & 1u) ? ~std::uint64_t(0) : 0;
     const std::uint64_t flip = invertSource ? ~std::uint64_t(0) : 0;
+    if (s && solidPattern && !sharesRows(d, *s))
+        return moveMonoRowsApart(d, *s, area, srcDx, srcDy, pSolid, flip, combine);
     const std::size_t srcRowBytes = s ? s->rowBytes() : 0;
     const std::int32_t firstByte = area.left >> 3, endByte = ((area.right - 1) >> 3) + 1;
+    // Words wholly inside the area whose source bytes (the shifted-in ninth
+    // among them) lie inside the source row take the short road: no masks,
+    // no edge bytes.
+    const std::int32_t srcByteOff = srcDx >> 3;  // arithmetic shift: floor for negatives
+    const int shift = int(srcDx & 7);
+    std::int32_t fastFrom = (area.left + 7) >> 3, fastTo = std::min(endByte, area.right >> 3);
+    if (s) {
+        fastFrom = std::max(fastFrom, -srcByteOff);
+        fastTo =
+            std::int32_t(std::min<std::int64_t>(fastTo, std::int64_t(srcRowBytes) - srcByteOff - (shift ? 9 : 8) + 8));
+    }
+    if (!solidPattern) fastTo = fastFrom;
     for (std::int32_t y = area.top; y < area.bottom; ++y) {
         std::uint8_t* dr = d.row(y);
         const std::uint8_t* sr = s ? s->row(y + srcDy) : nullptr;
         for (std::int32_t bx = firstByte; bx < endByte; bx += 8) {
+            if (bx >= fastFrom && bx + 8 <= fastTo) {
+                std::uint64_t sv = 0;
+                if (sr) {
+                    const std::uint8_t* sp = sr + bx + srcByteOff;
+                    const std::uint64_t high = loadBigEndian(sp);
+                    sv = (shift ? high << shift | std::uint64_t(sp[8]) >> (8 - shift) : high) ^ flip;
+                }
+                storeBigEndian(dr + bx, combine(pSolid, sv, loadBigEndian(dr + bx)));
+                continue;
+            }
             const int bytes = int(std::min(8, endByte - bx));
             const std::int32_t x = bx * 8;
             // The area's pixels among the word's 64.
@@ -772,19 +928,6 @@ void withCombine(std::uint8_t t, F&& f)
                 return std::uint32_t(applyRop3(t, p, s, d));
             });
     }
-}
-
-// Whether two pictures' rows share memory: a move within one picture must
-// read each source row afresh after the rows above it were written.
-bool sharesRows(const Bitmap& a, const Bitmap& b)
-{
-    const auto extent = [](const Bitmap& m) {
-        const std::uint8_t* first = m.row(m.stride < 0 ? m.height - 1 : 0);
-        return std::pair{first, first + std::ptrdiff_t(m.rowBytes()) * m.height};
-    };
-    const auto [a0, a1] = extent(a);
-    const auto [b0, b1] = extent(b);
-    return a0 < b1 && b0 < a1;
 }
 
 // A move or stretch that takes one source pixel per destination pixel:

@@ -92,6 +92,15 @@ std::optional<Paint> brushPaint(const DeviceContext& dc, const Bitmap& surface, 
 void paintSpan(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t x0, std::int32_t x1, const Paint& paint,
                int rop2);
 void paintSpans(Bitmap& surface, const Rect& clip, const SpanSet& spans, const Paint& paint, int rop2);
+// The runs of one row moved dx along, as paintSpan paints each (a glyph's
+// row: the row clipped once for all its runs).
+void paintRuns(Bitmap& surface, const Rect& clip, std::int32_t y, std::int32_t dx, std::span<const Run> runs,
+               const Paint& paint, int rop2);
+// A row of bits (the first pixel in the high bit of the first byte, the
+// bits past the row's pixels 0) painted from x on with the copy pen in
+// pixel value p, on a 1-bit picture; the row lies wholly inside it.
+void paintMonoBits(Bitmap& surface, std::int32_t y, std::int32_t x, std::span<const std::uint8_t> bits,
+                   std::uint32_t p);
 
 // A block move. The destination rectangle is in device units and may have
 // negative width or height (mirroring); the source rectangle is in the

@@ -17,11 +17,33 @@ const LogFont& logFontOf(const DeviceContext& dc)
     return f->log;
 }
 
-std::shared_ptr<RealFont> fontOf(const DeviceContext& dc)
+// The drawers measure and draw a character at a time, each call asking for
+// the context's font again: the font last realised on this thread is kept
+// with what it was realised for (the font by its serial, as a deleted
+// font's address may come back for another, and the mapping's scale).
+// Valid until the next call on the same thread.
+RealFont& fontOf(const DeviceContext& dc, const Mapping& m)
 {
-    const Mapping m = mappingOf(dc);
-    const LogFont& log = logFontOf(dc);
-    return realiseFont(log, log.height * std::fabs(m.sy), log.width * std::fabs(m.sx));
+    struct Last {
+        std::uint64_t serial = 0;
+        double sx = 0, sy = 0;
+        std::shared_ptr<RealFont> font;
+    };
+    thread_local Last last;
+    const Font* f = dc.state.font ? dc.state.font : stockFont(SYSTEM_FONT);
+    const double sx = std::fabs(m.sx), sy = std::fabs(m.sy);
+    if (!last.font || last.serial != f->serial || last.sx != sx || last.sy != sy)
+        last = {f->serial, sx, sy, realiseFont(f->log, f->log.height * sy, f->log.width * sx)};
+    return *last.font;
+}
+
+// The characters of a text, in a buffer of the thread's that the next
+// call fills again.
+const std::vector<TextChar>& charsOf(const char* text, int count)
+{
+    thread_local std::vector<TextChar> chars;
+    decodeCp932(std::string_view(text ? text : "", std::size_t(count)), chars);
+    return chars;
 }
 
 struct FPoint {
@@ -65,21 +87,29 @@ void fillBand(DeviceContext& dc, FPoint origin, FPoint dir, FPoint down, double 
 bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count)
 {
     if (!dc || (!text && count > 0) || count < 0) return false;
-    const std::vector<TextChar> chars = decodeCp932(std::string_view(text ? text : "", std::size_t(count)));
-    const std::shared_ptr<RealFont> font = fontOf(*dc);
-    const TextMetric& tm = font->metrics();
-    const LogFont& log = logFontOf(*dc);
+    const std::vector<TextChar>& chars = charsOf(text, count);
     const Mapping m = mappingOf(*dc);
+    RealFont& font = fontOf(*dc, m);
+    const TextMetric& tm = font.metrics();
+    const LogFont& log = logFontOf(*dc);
 
-    std::vector<std::int32_t> advances;
+    thread_local std::vector<std::int32_t> advances;
+    advances.clear();
     double total = 0;
     for (const TextChar& c : chars) {
-        advances.push_back(font->advance(c));
+        advances.push_back(font.advance(c));
         total += advances.back();
     }
-    const double th = font->escapement();
-    const FPoint dir{std::cos(th), -std::sin(th)};
-    const FPoint down{std::sin(th), std::cos(th)};
+    // The line's direction of the last escapement drawn on this thread: a
+    // text is drawn a character at a time.
+    struct Turn {
+        double th = 0, cos = 1, sin = 0;
+    };
+    thread_local Turn last;
+    Turn& turn = last;
+    if (const double th = font.escapement(); th != turn.th) turn = {th, std::cos(th), std::sin(th)};
+    const FPoint dir{turn.cos, -turn.sin};
+    const FPoint down{turn.sin, turn.cos};
     const unsigned align = dc->state.textAlign;
     const Point ref = m.toDevice((align & TA_UPDATECP) ? dc->state.position : Point{x, y});
     double along = 0;
@@ -102,21 +132,28 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, const char* text, int count
         const Paint ink = colorPaint(*s, dc->state.textColor);
         double u = 0;
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            const GlyphMask& g = font->glyph(chars[i]);
+            const GlyphMask& g = font.glyph(chars[i]);
             const auto px = std::int32_t(std::lround(origin.x + u * dir.x));
             const auto py = std::int32_t(std::lround(origin.y + u * dir.y));
-            for (std::size_t r = 0; r < g.rows.size(); ++r)
-                for (const Run& run : g.rows[r])
-                    paintSpan(*s, clip, py + g.top + std::int32_t(r), px + g.left + run.x0, px + g.left + run.x1, ink,
-                              R2_COPYPEN);
+            const std::int32_t gx = px + g.left, gy = py + g.top;
+            const auto rows = std::int32_t(g.rows.size());
+            if (s->bpp == 1 && gx >= clip.left && gx + g.width <= clip.right && gy >= clip.top &&
+                gy + rows <= clip.bottom) {
+                // Wholly inside: the glyph's bits straight into the rows.
+                for (std::int32_t r = 0; r < rows; ++r)
+                    paintMonoBits(*s, gy + r, gx, {g.bits.data() + std::size_t(r) * g.pitch, g.pitch}, ink.value);
+            } else {
+                for (std::int32_t r = 0; r < rows; ++r)
+                    paintRuns(*s, clip, gy + r, gx, g.rows[std::size_t(r)], ink, R2_COPYPEN);
+            }
             u += advances[i];
         }
         if (log.underline) {
-            const LineGeometry l = font->underline();
+            const LineGeometry l = font.underline();
             fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
         }
         if (log.strikeOut) {
-            const LineGeometry l = font->strikeOut();
+            const LineGeometry l = font.strikeOut();
             fillBand(*dc, origin, dir, down, 0, total, l.offset, l.offset + l.thickness, dc->state.textColor);
         }
     }
@@ -136,13 +173,15 @@ bool textOut(HDC dc, std::int32_t x, std::int32_t y, std::string_view text)
 bool getTextExtentPoint32(HDC dc, const char* text, int count, Size* size)
 {
     if (!dc || !size || count < 0 || (!text && count > 0)) return false;
-    const std::shared_ptr<RealFont> font = fontOf(*dc);
-    double total = 0;
-    for (const TextChar& c : decodeCp932(std::string_view(text ? text : "", std::size_t(count))))
-        total += font->advance(c);
     const Mapping m = mappingOf(*dc);
-    size->cx = std::int32_t(std::lround(total / std::fabs(m.sx)));
-    size->cy = std::int32_t(std::lround(font->metrics().height / std::fabs(m.sy)));
+    RealFont& font = fontOf(*dc, m);
+    double total = 0;
+    forEachChar(std::string_view(text ? text : "", std::size_t(count)),
+                [&](const TextChar& c) { total += font.advance(c); });
+    // Without a scale the sums are whole dots already: no rounding to do.
+    const double kx = std::fabs(m.sx), ky = std::fabs(m.sy);
+    size->cx = kx == 1.0 ? std::int32_t(total) : std::int32_t(std::lround(total / kx));
+    size->cy = ky == 1.0 ? font.metrics().height : std::int32_t(std::lround(font.metrics().height / ky));
     return true;
 }
 
@@ -157,7 +196,7 @@ bool getTextMetrics(HDC dc, TextMetric* metric)
 {
     if (!dc || !metric) return false;
     const Mapping m = mappingOf(*dc);
-    TextMetric t = fontOf(*dc)->metrics();
+    TextMetric t = fontOf(*dc, m).metrics();
     const double kx = std::fabs(m.sx), ky = std::fabs(m.sy);
     if (kx != 1.0 || ky != 1.0) {
         auto y = [&](std::int32_t v) { return std::int32_t(std::lround(v / ky)); };
@@ -181,7 +220,7 @@ std::string textFace(HDC dc)
 
 std::string textFamily(HDC dc)
 {
-    return dc ? fontOf(*dc)->family() : std::string{};
+    return dc ? fontOf(*dc, mappingOf(*dc)).family() : std::string{};
 }
 
 }  // namespace platform::gdi

@@ -182,7 +182,8 @@ struct BlitCase {
     bool srcDdb = false;   // a 1-bit source that paints in the context's colours
     bool clipped = false;  // a clip rectangle inside the destination
     bool bottomUp = false;
-    bool inPlace = false;  // the destination is its own source
+    bool inPlace = false;    // the destination is its own source
+    bool rowsAlike = false;  // the source's rows in runs of three alike, as a barcode's bars
 };
 WMS_CASE_PRINTS_NAME(BlitCase)
 
@@ -191,6 +192,60 @@ WMS_CASE_PRINTS_NAME(BlitCase)
 constexpr std::uint32_t kSourceSelectsBrush = 0x00B8074A;
 
 const BlitCase kBlits[] = {
+    // Bars onto a label: the source's rows repeat, the move starts and
+    // ends inside a byte, at every offset of source to destination.
+    {.name = "bars_and_onto_label",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 141,
+     .srcHeight = 12,
+     .destWidth = 200,
+     .destHeight = 16,
+     .move = {13, 2, 141, 12, 0, 0, 141, 12},
+     .rop = SRCAND,
+     .rowsAlike = true},
+    {.name = "bars_and_shifted_back",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 141,
+     .srcHeight = 12,
+     .destWidth = 200,
+     .destHeight = 16,
+     .move = {3, 1, 120, 11, 19, 1, 120, 11},
+     .rop = SRCAND,
+     .rowsAlike = true},
+    {.name = "bars_paint_clipped",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 90,
+     .srcHeight = 12,
+     .destWidth = 100,
+     .destHeight = 14,
+     .move = {-5, -1, 90, 12, 0, 0, 90, 12},
+     .rop = SRCPAINT,
+     .clipped = true,
+     .rowsAlike = true},
+    {.name = "bars_within_one_byte",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 16,
+     .srcHeight = 6,
+     .destWidth = 24,
+     .destHeight = 6,
+     .move = {9, 0, 5, 6, 3, 0, 5, 6},
+     .rop = SRCAND,
+     .rowsAlike = true},
+    {.name = "bars_brush_selects",
+     .srcBpp = 1,
+     .destBpp = 1,
+     .srcWidth = 141,
+     .srcHeight = 12,
+     .destWidth = 200,
+     .destHeight = 16,
+     .move = {21, 2, 141, 12, 0, 0, 141, 12},
+     .rop = kSourceSelectsBrush,
+     .srcDdb = true,
+     .rowsAlike = true},
     // Copies of the same size, onto every depth.
     {.name = "copy_1_to_1_unaligned",
      .srcBpp = 1,
@@ -621,12 +676,14 @@ struct Surface {
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    void fill(Values& values)
+    void fill(Values& values, bool rowsAlike = false)
     {
         picture.bytes.assign(rowBytesOf(picture.width, picture.bpp) * std::size_t(picture.height), 0);
         for (std::int32_t y = 0; y < picture.height; ++y)
             for (std::int32_t x = 0; x < picture.width; ++x)
-                writePixel(picture.row(y), picture.bpp, x, values.next(picture.bpp));
+                writePixel(
+                    picture.row(y), picture.bpp, x,
+                    rowsAlike && y % 3 ? readPixel(picture.row(y - 1), picture.bpp, x) : values.next(picture.bpp));
         if (bits)
             std::memcpy(bits, picture.bytes.data(), picture.bytes.size());
         else
@@ -650,7 +707,7 @@ TEST_P(ScaledBlits, AgreeWithThePixelModel)
     Surface src(c.srcWidth, c.srcHeight, c.srcBpp, c.bottomUp, c.srcDdb);
     Surface dest(c.destWidth, c.destHeight, c.destBpp, c.bottomUp, false);
     Values values;
-    src.fill(values);
+    src.fill(values, c.rowsAlike);
     dest.fill(values);
 
     Colours colours;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace gdi_test;
 namespace text = platform::text;
 
@@ -318,6 +320,31 @@ TEST_F(Output, WildFontRecordsStillDraw)
     deleteObject(f);
 }
 
+TEST_F(Output, GlyphsCutByTheEdgeKeepTheirOtherPixels)
+{
+    // A glyph wholly inside the picture is painted from its bits, one cut
+    // by the edge run by run: the same text 9 dots further up and left and
+    // cut shows the same pixels where both lie, turned or not.
+    constexpr std::int32_t kShift = 9;
+    for (const std::int32_t escapement : {0, 900}) {
+        SCOPED_TRACE(escapement);
+        Canvas whole(130, 130), cut(130 - kShift, 130 - kShift);
+        writeOn(whole, face("ＭＳ ゴシック", escapement), 5, 70, "W@g日");
+        writeOn(cut, face("ＭＳ ゴシック", escapement), 5 - kShift, 70 - kShift, "W@g日");
+        int inked = 0;
+        for (std::int32_t y = 0; y < 130 - kShift; ++y)
+            for (std::int32_t x = 0; x < 130 - kShift; ++x) {
+                ASSERT_EQ(cut.at(x, y), whole.at(x + kShift, y + kShift)) << x << "," << y;
+                inked += cut.black(x, y);
+            }
+        EXPECT_GT(inked, 0);
+        int dropped = 0;
+        for (std::int32_t y = 0; y < 130; ++y)
+            for (std::int32_t x = 0; x < 130; ++x) dropped += (x < kShift || y < kShift) && whole.black(x, y);
+        EXPECT_GT(dropped, 0) << "nothing was cut";
+    }
+}
+
 TEST_F(Output, NothingToDrawIsNotAnError)
 {
     HFONT f = createFontIndirect(face("ＭＳ ゴシック"));
@@ -329,6 +356,113 @@ TEST_F(Output, NothingToDrawIsNotAnError)
     EXPECT_TRUE(textOut(canvas_.dc, 0, 0, "\x93", 1));
     selectObject(canvas_.dc, stockFont(SYSTEM_FONT));
     deleteObject(f);
+}
+
+// What the text calls keep of the font last used on a thread is never
+// served for another: two drawings in a row, the first font deleted before
+// the second is made (so that the second may take its place in memory),
+// differ only in the text, the size, the face, the turn or the mapping, and
+// the second shows and measures as it does on a thread that drew nothing
+// before.
+struct Drawing {
+    std::string text = "LOT-42";
+    std::int32_t height = 24;
+    const char* face = "IPAGothic";
+    std::int32_t escapement = 0;
+    std::int32_t scale = 1;  // logical units per device unit
+};
+
+struct Drawn {
+    std::string picture;
+    Size extent;
+    TextMetric metric;
+};
+
+Drawn draw(const Drawing& d)
+{
+    Canvas c(200, 200);
+    if (d.scale != 1) {
+        setMapMode(c.dc, MM_ANISOTROPIC);
+        setWindowExtEx(c.dc, d.scale, d.scale, nullptr);
+        setViewportExtEx(c.dc, 1, 1, nullptr);
+    }
+    LogFont lf;
+    lf.height = d.height;
+    lf.escapement = d.escapement;
+    lf.faceName = d.face;
+    HFONT f = createFontIndirect(lf);
+    selectObject(c.dc, f);
+    Drawn out;
+    setBkMode(c.dc, TRANSPARENT);
+    textOut(c.dc, 100 * d.scale, 100 * d.scale, d.text);
+    getTextExtentPoint32(c.dc, d.text.data(), int(d.text.size()), &out.extent);
+    getTextMetrics(c.dc, &out.metric);
+    selectObject(c.dc, stockFont(SYSTEM_FONT));
+    deleteObject(f);
+    out.picture = c.picture();
+    return out;
+}
+
+Drawn drawOnFreshThread(const Drawing& d)
+{
+    Drawn out;
+    std::thread([&] { out = draw(d); }).join();
+    return out;
+}
+
+struct InARow {
+    const char* name;
+    Drawing first;
+    Drawing second;
+};
+WMS_CASE_PRINTS_NAME(InARow)
+
+const InARow kInARow[] = {
+    {"text", {}, {.text = "LOT-43"}},  {"size", {}, {.height = 30}},  {"face", {}, {.face = "IPAMincho"}},
+    {"turn", {}, {.escapement = 900}}, {"mapping", {}, {.scale = 2}},
+};
+
+class FontInARow : public ::testing::TestWithParam<InARow> {};
+
+TEST_P(FontInARow, SecondDrawsAsOnItsOwn)
+{
+    const InARow& c = GetParam();
+    const Drawn first = draw(c.first);
+    const Drawn second = draw(c.second);
+    const Drawn alone = drawOnFreshThread(c.second);
+    EXPECT_EQ(second.picture, alone.picture);
+    EXPECT_EQ(second.extent.cx, alone.extent.cx);
+    EXPECT_EQ(second.extent.cy, alone.extent.cy);
+    EXPECT_EQ(second.metric.height, alone.metric.height);
+    EXPECT_EQ(second.metric.aveCharWidth, alone.metric.aveCharWidth);
+    // The two drawings of the case do differ.
+    EXPECT_NE(first.picture, alone.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gdi, FontInARow, ::testing::ValuesIn(kInARow), platform::testing::CaseName{});
+
+TEST(FontInARowOnOneContext, MappingChangedUnderTheSameFont)
+{
+    Canvas c(8, 8);
+    LogFont lf;
+    lf.height = 24;
+    lf.faceName = "IPAGothic";
+    HFONT f = createFontIndirect(lf);
+    selectObject(c.dc, f);
+    Size before, after;
+    ASSERT_TRUE(getTextExtentPoint32(c.dc, "LOT-42", 6, &before));
+    setMapMode(c.dc, MM_ANISOTROPIC);
+    setWindowExtEx(c.dc, 2, 2, nullptr);
+    setViewportExtEx(c.dc, 1, 1, nullptr);
+    ASSERT_TRUE(getTextExtentPoint32(c.dc, "LOT-42", 6, &after));
+    selectObject(c.dc, stockFont(SYSTEM_FONT));
+    deleteObject(f);
+    // Served the font of the first mapping, the extent would be twice the
+    // first one's; the font made for the second mapping has its own.
+    const Drawn alone = drawOnFreshThread({.scale = 2});
+    EXPECT_EQ(after.cx, alone.extent.cx);
+    EXPECT_EQ(after.cy, alone.extent.cy);
+    EXPECT_GT(before.cx, 0);
 }
 
 }  // namespace
