@@ -461,7 +461,11 @@ bool Cls_GetData::insertDemandLine()
 std::optional<Cls_GetData::DemandLines> Cls_GetData::ReadDemandLines(const std::string& orderNo)
 {
     return guardedAs<std::optional<DemandLines>>("ReadDemandLines", std::nullopt, [&]() -> std::optional<DemandLines> {
-        if (toResultFile("SELECT item_code, item_type, indexno FROM t_output WHERE orderno = ?", {orderNo}) < 0)
+        // A row a material: an order fed by a whole run holds many lines of
+        // few materials.
+        if (toResultFile("SELECT item_code, item_type, max(indexno) FROM t_output WHERE orderno = ? GROUP BY "
+                         "item_code, item_type",
+                         {orderNo}) < 0)
             return std::nullopt;
         DemandLines known;
         for (const std::string& row : frame::QueryResultLines(resultFile_)) {

@@ -280,10 +280,6 @@ private:
         if (frame::RunSql(connection_, sql, params, resultFile_, frame::kResultFile) < 0) return std::nullopt;
         return frame::QueryResultLines(resultFile_);
     }
-    bool run(const DialectSql& sql, const SqlParams& params)
-    {
-        return frame::RunSql(connection_, frame::sqlText(sql), params, frame::kExecuteOnly, frame::kFixedResult) >= 0;
-    }
 
     bool readParts()
     {
