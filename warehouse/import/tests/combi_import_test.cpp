@@ -171,7 +171,8 @@ TEST_P(CombiImportTest, RefusedLineInTheMiddleOfAnOrderGivesItsNumberBack)
 // that line alone.
 struct GroupedCase {
     std::string name;
-    const char* refusedRow;  // a t_lack row the database refuses, or none
+    const char* refusedRow;  // a row the database refuses, or none
+    const char* refusedIn;   // its table
     Rows mixing, demand;
     Texts log;
 };
@@ -190,7 +191,7 @@ TEST_P(CombiGroupedTest, GroupedLinesAreNumberedAndRefusedAsLinesWrittenAlone)
         "INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('M1', '', '砂糖', '01', ''), "
         "('M2', '', '塩', '01', ''), ('M3', '', '粉', '01', ''), ('M4', '', '油', '01', '')");
     db_->exec("INSERT INTO t_goods (code, symbol, name, scale_mode) VALUES ('G1', 'S', '製品A', '1')");
-    if (*c.refusedRow) refuse("refuse_grouped_row", "INSERT ON t_lack", c.refusedRow);
+    if (*c.refusedRow) refuse("refuse_grouped_row", std::string("INSERT ON ") + c.refusedIn, c.refusedRow);
     // P1 reads the masters; Q1's lines after its first wait to be written
     // together with the lines around them.
     std::string text = "T\r\n";
@@ -218,6 +219,7 @@ const char* const kNegativeQuantity = "[#0007]指示数[-1]の長さはオーバ
 const GroupedCase kGroupedCases[] = {
     {.name = "RefusedCheck",
      .refusedRow = "",
+     .refusedIn = "",
      .mixing = {{"1", "M1", "1", "1", "1"},
                 {"2", "M2", "2", "1", "1"},
                 {"3", "M3", "3", "1", "1"},
@@ -225,8 +227,9 @@ const GroupedCase kGroupedCases[] = {
                 {"5", "M2", "5", "1", "1"}},
      .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M3", "3"}, {"4", "M4", "4"}},
      .log = {kNegativeQuantity}},
-    {.name = "RefusedRow",
+    {.name = "RefusedDemandRow",
      .refusedRow = "NEW.orderno = 'Q1' AND NEW.item_code = 'M3'",
+     .refusedIn = "t_lack",
      .mixing = {{"1", "M1", "1", "1", "1"},
                 {"2", "M2", "2", "1", "1"},
                 {"3", "M4", "4", "1", "1"},
@@ -234,6 +237,15 @@ const GroupedCase kGroupedCases[] = {
      .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M4", "4"}},
      .log = {kNegativeQuantity,
              "[#0008]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください"}},
+    {.name = "RefusedMixingRow",
+     .refusedRow = "NEW.designationid = 'Q1' AND NEW.stockcd = 'M3'",
+     .refusedIn = "t_combination",
+     .mixing = {{"1", "M1", "1", "1", "1"},
+                {"2", "M2", "2", "1", "1"},
+                {"3", "M4", "4", "1", "1"},
+                {"4", "M2", "5", "1", "1"}},
+     .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M4", "4"}},
+     .log = {kNegativeQuantity, "[#0008]伝票番号[Q1]が既に存在しています！"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CombiGroupedTest, records::testing::onBothDatabases(kGroupedCases),
