@@ -50,7 +50,6 @@ const goodslines::GoodsSide& sideOf(bool goodsOut)
     return goodsOut ? goodslines::kGoodsOutSide : goodslines::kGoodsInSide;
 }
 
-
 using received::insertSql;
 using received::updateSql;
 
@@ -224,29 +223,30 @@ bool Cls_GetData::WriteHeldLines()
     HeldLines lines = std::move(held_);
     held_ = {};
     return guardedAs<bool>("WriteHeldLines", false, [&] {
-        if (lines.rows.empty()) return true;
         frame::TransactionScope scope(connection_, frame::Claim::Write);
-        std::string head = "INSERT INTO " + std::string(sideOf(lines.goodsOut).lines) + " (";
-        std::string marks;
-        for (const char* c : lines.columns) {
-            head += marks.empty() ? "" : ", ";
-            head += c;
-            marks += marks.empty() ? "(?" : ", ?";
-        }
-        head += ") VALUES ";
-        marks += ")";
-        for (std::size_t from = 0; from < lines.rows.size(); from += kHeldRowsPerStatement) {
-            const std::size_t to = std::min(lines.rows.size(), from + kHeldRowsPerStatement);
-            std::string sql = head;
-            SqlParams params;
-            for (std::size_t i = from; i < to; ++i) {
-                sql += i == from ? marks : ", " + marks;
-                params.insert(params.end(), lines.rows[i].begin(), lines.rows[i].end());
-            }
-            if (changed(sql, params) != static_cast<std::int32_t>(to - from)) return false;
-        }
-        return scope.Commit();
+        return insertRows(sideOf(lines.goodsOut).lines, lines.columns, lines.rows) && scope.Commit();
     });
+}
+
+bool Cls_GetData::insertRows(const std::string& table, const std::vector<const char*>& columns,
+                             const std::vector<std::vector<SqlValue>>& rows) const
+{
+    if (rows.empty()) return true;
+    std::string head = "INSERT INTO " + table + " (";
+    std::string marks;
+    for (const char* c : columns) {
+        head += marks.empty() ? "" : ", ";
+        head += c;
+        marks += marks.empty() ? "(?" : ", ?";
+    }
+    head += ") VALUES ";
+    marks += ")";
+    const frame::RowStatements form{.head = head, .row = marks, .perStatement = kHeldRowsPerStatement};
+    return frame::RunRowStatements(
+        form, rows.size(), {}, [&](std::size_t i, SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
+        [&](const std::string& sql, const SqlParams& p) {
+            return changed(sql, p) == static_cast<std::int32_t>(p.size() / columns.size());
+        });
 }
 
 void Cls_GetData::DropHeldLines()
@@ -382,63 +382,143 @@ std::int16_t Cls_GetData::CombiWrite(std::int16_t)
     });
 }
 
+struct Cls_GetData::DemandRows {
+    std::vector<Column> line, order;
+};
+
+std::optional<Cls_GetData::DemandRows> Cls_GetData::demandRows(std::int64_t index, bool quiet) const
+{
+    const std::optional<SqlValue> orderDate = [&]() -> std::optional<SqlValue> {
+        if (!quiet) return receivedDate(OrderDate, "CombiWrite");
+        try {
+            return SqlValue::timestamp(frame::BoundDateTime(OrderDate));
+        } catch (const std::invalid_argument&) {
+            return std::nullopt;
+        }
+    }();
+    if (!orderDate) return std::nullopt;
+    // The demand line carries no result yet: quantity 0 and no date, as the
+    // columns' types take "nothing".
+    DemandRows rows{.line = {{"orderno", OrderNo},
+                             {"groupno", ""},
+                             {"indexno", SqlValue::integer(index)},
+                             {"orderdate", *orderDate},
+                             {"dest_code", ""},
+                             {"lotno", ""},
+                             {"period", ""},
+                             {"item_code", Item_Code},
+                             {"item_type", Item_Type},
+                             {"stock_no", Stock_No},
+                             {"cell_no", Cell_No},
+                             {"mix_no", Mix_No},
+                             {"denotenum", quantity(Number)},
+                             {"reason_code", ""},
+                             {"memo1", ""},
+                             {"memo2", ""},
+                             {"memo3", ""},
+                             {"memo4", ""},
+                             {"realnum", SqlValue::integer(0)},
+                             {"realdate", SqlValue::timestamp(std::nullopt)},
+                             {"procflag", ProcFlag},
+                             {"status", "0"},
+                             {"typeflag", "0"},
+                             {"operateid", ""}},
+                    // subindexno 0 is the order line's own row of t_lack;
+                    // the column has no default to fall back on.
+                    .order = {{"orderno", OrderNo},
+                              {"indexno", SqlValue::integer(index)},
+                              {"subindexno", SqlValue::integer(0)},
+                              {"orderdate", *orderDate},
+                              {"item_code", Item_Code},
+                              {"item_type", Item_Type},
+                              {"stock_no", Stock_No},
+                              {"cell_no", Cell_No},
+                              {"denotenum", quantity(Number)},
+                              {"status", "0"}}};
+    const bool fit = textsFit(rows.line, [&](const char* c, const std::string& v) {
+        return quiet ? platform::text::byteWidth(v) <= records::ColumnBytes("t_output", c)
+                     : fits("CombiWrite", "t_output", {{c, v}});
+    });
+    return fit ? std::optional(std::move(rows)) : std::nullopt;
+}
+
 bool Cls_GetData::insertDemandLine()
 {
-    const std::optional<SqlValue> orderDate = receivedDate(OrderDate, "CombiWrite");
-    if (!orderDate) return false;
     std::string rows;
     if (frame::RunSql(connection_, "SELECT max(indexno) FROM t_output WHERE orderno = ?", {OrderNo}, rows,
                       frame::kPlainBuffer) < 0)
         return false;
     const std::string highest = frame::NthField(rows, 1, "\t");
     const std::int64_t index = highest.empty() ? 1 : static_cast<std::int64_t>(std::floor(std::stod(highest))) + 1;
-    // The demand line carries no result yet: quantity 0 and no date, as the
-    // columns' types take "nothing".
-    const std::vector<Column> lineColumns = {{"orderno", OrderNo},
-                                             {"groupno", ""},
-                                             {"indexno", SqlValue::integer(index)},
-                                             {"orderdate", *orderDate},
-                                             {"dest_code", ""},
-                                             {"lotno", ""},
-                                             {"period", ""},
-                                             {"item_code", Item_Code},
-                                             {"item_type", Item_Type},
-                                             {"stock_no", Stock_No},
-                                             {"cell_no", Cell_No},
-                                             {"mix_no", Mix_No},
-                                             {"denotenum", quantity(Number)},
-                                             {"reason_code", ""},
-                                             {"memo1", ""},
-                                             {"memo2", ""},
-                                             {"memo3", ""},
-                                             {"memo4", ""},
-                                             {"realnum", SqlValue::integer(0)},
-                                             {"realdate", SqlValue::timestamp(std::nullopt)},
-                                             {"procflag", ProcFlag},
-                                             {"status", "0"},
-                                             {"typeflag", "0"},
-                                             {"operateid", ""}};
-    if (!textsFit(lineColumns, [&](const char* c, const std::string& v) {
-            return fits("CombiWrite", "t_output", {{c, v}});
-        }))
-        return false;
+    const std::optional<DemandRows> demand = demandRows(index, false);
+    if (!demand) return false;
     SqlParams line, order;
-    const std::string lineSql = insertSql("t_output", lineColumns, line);
-    // subindexno 0 is the order line's own row of t_lack; the column has no
-    // default to fall back on.
-    const std::string orderSql = insertSql("t_lack",
-                                           {{"orderno", OrderNo},
-                                            {"indexno", SqlValue::integer(index)},
-                                            {"subindexno", SqlValue::integer(0)},
-                                            {"orderdate", *orderDate},
-                                            {"item_code", Item_Code},
-                                            {"item_type", Item_Type},
-                                            {"stock_no", Stock_No},
-                                            {"cell_no", Cell_No},
-                                            {"denotenum", quantity(Number)},
-                                            {"status", "0"}},
-                                           order);
+    const std::string lineSql = insertSql("t_output", demand->line, line);
+    const std::string orderSql = insertSql("t_lack", demand->order, order);
     return execute(lineSql, line) && execute(orderSql, order);
+}
+
+std::optional<Cls_GetData::DemandLines> Cls_GetData::ReadDemandLines(const std::string& orderNo)
+{
+    return guardedAs<std::optional<DemandLines>>("ReadDemandLines", std::nullopt, [&]() -> std::optional<DemandLines> {
+        // A row a material: an order fed by a whole run holds many lines of
+        // few materials.
+        if (toResultFile("SELECT item_code, item_type, max(indexno) FROM t_output WHERE orderno = ? GROUP BY "
+                         "item_code, item_type",
+                         {orderNo}) < 0)
+            return std::nullopt;
+        DemandLines known;
+        for (const std::string& row : frame::QueryResultLines(resultFile_)) {
+            known.materials.insert(DemandKey(frame::NthField(row, 1, "\t"), frame::NthField(row, 2, "\t")));
+            const std::string index = trimmed(frame::NthField(row, 3, "\t"));
+            if (index.empty()) continue;
+            const std::int64_t n = static_cast<std::int64_t>(std::floor(std::stod(index)));
+            known.highest = known.highest ? std::max(*known.highest, n) : n;
+        }
+        return known;
+    });
+}
+
+std::string Cls_GetData::DemandKey(const std::string& itemCode, const std::string& itemType)
+{
+    // Spaces at either end are dropped, so that a line the database might
+    // take as the same material is never read as another one.
+    return trimmed(itemCode) + '\t' + trimmed(itemType);
+}
+
+bool Cls_GetData::HoldDemandLine(std::int64_t index)
+{
+    std::optional<DemandRows> demand = demandRows(index, true);
+    if (!demand) return false;
+    for (auto [rows, held] :
+         {std::pair{&demand->line, &heldDemand_.lines}, std::pair{&demand->order, &heldDemand_.orders}}) {
+        if (held->columns.empty())
+            for (const Column& c : *rows) held->columns.push_back(c.name);
+        std::vector<SqlValue>& values = held->rows.emplace_back();
+        for (const Column& c : *rows) values.push_back(c.value);
+    }
+    return true;
+}
+
+bool Cls_GetData::CanHoldDemandLine() const
+{
+    return demandRows(0, true).has_value();
+}
+
+bool Cls_GetData::WriteHeldDemand()
+{
+    HeldDemand demand = std::move(heldDemand_);
+    heldDemand_ = {};
+    return guardedAs<bool>("WriteHeldDemand", false, [&] {
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        return insertRows("t_output", demand.lines.columns, demand.lines.rows) &&
+               insertRows("t_lack", demand.orders.columns, demand.orders.rows) && scope.Commit();
+    });
+}
+
+void Cls_GetData::DropHeldDemand()
+{
+    heldDemand_ = {};
 }
 
 }  // namespace exchange

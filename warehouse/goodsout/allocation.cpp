@@ -8,8 +8,8 @@
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
 #include "warehouse/goodslines/goods_line.h"
-#include "wmscore/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -121,16 +121,25 @@ const DialectSql kOrderLines = frame::same(
     "SELECT indexno, CASE WHEN status = '0' AND typeflag = '0' AND procflag = '0' THEN 1 ELSE 0 END FROM "
     "t_output WHERE orderno = ?");
 // A new line takes what the replaced line said of its order (date,
-// destination, group, reason, memos, expiry).
-const DialectSql kAddCaseLine = frame::same(
+// destination, group, reason, memos, expiry): of one of the replaced
+// line's rows, as many new lines a statement as the rows give. The server
+// takes the row of each by a lateral join, the file database by its row
+// key: each way the row is found through the line's index.
+constexpr const char* kCaseLineColumns =
     "INSERT INTO t_output (orderno, indexno, groupno, orderdate, dest_code, period, reason_code, memo1, memo2, "
     "memo3, memo4, memo5, memo6, memo7, memo8, item_code, item_type, stock_no, cell_no, lotno, denotenum, realnum, "
-    "realdate, procflag, typeflag, status) SELECT orderno, ?, groupno, orderdate, dest_code, period, reason_code, "
-    "memo1, memo2, memo3, memo4, memo5, memo6, memo7, memo8, ?, ?, ?, ?, ?, ?, ?, ?, '1', '0', ? FROM t_output "
-    "WHERE orderno = ? AND indexno = ? AND status = '0' AND typeflag = '0' AND procflag = '0' LIMIT 1");
-const DialectSql kDeleteDemandLine = frame::same(
-    "DELETE FROM t_output WHERE orderno = ? AND indexno = ? AND status = '0' AND typeflag = '0' AND procflag = "
-    "'0'");
+    "realdate, procflag, typeflag, status) SELECT s.orderno, v.column2, s.groupno, s.orderdate, s.dest_code, "
+    "s.period, s.reason_code, s.memo1, s.memo2, s.memo3, s.memo4, s.memo5, s.memo6, s.memo7, s.memo8, v.column3, "
+    "v.column4, v.column5, v.column6, v.column7, v.column8, v.column9, v.column10, '1', '0', v.column11 FROM "
+    "(VALUES ";
+const DialectSql kAddCaseLines = {
+    ") AS v CROSS JOIN LATERAL (SELECT * FROM t_output r WHERE r.orderno = v.column1 AND r.indexno = v.column12 "
+    "AND r.status = '0' AND r.typeflag = '0' AND r.procflag = '0' LIMIT 1) s",
+    ") AS v JOIN t_output s ON s.rowid = (SELECT r.rowid FROM t_output r WHERE r.orderno = v.column1 AND r.indexno "
+    "= v.column12 AND r.status = '0' AND r.typeflag = '0' AND r.procflag = '0' LIMIT 1)"};
+constexpr const char* kCaseLine = "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+const char* const kDeleteDemandLines =
+    "DELETE FROM t_output WHERE orderno = ? AND status = '0' AND typeflag = '0' AND procflag = '0' AND indexno IN (";
 
 std::string withItems(std::string sql, std::int16_t cmode)
 {
@@ -270,10 +279,6 @@ private:
     {
         if (frame::RunSql(connection_, sql, params, resultFile_, frame::kResultFile) < 0) return std::nullopt;
         return frame::QueryResultLines(resultFile_);
-    }
-    bool run(const DialectSql& sql, const SqlParams& params)
-    {
-        return frame::RunSql(connection_, frame::sqlText(sql), params, frame::kExecuteOnly, frame::kFixedResult) >= 0;
     }
 
     bool readParts()
@@ -477,20 +482,31 @@ private:
                 trimmed(f[1]) == "1" && std::find(replaced.begin(), replaced.end(), index) != replaced.end();
             if (!goes) next = std::max(next, index);
         }
-        for (auto l = begin; l != end; ++l) {
-            // Instructed and actual quantity are the grant's; the status is
-            // the line's mark: '5' (to be looked at on the floor) for an
-            // opened case or a line without a location, else '0'.
-            const std::int32_t changed = frame::RunSqlCounted(
-                connection_, frame::sqlText(kAddCaseLine),
-                {SqlValue::integer(++next), l->ItemCode, l->ItemType, l->StockNo, l->CellNo, l->LotNo,
-                 SqlValue::decimal(milliText(l->Quantity)), SqlValue::decimal(milliText(l->Quantity)),
-                 SqlValue::timestamp(today), std::to_string(l->Mark), orderNo, SqlValue::integer(l->IndexNo)});
-            if (changed != 1) return false;
-        }
-        for (std::int32_t index : replaced)
-            if (!run(kDeleteDemandLine, {orderNo, SqlValue::integer(index)})) return false;
-        return true;
+        // Instructed and actual quantity are the grant's; the status is the
+        // line's mark: '5' (to be looked at on the floor) for an opened case
+        // or a line without a location, else '0'.
+        std::vector<SqlParams> added;
+        for (auto l = begin; l != end; ++l)
+            added.push_back({orderNo, SqlValue::integer(++next), l->ItemCode, l->ItemType, l->StockNo, l->CellNo,
+                             l->LotNo, SqlValue::decimal(milliText(l->Quantity)),
+                             SqlValue::decimal(milliText(l->Quantity)), SqlValue::timestamp(today),
+                             std::to_string(l->Mark), SqlValue::integer(l->IndexNo)});
+        // Every new line is made, or nothing stands.
+        const bool made = frame::RunRowStatements(
+            {.head = kCaseLineColumns,
+             .row = kCaseLine,
+             .tail = frame::sqlText(kAddCaseLines),
+             .perStatement = kRowsPerStatement},
+            added.size(), {},
+            [&](std::size_t r, SqlParams& params) { params.insert(params.end(), added[r].begin(), added[r].end()); },
+            [&](const std::string& sql, const SqlParams& params) {
+                return frame::RunSqlCounted(connection_, sql, params) ==
+                       static_cast<std::int32_t>(params.size() / added.front().size());
+            });
+        if (!made) return false;
+        std::vector<SqlParams> gone;
+        for (std::int32_t index : replaced) gone.push_back({SqlValue::integer(index)});
+        return inBatches(kDeleteDemandLines, "?", ")", {orderNo}, gone);
     }
 
     std::int32_t connection_;
@@ -518,8 +534,7 @@ std::int32_t Cls_FactLack::AllowanceMake(std::int16_t& cmode)
             throw records::RecordFault("引当の種類が不正です: " + std::to_string(cmode));
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         if (const auto lock = stockrows::lockOrder(frame::dialect(), "t_lack", kAllocationKey)) {
-            if (frame::RunSql(connection_, lock->text, lock->params, frame::kExecuteOnly,
-                              frame::kFixedResult) < 0)
+            if (frame::RunSql(connection_, lock->text, lock->params, frame::kExecuteOnly, frame::kFixedResult) < 0)
                 return records::kFailed;
         }
         Run run(connection_, resultFile_, cmode);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,64 +100,82 @@ public:
 
     StoreResult store(const PlacedFields& fields, std::int32_t) override
     {
-        CombiLine line;
-        PlaceRecordFields<CombiLine>(line, kCombiFields, fields);
-        const double quantity = values::RoundQty(values::ToDoubleOrZero(line.quantity), values::kPartsQty);
-        std::string failures = CheckRecordFields<CombiLine>(line, kTextChecks);
-        if (quantity < 0) failures += CheckFailureText("指示数", NumberText(quantity), CheckTail::Over);
-        std::int64_t lineNo = 0;
-        try {
-            lineNo = values::ToLongOrZero(line.lineNo);
-        } catch (const platform::vb::VbError&) {
-            lineNo = -1;
-        }
-        if (lineNo < 0) failures += CheckFailureText("明細番号", line.lineNo, CheckTail::Over);
-        failures += CheckRecordFields<CombiLine>(line, kDestCheck);
-        if (!failures.empty()) return {.outcome = Stored::Rejected, .reason = std::move(failures)};
-
-        if (line.orderNo.empty()) line.orderNo = dateText("%04d%02d%02d");
-        if (!oneOrder_)
-            outOrder_ = line.orderNo;
-        else if (outOrder_.empty())
-            outOrder_ = line.orderNo;
+        if (std::optional<StoreResult> refused = place(fields, false)) return *refused;
         production::Cls_Combination& c = o_.line;
         // Once a line of the goods-out order stands in the block, the
         // block holds the order's lock: nobody allocates it meanwhile.
         if (!openOutOrders_.contains(outOrder_) && c.IsOrderNoExistInOutput(outOrder_))
-            return {.outcome = Stored::Rejected, .reason = "指定された伝票番号は既に引当しましたので、受信できません！"};
-        c.OrderNo = line.orderNo;
-        c.OrderNoOut = outOrder_;
-        c.GoodsCode = line.goodsCode;
-        c.GoodsName = line.goodsName;
-        c.GoodsUnitCode = unitCode(line.goodsUnit);
-        c.GoodsTare = values::RoundQty(values::ToDoubleOrZero(line.tare), values::kPartsQty);
-        c.Dest_Code = line.destCode;
-        c.GoodsLotno = line.goodsLot;
-        c.Item_Code = line.itemCode;
-        c.Item_Name = line.itemName.empty() ? itemName(line.itemCode) : line.itemName;
-        c.ItemUnitCode = unitCode(line.itemUnit);
-        c.DenoteNum = quantity;
-        c.OrderDate = line.orderDate.empty() ? dateText("%04d/%02d/%02d") : line.orderDate;
-        // A later line of an order keeps the batch its first line took.
-        c.CurrentNum = batches_[c.OrderNo];
+            return {.outcome = Stored::Rejected,
+                    .reason = "指定された伝票番号は既に引当しましたので、受信できません！"};
         // What the block knows of the order, taken back when the line is
         // refused.
-        production::Cls_Combination::KnownOrder known = orders_[c.OrderNo];
-        const std::string goodsKey = c.OrderNo + '\t' + c.GoodsCode;
-        known.totalsSet = totalsSet_.contains(goodsKey);
-        known.itemNameRead = line.itemName.empty();
-        if (const auto g = goods_.find(c.GoodsCode); g != goods_.end()) known.goods = g->second;
-        else known.goods.reset();
+        production::Cls_Combination::KnownOrder known = knownOrder();
         if (c.AddNew(known) != 1)
-            return {.outcome = Stored::Rejected, .reason = "伝票番号[" + line.orderNo + "]が既に存在しています！"};
+            return {.outcome = Stored::Rejected, .reason = "伝票番号[" + c.OrderNo + "]が既に存在しています！"};
         batches_[c.OrderNo] = c.CurrentNum;
         if (known.goods) goods_[c.GoodsCode] = *known.goods;
         StoreResult result{.outcome = Stored::Added, .reason = {}};
-        if (!WriteCombiDemand(result.warning)) return {.outcome = Stored::Rejected, .reason = kRecordNotWritten};
+        placeDemand(result.warning, false);
+        const std::string material = exchange::Cls_GetData::DemandKey(o_.demand.Item_Code, o_.demand.Item_Type);
+        if (o_.demand.CombiWrite() != 0) return {.outcome = Stored::Rejected, .reason = kRecordNotWritten};
         orders_[c.OrderNo] = known;
-        totalsSet_.insert(goodsKey);
+        totalsSet_.insert(goodsKey());
         openOutOrders_.insert(outOrder_);
+        // The order's lines as the block read them, with the line just
+        // written: a new material took the number after the highest.
+        if (const auto d = demand_.find(outOrder_); d != demand_.end() && d->second.materials.insert(material).second)
+            d->second.highest = nextDemandIndex(d->second);
         return result;
+    }
+
+    // A line of a goods-out order whose lock the block holds, that adds a
+    // new material to it and a line to a mixing order the block numbers,
+    // with nothing to warn of, is checked by what the block read once and
+    // waits to be inserted with the others; any other line is stored on its
+    // own.
+    StoreResult hold(const PlacedFields& fields, std::int32_t) override
+    {
+        if (std::optional<StoreResult> refused = place(fields, true)) return *refused;
+        if (!openOutOrders_.contains(outOrder_)) return direct();
+        production::Cls_Combination& c = o_.line;
+        exchange::Cls_GetData& d = o_.demand;
+        std::string warning;
+        if (!placeDemand(warning, true) || !warning.empty()) return direct();
+        auto lines = demand_.find(outOrder_);
+        if (lines == demand_.end()) {
+            // Read in a savepoint of its own: a read the server refuses
+            // leaves the block as it was, and the line goes on its own.
+            frame::Savepoint part(c.connection());
+            std::optional<exchange::Cls_GetData::DemandLines> read = d.ReadDemandLines(outOrder_);
+            if (!read || !part.Release()) return direct();
+            lines = demand_.emplace(outOrder_, std::move(*read)).first;
+        }
+        const std::string material = exchange::Cls_GetData::DemandKey(d.Item_Code, d.Item_Type);
+        // A material the order holds already adds to its line: stored on
+        // its own, as the line and its rows are read and changed.
+        if (lines->second.materials.contains(material)) return direct();
+        const std::int64_t index = nextDemandIndex(lines->second);
+        if (!d.CanHoldDemandLine()) return direct();
+        production::Cls_Combination::KnownOrder known = knownOrder();
+        if (!c.HoldNew(known)) return direct();
+        d.Index = std::to_string(c.IIndex);
+        if (!d.HoldDemandLine(index)) return direct();  // not reached: checked above
+        orders_[c.OrderNo] = known;
+        totalsSet_.insert(goodsKey());
+        lines->second.materials.insert(material);
+        lines->second.highest = index;
+        return {.outcome = Stored::Held, .reason = {}};
+    }
+    bool writeHeld() override { return o_.line.WriteHeldLines() && o_.demand.WriteHeldDemand(); }
+    // Held lines that did not stand took nothing: what the block learnt
+    // from them is read again, and each line is stored again on its own.
+    void heldWritten(bool stood) override
+    {
+        if (stood) return;
+        dropHeld();
+        orders_.clear();
+        totalsSet_.clear();
+        demand_.clear();
     }
 
     std::int32_t blockConnection() const override { return o_.line.connection(); }
@@ -181,12 +200,88 @@ public:
     }
 
 private:
+    static StoreResult direct() { return {.outcome = Stored::Direct, .reason = {}}; }
+
+    // The line's fields checked and placed into the mixing line; a refusal,
+    // or (holding) Direct where a master's answer is not known yet.
+    std::optional<StoreResult> place(const PlacedFields& fields, bool holding)
+    {
+        CombiLine line;
+        PlaceRecordFields<CombiLine>(line, kCombiFields, fields);
+        const double quantity = values::RoundQty(values::ToDoubleOrZero(line.quantity), values::kPartsQty);
+        std::string failures = CheckRecordFields<CombiLine>(line, kTextChecks);
+        if (quantity < 0) failures += CheckFailureText("指示数", NumberText(quantity), CheckTail::Over);
+        std::int64_t lineNo = 0;
+        try {
+            lineNo = values::ToLongOrZero(line.lineNo);
+        } catch (const platform::vb::VbError&) {
+            lineNo = -1;
+        }
+        if (lineNo < 0) failures += CheckFailureText("明細番号", line.lineNo, CheckTail::Over);
+        failures += CheckRecordFields<CombiLine>(line, kDestCheck);
+        if (!failures.empty()) return StoreResult{.outcome = Stored::Rejected, .reason = std::move(failures)};
+        if (holding && (!units_.contains(line.goodsUnit) || !units_.contains(line.itemUnit) ||
+                        (line.itemName.empty() && !itemNames_.contains(line.itemCode))))
+            return direct();
+
+        if (line.orderNo.empty()) line.orderNo = dateText("%04d%02d%02d");
+        if (!oneOrder_)
+            outOrder_ = line.orderNo;
+        else if (outOrder_.empty())
+            outOrder_ = line.orderNo;
+        production::Cls_Combination& c = o_.line;
+        c.OrderNo = line.orderNo;
+        c.OrderNoOut = outOrder_;
+        c.GoodsCode = line.goodsCode;
+        c.GoodsName = line.goodsName;
+        c.GoodsUnitCode = unitCode(line.goodsUnit);
+        c.GoodsTare = values::RoundQty(values::ToDoubleOrZero(line.tare), values::kPartsQty);
+        c.Dest_Code = line.destCode;
+        c.GoodsLotno = line.goodsLot;
+        c.Item_Code = line.itemCode;
+        c.Item_Name = line.itemName.empty() ? itemName(line.itemCode) : line.itemName;
+        c.ItemUnitCode = unitCode(line.itemUnit);
+        c.DenoteNum = quantity;
+        c.OrderDate = line.orderDate.empty() ? dateText("%04d/%02d/%02d") : line.orderDate;
+        // A later line of an order keeps the batch its first line took.
+        c.CurrentNum = batches_[c.OrderNo];
+        itemNameRead_ = line.itemName.empty();
+        return std::nullopt;
+    }
+
+    std::string goodsKey() const { return o_.line.OrderNo + '\t' + o_.line.GoodsCode; }
+    // What the block knows of the placed line's order and product.
+    production::Cls_Combination::KnownOrder knownOrder()
+    {
+        const production::Cls_Combination& c = o_.line;
+        production::Cls_Combination::KnownOrder known = orders_[c.OrderNo];
+        known.totalsSet = totalsSet_.contains(goodsKey());
+        known.itemNameRead = itemNameRead_;
+        if (const auto g = goods_.find(c.GoodsCode); g != goods_.end())
+            known.goods = g->second;
+        else
+            known.goods.reset();
+        return known;
+    }
+    // The number a new material's line of the order takes.
+    static std::int64_t nextDemandIndex(const exchange::Cls_GetData::DemandLines& lines)
+    {
+        return lines.highest ? *lines.highest + 1 : 1;
+    }
+
+    void dropHeld()
+    {
+        o_.line.DropHeldLines();
+        o_.demand.DropHeldDemand();
+    }
     // What a block's lines learnt under the locks the block holds.
     void forgetBlock()
     {
+        dropHeld();
         orders_.clear();
         totalsSet_.clear();
         openOutOrders_.clear();
+        demand_.clear();
     }
 
     // The masters' answers are read once a run.
@@ -206,13 +301,16 @@ private:
         return remembered(itemNames_, code, [&] { return o_.line.ItemName(code); });
     }
 
-    // The goods-out demand of the mixing line just written, whatever its
-    // checks say; reason gets what they refused. False when the demand
-    // could not be written, which takes the mixing line with it.
-    bool WriteCombiDemand(std::string& reason)
+    // The goods-out demand of the placed mixing line, whatever its checks
+    // say; reason gets what they refused. False (holding) where a master's
+    // answer is not known yet.
+    bool placeDemand(std::string& reason, bool holding)
     {
         const production::Cls_Combination& c = o_.line;
         exchange::Cls_GetData& d = o_.demand;
+        if (holding &&
+            (!partsKnown_.contains(c.Item_Code) || (!c.Item_Code.empty() && !locations_.contains(c.Item_Code))))
+            return false;
         exchange::ReceivedLineFields f;
         f.OrderNo = outOrder_;
         f.Index = std::to_string(c.IIndex);
@@ -228,12 +326,24 @@ private:
             d.Cell_No = platform::vb::Trim(frame::NthField(first, 2, "\t"));
         }
         d.Number = NumberText(c.DenoteNum);
-        reason = o_.checks.CheckGuideRecord(kGuideOut);
+        // Holding, the checks ask nothing of the database: what the run
+        // has not read yet leaves the line to store.
+        o_.checks.setRememberedOnly(holding);
+        try {
+            reason = o_.checks.CheckGuideRecord(kGuideOut);
+        } catch (const GuideChecks::NotRemembered&) {
+            o_.checks.setRememberedOnly(false);
+            return false;
+        }
+        o_.checks.setRememberedOnly(false);
         d.OrderDate = c.OrderDate;
         if (!remembered(partsKnown_, d.Item_Code, [&] { return d.ChkItem(0); }))
-            reason = std::string("コード[").append(d.Item_Code).append("]、型式[").append(d.Item_Type).append(
-                "]の部品がマスタに存在していません！");
-        return d.CombiWrite() == 0;
+            reason = std::string("コード[")
+                         .append(d.Item_Code)
+                         .append("]、型式[")
+                         .append(d.Item_Type)
+                         .append("]の部品がマスタに存在していません！");
+        return true;
     }
 
     CombiImport::Objects& o_;
@@ -244,6 +354,9 @@ private:
     std::set<std::string> totalsSet_, openOutOrders_;
     std::map<std::string, std::string> units_, itemNames_, goods_, locations_;
     std::map<std::string, bool> partsKnown_;
+    bool itemNameRead_ = false;
+    // The goods-out orders' lines as the block read them under their locks.
+    std::map<std::string, exchange::Cls_GetData::DemandLines> demand_;
 };
 
 }  // namespace

@@ -297,6 +297,12 @@ public:
     void forgetUnwritten() override { step_.forgetUnwritten(); }
     std::size_t blockLines() const override { return step_.blockLines(); }
     bool openBlock() override { return step_.openBlock(); }
+    StoreResult hold(const PlacedFields& fields, std::int32_t lineNumber) override
+    {
+        return step_.hold(fields, lineNumber);
+    }
+    bool writeHeld() override { return step_.writeHeld(); }
+    void heldWritten(bool stood) override { step_.heldWritten(stood); }
 
 private:
     RecordStep& step_;

@@ -6,8 +6,8 @@
 
 #include "warehouse/frame/messages.h"
 #include "warehouse/frame/program.h"
-#include "wmscore/stockrows/stock_rows.h"
 #include "warehouse/values/text.h"
+#include "wmscore/stockrows/stock_rows.h"
 
 #include <algorithm>
 #include <tuple>
@@ -114,9 +114,9 @@ bool Cls_Combination::Insert(const std::vector<MixingLine>& lines)
         for (std::size_t i = from; i < to; ++i) {
             const MixingLine& l = lines[i];
             sql += i == from ? "(?, ?, ?, ?, ?, ?)" : ", (?, ?, ?, ?, ?, ?)";
-            params.insert(params.end(), {l.artbatch, decimalValue(l.designation), decimalValue(l.maximum),
-                                         decimalValue(l.minimum), frame::SqlValue::integer(l.indexno),
-                                         frame::SqlValue::integer(l.currentnum)});
+            params.insert(params.end(),
+                          {l.artbatch, decimalValue(l.designation), decimalValue(l.maximum), decimalValue(l.minimum),
+                           frame::SqlValue::integer(l.indexno), frame::SqlValue::integer(l.currentnum)});
         }
         if (!execute(sql + ") AS b", params)) return false;
         from = to;
@@ -140,6 +140,81 @@ std::int32_t Cls_Combination::AddNew()
     return AddNew(nothing);
 }
 
+namespace {
+
+// The columns of an imported line: the line carries its batch as totalnum
+// from the start; the product's other lines of the order are given it once.
+constexpr const char* kAddedLines =
+    "INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, designation, "
+    "maximum, minimum, tare, manageid, designationid, orderflg, weightstatus, comment, stockunit, macid, indexno, "
+    "currentnum, totalnum, artbatch2, precedenceway, measureway, destno) VALUES ";
+constexpr const char* kAddedLine = "(?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, 0, '', ?, '00', ?, ?, ?, ?, 0, ?, ?)";
+constexpr const char* kProductTotals = "UPDATE t_combination SET totalnum = ? WHERE designationid = ? AND artcd = ?";
+
+}  // namespace
+
+std::vector<records::ColumnText> Cls_Combination::addedTexts() const
+{
+    return {{"designationid", OrderNo}, {"artbatch2", OrderNoOut},   {"artcd", GoodsCode},
+            {"artname", GoodsName},     {"artbatch", GoodsLotno},    {"stockcd", Item_Code},
+            {"stockname", Item_Name},   {"stockunit", ItemUnitCode}, {"destno", Dest_Code}};
+}
+
+// The line's number, product and batch from what known holds (reading
+// what it lacks only when read is true); nullopt where only a read could
+// tell or the line would be refused.
+std::optional<std::int64_t> Cls_Combination::numberLine(KnownOrder& known, bool read)
+{
+    const std::int32_t n = known.nextIndex;
+    if (n > 32767) {
+        if (!read) return std::nullopt;
+        throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
+    }
+    if (!read && (!known.goods || (Item_Name.empty() && !known.itemNameRead) || n == 1)) return std::nullopt;
+    IIndex = static_cast<std::int16_t>(n);
+    OrderFlag = n;
+    if (Item_Name.empty() && !known.itemNameRead) Item_Name = ItemName(Item_Code);
+    if (!known.goods) known.goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
+    ScaleMode = frame::NthField(*known.goods, 2, "\t");
+    if (ScaleMode.empty()) ScaleMode = "0";
+    if (GoodsName.empty()) GoodsName = frame::NthField(*known.goods, 1, "\t");
+    if (OrderFlag == 1) {
+        const std::string highest =
+            firstField("SELECT max(currentnum) FROM t_combination WHERE designationid = ?", {OrderNo});
+        CurrentNum = std::to_string(values::ToLongOrZero(highest) + 1);
+    }
+    const std::int64_t batch = values::ToLongOrZero(CurrentNum);
+    if (batch < 1 || batch > 999) {
+        if (!read) return std::nullopt;
+        throw records::RecordFault("配合指示のバッチ番号が不正です: " + CurrentNum);
+    }
+    return batch;
+}
+
+frame::SqlParams Cls_Combination::addedValues(std::int64_t batch) const
+{
+    const frame::SqlValue quantity = decimalValue(DenoteNum);
+    return {frame::SqlValue::timestamp(frame::BoundDateTime(OrderDate)),
+            GoodsCode,
+            GoodsName,
+            Item_Code,
+            Item_Name,
+            GoodsLotno,
+            quantity,
+            quantity,
+            quantity,
+            decimalValue(GoodsTare),
+            OrderNo,
+            frame::SqlValue::integer(OrderFlag),
+            ItemUnitCode,
+            frame::SqlValue::integer(OrderFlag),
+            frame::SqlValue::integer(batch),
+            frame::SqlValue::integer(batch),
+            OrderNoOut,
+            frame::SqlValue::integer(values::ToLongOrZero(ScaleMode)),
+            Dest_Code};
+}
+
 std::int32_t Cls_Combination::AddNew(KnownOrder& known)
 {
     return guarded("AddNew", [&]() -> std::int32_t {
@@ -149,55 +224,64 @@ std::int32_t Cls_Combination::AddNew(KnownOrder& known)
                 if (!execute(lock->text, lock->params)) return records::kFailed;
             known.nextIndex = nextIndexNo(OrderNo);
         }
-        const std::int32_t n = known.nextIndex;
-        if (n > 32767) throw records::RecordFault("配合指示の行番号が上限を超えました: " + OrderNo);
-        IIndex = static_cast<std::int16_t>(n);
-        OrderFlag = n;
-        if (Item_Name.empty() && !known.itemNameRead) Item_Name = ItemName(Item_Code);
-        if (!known.goods) known.goods = firstRow("SELECT name, scale_mode FROM t_goods WHERE code = ?", {GoodsCode});
-        ScaleMode = frame::NthField(*known.goods, 2, "\t");
-        if (ScaleMode.empty()) ScaleMode = "0";
-        if (GoodsName.empty()) GoodsName = frame::NthField(*known.goods, 1, "\t");
-        if (OrderFlag == 1) {
-            const std::string highest =
-                firstField("SELECT max(currentnum) FROM t_combination WHERE designationid = ?", {OrderNo});
-            CurrentNum = std::to_string(values::ToLongOrZero(highest) + 1);
-        }
-        const std::int64_t batch = values::ToLongOrZero(CurrentNum);
-        if (batch < 1 || batch > 999) throw records::RecordFault("配合指示のバッチ番号が不正です: " + CurrentNum);
-        if (!fits("AddNew", kTable,
-                  {{"designationid", OrderNo},
-                   {"artbatch2", OrderNoOut},
-                   {"artcd", GoodsCode},
-                   {"artname", GoodsName},
-                   {"artbatch", GoodsLotno},
-                   {"stockcd", Item_Code},
-                   {"stockname", Item_Name},
-                   {"stockunit", ItemUnitCode},
-                   {"destno", Dest_Code}}))
-            return records::kFailed;
-        const frame::SqlValue quantity = decimalValue(DenoteNum);
-        // The line carries its batch as totalnum from the start; the
-        // product's other lines of the order are given it once.
-        if (!execute("INSERT INTO t_combination (maketime, artcd, artname, stockcd, stockname, weight1, artbatch, "
-                     "designation, maximum, minimum, tare, manageid, designationid, orderflg, weightstatus, comment, "
-                     "stockunit, macid, indexno, currentnum, totalnum, artbatch2, precedenceway, measureway, destno) "
-                     "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, ?, ?, 0, '', ?, '00', ?, ?, ?, ?, 0, ?, ?)",
-                     {frame::SqlValue::timestamp(frame::BoundDateTime(OrderDate)), GoodsCode, GoodsName, Item_Code,
-                      Item_Name, GoodsLotno, quantity, quantity, quantity, decimalValue(GoodsTare), OrderNo,
-                      frame::SqlValue::integer(OrderFlag), ItemUnitCode, frame::SqlValue::integer(n),
-                      frame::SqlValue::integer(batch), frame::SqlValue::integer(batch), OrderNoOut,
-                      frame::SqlValue::integer(values::ToLongOrZero(ScaleMode)), Dest_Code}))
-            return records::kFailed;
-        if (!known.totalsSet && !execute("UPDATE t_combination SET totalnum = ? WHERE designationid = ? AND artcd = ?",
-                                         {frame::SqlValue::integer(batch), OrderNo, GoodsCode}))
+        const std::int64_t batch = *numberLine(known, true);
+        const std::vector<records::ColumnText> texts = addedTexts();
+        for (const records::ColumnText& t : texts)
+            if (!fits("AddNew", kTable, {t})) return records::kFailed;
+        if (!execute(std::string(kAddedLines) + kAddedLine, addedValues(batch))) return records::kFailed;
+        if (!known.totalsSet && !execute(kProductTotals, {frame::SqlValue::integer(batch), OrderNo, GoodsCode}))
             return records::kFailed;
         if (!scope.Commit()) return records::kFailed;
         known.locked = true;
-        known.nextIndex = n + 1;
+        known.nextIndex = OrderFlag + 1;
         known.totalsSet = true;
         return 1;
     });
+}
+
+bool Cls_Combination::HoldNew(KnownOrder& known)
+{
+    if (!known.locked) return false;
+    try {
+        const std::optional<std::int64_t> batch = numberLine(known, false);
+        if (!batch) return false;
+        for (const records::ColumnText& t : addedTexts())
+            if (static_cast<std::size_t>(values::ByteLength(t.value)) > records::ColumnBytes(kTable, t.column))
+                return false;
+        heldLines_.push_back(addedValues(*batch));
+        if (!known.totalsSet) heldTotals_.push_back({frame::SqlValue::integer(*batch), OrderNo, GoodsCode});
+    } catch (const std::exception&) {
+        return false;  // a date that is no date: the direct write refuses it
+    }
+    known.nextIndex = OrderFlag + 1;
+    known.totalsSet = true;
+    return true;
+}
+
+bool Cls_Combination::WriteHeldLines()
+{
+    std::vector<frame::SqlParams> rows = std::move(heldLines_);
+    std::vector<frame::SqlParams> totals = std::move(heldTotals_);
+    DropHeldLines();
+    return guardedAs("WriteHeldLines", false, [&] {
+        if (rows.empty()) return true;
+        frame::TransactionScope scope(connection_, frame::Claim::Write);
+        constexpr frame::RowStatements kRows{.head = kAddedLines, .row = kAddedLine, .perStatement = kRowsPerStatement};
+        bool written = frame::RunRowStatements(
+            kRows, rows.size(), {},
+            [&](std::size_t i, frame::SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
+            [&](const std::string& sql, const frame::SqlParams& p) {
+                return changed(sql, p) == static_cast<std::int32_t>(p.size() / rows.front().size());
+            });
+        for (const frame::SqlParams& t : totals) written = written && execute(kProductTotals, t);
+        return written && scope.Commit();
+    });
+}
+
+void Cls_Combination::DropHeldLines()
+{
+    heldLines_.clear();
+    heldTotals_.clear();
 }
 
 namespace {

@@ -47,8 +47,8 @@ protected:
     }
     void settings(const std::string& cipMode)
     {
-        writeSettings(std::string(kCombiSettings) + "[FACTGETSET]\nCIPMODE=" + cipMode + "\n[PATH]\nCOMBINATION=" +
-                      file("combination.csv") + "\n");
+        writeSettings(std::string(kCombiSettings) + "[FACTGETSET]\nCIPMODE=" + cipMode +
+                      "\n[PATH]\nCOMBINATION=" + file("combination.csv") + "\n");
     }
     Rows oracle(const std::string& sql) const { return platform::testing::oracleQuery(root_, *db_, sql); }
     Rows mixingLines() const
@@ -89,14 +89,13 @@ TEST_P(CombiImportTest, MixingLinesFeedOneGoodsOutOrderARunAndEveryRefusalIsLogg
     EXPECT_EQ(oracle("SELECT orderno, indexno, item_code, CAST(round(denotenum * 1000) AS integer), status, procflag "
                      "FROM t_output ORDER BY indexno"),
               (Rows{{"C1", "2", "M2", "3000", "0", "0"}, {"C1", "3", "M1", "17560", "5", "1"}}));
-    EXPECT_EQ(errorLog("ErrMsgProduct.Log"),
-              (Texts{
-                  "WR [#0003]コード[M2]、型式[]の部品がマスタに存在していません！",
-                  "[#0004]指示数[-1]の長さはオーバーしました！；",
-                  "[#0006]明細番号[-2]の長さはオーバーしました！；",
-                  "[#0007]伝票番号[C12345678901234567]の長さはオーバーしました！；",
-                  "[#0009]データ項目の数は一致していません！",
-              }));
+    EXPECT_EQ(errorLog("ErrMsgProduct.Log"), (Texts{
+                                                 "WR [#0003]コード[M2]、型式[]の部品がマスタに存在していません！",
+                                                 "[#0004]指示数[-1]の長さはオーバーしました！；",
+                                                 "[#0006]明細番号[-2]の長さはオーバーしました！；",
+                                                 "[#0007]伝票番号[C12345678901234567]の長さはオーバーしました！；",
+                                                 "[#0009]データ項目の数は一致していません！",
+                                             }));
     EXPECT_EQ(shown_.back(), "4/4");
     EXPECT_FALSE(fs::exists(host_ / "combination.csv"));
     EXPECT_EQ(readFile(host_ / "03combination.csv"), bytes);
@@ -163,6 +162,94 @@ TEST_P(CombiImportTest, RefusedLineInTheMiddleOfAnOrderGivesItsNumberBack)
               (Texts{"[#0002]伝票番号[C1]が既に存在しています！",
                      "[#0003]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください"}));
 }
+
+// An order's lines after the first, of materials the run has read and
+// new to the goods-out order, are written together; what each gets is what
+// it would get written alone. A line whose check fails writes nothing and
+// takes no number, a material the order holds already adds to its line,
+// and the database refusing one of the lines written together refuses
+// that line alone.
+struct GroupedCase {
+    std::string name;
+    const char* refusedRow;  // a row the database refuses, or none
+    const char* refusedIn;   // its table
+    Rows mixing, demand;
+    Texts log;
+};
+
+class CombiGroupedTest : public importtest::ImportDbTestOf<std::tuple<Dialect, GroupedCase>> {};
+
+TEST_P(CombiGroupedTest, GroupedLinesAreNumberedAndRefusedAsLinesWrittenAlone)
+{
+    const GroupedCase& c = std::get<1>(GetParam());
+    writeSettings(std::string(kCombiSettings) +
+                  "[FACTGETSET]\nCIPMODE=0\n[PATH]\nCOMBINATION=" + file("combination.csv") + "\n");
+    db_->exec(
+        "INSERT INTO t_stock (stockno, type, maxmix, cellflag, mixflag, fifoflag, flag1) VALUES "
+        "('01', '2', 3, '1', '0', '0', '0')");
+    db_->exec(
+        "INSERT INTO t_item (code, type, name, stock_no, cellno) VALUES ('M1', '', '砂糖', '01', ''), "
+        "('M2', '', '塩', '01', ''), ('M3', '', '粉', '01', ''), ('M4', '', '油', '01', '')");
+    db_->exec("INSERT INTO t_goods (code, symbol, name, scale_mode) VALUES ('G1', 'S', '製品A', '1')");
+    if (*c.refusedRow) refuse("refuse_grouped_row", std::string("INSERT ON ") + c.refusedIn, c.refusedRow);
+    // P1 reads the masters; Q1's lines after its first wait to be written
+    // together with the lines around them.
+    std::string text = "T\r\n";
+    for (const char* line : {"P1,G1,,,,D1,L1,M1,,,1,,1", "P1,G1,,,,D1,L1,M2,,,1,,1", "P1,G1,,,,D1,L1,M3,,,1,,1",
+                             "P1,G1,,,,D1,L1,M4,,,1,,1", "Q1,G1,,,,D1,L1,M1,,,1,,1", "Q1,G1,,,,D1,L1,M2,,,2,,1",
+                             "Q1,G1,,,,D1,L1,M3,,,-1,,1", "Q1,G1,,,,D1,L1,M3,,,3,,1", "Q1,G1,,,,D1,L1,M4,,,4,,1",
+                             "Q1,G1,,,,D1,L1,M2,,,5,,1"})
+        text += std::string(line) + "\r\n";
+    writeFile(host_ / "combination.csv", platform::text::cp932(text));
+    ASSERT_TRUE(CombiImport().CombiGuideGet());
+    EXPECT_EQ(
+        platform::testing::oracleQuery(root_, *db_,
+                                       "SELECT indexno, stockcd, CAST(round(designation) AS integer), currentnum, "
+                                       "totalnum FROM t_combination WHERE designationid = 'Q1' ORDER BY indexno"),
+        c.mixing);
+    EXPECT_EQ(platform::testing::oracleQuery(root_, *db_,
+                                             "SELECT indexno, item_code, CAST(round(denotenum) AS integer) FROM t_lack "
+                                             "WHERE orderno = 'Q1' AND subindexno = 0 ORDER BY indexno"),
+              c.demand);
+    EXPECT_EQ(errorLog("ErrMsgProduct.Log"), c.log);
+}
+
+const char* const kNegativeQuantity = "[#0007]指示数[-1]の長さはオーバーしました！；";
+
+const GroupedCase kGroupedCases[] = {
+    {.name = "RefusedCheck",
+     .refusedRow = "",
+     .refusedIn = "",
+     .mixing = {{"1", "M1", "1", "1", "1"},
+                {"2", "M2", "2", "1", "1"},
+                {"3", "M3", "3", "1", "1"},
+                {"4", "M4", "4", "1", "1"},
+                {"5", "M2", "5", "1", "1"}},
+     .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M3", "3"}, {"4", "M4", "4"}},
+     .log = {kNegativeQuantity}},
+    {.name = "RefusedDemandRow",
+     .refusedRow = "NEW.orderno = 'Q1' AND NEW.item_code = 'M3'",
+     .refusedIn = "t_lack",
+     .mixing = {{"1", "M1", "1", "1", "1"},
+                {"2", "M2", "2", "1", "1"},
+                {"3", "M4", "4", "1", "1"},
+                {"4", "M2", "5", "1", "1"}},
+     .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M4", "4"}},
+     .log = {kNegativeQuantity,
+             "[#0008]データを書き込めませんでした。受信ファイルを確認して、もう一度受信してください"}},
+    {.name = "RefusedMixingRow",
+     .refusedRow = "NEW.designationid = 'Q1' AND NEW.stockcd = 'M3'",
+     .refusedIn = "t_combination",
+     .mixing = {{"1", "M1", "1", "1", "1"},
+                {"2", "M2", "2", "1", "1"},
+                {"3", "M4", "4", "1", "1"},
+                {"4", "M2", "5", "1", "1"}},
+     .demand = {{"1", "M1", "1"}, {"2", "M2", "7"}, {"3", "M4", "4"}},
+     .log = {kNegativeQuantity, "[#0008]伝票番号[Q1]が既に存在しています！"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CombiGroupedTest, records::testing::onBothDatabases(kGroupedCases),
+                         records::testing::DialectCaseName{});
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CombiImportTest, ::testing::Values(Dialect::SQLite, Dialect::PostgreSQL),
                          frame::testing::dialectName);

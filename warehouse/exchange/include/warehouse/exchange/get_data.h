@@ -9,6 +9,8 @@
 #include "warehouse/records/record.h"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ struct ReceivedLineFields {
 class Cls_GetData : public records::RecordBase, public ReceivedLineFields {
 public:
     std::string Number;  // a quantity as text
-    std::string Memo5;  // remarks 5 to 8 reach the lines in the edition "YQ" only
+    std::string Memo5;   // remarks 5 to 8 reach the lines in the edition "YQ" only
     std::string Memo6;
     std::string Memo7;
     std::string Memo8;
@@ -104,6 +106,27 @@ public:
     // goods-out line and its t_lack rows, or makes the line and its order
     // row: 0 done, -1 nothing of it written.
     std::int16_t CombiWrite(std::int16_t unused = 0);
+    // What an importer holding order orderNo's lock knows of its lines:
+    // each material's DemandKey and the highest line number (none for an
+    // order without numbered lines); nullopt after a reported fault.
+    struct DemandLines {
+        std::set<std::string> materials;
+        std::optional<std::int64_t> highest;
+    };
+    std::optional<DemandLines> ReadDemandLines(const std::string& orderNo);
+    static std::string DemandKey(const std::string& itemCode, const std::string& itemType);
+    // A mixing material's demand kept back to be inserted with others:
+    // HoldDemandLine takes the line as CombiWrite would make it, numbered
+    // index, for an order whose lock the caller holds and whose lines hold
+    // no line of the material; false, taking nothing, for a date that is no
+    // date or a text too long for its column (CombiWrite refuses them with
+    // their message; CanHoldDemandLine asks it before). WriteHeldDemand inserts the lines held and their
+    // order rows and forgets them: false when the database refused them
+    // (run it in a savepoint). DropHeldDemand forgets them unwritten.
+    bool HoldDemandLine(std::int64_t index);
+    bool CanHoldDemandLine() const;
+    bool WriteHeldDemand();
+    void DropHeldDemand();
 
 private:
     std::int32_t writeLine(const std::string& inputmode, bool goodsOut);
@@ -112,7 +135,18 @@ private:
         std::vector<const char*> columns;
         std::vector<std::vector<frame::SqlValue>> rows;
     } held_;
+    struct HeldRows {
+        std::vector<const char*> columns;
+        std::vector<std::vector<frame::SqlValue>> rows;
+    };
+    struct HeldDemand {
+        HeldRows lines, orders;
+    } heldDemand_;
+    struct DemandRows;  // a demand line's columns and its order row's
     void addCode(const char* operation, const char* table, const std::string& code);
+    bool insertRows(const std::string& table, const std::vector<const char*>& columns,
+                    const std::vector<std::vector<frame::SqlValue>>& rows) const;
+    std::optional<DemandRows> demandRows(std::int64_t index, bool quiet) const;
     bool insertDemandLine();
 };
 

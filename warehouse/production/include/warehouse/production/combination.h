@@ -7,8 +7,8 @@
 #include "warehouse/production/produce.h"
 #include "warehouse/records/record.h"
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +138,20 @@ public:
         bool itemNameRead = false;
     };
     std::int32_t AddNew(KnownOrder& known);
+    // An imported line kept back to be inserted with others, a few
+    // statements for many lines. HoldNew takes the line as AddNew(known)
+    // would write it and brings known up to date, or answers false, taking
+    // nothing, where AddNew must ask the database or would refuse the
+    // line: the order's lock not held, its first line (which numbers the
+    // batch), the product or the part's name not known, a text too long
+    // for its column, a date that is no date. WriteHeldLines inserts the
+    // lines held and gives their products their batch as AddNew does, and
+    // forgets them: false when the database refused them (run it in a
+    // savepoint: what it wrote is then to be undone). DropHeldLines forgets
+    // them unwritten.
+    bool HoldNew(KnownOrder& known);
+    bool WriteHeldLines();
+    void DropHeldLines();
     // The name AddNew gives a line of part code without one: the part's,
     // of its first type; empty when there is none.
     std::string ItemName(const std::string& code);
@@ -195,6 +209,10 @@ private:
     // Ends the open run: its key forgotten, the cycle's lock given up.
     void endRun();
     std::int32_t nextIndexNo(const std::string& orderNo) const;
+    std::vector<records::ColumnText> addedTexts() const;
+    std::optional<std::int64_t> numberLine(KnownOrder& known, bool read);
+    frame::SqlParams addedValues(std::int64_t batch) const;
+    std::vector<frame::SqlParams> heldLines_, heldTotals_;
 
     std::string commonFile_;
     // The run key of the open cycle's copy; empty while none is open.
