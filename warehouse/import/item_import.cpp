@@ -297,6 +297,12 @@ public:
     {
         std::map<std::string, std::vector<std::string>> cells = std::move(heldCells_);
         heldCells_.clear();
+        // A terminal may have booked into a cell since the run read it free:
+        // then each held part goes again on its own, which checks its cell.
+        for (const auto& [stockNo, taken] : cells) {
+            const std::optional<bool> stocked = o_.total.AnyStockInCells(stockNo, taken);
+            if (!stocked || *stocked) return false;
+        }
         if (!o_.item.WriteHeldParts()) return false;
         for (const auto& [stockNo, taken] : cells)
             if (!o_.total.SetCellsUsedFlag(stockNo, taken, "1")) return false;

@@ -109,6 +109,34 @@ bool Cls_Total::SetCellsUsedFlag(const std::string& stockNo, const std::vector<s
     });
 }
 
+std::optional<bool> Cls_Total::AnyStockInCells(const std::string& stockNo, const std::vector<std::string>& cells)
+{
+    return guardedAs<std::optional<bool>>("AnyStockInCells", std::nullopt, [&]() -> std::optional<bool> {
+        // Bounded by the first and the last cell as the usage update is.
+        constexpr frame::RowStatements kStockIn{
+            .head = "SELECT count(*) FROM t_detail WHERE stock_no = ? AND cellno IN (",
+            .row = "?",
+            .tail = ") AND cellno >= ? AND cellno <= ?",
+            .perStatement = 100};
+        constexpr std::size_t kLead = 1;
+        bool any = false, failed = false;
+        frame::RunRowStatements(
+            kStockIn, cells.size(), {stockNo}, [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
+            [&](const std::string& sql, frame::SqlParams p) {
+                const frame::SqlValue first = p[kLead], last = p.back();
+                p.push_back(first);
+                p.push_back(last);
+                // A count always gives its row: none is a failed look-up.
+                const std::string count = firstField(sql, p);
+                failed = count.empty();
+                any = !failed && std::atoi(count.c_str()) > 0;
+                return !failed && !any;
+            });
+        if (failed) return std::nullopt;
+        return any;
+    });
+}
+
 void Cls_Total::InitTotalCellUsedFlag()
 {
     guardedAs("InitTotalCellUsedFlag", 0, [&] {

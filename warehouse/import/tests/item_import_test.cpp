@@ -226,6 +226,46 @@ TEST_P(ItemImportTest, APartTheDatabaseRefusesAmongPartsWrittenTogetherIsRefused
     EXPECT_EQ(shown_.back(), "3/1/2");
 }
 
+// A cell read free when the run began may be booked into by a terminal
+// before the parts given it are written: they then go again one by one,
+// each checking its cell, and none is stored where the stock now lies.
+TEST_P(ItemImportTest, APartHeldForACellBookedIntoMeanwhileIsNotStoredThere)
+{
+    db_->exec("INSERT INTO t_total (stock_no, cellno, mixno) VALUES ('01', '000004', '1'), ('01', '000005', '1')");
+    // The booking, made when the file's line stored on its own is written.
+    const std::string booking =
+        "INSERT INTO t_detail (stock_no, cellno, item_code, item_type, realnum) VALUES ('01', '000004', 'Z9', 'A', 5)";
+    if (GetParam() == Dialect::PostgreSQL) {
+        db_->exec("CREATE FUNCTION book_z9() RETURNS trigger AS $$ BEGIN " + booking +
+                  "; RETURN NEW; END $$ LANGUAGE plpgsql");
+        db_->exec(
+            "CREATE TRIGGER book_z9 AFTER INSERT ON t_item FOR EACH ROW WHEN (NEW.code = 'D1') EXECUTE FUNCTION "
+            "book_z9()");
+    } else {
+        db_->exec("CREATE TRIGGER book_z9 AFTER INSERT ON t_item FOR EACH ROW WHEN NEW.code = 'D1' BEGIN " + booking +
+                  "; END");
+    }
+    writeFile(host_ / "items.csv", platform::text::cp932("品番,型式,名称,単価,単位,秤,仕入先,メモ,倉庫,棚,QM,画像\r\n"
+                                                         "R1,A,x,1,,,,,01,,,\r\n"
+                                                         "D1,A,x,1,,,S9,,01,,,\r\n"
+                                                         "R3,A,x,1,,,,,01,,,\r\n"));
+    ASSERT_TRUE(import_.ItemGet());
+    const Rows placed = oracle("SELECT code, cellno FROM t_item WHERE code <> 'E1' ORDER BY code");
+    EXPECT_EQ(oracle("SELECT code FROM t_item WHERE cellno = '000004'"), Rows{}) << "the booked cell";
+    ASSERT_GE(placed.size(), 2u);
+    EXPECT_EQ(placed[0], (Texts{"D1", "000002"}));
+    EXPECT_EQ(placed[1], (Texts{"R1", "000001"}));
+    // R3 is either refused for the booked cell, as a part stored on its own
+    // would be, or placed in a free cell.
+    const Texts log = errorLog("ErrMsgItem.Log");
+    if (placed.size() == 2) {
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("[#0003]", 0), 0u) << log[0];
+    } else {
+        EXPECT_EQ(placed[2], (Texts{"R3", "000005"}));
+    }
+}
+
 // Device numbers a file leaves empty follow the highest one, counting
 // those the file itself gives; an update that lowers the highest lets the
 // next part take the number after the new highest.

@@ -178,6 +178,10 @@ public:
     // statements, the cells each once and in the warehouse's cell order
     // (as GetNullCellsAfter gives them): false when one failed.
     bool SetCellsUsedFlag(const std::string& stockNo, const std::vector<std::string>& cells, const std::string& flag);
+    // Whether any of the cells (as SetCellsUsedFlag takes them) holds a
+    // stock row now: cells a run read free may have been booked into by a
+    // terminal since. Nothing when the look-up failed.
+    std::optional<bool> AnyStockInCells(const std::string& stockNo, const std::vector<std::string>& cells);
 
 private:
     // Whether the texts of a stock row may be written (widths, no TAB or
