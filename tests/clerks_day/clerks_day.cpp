@@ -70,6 +70,8 @@ void ClerksDay::SetUp()
     users::loginUser() = {};
     install();
     if (HasFatalFailure() || IsSkipped()) return;
+    beforeStart();
+    if (HasFatalFailure()) return;
     startAndLogIn();
 }
 

@@ -48,6 +48,9 @@ protected:
     // program's main() does; the first administrator logs in and the main
     // window takes its first tick.
     void startAndLogIn();
+    // What a test changes on the installation before the program starts
+    // (SetUp runs it between the two above); nothing by default.
+    virtual void beforeStart() {}
     mainwindow::Frm_sys& main() const;
 
     // --- what a clerk does ---

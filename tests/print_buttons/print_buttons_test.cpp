@@ -13,10 +13,8 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/message.h"
 #include "platform/ui/tree_view.h"
-#include "warehouse/frame/program.h"
 #include "warehouse/goodsout/frm_oplanfact.h"
 #include "warehouse/shipping/frm_omng.h"
-#include "warehouse/users/person.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -184,15 +182,8 @@ protected:
 
     void SetUp() override
     {
-        frame::program() = frame::Program{};
-        users::loginUser() = {};
-        install();
+        ClerksDay::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        // The engine's trace names each format it loads, on one line.
-        platform::testing::writeFile(root_.exe() / "Tracelet.ini", "[SETTING1]\r\nLINE_LEN=259\r\n");
-        if (!edition_.empty()) setEdition();
-        startAndLogIn();
-        if (HasFatalFailure()) return;
         // The raster road, whatever printer make-install found.
         for (const fs::path& folder : {root_.rft(), root_.path() / "Fmt"})
             for (const auto& f : fs::directory_iterator(folder)) fs::remove(f.path());
@@ -203,6 +194,13 @@ protected:
         // A line the last goods-in import refused.
         platform::testing::writeFile(root_.tmp() / "ErrMsgIn.Log",
                                      platform::text::cp932("2026-12-31 09:00:00\tER\t[#0001]棚番[A02]エラー\r\n"));
+    }
+
+    void beforeStart() override
+    {
+        // The engine's trace names each format it loads, on one line.
+        platform::testing::writeFile(root_.exe() / "Tracelet.ini", "[SETTING1]\r\nLINE_LEN=259\r\n");
+        if (!edition_.empty()) setEdition();
     }
 
     // The installation's edition, in [SYSTEM] VERFLAG, as start-up reads it.

@@ -224,13 +224,14 @@ bool Cls_GetData::WriteHeldLines()
     held_ = {};
     return guardedAs<bool>("WriteHeldLines", false, [&] {
         frame::TransactionScope scope(connection_, frame::Claim::Write);
-        return insertRows(sideOf(lines.goodsOut).lines, lines.columns, lines.rows) && scope.Commit();
+        return insertRows(sideOf(lines.goodsOut).lines, lines) && scope.Commit();
     });
 }
 
-bool Cls_GetData::insertRows(const std::string& table, const std::vector<const char*>& columns,
-                             const std::vector<std::vector<SqlValue>>& rows) const
+bool Cls_GetData::insertRows(const std::string& table, const HeldRows& held) const
 {
+    const std::vector<const char*>& columns = held.columns;
+    const std::vector<SqlParams>& rows = held.rows;
     if (rows.empty()) return true;
     std::string head = "INSERT INTO " + table + " (";
     std::string marks;
@@ -241,12 +242,7 @@ bool Cls_GetData::insertRows(const std::string& table, const std::vector<const c
     }
     head += ") VALUES ";
     marks += ")";
-    const frame::RowStatements form{.head = head, .row = marks, .perStatement = kHeldRowsPerStatement};
-    return frame::RunRowStatements(
-        form, rows.size(), {}, [&](std::size_t i, SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
-        [&](const std::string& sql, const SqlParams& p) {
-            return changed(sql, p) == static_cast<std::int32_t>(p.size() / columns.size());
-        });
+    return writeRows({.head = head, .row = marks, .perStatement = kHeldRowsPerStatement}, rows);
 }
 
 void Cls_GetData::DropHeldLines()
@@ -511,8 +507,7 @@ bool Cls_GetData::WriteHeldDemand()
     heldDemand_ = {};
     return guardedAs<bool>("WriteHeldDemand", false, [&] {
         frame::TransactionScope scope(connection_, frame::Claim::Write);
-        return insertRows("t_output", demand.lines.columns, demand.lines.rows) &&
-               insertRows("t_lack", demand.orders.columns, demand.orders.rows) && scope.Commit();
+        return insertRows("t_output", demand.lines) && insertRows("t_lack", demand.orders) && scope.Commit();
     });
 }
 

@@ -407,14 +407,7 @@ bool Cls_Item::WriteHeldParts()
         frame::TransactionScope scope(connection_);
         constexpr frame::RowStatements kRows{
             .head = kInsertHead, .row = kInsertRow, .perStatement = kHeldPartsPerStatement};
-        const bool written = frame::RunRowStatements(
-            kRows, rows.size(), {},
-            [&](std::size_t i, frame::SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
-            [&](const std::string& sql, const frame::SqlParams& p) {
-                const std::size_t count = p.size() / rows.front().size();
-                return changed(sql, p) == static_cast<std::int32_t>(count);
-            });
-        return written && scope.Commit();
+        return writeRows(kRows, rows) && scope.Commit();
     });
 }
 

@@ -267,12 +267,7 @@ bool Cls_Combination::WriteHeldLines()
         if (rows.empty()) return true;
         frame::TransactionScope scope(connection_, frame::Claim::Write);
         constexpr frame::RowStatements kRows{.head = kAddedLines, .row = kAddedLine, .perStatement = kRowsPerStatement};
-        bool written = frame::RunRowStatements(
-            kRows, rows.size(), {},
-            [&](std::size_t i, frame::SqlParams& p) { p.insert(p.end(), rows[i].begin(), rows[i].end()); },
-            [&](const std::string& sql, const frame::SqlParams& p) {
-                return changed(sql, p) == static_cast<std::int32_t>(p.size() / rows.front().size());
-            });
+        bool written = writeRows(kRows, rows);
         for (const frame::SqlParams& t : totals) written = written && execute(kProductTotals, t);
         return written && scope.Commit();
     });

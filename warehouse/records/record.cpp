@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace records {
 namespace {
@@ -75,6 +76,20 @@ bool RecordBase::execute(std::string_view sql, const frame::SqlParams& params) c
 std::int32_t RecordBase::changed(std::string_view sql, const frame::SqlParams& params) const
 {
     return frame::RunSqlCounted(connection_, sql, params);
+}
+
+bool RecordBase::writeRows(const frame::RowStatements& form, const std::vector<frame::SqlParams>& rows) const
+{
+    std::int32_t inStatement = 0;
+    return frame::RunRowStatements(
+        form, rows.size(), {},
+        [&](std::size_t i, frame::SqlParams& p) {
+            p.insert(p.end(), rows[i].begin(), rows[i].end());
+            ++inStatement;
+        },
+        [&](const std::string& sql, const frame::SqlParams& p) {
+            return changed(sql, p) == std::exchange(inStatement, 0);
+        });
 }
 
 std::int32_t RecordBase::anyRow(std::string_view sql, const frame::SqlParams& params) const

@@ -5,6 +5,7 @@
 #include "stock_sql.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace stock {
 namespace {
@@ -82,56 +83,57 @@ std::string Cls_Total::SetTotalCellUsedFlag(std::string& stockNo, std::string& c
     });
 }
 
+namespace {
+
+// Runs head + "cellno IN (...)" over the cells of one warehouse, a hundred
+// a statement, each statement also bounded by its first and last cell, so
+// that the server reads only those cells of the warehouse even by a plan
+// made before it knew the table's size. run(sql, params, cells in it)
+// answers whether to go on; false when one answered not.
+template <class Run>
+bool forCellRuns(std::string_view head, const frame::SqlParams& lead, const std::vector<std::string>& cells, Run run)
+{
+    const std::string text = std::string(head) + "cellno IN (";
+    const frame::RowStatements form{
+        .head = text, .row = "?", .tail = ") AND cellno >= ? AND cellno <= ?", .perStatement = 100};
+    return frame::RunRowStatements(
+        form, cells.size(), lead, [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
+        [&](const std::string& sql, frame::SqlParams p) {
+            const std::size_t count = p.size() - lead.size();
+            const frame::SqlValue first = p[lead.size()], last = p.back();
+            p.push_back(first);
+            p.push_back(last);
+            return run(sql, p, count);
+        });
+}
+
+}  // namespace
+
 bool Cls_Total::SetCellsUsedFlag(const std::string& stockNo, const std::vector<std::string>& cells,
                                  const std::string& flag)
 {
     return guardedAs("SetTotalCellUsedFlag", false, [&] {
-        // Each statement also bounds its cells by the first and the last of
-        // them, so that the server reads only those cells of the warehouse
-        // even by a plan made before it knew the table's size. Every cell
-        // has a row at least: fewer rows changed than cells is a failure.
-        constexpr frame::RowStatements kSetUsages{
-            .head = "UPDATE t_total SET usage = ? WHERE stock_no = ? AND cellno IN (",
-            .row = "?",
-            .tail = ") AND cellno >= ? AND cellno <= ?",
-            .perStatement = 100};
-        constexpr std::size_t kLead = 2;
-        return frame::RunRowStatements(
-            kSetUsages, cells.size(), {flag, stockNo},
-            [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
-            [&](const std::string& sql, frame::SqlParams p) {
-                const std::int32_t count = static_cast<std::int32_t>(p.size() - kLead);
-                const frame::SqlValue first = p[kLead], last = p.back();
-                p.push_back(first);
-                p.push_back(last);
-                return changed(sql, p) >= count;
-            });
+        // Every cell has a row at least: fewer rows changed than cells is
+        // a failure.
+        return forCellRuns("UPDATE t_total SET usage = ? WHERE stock_no = ? AND ", {flag, stockNo}, cells,
+                           [&](const std::string& sql, const frame::SqlParams& p, std::size_t count) {
+                               return changed(sql, p) >= static_cast<std::int32_t>(count);
+                           });
     });
 }
 
 std::optional<bool> Cls_Total::AnyStockInCells(const std::string& stockNo, const std::vector<std::string>& cells)
 {
     return guardedAs<std::optional<bool>>("AnyStockInCells", std::nullopt, [&]() -> std::optional<bool> {
-        // Bounded by the first and the last cell as the usage update is.
-        constexpr frame::RowStatements kStockIn{
-            .head = "SELECT count(*) FROM t_detail WHERE stock_no = ? AND cellno IN (",
-            .row = "?",
-            .tail = ") AND cellno >= ? AND cellno <= ?",
-            .perStatement = 100};
-        constexpr std::size_t kLead = 1;
         bool any = false, failed = false;
-        frame::RunRowStatements(
-            kStockIn, cells.size(), {stockNo}, [&](std::size_t i, frame::SqlParams& p) { p.push_back(cells[i]); },
-            [&](const std::string& sql, frame::SqlParams p) {
-                const frame::SqlValue first = p[kLead], last = p.back();
-                p.push_back(first);
-                p.push_back(last);
-                // A count always gives its row: none is a failed look-up.
-                const std::string count = firstField(sql, p);
-                failed = count.empty();
-                any = !failed && std::atoi(count.c_str()) > 0;
-                return !failed && !any;
-            });
+        forCellRuns("SELECT count(*) FROM t_detail WHERE stock_no = ? AND ", {stockNo}, cells,
+                    [&](const std::string& sql, const frame::SqlParams& p, std::size_t) {
+                        // A count always gives its row: none is a failed look-up.
+                        const std::string count = firstField(sql, p);
+                        failed = count.empty();
+                        any = !failed && std::atoi(count.c_str()) > 0;
+                        return !failed && !any;
+                    });
         if (failed) return std::nullopt;
         return any;
     });

@@ -130,22 +130,20 @@ public:
 
 private:
     std::int32_t writeLine(const std::string& inputmode, bool goodsOut);
-    struct HeldLines {
-        bool goodsOut = false;
-        std::vector<const char*> columns;
-        std::vector<std::vector<frame::SqlValue>> rows;
-    } held_;
+    // Rows held back to be written together, each its columns' values.
     struct HeldRows {
         std::vector<const char*> columns;
-        std::vector<std::vector<frame::SqlValue>> rows;
+        std::vector<frame::SqlParams> rows;
     };
+    struct HeldLines : HeldRows {
+        bool goodsOut = false;
+    } held_;
     struct HeldDemand {
         HeldRows lines, orders;
     } heldDemand_;
     struct DemandRows;  // a demand line's columns and its order row's
     void addCode(const char* operation, const char* table, const std::string& code);
-    bool insertRows(const std::string& table, const std::vector<const char*>& columns,
-                    const std::vector<std::vector<frame::SqlValue>>& rows) const;
+    bool insertRows(const std::string& table, const HeldRows& held) const;
     std::optional<DemandRows> demandRows(std::int64_t index, bool quiet) const;
     bool insertDemandLine();
 };

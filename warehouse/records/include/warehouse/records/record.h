@@ -130,6 +130,9 @@ protected:
     bool execute(std::string_view sql, const frame::SqlParams& params) const;
     // Rows the statement changed, or -1.
     std::int32_t changed(std::string_view sql, const frame::SqlParams& params) const;
+    // Writes rows (each one row's values) by form, many a statement: true
+    // when every statement wrote each of its rows.
+    bool writeRows(const frame::RowStatements& form, const std::vector<frame::SqlParams>& rows) const;
     // 1 when the query gives a row, 0 when none, -1 when it failed.
     std::int32_t anyRow(std::string_view sql, const frame::SqlParams& params) const;
     // The warehouse and cell questions many record classes ask: 1 when
