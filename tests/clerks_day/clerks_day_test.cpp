@@ -1094,6 +1094,70 @@ protected:
                       "受信ファイル「goods.csv」終了(受信件数：2;エラー件数：1;新規追加件数：1)."),
                   std::string::npos)
             << goodsErrors->item(2)->text().toStdString();
+
+        // The parts master on the same screen: new parts of the warehouse
+        // without a cell take its free cells; the one left (A2, which the
+        // nuts moved out of) goes to the first, and the second is refused
+        // with the warehouse full, the first standing.
+        const fs::path partsFile = root_.path() / "host" / "parts.csv";
+        for (const auto& [section, key, value] :
+             {std::tuple<const char*, const char*, std::string>{"PATH", "ITEMPATH", partsFile.string()},
+              {"CSV_COL", "ITEM_COL", "1,2,3,22"},
+              {"SET", "SENDSET7", "0"}})
+            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
+        frame::program().settings.load(settings);
+        platform::testing::writeFile(partsFile, platform::text::cp932("P900,,受信部品,01\r\nP901,,受信部品二,01\r\n"));
+        answer({Button::Yes, Button::Ok});
+        click(*masters, "Scmd_Item");
+        EXPECT_EQ(newBoxes(),
+                  (Texts{"部品データの受信を開始します、よろしいですか？", "部品データの受信が完了しました。"}));
+        EXPECT_EQ(rows("SELECT code, stock_no, cellno FROM t_item WHERE code LIKE 'P9%' ORDER BY code"),
+                  (Rows{{"P900", "01", "A2"}}));
+        const auto count = [&](const char* name) { return control<QLabel>(*masters, name)->text().toStdString(); };
+        EXPECT_EQ(count("Lbl_ItemInsNum") + "/" + count("Lbl_ItemErrNum") + "/" + count("Lbl_ItemNewNum"), "2/1/1");
+        auto* partErrors = control<QListWidget>(*masters, "txt_errmsg");
+        ASSERT_GE(partErrors->count(), 1);
+        const std::string refusal = partErrors->item(partErrors->count() - 1)->text().toStdString();
+        EXPECT_NE(refusal.find("[#0002]部品コード[P901]部品型式[]倉庫番号[01]は既に完全である!"), std::string::npos)
+            << refusal;
+
+        // Mixing instructions from the host (生産指示受信): an order of the
+        // jam with three materials and a line of a negative quantity among
+        // them. The later lines of the order are written together; the
+        // refused line takes no line number, and each material gets its
+        // line of the goods-out order named after the mixing order, with
+        // that line's own row of the allocation table.
+        const fs::path mixingFile = root_.path() / "host" / "combination.csv";
+        for (const auto& [section, key, value] :
+             {std::tuple<const char*, const char*, std::string>{"PATH", "COMBINATION", mixingFile.string()},
+              {"CSV_COL", "INT_COMBINATION_COL", "1,2,3,4,5,6,7,8,9,10,11,12,13"},
+              {"SET", "SENDSET19", "0"}})
+            ASSERT_TRUE(frame::WriteSetting(section, key, value, settings)) << key;
+        frame::program().settings.load(settings);
+        platform::testing::writeFile(mixingFile, platform::text::cp932("K1,G100,,,,D1,L1,B100,,,4,,1\r\n"
+                                                                       "K1,G100,,,,D1,L1,N200,,,-1,,2\r\n"
+                                                                       "K1,G100,,,,D1,L1,N200,,,2,,3\r\n"
+                                                                       "K1,G100,,,,D1,L1,R300,,,1.5,,4\r\n"));
+        QWidget* plans = openFromMenu({"生産管理", "生産指示受信"}, hostimport::Frm_IOSwitch::kFormName);
+        answer({Button::Yes, Button::Ok});
+        click(*plans, "SCmd_Combi");
+        EXPECT_EQ(newBoxes(), (Texts{"配合指示データと出庫データの受信を開始します、よろしいですか？",
+                                     "配合指示データの受信が完了しました。"}));
+        EXPECT_EQ(rows("SELECT designationid, indexno, stockcd FROM t_combination WHERE designationid = 'K1' ORDER BY "
+                       "indexno"),
+                  (Rows{{"K1", "1", "B100"}, {"K1", "2", "N200"}, {"K1", "3", "R300"}}));
+        EXPECT_EQ(rows("SELECT o.orderno, o.indexno, o.item_code, l.subindexno FROM t_output o JOIN t_lack l ON "
+                       "l.orderno = o.orderno AND l.indexno = o.indexno WHERE o.orderno = 'K1' ORDER BY o.indexno"),
+                  (Rows{{"K1", "1", "B100", "0"}, {"K1", "2", "N200", "0"}, {"K1", "3", "R300", "0"}}));
+        auto* mixingErrors = control<QListWidget>(*plans, "txt_errmsg");
+        ASSERT_GE(mixingErrors->count(), 2);
+        const std::string mixingRefusal = mixingErrors->item(1)->text().toStdString();
+        EXPECT_NE(mixingRefusal.find("[#0002]指示数[-1]の長さはオーバーしました！；"), std::string::npos)
+            << mixingRefusal;
+        // The steps after this one work on the day's own orders.
+        for (const char* table : {"t_lack", "t_output"})
+            exec(std::string("DELETE FROM ") + table + " WHERE orderno = 'K1'");
+        exec("DELETE FROM t_combination WHERE designationid = 'K1'");
     }
 
     // The jam's recipe on the recipe screen: the tree of every product
